@@ -1,0 +1,19 @@
+// The headless front end: reads the command line, applies the window's rules and
+// limits, and writes the program. Exit status 0 written, 1 the write failed,
+// 2 refused (usage, invalid input, job out of range) with nothing written.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace serial_engraver {
+
+enum class ExitStatus : int { Written = 0, WriteFailed = 1, Refused = 2 };
+
+// Runs one command line (without the program name). The program goes to the
+// --output file, or to out for "--output -"; messages go to err.
+[[nodiscard]] ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                                        std::ostream& err);
+
+}  // namespace serial_engraver

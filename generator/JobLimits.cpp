@@ -1,0 +1,77 @@
+#include "generator/JobLimits.h"
+
+#include <cmath>
+
+#include "generator/Dimensions.h"
+#include "generator/NumericText.h"
+
+namespace serial_engraver {
+namespace {
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> SmallDigitValue(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) {
+    return 0;
+  }
+  const std::string_view significant = digits.substr(first);
+  if (significant.size() > 15) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (const char c : significant) {
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
+  const std::optional<std::uint64_t> count = SmallDigitValue(settings.platecount);
+  if (!count || *count > static_cast<std::uint64_t>(kMaxPlateCount)) {
+    return JobProblem::PlateCountTooLarge;
+  }
+
+  int longest_number = 1;  // digits of the widest plate number; the last one is the largest
+  if (*count > 0) {
+    const std::optional<std::uint64_t> first = SmallDigitValue(settings.startingnumber);
+    if (!first || *first + *count - 1 >= kPlateNumberLimit) {
+      return JobProblem::PlateNumberTooLong;
+    }
+    longest_number = DigitCount(*first + *count - 1);
+  }
+
+  // The dimensions START will derive: the minimum height applies first.
+  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.textheight));
+  const double full = 4.0 * quarter;
+  const double widest_offset = quarter * (longest_number - 1) * 2;
+  if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {
+    return JobProblem::TextHeightTooLarge;
+  }
+  return std::nullopt;
+}
+
+std::string ProblemMessage(JobProblem problem) {
+  switch (problem) {
+    case JobProblem::PlateCountTooLarge:
+      return "The number of items to engrave is too large: one program can hold 0 to 32766 plates.";
+    case JobProblem::PlateNumberTooLong:
+      return "The last plate number would have 16 or more digits: plate numbers must stay below "
+             "1000000000000000 (at most 15 digits). Lower the starting number or the number of items.";
+    case JobProblem::TextHeightTooLarge:
+      return "The text height is too large: the digit height and the centring moves must stay below "
+             "1000000000000000 inches.";
+  }
+  return "The job cannot be written.";
+}
+
+}  // namespace serial_engraver

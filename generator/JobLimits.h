@@ -1,0 +1,39 @@
+// The limits of a job that the program file can hold, checked before anything is
+// written: the plate count and index are 16-bit while a file is written, and every
+// number in the file must have a plain form of at most 15 digits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "generator/JobSettings.h"
+
+namespace serial_engraver {
+
+// The plate index steps one past the count, so the 16-bit index serves 32766 plates.
+inline constexpr std::int32_t kMaxPlateCount = 32766;
+
+// Plate numbers and derived dimensions must stay below 10^15 (at most 15 digits).
+inline constexpr std::uint64_t kPlateNumberLimit = 1'000'000'000'000'000;
+
+enum class JobProblem {
+  PlateCountTooLarge,   // more than 32766 plates
+  PlateNumberTooLong,   // the last plate number has 16 or more digits
+  TextHeightTooLarge,   // a derived dimension would reach 10^15 inches
+};
+
+// Why START refuses the job, or nothing when the job can be written. Expects the
+// starting number and plate count to be non-empty digit texts (any length, any
+// leading zeros) and the text height to pass the height character rule.
+[[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
+
+// The operator's message for a refused job: what is wrong and the allowed range.
+[[nodiscard]] std::string ProblemMessage(JobProblem problem);
+
+// The value of a digit text when it is below 10^15, leading zeros ignored; nothing
+// when it has more significant digits than that. Never overflows.
+[[nodiscard]] std::optional<std::uint64_t> SmallDigitValue(std::string_view digits);
+
+}  // namespace serial_engraver

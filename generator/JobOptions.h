@@ -1,0 +1,46 @@
+// What the window's option buttons, check box and lists offer, and the JobSettings
+// fields each choice sets.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "generator/JobSettings.h"
+
+namespace serial_engraver {
+
+// Engraving depths (inches), in list order: ".001" to ".020".
+inline constexpr std::array<std::string_view, 20> kDepthItems{
+    ".001", ".002", ".003", ".004", ".005", ".006", ".007", ".008", ".009", ".010",
+    ".011", ".012", ".013", ".014", ".015", ".016", ".017", ".018", ".019", ".020"};
+
+// Safe Z travel distances (inches), in list order.
+inline constexpr std::array<std::string_view, 7> kZsafeItems{".025", ".050", ".075", ".100",
+                                                              ".250", ".500", "1.000"};
+
+// Feed rates (inches per minute), in list order: ".5", then 1 to 30.
+inline constexpr std::array<std::string_view, 31> kFeedrateItems{
+    ".5", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+    "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
+    "22", "23", "24", "25", "26", "27", "28", "29", "30"};
+
+inline constexpr std::string_view kDefaultDepth = ".002";
+inline constexpr std::string_view kDefaultZsafe = ".050";
+inline constexpr std::string_view kDefaultFeedrate = "10";
+inline constexpr std::string_view kDefaultTextHeight = ".124";
+inline constexpr std::string_view kDefaultPlateCount = "10";
+inline constexpr int kDefaultOrientation = 2;
+
+// Which sign of Z moves into the work.
+enum class ZDirection { Plus, Minus };
+
+// Sets orientation, readaxis, leadsign and stepsign for orientation n (1 to 8).
+void ApplyOrientation(JobSettings& settings, int orientation);
+
+// Sets safesign, plungesign and retractsign: the safe position always lies out of the work.
+void ApplyZDirection(JobSettings& settings, ZDirection direction);
+
+// Sets arccode and otherarccode: "2"/"3" with the box clear, "3"/"2" when ticked.
+void ApplyArcCodes(JobSettings& settings, bool swapped);
+
+}  // namespace serial_engraver

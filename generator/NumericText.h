@@ -1,0 +1,27 @@
+// The numeric rules through which every computed value of the program passes:
+// text to number (LeadingNumber), rounding (RoundHalfEven) and number to text
+// (NumberText). None of them depends on the process locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace serial_engraver {
+
+// Magnitudes from here on have no plain form with at most 15 significant digits.
+inline constexpr double kNumberTextLimit = 1e15;
+
+// Rounds to 15 significant digits and writes plain decimal notation: "." as the
+// point, no sign for positives, "0" before the point below 1, no trailing zeros,
+// "0" for zero. Only magnitudes below kNumberTextLimit are supported.
+[[nodiscard]] std::string NumberText(double x);
+
+// Rounds x (never negative here) to n decimals, an exact half going to the even
+// neighbour. The half test is made on the double x * 10^n, so 0.0125 gives 0.012.
+[[nodiscard]] double RoundHalfEven(double x, int n);
+
+// The value of the longest leading part of s made of digits with at most one ".".
+// A leading part without any digit ("", ".", "...") gives 0; "1.2." gives 1.2.
+[[nodiscard]] double LeadingNumber(std::string_view s);
+
+}  // namespace serial_engraver

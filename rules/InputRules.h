@@ -1,0 +1,38 @@
+// The character rules of the three typed fields and the readiness of START.
+// Plain texts and flags only: the window supplies them and applies the results.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace serial_engraver {
+
+// True when every character is one of "0" to "9". The empty text is valid.
+[[nodiscard]] bool ValidateDigits(std::string_view text);
+
+// True for texts made of, in order and each optional: a run of digits; one "."
+// and a run of digits; one or more further "." ("1.2.", "12..", "..." pass).
+// A digit after the second full stop, or any other character, makes it invalid.
+[[nodiscard]] bool ValidateHeight(std::string_view text);
+
+// The text-height box's one correction: a valid ".." becomes "." (nothing for any other text).
+[[nodiscard]] std::optional<std::string> HeightReplacement(std::string_view text);
+
+// Everything readiness depends on.
+struct ReadinessInputs {
+  std::string_view startingnumber;
+  std::string_view numberofplates;
+  std::string_view textheight;
+  std::string_view depth;     // selected item, empty when none
+  std::string_view feedrate;  // selected item, empty when none
+  std::string_view filename;  // the output file-name box
+  bool startvalid = true;
+  bool countvalid = true;
+  bool heightvalid = true;
+};
+
+// START is offered only while this holds: every input present and valid.
+[[nodiscard]] bool CheckReady(const ReadinessInputs& inputs);
+
+}  // namespace serial_engraver
