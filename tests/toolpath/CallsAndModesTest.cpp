@@ -1,0 +1,152 @@
+// Modal state and sub-program calls: motion and distance modes stay in force from
+// line to line and across M98 calls and M99 returns, as the digit sub-programs of
+// a job rely on.
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProgramBuilder.h"
+#include "toolpath/Toolpath.h"
+
+namespace serial_engraver::toolpath {
+namespace {
+
+struct ModalCase {
+  const char* name;
+  std::vector<std::string_view> lines;
+  std::vector<MoveKind> kinds;  // of every move, in order
+  std::vector<Point3> ends;     // where every move ends, in order
+};
+
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const ModalCase& row, std::ostream* out) { *out << row.name; }
+
+class ModalState : public ::testing::TestWithParam<ModalCase> {};
+
+std::string Join(const std::vector<std::string_view>& lines) {
+  std::string text;
+  for (const std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+TEST_P(ModalState, GivesTheseMoves) {
+  const ModalCase& c = GetParam();
+  const Toolpath path = ReadToolpath(Join(c.lines));
+  const std::vector<Move>& moves = path.before_first_stop.moves;
+  ASSERT_EQ(moves.size(), c.ends.size());
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    EXPECT_EQ(moves[i].kind, c.kinds[i]) << "move " << i;
+    EXPECT_TRUE(Near(moves[i].to, c.ends[i])) << "move " << i;
+    if (i > 0) {
+      EXPECT_EQ(moves[i].from, moves[i - 1].to) << "move " << i;
+    }
+  }
+}
+
+constexpr MoveKind kRapid = MoveKind::Rapid;
+constexpr MoveKind kFeed = MoveKind::Feed;
+
+const ModalCase kModalCases[] = {
+    {"PowerOnIsAbsoluteRapidFromTheOrigin", {"X1 Y2", "Z-.5", "M30"}, {kRapid, kRapid},
+     {{1, 2, 0}, {1, 2, -0.5}}},
+    {"AxisWordsAloneMoveInTheMotionModeInForce",
+     {"G1 X1 F10", "Y1", "G0 X0", "Y0", "M30"}, {kFeed, kFeed, kRapid, kRapid},
+     {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
+    {"IncrementalAddsToThePositionAndAbsoluteReplacesIt",
+     {"G0 X1 Y1", "G91 X.5 Y-.25", "X.5", "G90 X.25", "M30"}, {kRapid, kRapid, kRapid, kRapid},
+     {{1, 1, 0}, {1.5, 0.75, 0}, {2, 0.75, 0}, {0.25, 0.75, 0}}},
+    {"IncrementalModeSetBeforeACallStaysInForceInsideIt",
+     {"G0 X1 Y1", "G91 M98 P21", "M30", "O21", "X.5", "Y.5", "G90 M99"}, {kRapid, kRapid, kRapid},
+     {{1, 1, 0}, {1.5, 1, 0}, {1.5, 1.5, 0}}},
+    {"G90M99ReturnsInAbsoluteModeSoTheNextAxisWordIsAbsolute",
+     {"G91 G0 X1", "M98 P21", "X2", "M30", "O21", "X.5", "G90 M99"}, {kRapid, kRapid, kRapid},
+     {{1, 0, 0}, {1.5, 0, 0}, {2, 0, 0}}},
+    {"IncrementalModeSetInsideACallStaysInForceAfterTheReturn",
+     {"G0 X1", "M98 P21", "X1", "M30", "O21", "G91 M99"}, {kRapid, kRapid}, {{1, 0, 0}, {2, 0, 0}}},
+    {"MotionModeSetInsideACallStaysInForceAfterTheReturn",
+     {"F10", "M98 P21", "X1", "M30", "O21", "G1 M99"}, {kFeed}, {{1, 0, 0}}},
+    {"MotionModeInForceAtTheCallIsUsedInsideIt",
+     {"G1 F10 M98 P21", "M30", "O21", "X1 Y1", "M99"}, {kFeed}, {{1, 1, 0}}},
+    {"ACallBeforeItsBlockOrAfterMayNestAndReturnsToTheLineAfterEachCall",
+     {"G91", "M98 P21", "X100", "M30", "O21", "X1", "M98 P22", "X1", "M99", " ", "O22", "Y1",
+      "M99"},
+     {kRapid, kRapid, kRapid, kRapid}, {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {102, 1, 0}}},
+    {"TheSameSubProgramRunsOnEveryCall",
+     {"G91 M98 P5", "M98 P5", "M98 P5", "M30", "O5", "X.1 Y-.2", "M99"}, {kRapid, kRapid, kRapid},
+     {{0.1, -0.2, 0}, {0.2, -0.4, 0}, {0.3, -0.6, 0}}},
+    {"MovesAfterM30RunOnlyWhenCalled",
+     {"G0 X1", "M30", "G0 X5", "O21", "X7", "M99"}, {kRapid}, {{1, 0, 0}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModalState, ::testing::ValuesIn(kModalCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Every call is recorded with where it started and returned, and every move knows
+// the innermost call that made it: what a check of "each digit ends where it began"
+// and "each digit stays in its cell" needs.
+TEST(Calls, RecordWhereEachCallBeganAndReturnedAndWhichMovesItMade) {
+  const Toolpath path = ReadToolpath(Program({
+      "G91 G0 X1",   // 1
+      "M98 P21",     // 2
+      "Y1",          // 3
+      "M30",         // 4
+      "O21",         // 5
+      "X1",          // 6
+      "M98 P22",     // 7
+      "X-1",         // 8
+      "G90 M99",     // 9
+      " ",           // 10
+      "O22",         // 11
+      "Y2",          // 12
+      "G91 M99",     // 13
+  }));
+  ASSERT_EQ(path.calls.size(), 2U);
+  const Call& outer = path.calls[0];
+  EXPECT_EQ(outer.line, 2);
+  EXPECT_EQ(outer.program, 21);
+  EXPECT_EQ(outer.parent, kMainProgram);
+  EXPECT_EQ(outer.from, (Point3{1, 0, 0}));
+  ASSERT_TRUE(outer.returned_to.has_value());
+  EXPECT_TRUE(Near(*outer.returned_to, Point3{1, 2, 0}));
+  EXPECT_EQ(outer.return_line, 9);
+
+  const Call& inner = path.calls[1];
+  EXPECT_EQ(inner.line, 7);
+  EXPECT_EQ(inner.program, 22);
+  EXPECT_EQ(inner.parent, 0);
+  EXPECT_TRUE(Near(inner.from, Point3{2, 0, 0}));
+  ASSERT_TRUE(inner.returned_to.has_value());
+  EXPECT_TRUE(Near(*inner.returned_to, Point3{2, 2, 0}));  // Y2 read in G91 from the call
+  EXPECT_EQ(inner.return_line, 13);
+
+  const std::vector<Move>& moves = path.before_first_stop.moves;
+  ASSERT_EQ(moves.size(), 5U);
+  const int expected_lines[] = {1, 6, 12, 8, 3};
+  const int expected_calls[] = {kMainProgram, 0, 1, 0, kMainProgram};
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    EXPECT_EQ(moves[i].line, expected_lines[i]) << "move " << i;
+    EXPECT_EQ(moves[i].call, expected_calls[i]) << "move " << i;
+  }
+  // Line 3 runs after "G90 M99": absolute.
+  EXPECT_TRUE(Near(path.end, Point3{1, 1, 0}));
+}
+
+TEST(Calls, TheFeedRateStaysInForceAndIsReportedOnEveryMove) {
+  const Toolpath path =
+      ReadToolpath(Program({"G0 X1 F.5", "M98 P21", "G1 X3", "M30", "O21", "G1 X2 F12", "M99"}));
+  const std::vector<Move>& moves = path.before_first_stop.moves;
+  ASSERT_EQ(moves.size(), 3U);
+  EXPECT_DOUBLE_EQ(moves[0].feed, 0.5);
+  EXPECT_DOUBLE_EQ(moves[1].feed, 12);
+  EXPECT_DOUBLE_EQ(moves[2].feed, 12);
+  EXPECT_DOUBLE_EQ(path.feed, 12);
+}
+
+}  // namespace
+}  // namespace serial_engraver::toolpath

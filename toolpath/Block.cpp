@@ -1,0 +1,260 @@
+#include "toolpath/Block.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+#include "toolpath/ToolpathError.h"
+
+namespace serial_engraver::toolpath {
+namespace {
+
+[[nodiscard]] bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Axis, radius and feed values: ".050", "0.124", "-0", "+0.031", "10", "5.".
+// Exponents, "inf" and the like are not numbers a controller reads, so the shape
+// is checked here before from_chars sees it.
+[[nodiscard]] std::optional<double> ParseDecimal(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  std::size_t digits = 0;
+  std::size_t points = 0;
+  for (const char c : s) {
+    if (IsDigit(c)) {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || points > 1) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const char* const last = s.data() + s.size();
+  const auto [end, error] = std::from_chars(s.data(), last, value, std::chars_format::fixed);
+  if (error != std::errc{} || end != last) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+// G, M, O and P values: unsigned whole numbers ("0", "00", "91", "21").
+[[nodiscard]] std::optional<int> ParseCode(std::string_view s) {
+  if (s.empty()) {
+    return std::nullopt;
+  }
+  for (const char c : s) {
+    if (!IsDigit(c)) {
+      return std::nullopt;
+    }
+  }
+  int value = 0;
+  const char* const last = s.data() + s.size();
+  const auto [end, error] = std::from_chars(s.data(), last, value);
+  if (error != std::errc{} || end != last) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+class LineParser {
+ public:
+  LineParser(std::string_view text, int line_number) : text_(text), line_(line_number) {}
+
+  Block Parse() {
+    if (text_.empty() || text_ == " ") {
+      block_.kind = BlockKind::Separator;
+      return block_;
+    }
+    if (text_.front() == ';') {
+      block_.kind = BlockKind::Comment;
+      return block_;
+    }
+    std::size_t begin = 0;
+    int words = 0;
+    while (true) {
+      const std::size_t space = text_.find(' ', begin);
+      const std::size_t end = space == std::string_view::npos ? text_.size() : space;
+      Word(text_.substr(begin, end - begin));
+      ++words;
+      if (space == std::string_view::npos) {
+        break;
+      }
+      begin = space + 1;
+    }
+    if (block_.kind == BlockKind::SubprogramStart && words != 1) {
+      Fail("an O word must stand alone on its line");
+    }
+    if (block_.control == ProgramControl::Call && !saw_p_) {
+      Fail("M98 without a P word naming the sub-program");
+    }
+    if (saw_p_ && block_.control != ProgramControl::Call) {
+      Fail("P word without M98");
+    }
+    return block_;
+  }
+
+ private:
+  [[noreturn]] void Fail(std::string_view reason) const { throw ToolpathError(line_, text_, reason); }
+
+  [[noreturn]] void FailWord(std::string_view what, std::string_view word) const {
+    std::string reason(what);
+    reason += ' ';
+    reason += word;
+    Fail(reason);
+  }
+
+  void Word(std::string_view word) {
+    if (word.empty()) {
+      Fail("extra space: words are separated by single spaces");
+    }
+    const char letter = word.front();
+    const std::string_view value = word.substr(1);
+    switch (letter) {
+      case 'G':
+        GWord(word, value);
+        break;
+      case 'M':
+        MWord(word, value);
+        break;
+      case 'X':
+        Decimal(block_.x, word, value);
+        break;
+      case 'Y':
+        Decimal(block_.y, word, value);
+        break;
+      case 'Z':
+        Decimal(block_.z, word, value);
+        break;
+      case 'R':
+        Decimal(block_.r, word, value);
+        if (*block_.r <= 0.0) {
+          FailWord("the arc radius must be above 0 in", word);
+        }
+        break;
+      case 'F':
+        Decimal(block_.f, word, value);
+        if (*block_.f <= 0.0) {
+          FailWord("the feed rate must be above 0 in", word);
+        }
+        break;
+      case 'P':
+        if (saw_p_) {
+          FailWord("repeated word", word);
+        }
+        saw_p_ = true;
+        block_.program = Code(word, value);
+        break;
+      case 'O':
+        block_.kind = BlockKind::SubprogramStart;
+        block_.program = Code(word, value);
+        break;
+      default: {
+        std::string what = "unknown letter ";
+        what += letter;
+        what += " in";
+        FailWord(what, word);
+      }
+    }
+  }
+
+  void GWord(std::string_view word, std::string_view value) {
+    const int code = Code(word, value);
+    std::optional<MoveKind> motion;
+    std::optional<DistanceMode> distance;
+    switch (code) {
+      case 0:
+        motion = MoveKind::Rapid;
+        break;
+      case 1:
+        motion = MoveKind::Feed;
+        break;
+      case 2:
+        motion = MoveKind::ClockwiseArc;
+        break;
+      case 3:
+        motion = MoveKind::CounterClockwiseArc;
+        break;
+      case 90:
+        distance = DistanceMode::Absolute;
+        break;
+      case 91:
+        distance = DistanceMode::Incremental;
+        break;
+      default:
+        FailWord("unknown word", word);
+    }
+    if (motion) {
+      if (block_.motion) {
+        FailWord("a second motion word", word);
+      }
+      block_.motion = motion;
+    } else {
+      if (block_.distance) {
+        FailWord("a second distance-mode word", word);
+      }
+      block_.distance = distance;
+    }
+  }
+
+  void MWord(std::string_view word, std::string_view value) {
+    ProgramControl control = ProgramControl::None;
+    switch (Code(word, value)) {
+      case 0:
+        control = ProgramControl::Stop;
+        break;
+      case 30:
+        control = ProgramControl::End;
+        break;
+      case 98:
+        control = ProgramControl::Call;
+        break;
+      case 99:
+        control = ProgramControl::Return;
+        break;
+      default:
+        FailWord("unknown word", word);
+    }
+    if (block_.control != ProgramControl::None) {
+      FailWord("a second M word", word);
+    }
+    block_.control = control;
+  }
+
+  void Decimal(std::optional<double>& slot, std::string_view word, std::string_view value) {
+    if (slot) {
+      FailWord("repeated word", word);
+    }
+    slot = ParseDecimal(value);
+    if (!slot) {
+      FailWord("malformed number in", word);
+    }
+  }
+
+  int Code(std::string_view word, std::string_view value) const {
+    const std::optional<int> code = ParseCode(value);
+    if (!code) {
+      FailWord("malformed number in", word);
+    }
+    return *code;
+  }
+
+  std::string_view text_;
+  int line_;
+  Block block_;
+  bool saw_p_ = false;
+};
+
+}  // namespace
+
+Block ParseBlock(std::string_view text, int line_number) {
+  return LineParser(text, line_number).Parse();
+}
+
+}  // namespace serial_engraver::toolpath

@@ -1,0 +1,52 @@
+// One line of a program understood word by word, before anything runs. Parsing
+// checks everything that can be checked on the line alone, so the interpreter only
+// has to deal with what depends on the machine's state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "toolpath/Moves.h"
+
+namespace serial_engraver::toolpath {
+
+enum class BlockKind : std::uint8_t {
+  Comment,          // first character ";"
+  Separator,        // empty, or one space: sits between sub-programs
+  SubprogramStart,  // "O21" alone on its line
+  Words,            // G, M, X, Y, Z, R, F and P words
+};
+
+enum class DistanceMode : std::uint8_t { Absolute, Incremental };  // G90, G91
+
+enum class ProgramControl : std::uint8_t {
+  None,
+  Stop,    // M0
+  End,     // M30
+  Call,    // M98 P<n>
+  Return,  // M99
+};
+
+struct Block {
+  BlockKind kind = BlockKind::Words;
+  ProgramControl control = ProgramControl::None;
+  std::optional<MoveKind> motion;
+  std::optional<DistanceMode> distance;
+  std::optional<double> x;
+  std::optional<double> y;
+  std::optional<double> z;
+  std::optional<double> r;
+  std::optional<double> f;
+  // The O number of a SubprogramStart, or the P word of a call.
+  int program = 0;
+
+  [[nodiscard]] bool HasAxisWord() const { return x || y || z; }
+};
+
+// Throws ToolpathError naming line_number and text when the line is not of the
+// dialect: an unknown letter or word, a malformed number, a repeated word, words
+// that cannot stand together, or an extra space.
+[[nodiscard]] Block ParseBlock(std::string_view text, int line_number);
+
+}  // namespace serial_engraver::toolpath

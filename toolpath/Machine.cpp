@@ -1,0 +1,262 @@
+#include "toolpath/Machine.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "toolpath/ArcGeometry.h"
+#include "toolpath/ToolpathError.h"
+
+namespace serial_engraver::toolpath {
+namespace {
+
+// Locale-free, for error messages only.
+std::string NumberForMessage(double value) {
+  std::array<char, 64> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 4);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string ProgramName(int number) { return "O" + std::to_string(number); }
+
+class Machine {
+ public:
+  Machine(std::span<const std::string_view> lines, std::span<const Block> blocks)
+      : lines_(lines), blocks_(blocks) {}
+
+  Toolpath Run() {
+    FindSubprograms();
+    std::size_t next = 0;
+    while (!ended_) {
+      if (next >= blocks_.size()) {
+        RanOffTheEnd();
+      }
+      const Block& block = blocks_[next];
+      switch (block.kind) {
+        case BlockKind::Comment:
+        case BlockKind::Separator:
+          ++next;
+          break;
+        case BlockKind::SubprogramStart:
+          RanIntoSubprogram(next);
+          break;
+        case BlockKind::Words:
+          next = Execute(block, next);
+          break;
+      }
+    }
+    return std::move(result_);
+  }
+
+ private:
+  struct Frame {
+    int call = kMainProgram;       // index into result_.calls
+    std::size_t start = 0;         // index of the O line
+    std::size_t return_to = 0;     // index of the block after the M98
+  };
+
+  [[noreturn]] void Fail(std::size_t index, std::string_view reason) const {
+    throw ToolpathError(static_cast<int>(index + 1), lines_[index], reason);
+  }
+
+  // The whole text is scanned first so that calls reach O blocks written after them.
+  void FindSubprograms() {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      if (blocks_[i].kind != BlockKind::SubprogramStart) {
+        continue;
+      }
+      const auto [where, inserted] = subprograms_.try_emplace(blocks_[i].program, i);
+      if (!inserted) {
+        Fail(i, ProgramName(blocks_[i].program) + " is already defined on line " +
+                    std::to_string(where->second + 1));
+      }
+    }
+  }
+
+  [[noreturn]] void RanOffTheEnd() const {
+    if (blocks_.empty()) {
+      throw ToolpathError(1, "", "the program is empty: M30 missing");
+    }
+    const std::size_t last = blocks_.size() - 1;
+    if (stack_.empty()) {
+      Fail(last, "the program ends without M30");
+    }
+    Fail(stack_.back().start,
+         "sub-program " + ProgramName(blocks_[stack_.back().start].program) + " ends without M99");
+  }
+
+  [[noreturn]] void RanIntoSubprogram(std::size_t index) const {
+    if (stack_.empty()) {
+      Fail(index, "the main program runs into a sub-program: M30 missing before it");
+    }
+    Fail(index, "sub-program " + ProgramName(blocks_[stack_.back().start].program) +
+                    " runs into the next one: M99 missing");
+  }
+
+  // Returns the index of the block to run next.
+  std::size_t Execute(const Block& block, std::size_t index) {
+    if (block.distance) {
+      distance_ = *block.distance;
+    }
+    if (block.motion) {
+      motion_ = *block.motion;
+    }
+    if (block.f) {
+      feed_ = *block.f;
+    }
+    if (block.r && !block.HasAxisWord()) {
+      Fail(index, "R word without an axis word to move to");
+    }
+    if (block.HasAxisWord()) {
+      Move(block, index);
+    }
+    switch (block.control) {
+      case ProgramControl::None:
+        break;
+      case ProgramControl::Stop:
+        CloseSegment(index);
+        break;
+      case ProgramControl::End:
+        End(index);
+        break;
+      case ProgramControl::Call:
+        return Call(block.program, index);
+      case ProgramControl::Return:
+        return Return(index);
+    }
+    return index + 1;
+  }
+
+  void Move(const Block& block, std::size_t index) {
+    Point3 target = position_;
+    if (distance_ == DistanceMode::Absolute) {
+      target.x = block.x.value_or(target.x);
+      target.y = block.y.value_or(target.y);
+      target.z = block.z.value_or(target.z);
+    } else {
+      target.x += block.x.value_or(0.0);
+      target.y += block.y.value_or(0.0);
+      target.z += block.z.value_or(0.0);
+    }
+
+    toolpath::Move move;
+    move.kind = motion_;
+    move.from = position_;
+    move.to = target;
+    move.feed = feed_;
+    move.line = static_cast<int>(index + 1);
+    move.call = stack_.empty() ? kMainProgram : stack_.back().call;
+
+    const bool arc = IsArc(move);
+    if (!arc && block.r) {
+      Fail(index, "R word on a straight move (G0 or G1 in force)");
+    }
+    if (motion_ != MoveKind::Rapid && feed_ <= 0.0) {
+      Fail(index, "a cutting move before any F word set the feed rate");
+    }
+    if (arc) {
+      if (!block.r) {
+        Fail(index, "arc without an R word");
+      }
+      const double radius = *block.r;
+      if (std::hypot(target.x - position_.x, target.y - position_.y) == 0.0) {
+        Fail(index, "arc whose end is its start: the circle is not defined by R");
+      }
+      const std::optional<PlanePoint> centre =
+          ArcCentre({position_.x, position_.y}, {target.x, target.y}, radius,
+                    motion_ == MoveKind::ClockwiseArc);
+      if (!centre) {
+        const double chord = std::hypot(target.x - position_.x, target.y - position_.y);
+        Fail(index, "the arc's ends are " + NumberForMessage(chord) +
+                        " apart, more than twice the radius " + NumberForMessage(radius));
+      }
+      move.centre = Point3{centre->x, centre->y, position_.z};
+      move.radius = radius;
+    }
+    segment_.moves.push_back(move);
+    position_ = target;
+  }
+
+  void CloseSegment(std::size_t index) {
+    segment_.end = position_;
+    segment_.end_line = static_cast<int>(index + 1);
+    if (stops_ == 0) {
+      result_.before_first_stop = std::move(segment_);
+    } else {
+      result_.plates.push_back(std::move(segment_));
+    }
+    ++stops_;
+    segment_ = Plate{};
+    segment_.start = position_;
+  }
+
+  void End(std::size_t index) {
+    segment_.end = position_;
+    segment_.end_line = static_cast<int>(index + 1);
+    (stops_ == 0 ? result_.before_first_stop : result_.after_last_stop) = std::move(segment_);
+    result_.feed = feed_;
+    result_.end = position_;
+    ended_ = true;
+  }
+
+  std::size_t Call(int program, std::size_t index) {
+    const auto found = subprograms_.find(program);
+    if (found == subprograms_.end()) {
+      Fail(index, "call to a missing sub-program " + ProgramName(program));
+    }
+    if (stack_.size() >= static_cast<std::size_t>(kMaxCallDepth)) {
+      Fail(index, "calls nested deeper than " + std::to_string(kMaxCallDepth) +
+                      ": does a sub-program call itself?");
+    }
+    toolpath::Call call;
+    call.line = static_cast<int>(index + 1);
+    call.program = program;
+    call.parent = stack_.empty() ? kMainProgram : stack_.back().call;
+    call.from = position_;
+    result_.calls.push_back(call);
+    stack_.push_back(Frame{static_cast<int>(result_.calls.size() - 1), found->second, index + 1});
+    return found->second + 1;
+  }
+
+  std::size_t Return(std::size_t index) {
+    if (stack_.empty()) {
+      Fail(index, "M99 outside a sub-program call");
+    }
+    const Frame frame = stack_.back();
+    stack_.pop_back();
+    toolpath::Call& call = result_.calls[static_cast<std::size_t>(frame.call)];
+    call.returned_to = position_;
+    call.return_line = static_cast<int>(index + 1);
+    return frame.return_to;
+  }
+
+  std::span<const std::string_view> lines_;
+  std::span<const Block> blocks_;
+  std::unordered_map<int, std::size_t> subprograms_;
+
+  // The controller's state at power-on: at the origin, absolute, rapid, no feed.
+  Point3 position_;
+  MoveKind motion_ = MoveKind::Rapid;
+  DistanceMode distance_ = DistanceMode::Absolute;
+  double feed_ = 0.0;
+  std::vector<Frame> stack_;
+
+  Toolpath result_;
+  Plate segment_;
+  std::size_t stops_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+Toolpath RunProgram(std::span<const std::string_view> lines, std::span<const Block> blocks) {
+  return Machine(lines, blocks).Run();
+}
+
+}  // namespace serial_engraver::toolpath
