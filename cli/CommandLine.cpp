@@ -104,7 +104,7 @@ Request Parse(std::span<const std::string_view> args) {
     std::string value;
     if (arg.find('=') != std::string_view::npos) {
       value = std::string(arg.substr(arg.find('=') + 1));
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       value = std::string(args[++i]);
     } else {
       throw Refusal("option " + name + " needs a value");

@@ -1,0 +1,54 @@
+// Test helper: runs the built serial-engraver-cli as its own process and captures
+// its exit status, standard output and standard error.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace serial_engraver::testing_support {
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+inline std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// prefix runs in the shell before the command, e.g. "ulimit -f 8;".
+inline ProcessResult RunCli(const std::vector<std::string>& args, const std::string& prefix = "") {
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "serial-engraver-cli-run";
+  std::filesystem::create_directories(scratch);
+  std::string command = prefix + " " + ShellQuoted(SERIAL_ENGRAVER_CLI_PATH);
+  for (const std::string& arg : args) {
+    command += " " + ShellQuoted(arg);
+  }
+  command += " >" + ShellQuoted((scratch / "out").string()) + " 2>" + ShellQuoted((scratch / "err").string());
+  const int raw = std::system(("sh -c " + ShellQuoted(command)).c_str());
+  ProcessResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = ReadWhole(scratch / "out");
+  result.err = ReadWhole(scratch / "err");
+  return result;
+}
+
+}  // namespace serial_engraver::testing_support
