@@ -12,6 +12,13 @@ std::string NumberText(double x) {
   if (x == 0.0 || !std::isfinite(x)) {
     return "0";
   }
+  // Whole numbers below the limit (plate numbers) have at most 15 digits: write them as integers.
+  if (std::abs(x) < kNumberTextLimit && std::trunc(x) == x) {
+    std::array<char, 24> digits{};
+    const auto [last, error] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<long long>(x));
+    return std::string(digits.data(), error == std::errc{} ? last : digits.data());
+  }
   // Scientific form with 15 significant digits gives the correctly rounded digits
   // and the decimal exponent; the plain form is laid out from those.
   std::array<char, 64> buffer{};

@@ -1,5 +1,6 @@
 #include "generator/ProgramWriter.h"
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -18,25 +19,42 @@ void WriteHeader(LineWriter& out, const JobSettings& settings) {
   out.Line("G91 M0");
 }
 
-void WritePlate(LineWriter& out, const JobSettings& settings, double number) {
-  const std::string platenumber = NumberText(number);
-  // (L - 1) * 2 in 16-bit integers: L is at most 15 here, so it always fits.
-  const auto digit_count = static_cast<std::int16_t>(platenumber.size());
-  const auto steps = static_cast<std::int16_t>((digit_count - 1) * 2);
-  const std::string centeroffset = NumberText(LeadingNumber(settings.quarterheight) * steps);
-  const std::string lead_move = "G91 G0 " + settings.readaxis + settings.leadsign + centeroffset;
-  const std::string advance_move = "G91 G0 " + settings.readaxis + settings.stepsign + settings.fullheight;
-  const std::string group = std::to_string(settings.orientation);
+// The lines of a plate block that do not depend on the plate's number.
+struct PlateLines {
+  std::string safe_position;  // absolute rapid back to X0 Y0 at the safe height
+  std::string call;           // the digit call without its digit
+  std::string advance_move;   // to the next digit's centre
+  std::array<std::string, 16> lead_moves;  // by digit count L: to the first digit's centre and back
+};
 
+PlateLines MakePlateLines(const JobSettings& settings) {
+  PlateLines lines;
+  lines.safe_position = "G90 G0 X0 Y0 Z" + settings.safesign + settings.zsafe;
+  lines.call = "G91 M98 P" + std::to_string(settings.orientation);
+  lines.advance_move = "G91 G0 " + settings.readaxis + settings.stepsign + settings.fullheight;
+  const double quarter = LeadingNumber(settings.quarterheight);
+  for (std::int16_t digit_count = 1; digit_count < static_cast<std::int16_t>(lines.lead_moves.size());
+       ++digit_count) {
+    // (L - 1) * 2 is worked out in 16-bit integers before it multiplies the quarter height.
+    const auto steps = static_cast<std::int16_t>((digit_count - 1) * 2);
+    lines.lead_moves[static_cast<std::size_t>(digit_count)] =
+        "G91 G0 " + settings.readaxis + settings.leadsign + NumberText(quarter * steps);
+  }
+  return lines;
+}
+
+void WritePlate(LineWriter& out, const PlateLines& lines, double number) {
+  const std::string platenumber = NumberText(number);
+  const std::string& lead_move = lines.lead_moves[platenumber.size()];
   out.Line(";");
   out.Line(";", platenumber);
-  out.Line("G90 G0 X0 Y0 Z", settings.safesign, settings.zsafe);
+  out.Line(lines.safe_position);
   out.Line(lead_move);
   for (std::size_t i = 0; i < platenumber.size(); ++i) {
     if (i > 0) {
-      out.Line(advance_move);
+      out.Line(lines.advance_move);
     }
-    out.Line("G91 M98 P", group, std::string_view(&platenumber[i], 1));
+    out.Line(lines.call, std::string_view(&platenumber[i], 1));
   }
   out.Line(lead_move);  // back to X0 Y0
   out.Line("G90 M0");
@@ -62,10 +80,12 @@ void WriteProgram(std::ostream& out, const JobSettings& settings) {
   const auto count = static_cast<std::int16_t>(*SmallDigitValue(settings.platecount));
   const auto first = count > 0 ? static_cast<double>(*SmallDigitValue(settings.startingnumber)) : 0.0;
 
+  const PlateLines plate_lines = MakePlateLines(settings);
   LineWriter writer(out);
   WriteHeader(writer, settings);
   for (std::int16_t k = 1; k <= count; ++k) {
-    WritePlate(writer, settings, first + k - 1);
+    // Plate numbers are below 10^15 and so exact in double arithmetic.
+    WritePlate(writer, plate_lines, first + k - 1);
   }
   WriteEnd(writer);
   WriteDigitLibrary(writer, settings);
