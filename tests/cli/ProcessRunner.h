@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +37,12 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 
 // prefix runs in the shell before the command, e.g. "ulimit -f 8;".
 inline ProcessResult RunCli(const std::vector<std::string>& args, const std::string& prefix = "") {
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "serial-engraver-cli-run";
-  std::filesystem::create_directories(scratch);
+  // Each run has its own scratch folder: CTest runs tests in parallel.
+  std::string pattern = (std::filesystem::temp_directory_path() / "serial-engraver-cli-run.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return {};
+  }
+  const std::filesystem::path scratch = pattern;
   std::string command = prefix + " " + ShellQuoted(SERIAL_ENGRAVER_CLI_PATH);
   for (const std::string& arg : args) {
     command += " " + ShellQuoted(arg);
@@ -48,6 +53,7 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const std::str
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.out = ReadWhole(scratch / "out");
   result.err = ReadWhole(scratch / "err");
+  std::filesystem::remove_all(scratch);
   return result;
 }
 
