@@ -1,0 +1,618 @@
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+#include <ios>
+#include <locale>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "Version.h"
+#include "generator/Dimensions.h"
+#include "generator/JobLimits.h"
+#include "generator/OrientationTable.h"
+#include "generator/ProgramWriter.h"
+#include "rules/InputRules.h"
+#include "rules/PathRules.h"
+#include "ui/AboutBox.h"
+#include "ui/ClassicFonts.h"
+#include "ui/DeviceStreamBuffer.h"
+#include "ui/HelpLinks.h"
+#include "ui/Illustrations.h"
+#include "ui/ProblemBox.h"
+
+namespace serial_engraver {
+namespace {
+
+constexpr int kClientWidth = 526;
+constexpr int kClientHeight = 443;
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+QString FromStd(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ProgramTitle() { return FromStd(kProgramName); }
+
+// A one-row list whose selection the operator can change but never clear.
+class SelectionList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override {
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+      return QItemSelectionModel::NoUpdate;
+    }
+    return flags;
+  }
+};
+
+// A check box whose caption wraps within its fixed size; the whole box takes clicks.
+// Where the font that stands in for the window font runs wider, the caption is
+// drawn a pixel or two smaller rather than cut off.
+class WrappingCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
+    const QRect caption = rect().adjusted(indicator.rect.right() + 4, 0, 0, 0);
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    constexpr int kSmallestPixels = 8;
+    QFont fitted = font();
+    for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kSmallestPixels; --pixels) {
+      fitted.setPixelSize(pixels);
+      const QRect needed = QFontMetrics(fitted).boundingRect(caption, kFlags, text());
+      if (needed.height() <= caption.height() && needed.width() <= caption.width()) {
+        break;
+      }
+    }
+    painter.setFont(fitted);
+    style()->drawItemText(&painter, caption, kFlags, palette(), isEnabled(), text(), QPalette::WindowText);
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = caption;
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+
+  [[nodiscard]] bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QRect& place, const QString& text,
+                 Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
+  // Centred in height, so that a stand-in font with another line height stays inside the box.
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  return label;
+}
+
+QLineEdit* AddField(QWidget* parent, const char* name, const QRect& place, const QString& tip) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setGeometry(place);
+  field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  field->setToolTip(tip);
+  return field;
+}
+
+template <std::size_t N>
+QListWidget* AddList(QWidget* parent, const char* name, const QRect& place,
+                     const std::array<std::string_view, N>& items) {
+  auto* list = new SelectionList(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setGeometry(place);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setUniformItemSizes(true);
+  for (const std::string_view item : items) {
+    list->addItem(FromStd(item));
+  }
+  return list;
+}
+
+void SelectByText(QListWidget* list, std::string_view text) {
+  const QList<QListWidgetItem*> found = list->findItems(FromStd(text), Qt::MatchExactly);
+  if (!found.isEmpty()) {
+    list->setCurrentItem(found.first());
+    list->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
+  }
+}
+
+QString SelectedText(const QListWidget* list) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+QLabel* AddPicture(QWidget* parent, const char* name, const QRect& place) {
+  auto* picture = new QLabel(parent);
+  picture->setObjectName(QString::fromLatin1(name));
+  picture->setGeometry(place);
+  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picture->setLineWidth(2);
+  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // shown unscaled from the top-left corner
+  picture->setAutoFillBackground(true);
+  QPalette white = picture->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  picture->setPalette(white);
+  return picture;
+}
+
+void SetButtonColour(QPushButton* button, const QColor& colour) {
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, colour);
+  button->setPalette(palette);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(ProgramTitle());
+  buildControls();
+  buildMenus();
+
+  // A fixed window: the client area below the menu bar is exactly 526 x 443.
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  load();
+}
+
+void MainWindow::buildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  // The window's own font, used by the frames, the check box and the orientation options.
+  client->setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 8));
+  setCentralWidget(client);
+
+  const QFont text = ClassicFont(QStringLiteral("MS Sans Serif"), 12);
+  const QFont buttons = ClassicFont(QStringLiteral("Microsoft Sans Serif"), 12, true);
+  const QString numbersOnly = tr("(numbers only)");
+  const QString heightTip = tr("(greater than .030)");
+
+  QList<QWidget*> textWidgets;
+  textWidgets << AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
+  directory_ = AddLabel(client, "Directory", QRect(96, 8, 425, 25), QString(), Qt::AlignLeft);
+  textWidgets << directory_
+              << AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
+  saveTo_ = AddLabel(client, "SaveTo", QRect(96, 40, 201, 25), QString(), Qt::AlignLeft);
+  saveTo_->setWordWrap(true);
+  saveTo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long name shows its first line
+  textWidgets << saveTo_;
+  for (QLabel* bordered : {directory_, saveTo_}) {
+    bordered->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bordered->setLineWidth(1);
+  }
+
+  QLabel* label1 = AddLabel(client, "Label1", QRect(16, 120, 121, 25), tr("Starting Number"), Qt::AlignHCenter);
+  label1->setToolTip(numbersOnly);
+  startingNumber_ = AddField(client, "StartingNumber", QRect(144, 120, 153, 26), numbersOnly);
+  QLabel* label2 =
+      AddLabel(client, "Label2", QRect(16, 160, 209, 25), tr("Number of Items to Engrave"), Qt::AlignRight);
+  label2->setToolTip(numbersOnly);
+  numberofPlates_ = AddField(client, "NumberofPlates", QRect(232, 160, 65, 24), numbersOnly);
+  numberofPlates_->setText(FromStd(kDefaultPlateCount));
+  QLabel* label4 = AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
+  label4->setToolTip(heightTip);
+  txtheight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
+  textWidgets << label1 << startingNumber_ << label2 << numberofPlates_ << label4 << txtheight_;
+
+  textWidgets << AddLabel(client, "Label5", QRect(64, 224, 161, 25), tr("Engraving Depth (in.)"), Qt::AlignRight);
+  depth_ = AddList(client, "Depth", QRect(232, 224, 65, 24), kDepthItems);
+  textWidgets << AddLabel(client, "Label9", QRect(32, 256, 193, 25), tr("Safe Z Travel Distance (in.)"),
+                          Qt::AlignRight);
+  zsafe_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kZsafeItems);
+  textWidgets << AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"), Qt::AlignRight);
+  feedrate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedrateItems);
+  textWidgets << depth_ << zsafe_ << feedrate_;
+  for (QWidget* widget : textWidgets) {
+    widget->setFont(text);
+  }
+
+  start_ = new QPushButton(client);
+  start_->setObjectName(QStringLiteral("Command1"));
+  start_->setGeometry(8, 376, 289, 49);
+  start_->setFont(buttons);
+  reset_ = new QPushButton(client);
+  reset_->setObjectName(QStringLiteral("Command2"));
+  reset_->setGeometry(start_->geometry());  // exactly over START, and above it
+  reset_->setFont(buttons);
+  SetButtonColour(reset_, kRed);
+  reset_->raise();
+
+  frame1_ = new QGroupBox(tr("X Y Selection"), client);
+  frame1_->setObjectName(QStringLiteral("Frame1"));
+  frame1_->setGeometry(312, 40, 209, 161);
+  for (const Orientation& row : OrientationTable) {
+    auto* option = new QRadioButton(tr(row.caption), frame1_);
+    option->setObjectName(QStringLiteral("Option%1").arg(row.number));
+    option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
+    options_[static_cast<std::size_t>(row.number - 1)] = option;
+    orientationPictures_[static_cast<std::size_t>(row.number - 1)] = OrientationIllustration(row.number);
+    connect(option, &QRadioButton::clicked, this, [this, n = row.number] { onOrientationClicked(n); });
+  }
+  xypicture_ = AddPicture(frame1_, "xypicture", QRect(72, 56, 129, 81));
+
+  frame2_ = new QGroupBox(tr("Z Selection"), client);
+  frame2_->setObjectName(QStringLiteral("Frame2"));
+  frame2_->setGeometry(312, 208, 209, 105);
+  const QFont zFont = ClassicFont(QStringLiteral("MS Sans Serif"), 9.75);
+  const std::array<std::pair<const char*, ZDirection>, 2> zOptions{
+      {{QT_TR_NOOP("z+"), ZDirection::Plus}, {QT_TR_NOOP("z -"), ZDirection::Minus}}};
+  for (std::size_t i = 0; i < zOptions.size(); ++i) {
+    auto* option = new QRadioButton(tr(zOptions[i].first), frame2_);
+    option->setObjectName(QStringLiteral("Option%1").arg(9 + i));
+    option->setGeometry(8, 40 + 16 * static_cast<int>(i), 33, 13);
+    option->setFont(zFont);
+    options_[8 + i] = option;
+    zPictures_[i] = ZIllustration(zOptions[i].second);
+    connect(option, &QRadioButton::clicked, this, [this, d = zOptions[i].second] { onZDirectionClicked(d); });
+  }
+  zpicture_ = AddPicture(frame2_, "zpicture", QRect(48, 16, 153, 81));
+
+  auto* frame3 = new QGroupBox(tr("X Y Zero"), client);
+  frame3->setObjectName(QStringLiteral("Frame3"));
+  frame3->setGeometry(312, 320, 209, 105);
+  AddPicture(frame3, "Picture1", QRect(48, 16, 153, 81))->setPixmap(XYZeroIllustration());
+
+  // A child of the window, not of Frame1, so that it stays usable while the frame is locked.
+  flipArcs_ = new WrappingCheckBox(tr("Check to Invert G2  <------->  G3"), client);
+  flipArcs_->setObjectName(QStringLiteral("FlipG2withG3Checkbox"));
+  flipArcs_->setGeometry(416, 56, 97, 33);
+  flipArcs_->raise();
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setInterval(kResetDelayMs);
+
+  connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
+  connect(numberofPlates_, &QLineEdit::textChanged, this, &MainWindow::onNumberofPlatesChanged);
+  connect(txtheight_, &QLineEdit::textChanged, this, &MainWindow::onTxtheightChanged);
+  connect(flipArcs_, &QCheckBox::clicked, this, [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
+  connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
+  connect(reset_, &QPushButton::clicked, this, &MainWindow::onResetClicked);
+  connect(timer_, &QTimer::timeout, this, &MainWindow::onTimer);
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* saveAs = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
+  saveAs->setObjectName(QStringLiteral("actionSaveAs"));
+  QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+  exit->setObjectName(QStringLiteral("actionExit"));
+
+  // A command on the menu bar itself: the window has no title-bar buttons.
+  QAction* minimize = menuBar()->addAction(tr("&Minimize"), this, &QWidget::showMinimized);
+  minimize->setObjectName(QStringLiteral("actionMinimize"));
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  QAction* readMe = help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe);
+  readMe->setObjectName(QStringLiteral("actionReadMe"));
+  QAction* about = help->addAction(tr("&About"), this, &MainWindow::showAbout);
+  about->setObjectName(QStringLiteral("actionAbout"));
+}
+
+void MainWindow::load() {
+  normalField_ = startingNumber_->palette().color(QPalette::Base);
+  buttonFace_ = start_->palette().color(QPalette::Button);
+
+  settings_.platecount = numberofPlates_->text().toStdString();
+
+  // Makes the output location dialog, hidden, and names the first program file.
+  saveAsForm()->setFileName(QString::fromLatin1(SaveAsForm::kDefaultFileName));
+  directory_->setToolTip(QDir::toNativeSeparators(location_.dirlocation));
+  saveTo_->setText(QString::fromLatin1(SaveAsForm::kDefaultFileName));
+
+  start_->setEnabled(false);
+  reset_->hide();
+  reset_->setText(tr("File Saved:      Press for Reset"));
+
+  xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
+  options_[kDefaultOrientation - 1]->setChecked(true);
+  ApplyOrientation(settings_, kDefaultOrientation);
+
+  startvalid_ = countvalid_ = heightvalid_ = true;
+  txtheight_->setText(FromStd(kDefaultTextHeight));
+
+  SelectByText(zsafe_, kDefaultZsafe);
+  options_[8]->setChecked(true);
+  zpicture_->setPixmap(zPictures_[0]);
+  ApplyZDirection(settings_, ZDirection::Plus);
+
+  SelectByText(depth_, kDefaultDepth);
+  SelectByText(feedrate_, kDefaultFeedrate);
+
+  flipArcs_->setChecked(false);
+  ApplyArcCodes(settings_, false);
+}
+
+SaveAsForm* MainWindow::saveAsForm() {
+  if (saveAsForm_ == nullptr) {
+    saveAsForm_ = new SaveAsForm(location_, this);
+    connect(saveAsForm_, &SaveAsForm::fileNameShown, saveTo_, &QLabel::setText);
+    connect(saveAsForm_, &SaveAsForm::directoryShown, this, [this](const QString& folder) {
+      directory_->setText(FromStd(AbbreviatePath(QDir::toNativeSeparators(folder).toStdString())));
+      directory_->setToolTip(QDir::toNativeSeparators(folder));
+    });
+    saveAsForm_->load(saveTo_->text());
+  }
+  return saveAsForm_;
+}
+
+void MainWindow::onStartingNumberChanged(const QString& text) {
+  startvalid_ = ValidateDigits(text.toStdString());
+  showValidity(startingNumber_, startvalid_);
+  updateStart();
+}
+
+void MainWindow::onNumberofPlatesChanged(const QString& text) {
+  countvalid_ = ValidateDigits(text.toStdString());
+  if (countvalid_) {
+    settings_.platecount = text.toStdString();
+  }
+  showValidity(numberofPlates_, countvalid_);
+  updateStart();
+}
+
+void MainWindow::onTxtheightChanged(const QString& text) {
+  heightvalid_ = ValidateHeight(text.toStdString());
+  if (heightvalid_) {
+    if (const std::optional<std::string> replacement = HeightReplacement(text.toStdString())) {
+      txtheight_->setText(FromStd(*replacement));  // runs this procedure again, nested
+    }
+  }
+  showValidity(txtheight_, heightvalid_);
+  updateStart();
+}
+
+void MainWindow::showValidity(QLineEdit* field, bool valid) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, valid ? normalField_ : kRed);
+  field->setPalette(palette);
+}
+
+void MainWindow::updateStart() {
+  const std::string start = startingNumber_->text().toStdString();
+  const std::string count = numberofPlates_->text().toStdString();
+  const std::string height = txtheight_->text().toStdString();
+  const std::string depth = SelectedText(depth_).toStdString();
+  const std::string feedrate = SelectedText(feedrate_).toStdString();
+  const std::string fileName = saveAsForm()->fileName().toStdString();
+  const bool ready = CheckReady({start, count, height, depth, feedrate, fileName, startvalid_, countvalid_,
+                                 heightvalid_});
+  start_->setText(ready ? tr("START") : QString());
+  start_->setEnabled(ready);
+  SetButtonColour(start_, ready ? kGreen : buttonFace_);
+}
+
+void MainWindow::onOrientationClicked(int orientation) {
+  xypicture_->setPixmap(orientationPictures_[static_cast<std::size_t>(orientation - 1)]);
+  ApplyOrientation(settings_, orientation);
+}
+
+void MainWindow::onZDirectionClicked(ZDirection direction) {
+  zpicture_->setPixmap(zPictures_[direction == ZDirection::Plus ? 0 : 1]);
+  ApplyZDirection(settings_, direction);
+}
+
+std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
+  if (const std::optional<JobProblem> problem = CheckJobLimits(job)) {
+    QString advice;
+    switch (*problem) {
+      case JobProblem::PlateCountTooLarge:
+        advice = tr("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program.");
+        break;
+      case JobProblem::PlateNumberTooLong:
+        advice = tr("Enter a smaller Starting Number or Number of Items to Engrave.");
+        break;
+      case JobProblem::TextHeightTooLarge:
+        advice = tr("Enter a smaller Text Height.");
+        break;
+    }
+    return tr("%1\n\n%2 Nothing was written.").arg(FromStd(ProblemMessage(*problem)), advice);
+  }
+
+  const QString path = FromStd(job.completefilelocation);
+  const QFileInfo target(path);
+  const QString folder = QDir::toNativeSeparators(target.absolutePath());
+  if (target.fileName().isEmpty()) {
+    return tr("No file name is given, so there is nowhere to write the program.\n\n"
+              "Type a file name in File > Save As, then press START again. Nothing was written.");
+  }
+  if (!QFileInfo(target.absolutePath()).isDir()) {
+    return tr("The folder \"%1\" does not exist.\n\n"
+              "Choose another folder in File > Save As, then press START again. Nothing was written.")
+        .arg(folder);
+  }
+  if (target.isDir()) {
+    return tr("\"%1\" is a folder, not a file.\n\n"
+              "Type another file name in File > Save As, then press START again. Nothing was written.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
+  }
+  if (!QFileInfo(target.absolutePath()).isWritable()) {
+    return tr("The folder \"%1\" cannot be written to: permission denied.\n\n"
+              "Choose another folder in File > Save As, then press START again. Nothing was written.")
+        .arg(folder);
+  }
+  return std::nullopt;
+}
+
+void MainWindow::onStartClicked() {
+  // Refuse what can be seen to fail before anything changes.
+  JobSettings job = settings_;
+  job.startingnumber = startingNumber_->text().toStdString();
+  job.textheight = txtheight_->text().toStdString();
+  job.completefilelocation = location_.completefilelocation.toStdString();
+  if (const std::optional<QString> problem = refusal(job)) {
+    report(*problem);
+    return;
+  }
+
+  const QString raised = FromStd(ApplyMinimumHeight(txtheight_->text().toStdString()));
+  if (raised != txtheight_->text()) {
+    txtheight_->setText(raised);
+  }
+
+  lockInputs(true);
+  reset_->setEnabled(false);
+  reset_->show();
+  reset_->raise();
+
+  settings_.startingnumber = startingNumber_->text().toStdString();
+  settings_.textheight = txtheight_->text().toStdString();
+  settings_.depth = SelectedText(depth_).toStdString();
+  settings_.zsafe = SelectedText(zsafe_).toStdString();
+  settings_.feedrate = SelectedText(feedrate_).toStdString();
+  settings_.completefilelocation = location_.completefilelocation.toStdString();
+  txtheight_->setText(FromStd(DeriveDimensions(settings_)));
+
+  QString problem;
+  if (!writeProgramFile(&problem)) {
+    backToEditing();
+    report(problem);
+    return;
+  }
+  timer_->start();
+}
+
+bool MainWindow::writeProgramFile(QString* problem) {
+  const QString path = FromStd(settings_.completefilelocation);
+  const auto failed = [&](const QString& reason) {
+    *problem = tr("Could not write \"%1\": %2.\n\n"
+                  "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
+                  "and the free space on the drive, then press START again.")
+                   .arg(QDir::toNativeSeparators(QDir::cleanPath(path)), reason);
+    return false;
+  };
+
+  // QSaveFile writes a temporary file beside the target and renames it over the
+  // target only when everything was written.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return failed(file.errorString());
+  }
+  DeviceStreamBuffer buffer(file);
+  std::ostream out(&buffer);
+  out.imbue(std::locale::classic());
+  QString generatorProblem;
+  try {
+    WriteProgram(out, settings_);
+  } catch (const std::ios_base::failure&) {
+    // The device holds the reason.
+  } catch (const std::invalid_argument& refused) {
+    generatorProblem = QString::fromUtf8(refused.what());
+  }
+  if (!generatorProblem.isEmpty() || !out || file.error() != QFileDevice::NoError) {
+    const QString reason = generatorProblem.isEmpty() ? file.errorString() : generatorProblem;
+    file.cancelWriting();
+    return failed(reason);
+  }
+  if (!file.commit()) {
+    return failed(file.errorString());
+  }
+  return true;
+}
+
+void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
+
+void MainWindow::lockInputs(bool locked) {
+  for (QWidget* input : std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_, zsafe_,
+                                                        depth_, txtheight_, feedrate_}) {
+    input->setEnabled(!locked);
+  }
+}
+
+void MainWindow::backToEditing() {
+  reset_->hide();
+  lockInputs(false);
+}
+
+void MainWindow::onTimer() {
+  timer_->stop();
+  reset_->setEnabled(true);
+  reset_->setText(tr("File Saved:      Press for Reset"));
+}
+
+void MainWindow::onResetClicked() {
+  reset_->hide();
+  for (QWidget* input : std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_}) {
+    input->setEnabled(true);
+  }
+  startingNumber_->clear();
+  numberofPlates_->setText(FromStd(kDefaultPlateCount));
+  startingNumber_->setFocus();
+  for (QWidget* input : std::initializer_list<QWidget*>{zsafe_, depth_, txtheight_, feedrate_}) {
+    input->setEnabled(true);
+  }
+}
+
+void MainWindow::showSaveAs() {
+  SaveAsForm* form = saveAsForm();
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void MainWindow::showAbout() {
+  if (about_ == nullptr) {
+    about_ = new AboutBox(this);
+  }
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void MainWindow::openReadMe() {
+  // Nothing to report when no browser takes the address: the operator sees that no page opened.
+  QDesktopServices::openUrl(ReadMeAddress(QCoreApplication::applicationDirPath()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (saveAsForm_ != nullptr) {
+    saveAsForm_->close();
+  }
+  if (about_ != nullptr) {
+    about_->close();
+  }
+  event->accept();
+}
+
+}  // namespace serial_engraver

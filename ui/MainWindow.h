@@ -1,0 +1,115 @@
+// Main, the operator's window: one job's entries, START, and the reset for the next
+// run. START writes the whole program file at once and locks the entries; two
+// seconds later the reset button can be pressed, which unlocks them with the
+// starting number emptied and the count back at 10. Everything else carries over.
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "generator/JobOptions.h"
+#include "generator/JobSettings.h"
+#include "ui/SaveAsForm.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace serial_engraver {
+
+class AboutBox;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // How long the reset button stays disabled after a file was written.
+  static constexpr int kResetDelayMs = 2000;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+
+  // The output location dialog; made again, hidden and with its defaults, when it
+  // was closed from its title bar.
+  SaveAsForm* saveAsForm();
+
+  // Where START writes: the folder and full path the dialog chose last.
+  [[nodiscard]] const OutputLocation& outputLocation() const { return location_; }
+
+ protected:
+  // Exit, and a close from the desktop: the dialog and the About box go first.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void load();
+
+  // The field procedures, run on every change of their text, typed or set here.
+  void onStartingNumberChanged(const QString& text);
+  void onNumberofPlatesChanged(const QString& text);
+  void onTxtheightChanged(const QString& text);
+  void showValidity(QLineEdit* field, bool valid);
+  // The readiness step: START's caption, enabled state and colour.
+  void updateStart();
+
+  void onOrientationClicked(int orientation);
+  void onZDirectionClicked(ZDirection direction);
+  void onStartClicked();
+  void onTimer();
+  void onResetClicked();
+  void lockInputs(bool locked);
+  void backToEditing();
+
+  // Why START cannot write this job, checked before anything changes.
+  [[nodiscard]] std::optional<QString> refusal(const JobSettings& job) const;
+  // Writes settings_ to its completefilelocation in one step; false with the reason.
+  [[nodiscard]] bool writeProgramFile(QString* problem);
+  void report(const QString& text);
+
+  void showSaveAs();
+  void showAbout();
+  void openReadMe();
+
+  JobSettings settings_;
+  bool startvalid_ = true;
+  bool countvalid_ = true;
+  bool heightvalid_ = true;
+  QColor normalField_;
+  QColor buttonFace_;
+  OutputLocation location_;
+  QPointer<SaveAsForm> saveAsForm_;
+  QPointer<AboutBox> about_;
+
+  std::array<QPixmap, 8> orientationPictures_;
+  std::array<QPixmap, 2> zPictures_;
+
+  QLabel* directory_ = nullptr;
+  QLabel* saveTo_ = nullptr;
+  QLineEdit* startingNumber_ = nullptr;
+  QLineEdit* numberofPlates_ = nullptr;
+  QLineEdit* txtheight_ = nullptr;
+  QListWidget* depth_ = nullptr;
+  QListWidget* zsafe_ = nullptr;
+  QListWidget* feedrate_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* reset_ = nullptr;
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
+  std::array<QRadioButton*, 10> options_{};
+  QLabel* xypicture_ = nullptr;
+  QLabel* zpicture_ = nullptr;
+  QCheckBox* flipArcs_ = nullptr;
+  QTimer* timer_ = nullptr;
+};
+
+}  // namespace serial_engraver
