@@ -101,7 +101,9 @@ class LineParser {
   }
 
  private:
-  [[noreturn]] void Fail(std::string_view reason) const { throw ToolpathError(line_, text_, reason); }
+  [[noreturn]] void Fail(std::string_view reason) const {
+    throw ToolpathError(line_, text_, reason);
+  }
 
   [[noreturn]] void FailWord(std::string_view what, std::string_view word) const {
     std::string reason(what);

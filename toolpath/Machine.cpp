@@ -18,8 +18,8 @@ namespace {
 // Locale-free, for error messages only.
 std::string NumberForMessage(double value) {
   std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 4);
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 4);
   return std::string(buffer.data(), result.ptr);
 }
 
@@ -56,9 +56,9 @@ class Machine {
 
  private:
   struct Frame {
-    int call = kMainProgram;       // index into result_.calls
-    std::size_t start = 0;         // index of the O line
-    std::size_t return_to = 0;     // index of the block after the M98
+    int call = kMainProgram;    // index into result_.calls
+    std::size_t start = 0;      // index of the O line
+    std::size_t return_to = 0;  // index of the block after the M98
   };
 
   [[noreturn]] void Fail(std::size_t index, std::string_view reason) const {

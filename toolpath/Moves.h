@@ -47,10 +47,10 @@ struct Move {
 
 // One M98 call: where it was made and where its M99 brought the tool back.
 struct Call {
-  int line = 0;      // line of the M98 block
-  int program = 0;   // the O number called (P word)
+  int line = 0;               // line of the M98 block
+  int program = 0;            // the O number called (P word)
   int parent = kMainProgram;  // index of the call it was made from
-  Point3 from;       // position when the call was made
+  Point3 from;                // position when the call was made
   // Position when its M99 ran; empty when the program ended inside the call.
   std::optional<Point3> returned_to;
   int return_line = 0;  // line of that M99, 0 without one

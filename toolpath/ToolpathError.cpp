@@ -14,9 +14,6 @@ std::string Compose(int line, std::string_view text, std::string_view reason) {
 }  // namespace
 
 ToolpathError::ToolpathError(int line, std::string_view text, std::string_view reason)
-    : std::runtime_error(Compose(line, text, reason)),
-      line_(line),
-      text_(text),
-      reason_(reason) {}
+    : std::runtime_error(Compose(line, text, reason)), line_(line), text_(text), reason_(reason) {}
 
 }  // namespace serial_engraver::toolpath

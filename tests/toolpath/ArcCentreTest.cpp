@@ -1,12 +1,12 @@
 // Where the reader puts arc centres: G2 clockwise and G3 counter-clockwise seen
 // from +Z, and always the centre that makes the arc at most half a turn.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
 #include "toolpath/Toolpath.h"
@@ -33,8 +33,8 @@ constexpr double kCircleY = -0.25;
 
 std::string Text(double value) {
   std::array<char, 32> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 4);
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 4);
   return std::string(buffer.data(), result.ptr);
 }
 
@@ -53,7 +53,8 @@ class ArcCentre : public ::testing::TestWithParam<ArcCase> {
     } else {
       arc = code + " X" + Text(X(c.to_x)) + " Y" + Text(Y(c.to_y)) + " R" + Text(kRadius);
     }
-    const std::string start = "G90 G0 X" + Text(X(c.from_x)) + " Y" + Text(Y(c.from_y)) + " Z-.01 F10";
+    const std::string start =
+        "G90 G0 X" + Text(X(c.from_x)) + " Y" + Text(Y(c.from_y)) + " Z-.01 F10";
     const Toolpath path = ReadToolpath(Program({start, arc, "M30"}));
     return path.before_first_stop.moves.at(1);
   }
@@ -108,7 +109,8 @@ const ArcCase kArcCases[] = {
     {"QuadrantThreeCounterClockwiseFromMinusXToMinusY", -1, 0, 0, -1, false, 0, 0},
     {"QuadrantThreeClockwiseFromMinusYToMinusX", 0, -1, -1, 0, true, 0, 0},
     {"QuadrantThreeClockwiseFromMinusXToMinusYTurnsAboutTheCorner", -1, 0, 0, -1, true, -1, -1},
-    {"QuadrantThreeCounterClockwiseFromMinusYToMinusXTurnsAboutTheCorner", 0, -1, -1, 0, false, -1, -1},
+    {"QuadrantThreeCounterClockwiseFromMinusYToMinusXTurnsAboutTheCorner", 0, -1, -1, 0, false, -1,
+     -1},
     {"QuadrantFourCounterClockwiseFromMinusYToPlusX", 0, -1, 1, 0, false, 0, 0},
     {"QuadrantFourClockwiseFromPlusXToMinusY", 1, 0, 0, -1, true, 0, 0},
     {"QuadrantFourClockwiseFromMinusYToPlusXTurnsAboutTheCorner", 0, -1, 1, 0, true, 1, -1},

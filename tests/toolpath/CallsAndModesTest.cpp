@@ -1,12 +1,12 @@
 // Modal state and sub-program calls: motion and distance modes stay in force from
 // line to line and across M98 calls and M99 returns, as the digit sub-programs of
 // a job rely on.
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
 #include "toolpath/Toolpath.h"
@@ -53,35 +53,51 @@ constexpr MoveKind kRapid = MoveKind::Rapid;
 constexpr MoveKind kFeed = MoveKind::Feed;
 
 const ModalCase kModalCases[] = {
-    {"PowerOnIsAbsoluteRapidFromTheOrigin", {"X1 Y2", "Z-.5", "M30"}, {kRapid, kRapid},
+    {"PowerOnIsAbsoluteRapidFromTheOrigin",
+     {"X1 Y2", "Z-.5", "M30"},
+     {kRapid, kRapid},
      {{1, 2, 0}, {1, 2, -0.5}}},
     {"AxisWordsAloneMoveInTheMotionModeInForce",
-     {"G1 X1 F10", "Y1", "G0 X0", "Y0", "M30"}, {kFeed, kFeed, kRapid, kRapid},
+     {"G1 X1 F10", "Y1", "G0 X0", "Y0", "M30"},
+     {kFeed, kFeed, kRapid, kRapid},
      {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
     {"IncrementalAddsToThePositionAndAbsoluteReplacesIt",
-     {"G0 X1 Y1", "G91 X.5 Y-.25", "X.5", "G90 X.25", "M30"}, {kRapid, kRapid, kRapid, kRapid},
+     {"G0 X1 Y1", "G91 X.5 Y-.25", "X.5", "G90 X.25", "M30"},
+     {kRapid, kRapid, kRapid, kRapid},
      {{1, 1, 0}, {1.5, 0.75, 0}, {2, 0.75, 0}, {0.25, 0.75, 0}}},
     {"IncrementalModeSetBeforeACallStaysInForceInsideIt",
-     {"G0 X1 Y1", "G91 M98 P21", "M30", "O21", "X.5", "Y.5", "G90 M99"}, {kRapid, kRapid, kRapid},
+     {"G0 X1 Y1", "G91 M98 P21", "M30", "O21", "X.5", "Y.5", "G90 M99"},
+     {kRapid, kRapid, kRapid},
      {{1, 1, 0}, {1.5, 1, 0}, {1.5, 1.5, 0}}},
     {"G90M99ReturnsInAbsoluteModeSoTheNextAxisWordIsAbsolute",
-     {"G91 G0 X1", "M98 P21", "X2", "M30", "O21", "X.5", "G90 M99"}, {kRapid, kRapid, kRapid},
+     {"G91 G0 X1", "M98 P21", "X2", "M30", "O21", "X.5", "G90 M99"},
+     {kRapid, kRapid, kRapid},
      {{1, 0, 0}, {1.5, 0, 0}, {2, 0, 0}}},
     {"IncrementalModeSetInsideACallStaysInForceAfterTheReturn",
-     {"G0 X1", "M98 P21", "X1", "M30", "O21", "G91 M99"}, {kRapid, kRapid}, {{1, 0, 0}, {2, 0, 0}}},
+     {"G0 X1", "M98 P21", "X1", "M30", "O21", "G91 M99"},
+     {kRapid, kRapid},
+     {{1, 0, 0}, {2, 0, 0}}},
     {"MotionModeSetInsideACallStaysInForceAfterTheReturn",
-     {"F10", "M98 P21", "X1", "M30", "O21", "G1 M99"}, {kFeed}, {{1, 0, 0}}},
+     {"F10", "M98 P21", "X1", "M30", "O21", "G1 M99"},
+     {kFeed},
+     {{1, 0, 0}}},
     {"MotionModeInForceAtTheCallIsUsedInsideIt",
-     {"G1 F10 M98 P21", "M30", "O21", "X1 Y1", "M99"}, {kFeed}, {{1, 1, 0}}},
+     {"G1 F10 M98 P21", "M30", "O21", "X1 Y1", "M99"},
+     {kFeed},
+     {{1, 1, 0}}},
     {"ACallBeforeItsBlockOrAfterMayNestAndReturnsToTheLineAfterEachCall",
      {"G91", "M98 P21", "X100", "M30", "O21", "X1", "M98 P22", "X1", "M99", " ", "O22", "Y1",
       "M99"},
-     {kRapid, kRapid, kRapid, kRapid}, {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {102, 1, 0}}},
+     {kRapid, kRapid, kRapid, kRapid},
+     {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {102, 1, 0}}},
     {"TheSameSubProgramRunsOnEveryCall",
-     {"G91 M98 P5", "M98 P5", "M98 P5", "M30", "O5", "X.1 Y-.2", "M99"}, {kRapid, kRapid, kRapid},
+     {"G91 M98 P5", "M98 P5", "M98 P5", "M30", "O5", "X.1 Y-.2", "M99"},
+     {kRapid, kRapid, kRapid},
      {{0.1, -0.2, 0}, {0.2, -0.4, 0}, {0.3, -0.6, 0}}},
     {"MovesAfterM30RunOnlyWhenCalled",
-     {"G0 X1", "M30", "G0 X5", "O21", "X7", "M99"}, {kRapid}, {{1, 0, 0}}},
+     {"G0 X1", "M30", "G0 X5", "O21", "X7", "M99"},
+     {kRapid},
+     {{1, 0, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModalState, ::testing::ValuesIn(kModalCases),
@@ -92,19 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModalState, ::testing::ValuesIn(kModalCases),
 // and "each digit stays in its cell" needs.
 TEST(Calls, RecordWhereEachCallBeganAndReturnedAndWhichMovesItMade) {
   const Toolpath path = ReadToolpath(Program({
-      "G91 G0 X1",   // 1
-      "M98 P21",     // 2
-      "Y1",          // 3
-      "M30",         // 4
-      "O21",         // 5
-      "X1",          // 6
-      "M98 P22",     // 7
-      "X-1",         // 8
-      "G90 M99",     // 9
-      " ",           // 10
-      "O22",         // 11
-      "Y2",          // 12
-      "G91 M99",     // 13
+      "G91 G0 X1",  // 1
+      "M98 P21",    // 2
+      "Y1",         // 3
+      "M30",        // 4
+      "O21",        // 5
+      "X1",         // 6
+      "M98 P22",    // 7
+      "X-1",        // 8
+      "G90 M99",    // 9
+      " ",          // 10
+      "O22",        // 11
+      "Y2",         // 12
+      "G91 M99",    // 13
   }));
   ASSERT_EQ(path.calls.size(), 2U);
   const Call& outer = path.calls[0];

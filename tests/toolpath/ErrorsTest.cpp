@@ -1,12 +1,12 @@
 // Every line the reader cannot run exactly as the controller would stops it with
 // an error naming the line number in the file and the line's text; nothing is
 // skipped.
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "toolpath/Toolpath.h"
 
@@ -16,7 +16,7 @@ namespace {
 struct BadProgram {
   const char* name;
   std::vector<std::string_view> lines;
-  int line;                // 1-based line the error names
+  int line;                 // 1-based line the error names
   std::string_view reason;  // what the message says about it
 };
 
@@ -83,12 +83,19 @@ const BadProgram kBadPrograms[] = {
     {"ZeroFeed", {"G1 X1 F0", "M30"}, 1, "feed rate must be above 0"},
     {"NegativeRadius", {"G2 X1 R-1", "M30"}, 1, "radius must be above 0"},
     // Calls and returns.
-    {"CallToAMissingBlock", {"G0 X1", "M98 P22", "M30", "O21", "M99"}, 2, "missing sub-program O22"},
+    {"CallToAMissingBlock",
+     {"G0 X1", "M98 P22", "M30", "O21", "M99"},
+     2,
+     "missing sub-program O22"},
     {"ReturnOutsideACall", {"G0 X1", "G90 M99", "M30"}, 2, "M99 outside a sub-program call"},
-    {"CallsNestedTooDeep", {"M98 P21", "M30", "O21", "G91 X.001", "M98 P21", "M99"}, 5,
+    {"CallsNestedTooDeep",
+     {"M98 P21", "M30", "O21", "G91 X.001", "M98 P21", "M99"},
+     5,
      "nested deeper than 16"},
     {"SameBlockTwice", {"M30", "O21", "M99", "O21", "M99"}, 4, "O21 is already defined on line 2"},
-    {"SubProgramRunsIntoTheNext", {"M98 P21", "M30", "O21", "X1", "O22", "M99"}, 5,
+    {"SubProgramRunsIntoTheNext",
+     {"M98 P21", "M30", "O21", "X1", "O22", "M99"},
+     5,
      "O21 runs into the next one: M99 missing"},
     {"SubProgramRunsOffTheEnd", {"M98 P21", "M30", "O21", "X1", ";"}, 3, "O21 ends without M99"},
     {"MainProgramRunsIntoASubProgram", {"G0 X1", "O21", "M99"}, 2, "M30 missing"},
@@ -98,12 +105,16 @@ const BadProgram kBadPrograms[] = {
     {"ArcWithoutRadiusByModalMotion", {"G3 X1 Y1 R1 F10", "X2", "M30"}, 2, "arc without an R word"},
     {"RadiusOnAStraightMove", {"G1 X1 R1 F10", "M30"}, 1, "R word on a straight move"},
     {"RadiusWithoutAMove", {"G2 R1", "M30"}, 1, "R word without an axis word"},
-    {"ChordLongerThanTwiceTheRadius", {"F10", "G3 X.07 R.031", "M30"}, 2,
+    {"ChordLongerThanTwiceTheRadius",
+     {"F10", "G3 X.07 R.031", "M30"},
+     2,
      "0.0700 apart, more than twice the radius 0.0310"},
     {"ArcEndingWhereItStarts", {"F10", "G2 X0 Y0 R.031", "M30"}, 2, "arc whose end is its start"},
     {"CuttingBeforeAnyFeedRate", {"G0 X1", "G1 X2", "M30"}, 2, "before any F word"},
     {"ErrorInsideACallNamesTheSubProgramsLine",
-     {"F10", "G91 M98 P21", "M30", "O21", "G1 X1", "G2 X1 R.1", "M99"}, 6, "0.1000"},
+     {"F10", "G91 M98 P21", "M30", "O21", "G1 X1", "G2 X1 R.1", "M99"},
+     6,
+     "0.1000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, BadLine, ::testing::ValuesIn(kBadPrograms),

@@ -1,11 +1,11 @@
 // How a program is cut into plates: the moves before the first M0 are the set-up,
 // each later M0 closes one plate, and M30 closes what follows the last M0.
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
 #include "toolpath/Toolpath.h"
@@ -24,8 +24,8 @@ std::vector<int> MoveLines(const Plate& plate) {
 struct SplitCase {
   const char* name;
   std::vector<std::string_view> lines;
-  std::vector<int> before_first_stop;        // lines of its moves
-  std::vector<std::vector<int>> plates;      // lines of each plate's moves
+  std::vector<int> before_first_stop;    // lines of its moves
+  std::vector<std::vector<int>> plates;  // lines of each plate's moves
   std::vector<int> after_last_stop;
   std::vector<int> end_lines;  // of every segment in order; 0 for one never closed
 };
@@ -57,15 +57,24 @@ TEST_P(PlateSplit, PutsEachMoveInTheSegmentOfItsStops) {
 
 const SplitCase kSplitCases[] = {
     {"WithoutAnyStopEverythingIsBeforeTheFirstStop",
-     {"G0 X1", "X2", "M30"}, {1, 2}, {}, {}, {3, 0}},
-    {"OneStopSplitsSetUpFromWhatFollows",
-     {"G0 X1", "M0", "X2", "M30"}, {1}, {}, {3}, {2, 4}},
+     {"G0 X1", "X2", "M30"},
+     {1, 2},
+     {},
+     {},
+     {3, 0}},
+    {"OneStopSplitsSetUpFromWhatFollows", {"G0 X1", "M0", "X2", "M30"}, {1}, {}, {3}, {2, 4}},
     {"EachStopAfterTheFirstClosesAPlateAndAStopAfterAMoveClosesIt",
-     {"G0 Z-.05", "G91 M0", "X1", "X-1 M0", "Y1", "G90 M0", "M30"}, {1}, {{3, 4}, {5}}, {},
+     {"G0 Z-.05", "G91 M0", "X1", "X-1 M0", "Y1", "G90 M0", "M30"},
+     {1},
+     {{3, 4}, {5}},
+     {},
      {2, 4, 6, 7}},
     {"StopsInsideACallSplitTooAndMovesAfterTheLastStopEndAtM30",
-     {"M0", "G91 M98 P21", "M98 P21", "X5", "M30", "O21", "X1", "M0", "M99"}, {}, {{7}, {7}},
-     {4}, {1, 8, 8, 5}},
+     {"M0", "G91 M98 P21", "M98 P21", "X5", "M30", "O21", "X1", "M0", "M99"},
+     {},
+     {{7}, {7}},
+     {4},
+     {1, 8, 8, 5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stops, PlateSplit, ::testing::ValuesIn(kSplitCases),

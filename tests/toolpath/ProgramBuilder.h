@@ -2,13 +2,13 @@
 // CR LF as the generator writes them, and position comparison with a tolerance.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "toolpath/Moves.h"
 
@@ -30,13 +30,14 @@ inline constexpr double kTolerance = 1e-9;
 
 inline ::testing::AssertionResult Near(const Point3& actual, const Point3& expected,
                                        double tolerance = kTolerance) {
-  if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
+  if (std::abs(actual.x - expected.x) <= tolerance &&
+      std::abs(actual.y - expected.y) <= tolerance &&
       std::abs(actual.z - expected.z) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                       << ") is not (" << expected.x << ", " << expected.y << ", "
-                                       << expected.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+         << ", " << expected.y << ", " << expected.z << ")";
 }
 
 inline void PrintTo(const Point3& p, std::ostream* out) {

@@ -1,12 +1,12 @@
 // The program text as the reader takes it in: CR LF or LF line endings, comments,
 // separator lines and the number forms a program is written with.
-#include <sstream>
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ProgramBuilder.h"
 #include "toolpath/Toolpath.h"
@@ -94,7 +94,8 @@ class NumberForm : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberForm, ReadsAsThisValue) {
   const NumberCase& c = GetParam();
-  const Toolpath path = ReadToolpath(Program({"G90 G0 X7 Y7 Z7", std::string("G0 ") += c.word, "M30"}));
+  const Toolpath path =
+      ReadToolpath(Program({"G90 G0 X7 Y7 Z7", std::string("G0 ") += c.word, "M30"}));
   const Point3 end = path.before_first_stop.moves.at(1).to;
   const double read = c.word[0] == 'X' ? end.x : c.word[0] == 'Y' ? end.y : end.z;
   EXPECT_EQ(read, c.value);
