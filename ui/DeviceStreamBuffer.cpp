@@ -7,13 +7,22 @@ DeviceStreamBuffer::int_type DeviceStreamBuffer::overflow(int_type c) {
     return traits_type::not_eof(c);
   }
   const char byte = traits_type::to_char_type(c);
-  return device_.write(&byte, 1) == 1 ? c : traits_type::eof();
+  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
 }
 
 std::streamsize DeviceStreamBuffer::xsputn(const char* data, std::streamsize count) {
-  // The generator hands over large pieces; QIODevice buffers them itself.
-  const qint64 written = device_.write(data, static_cast<qint64>(count));
-  return written < 0 ? 0 : static_cast<std::streamsize>(written);
+  // The generator hands over large pieces, so no buffer of our own. A short write
+  // is tried again for the rest, which fails with the device's reason.
+  std::streamsize done = 0;
+  while (done < count) {
+    const qint64 taken = device_.write(data + done, static_cast<qint64>(count - done));
+    if (taken <= 0) {
+      break;
+    }
+    done += static_cast<std::streamsize>(taken);
+    written_ += taken;
+  }
+  return done;
 }
 
 }  // namespace serial_engraver

@@ -57,6 +57,13 @@ DirectoryList::Change DirectoryList::setPath(const QString& folder, QString* rea
   return Change::Moved;
 }
 
+void DirectoryList::showEvent(QShowEvent* event) {
+  if (!path_.isEmpty() && ReadProblem(path_).isEmpty()) {
+    fill(path_);
+  }
+  QListWidget::showEvent(event);
+}
+
 void DirectoryList::fill(const QString& folder) {
   clear();
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);

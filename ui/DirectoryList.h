@@ -31,6 +31,11 @@ class DirectoryList : public QListWidget {
   // Why `folder` cannot be listed, or an empty text when it can.
   [[nodiscard]] static QString ReadProblem(const QString& folder);
 
+ protected:
+  // Lists the folder afresh each time the dialog is shown: folders may have come
+  // and gone meanwhile.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void fill(const QString& folder);
 

@@ -526,7 +526,7 @@ bool MainWindow::writeProgramFile(QString* problem) {
   // QSaveFile writes a temporary file beside the target and renames it over the
   // target only when everything was written.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     return failed(file.errorString());
   }
   DeviceStreamBuffer buffer(file);
@@ -542,6 +542,11 @@ bool MainWindow::writeProgramFile(QString* problem) {
   }
   if (!generatorProblem.isEmpty() || !out || file.error() != QFileDevice::NoError) {
     const QString reason = generatorProblem.isEmpty() ? file.errorString() : generatorProblem;
+    file.cancelWriting();
+    return failed(reason);
+  }
+  if (file.size() != buffer.written()) {  // never commit a file the disk took only part of
+    const QString reason = tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(buffer.written());
     file.cancelWriting();
     return failed(reason);
   }

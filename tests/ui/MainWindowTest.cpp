@@ -1,0 +1,975 @@
+// The operator window driven through its real widgets: its controls, the field
+// rules and the look of START, the START / timer / reset cycle, refused and failed
+// writes, the menus and the pictures.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+#include "Version.h"
+#include "WindowTestSupport.h"
+#include "generator/Dimensions.h"
+#include "generator/JobOptions.h"
+#include "generator/ProgramWriter.h"
+#include "ui/HelpLinks.h"
+#include "ui/Illustrations.h"
+#include "ui/MainWindow.h"
+
+namespace serial_engraver {
+namespace {
+
+using testing_support::FreshHome;
+using testing_support::Named;
+using testing_support::TakeProblems;
+
+const QString kReady = QStringLiteral("\"START\" enabled green");
+const QString kNotReady = QStringLiteral("\"\" disabled button-face");
+const QString kResetCaption = QStringLiteral("File Saved:      Press for Reset");
+
+// What the generator writes for a job, after the height rules START applies.
+QByteArray ExpectedProgram(JobSettings settings) {
+  settings.textheight = ApplyMinimumHeight(settings.textheight);
+  DeriveDimensions(settings);
+  std::ostringstream out;
+  WriteProgram(out, settings);
+  const std::string text = out.str();
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+  file.write(bytes);
+}
+
+QString ColourName(const QColor& colour, const QColor& normal, const char* normalName) {
+  if (colour == QColor(255, 0, 0)) {
+    return QStringLiteral("red");
+  }
+  if (colour == QColor(0, 255, 0)) {
+    return QStringLiteral("green");
+  }
+  return colour == normal ? QString::fromLatin1(normalName) : colour.name();
+}
+
+// Catches what Help > Read Me hands to the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startsReadyForEditing();
+  void controlsSitWhereTheOperatorExpectsThem_data();
+  void controlsSitWhereTheOperatorExpectsThem();
+  void windowIsFixedWithMenusInPlaceOfTitleBarButtons();
+
+  void startingNumberAcceptsDigitsOnly_data();
+  void startingNumberAcceptsDigitsOnly();
+  void deletingTheBadCharacterMakesStartReady();
+  void plateCountAcceptsDigitsOnly_data();
+  void plateCountAcceptsDigitsOnly();
+  void textHeightRule_data();
+  void textHeightRule();
+  void doubleFullStopBecomesOneInANestedRun();
+  void typedFullStopsCollapse_data();
+  void typedFullStopsCollapse();
+  void startFollowsTheFileNameOnlyAtTheNextFieldChange();
+  void listsKeepTheirSelection();
+
+  void optionShowsItsPictureAtOnce_data();
+  void optionShowsItsPictureAtOnce();
+  void illustrationsAreDistinctLineDrawings();
+
+  void startWritesWhatTheGeneratorWrites_data();
+  void startWritesWhatTheGeneratorWrites();
+  void wholeCycle();
+  void checkBoxStaysUsableWhileLockedAndAppliesNextTime();
+
+  void refusedStartLeavesTheWindowEditing_data();
+  void refusedStartLeavesTheWindowEditing();
+  void failedWriteOnAFullDiskKeepsTheOldFile();
+
+  void saveAsShowsTheDialogWithoutBlocking();
+  void aboutBoxShowsItsTextsAndComesBackAfterClosing();
+  void readMeOpensTheShippedPage();
+  void readMeAddressPrefersTheInstalledPage();
+  void minimizeMinimizes();
+  void exitClosesEveryWindow();
+
+ private:
+  template <class T>
+  T* child(const char* name) const {
+    return Named<T>(window_.get(), name);
+  }
+  QLineEdit* startingNumber() const { return child<QLineEdit>("StartingNumber"); }
+  QLineEdit* numberofPlates() const { return child<QLineEdit>("NumberofPlates"); }
+  QLineEdit* txtheight() const { return child<QLineEdit>("Txtheight"); }
+  QPushButton* start() const { return child<QPushButton>("Command1"); }
+  QPushButton* reset() const { return child<QPushButton>("Command2"); }
+  QAction* action(const char* name) const { return child<QAction>(name); }
+  SaveAsForm* form() const { return window_->saveAsForm(); }
+
+  QString startLook() const {
+    QPushButton* button = start();
+    return QStringLiteral("\"%1\" %2 %3")
+        .arg(button->text(), button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+             ColourName(button->palette().color(QPalette::Button),
+                        QApplication::palette(button).color(QPalette::Button), "button-face"));
+  }
+  QString fieldLook(QLineEdit* field) const {
+    return ColourName(field->palette().color(QPalette::Base), QApplication::palette(field).color(QPalette::Base),
+                      "normal");
+  }
+  static void typeInto(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
+  static void selectInList(QListWidget* list, const QString& item) {
+    // Type-ahead from the top, as an operator picks a value from the keyboard.
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClicks(list, item);
+    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
+  }
+  void clickOption(int n) {
+    auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
+    QVERIFY(option);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    QVERIFY(option->isChecked());
+  }
+  QStringList lockedInputs() const {
+    QStringList locked;
+    for (const char* name : {"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe", "Feedrate",
+                             "Frame1", "Frame2", "FlipG2withG3Checkbox"}) {
+      if (!child<QWidget>(name)->isEnabled()) {
+        locked << QString::fromLatin1(name);
+      }
+    }
+    return locked;
+  }
+  QStringList homeEntries() const {
+    return QDir(home_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  QString defaultOutput() const { return home_->filePath(QStringLiteral("Engraving_M2.GC")); }
+
+  std::unique_ptr<FreshHome> home_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+void MainWindowTest::initTestCase() {
+  if (!qEnvironmentVariableIsEmpty("EXPECT_DECIMAL_COMMA")) {
+    // QApplication took the locale from the environment; make C++ streams follow it too.
+    const char* point = std::localeconv()->decimal_point;
+    QVERIFY2(point != nullptr && std::strcmp(point, ",") == 0,
+             "the decimal-comma locale is not in effect: install de_DE.UTF-8 (locale-gen)");
+    std::locale::global(std::locale(""));
+  }
+}
+
+void MainWindowTest::init() {
+  home_ = std::make_unique<FreshHome>();
+  QVERIFY(home_->isValid());
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup() {
+  TakeProblems();
+  window_.reset();
+  home_.reset();
+}
+
+void MainWindowTest::startsReadyForEditing() {
+  QCOMPARE(startingNumber()->text(), QString());
+  QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
+  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
+  for (auto [name, selected, items] : {std::tuple{"Depth", ".002", std::vector(kDepthItems.begin(), kDepthItems.end())},
+                                       std::tuple{"Zsafe", ".050", std::vector(kZsafeItems.begin(), kZsafeItems.end())},
+                                       std::tuple{"Feedrate", "10",
+                                                  std::vector(kFeedrateItems.begin(), kFeedrateItems.end())}}) {
+    auto* list = child<QListWidget>(name);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+      shown << list->item(i)->text();
+    }
+    QStringList expected;
+    for (const std::string_view item : items) {
+      expected << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(), QString::fromLatin1(selected));
+  }
+  QVERIFY(child<QRadioButton>("Option2")->isChecked());
+  QVERIFY(child<QRadioButton>("Option9")->isChecked());
+  QVERIFY(child<QLabel>("xypicture")->pixmap().toImage() == OrientationIllustration(2).toImage());
+  QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() == ZIllustration(ZDirection::Plus).toImage());
+  QVERIFY(child<QLabel>("Picture1")->pixmap().toImage() == XYZeroIllustration().toImage());
+  QVERIFY(!child<QCheckBox>("FlipG2withG3Checkbox")->isChecked());
+
+  QCOMPARE(child<QLabel>("SaveTo")->text(), QStringLiteral("Engraving_M2.GC"));
+  QCOMPARE(child<QLabel>("Directory")->text(), home_->path());
+  QCOMPARE(child<QLabel>("Directory")->toolTip(), home_->path());
+  QCOMPARE(window_->outputLocation().dirlocation, home_->path());
+  QCOMPARE(window_->outputLocation().completefilelocation, defaultOutput());
+  QVERIFY2(!form()->isVisible(), "the output location dialog starts hidden");
+
+  QCOMPARE(startLook(), kNotReady);
+  QVERIFY(!reset()->isVisible());
+  QCOMPARE(reset()->text(), kResetCaption);
+  auto* timer = child<QTimer>("Timer1");
+  QCOMPARE(timer->interval(), 2000);
+  QVERIFY(!timer->isActive());
+  QVERIFY(lockedInputs().isEmpty());
+  QCOMPARE(fieldLook(txtheight()), QStringLiteral("normal"));
+  QVERIFY(homeEntries().isEmpty());
+}
+
+void MainWindowTest::controlsSitWhereTheOperatorExpectsThem_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("toolTip");
+  QTest::addColumn<int>("pixels");  // font size at 96 dpi; 0 where the window's own font applies
+  QTest::addColumn<bool>("bold");
+
+  const QString numbers = QStringLiteral("(numbers only)");
+  const QString height = QStringLiteral("(greater than .030)");
+  const auto row = [](const char* name, const char* parent, QRect place, const QString& caption,
+                      const QString& tip, int pixels, bool bold = false) {
+    QTest::newRow(name) << QString::fromLatin1(parent) << place << caption << tip << pixels << bold;
+  };
+  row("Label10", "client", {8, 8, 73, 17}, "Directory:", "", 16);
+  row("Directory", "client", {96, 8, 425, 25}, "<home>", "<home>", 16);
+  row("Label8", "client", {0, 40, 81, 25}, "File Name:", "", 16);
+  row("SaveTo", "client", {96, 40, 201, 25}, "Engraving_M2.GC", "", 16);
+  row("Label1", "client", {16, 120, 121, 25}, "Starting Number", numbers, 16);
+  row("StartingNumber", "client", {144, 120, 153, 26}, "", numbers, 16);
+  row("Label2", "client", {16, 160, 209, 25}, "Number of Items to Engrave", numbers, 16);
+  row("NumberofPlates", "client", {232, 160, 65, 24}, "10", numbers, 16);
+  row("Label4", "client", {112, 192, 113, 25}, "Text Height (in.)", height, 16);
+  row("Txtheight", "client", {232, 192, 65, 24}, ".124", height, 16);
+  row("Label5", "client", {64, 224, 161, 25}, "Engraving Depth (in.)", "", 16);
+  row("Depth", "client", {232, 224, 65, 24}, "", "", 16);
+  row("Label9", "client", {32, 256, 193, 25}, "Safe Z Travel Distance (in.)", "", 16);
+  row("Zsafe", "client", {232, 256, 65, 24}, "", "", 16);
+  row("Label7", "client", {80, 288, 145, 25}, "Feedrate (in./min.)", "", 16);
+  row("Feedrate", "client", {232, 288, 65, 24}, "", "", 16);
+  row("Command1", "client", {8, 376, 289, 49}, "", "", 16, true);
+  row("Command2", "client", {8, 376, 289, 49}, kResetCaption, "", 16, true);
+  row("Frame1", "client", {312, 40, 209, 161}, "X Y Selection", "", 0);
+  row("FlipG2withG3Checkbox", "client", {416, 56, 97, 33}, "Check to Invert G2  <------->  G3", "", 0);
+  row("Frame2", "client", {312, 208, 209, 105}, "Z Selection", "", 0);
+  row("Frame3", "client", {312, 320, 209, 105}, "X Y Zero", "", 0);
+  const char* captions[] = {"x+   y+", "x+   y -", "x -   y+", "x -   y -",
+                            "y+   x+", "y+   x -", "y -   x+", "y -   x -"};
+  for (int n = 1; n <= 8; ++n) {
+    const QByteArray name = QStringLiteral("Option%1").arg(n).toLatin1();
+    row(name.constData(), "Frame1", {8, 24 + 16 * (n - 1), 57, 13}, QString::fromLatin1(captions[n - 1]), "", 0);
+  }
+  row("xypicture", "Frame1", {72, 56, 129, 81}, "", "", 0);
+  row("Option9", "Frame2", {8, 40, 33, 13}, "z+", "", 13);
+  row("Option10", "Frame2", {8, 56, 33, 13}, "z -", "", 13);
+  row("zpicture", "Frame2", {48, 16, 153, 81}, "", "", 0);
+  row("Picture1", "Frame3", {48, 16, 153, 81}, "", "", 0);
+}
+
+void MainWindowTest::controlsSitWhereTheOperatorExpectsThem() {
+  QFETCH(QString, parent);
+  QFETCH(QRect, place);
+  QFETCH(QString, caption);
+  QFETCH(QString, toolTip);
+  QFETCH(int, pixels);
+  QFETCH(bool, bold);
+  caption.replace(QStringLiteral("<home>"), home_->path());
+  toolTip.replace(QStringLiteral("<home>"), home_->path());
+
+  auto* widget = child<QWidget>(QTest::currentDataTag());
+  QVERIFY2(widget, QTest::currentDataTag());
+  QCOMPARE(widget->parentWidget()->objectName(), parent);
+  QCOMPARE(widget->geometry(), place);
+  const auto* frame = qobject_cast<QGroupBox*>(widget);
+  QCOMPARE(frame != nullptr ? frame->title() : widget->property("text").toString(), caption);
+  QCOMPARE(widget->toolTip(), toolTip);
+  if (pixels != 0) {
+    QCOMPARE(widget->font().pixelSize(), pixels);
+    QCOMPARE(widget->font().bold(), bold);
+  }
+}
+
+void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Serial Engraver"));
+  QWidget* client = window_->centralWidget();
+  QCOMPARE(client->size(), QSize(526, 443));
+  QCOMPARE(client->geometry().top(), window_->menuBar()->geometry().bottom() + 1);
+  QCOMPARE(window_->minimumSize(), window_->maximumSize());
+  const Qt::WindowFlags flags = window_->windowFlags();
+  QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+  QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+  for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint}) {
+    QVERIFY2(!flags.testFlag(button), "the title bar has no buttons and no system menu");
+  }
+  // The reset button lies exactly over START, above it.
+  QCOMPARE(reset()->geometry(), start()->geometry());
+  const QObjectList& siblings = client->children();
+  QVERIFY(siblings.indexOf(reset()) > siblings.indexOf(start()));
+
+  QStringList bar;
+  for (QAction* item : window_->menuBar()->actions()) {
+    bar << item->text() + (item->menu() != nullptr ? QStringLiteral(" >") : QString());
+  }
+  QCOMPARE(bar, (QStringList{"&File >", "&Minimize", "&Help >"}));
+  const auto items = [](QAction* menu) {
+    QStringList texts;
+    for (QAction* item : menu->menu()->actions()) {
+      texts << item->text();
+    }
+    return texts;
+  };
+  QCOMPARE(items(window_->menuBar()->actions().at(0)), (QStringList{"&Save As", "E&xit"}));
+  QCOMPARE(items(window_->menuBar()->actions().at(2)), (QStringList{"&Read Me", "&About"}));
+}
+
+void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("look");
+  QTest::addColumn<QString>("start");
+  QTest::newRow("nothing yet") << "" << "normal" << kNotReady;
+  QTest::newRow("leading zeros") << "0042" << "normal" << kReady;
+  QTest::newRow("letter") << "12a" << "red" << kNotReady;
+  QTest::newRow("minus sign") << "-5" << "red" << kNotReady;
+  QTest::newRow("leading space") << " 1" << "red" << kNotReady;
+  QTest::newRow("decimal point") << "1.5" << "red" << kNotReady;
+  QTest::newRow("thousands separator") << "1,000" << "red" << kNotReady;
+}
+
+void MainWindowTest::startingNumberAcceptsDigitsOnly() {
+  QFETCH(QString, typed);
+  QFETCH(QString, look);
+  QFETCH(QString, start);
+  typeInto(startingNumber(), typed);
+  QCOMPARE(startingNumber()->text(), typed);  // never corrected, only coloured
+  QCOMPARE(fieldLook(startingNumber()), look);
+  QCOMPARE(startLook(), start);
+}
+
+void MainWindowTest::deletingTheBadCharacterMakesStartReady() {
+  typeInto(startingNumber(), QStringLiteral("12a"));
+  QCOMPARE(startLook(), kNotReady);
+  QTest::keyClick(startingNumber(), Qt::Key_Backspace);
+  QCOMPARE(fieldLook(startingNumber()), QStringLiteral("normal"));
+  QCOMPARE(startLook(), kReady);
+  typeInto(startingNumber(), QStringLiteral("3"));  // one more digit keeps START ready
+  QCOMPARE(startLook(), kReady);
+}
+
+void MainWindowTest::plateCountAcceptsDigitsOnly_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("look");
+  QTest::addColumn<QString>("start");
+  QTest::newRow("zero plates") << "0" << "normal" << kReady;
+  QTest::newRow("twelve") << "12" << "normal" << kReady;
+  QTest::newRow("twelve and a letter") << "12x" << "red" << kNotReady;
+  QTest::newRow("emptied") << "" << "normal" << kNotReady;
+}
+
+void MainWindowTest::plateCountAcceptsDigitsOnly() {
+  QFETCH(QString, typed);
+  QFETCH(QString, look);
+  QFETCH(QString, start);
+  typeInto(startingNumber(), QStringLiteral("5"));
+  numberofPlates()->selectAll();
+  QTest::keyClick(numberofPlates(), Qt::Key_Delete);
+  typeInto(numberofPlates(), typed);
+  QCOMPARE(fieldLook(numberofPlates()), look);
+  QCOMPARE(startLook(), start);
+}
+
+void MainWindowTest::textHeightRule_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("look");
+  QTest::addColumn<QString>("start");
+  const auto valid = [](const char* text) { QTest::newRow(text) << text << "normal" << kReady; };
+  const auto invalid = [](const char* tag, const char* text) { QTest::newRow(tag) << text << "red" << kNotReady; };
+  for (const char* text : {".124", "0.124", "1", "1.", ".5", "1.2.", "12..", "..."}) {
+    valid(text);
+  }
+  invalid("digit after the second point", "1.2.3");
+  invalid("digit after two points", "1..2");
+  invalid("comma", "0,125");
+  invalid("exponent", "1e-3");
+  invalid("leading space", " .1");
+  invalid("minus sign", "-.1");
+  QTest::newRow("a single point") << "." << "normal" << kNotReady;
+  QTest::newRow("emptied") << "" << "normal" << kNotReady;
+}
+
+void MainWindowTest::textHeightRule() {
+  QFETCH(QString, text);
+  QFETCH(QString, look);
+  QFETCH(QString, start);
+  typeInto(startingNumber(), QStringLiteral("7"));
+  txtheight()->setText(text);
+  QCOMPARE(txtheight()->text(), text);
+  QCOMPARE(fieldLook(txtheight()), look);
+  QCOMPARE(startLook(), start);
+}
+
+void MainWindowTest::doubleFullStopBecomesOneInANestedRun() {
+  typeInto(startingNumber(), QStringLiteral("7"));
+  QSignalSpy changes(txtheight(), &QLineEdit::textChanged);
+  txtheight()->setText(QStringLiteral(".."));
+  // The run for ".." sets "." and the run for "." completes inside it, so this
+  // spy, connected after the window, hears "." before "..".
+  QCOMPARE(changes.size(), 2);
+  QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("."));
+  QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral(".."));
+  QCOMPARE(txtheight()->text(), QStringLiteral("."));
+  QCOMPARE(fieldLook(txtheight()), QStringLiteral("normal"));
+  QCOMPARE(startLook(), kNotReady);
+}
+
+void MainWindowTest::typedFullStopsCollapse_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("start");
+  QTest::newRow("two points") << ".." << "." << kNotReady;
+  QTest::newRow("three points") << "..." << "." << kNotReady;
+  QTest::newRow("digit and two points") << "12.." << "12.." << kReady;
+  QTest::newRow("point and digits") << ".25" << ".25" << kReady;
+}
+
+void MainWindowTest::typedFullStopsCollapse() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(QString, start);
+  typeInto(startingNumber(), QStringLiteral("7"));
+  txtheight()->selectAll();
+  QTest::keyClick(txtheight(), Qt::Key_Delete);
+  typeInto(txtheight(), typed);
+  QCOMPARE(txtheight()->text(), shown);
+  QCOMPARE(startLook(), start);
+}
+
+void MainWindowTest::startFollowsTheFileNameOnlyAtTheNextFieldChange() {
+  auto* fileName = Named<QLineEdit>(form(), "FileName1");
+  typeInto(startingNumber(), QStringLiteral("5"));
+  QCOMPARE(startLook(), kReady);
+  fileName->clear();
+  QCOMPARE(startLook(), kReady);  // the dialog does not re-evaluate START
+  typeInto(startingNumber(), QStringLiteral("6"));
+  QCOMPARE(startLook(), kNotReady);
+  typeInto(fileName, QStringLiteral("next.GC"));
+  QCOMPARE(startLook(), kNotReady);
+  typeInto(txtheight(), QStringLiteral("5"));
+  QCOMPARE(startLook(), kReady);
+}
+
+void MainWindowTest::listsKeepTheirSelection() {
+  auto* depth = child<QListWidget>("Depth");
+  QListWidgetItem* selected = depth->selectedItems().value(0);
+  QVERIFY(selected);
+  QTest::mouseClick(depth->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    depth->visualItemRect(selected).center());
+  QCOMPARE(depth->selectedItems().size(), 1);
+  QCOMPARE(depth->selectedItems().first()->text(), QStringLiteral(".002"));
+  QTest::keyClick(depth, Qt::Key_Down);
+  QCOMPARE(depth->selectedItems().size(), 1);
+  QCOMPARE(depth->selectedItems().first()->text(), QStringLiteral(".003"));
+}
+
+void MainWindowTest::optionShowsItsPictureAtOnce_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QImage>("shown");
+  for (int n = 1; n <= 8; ++n) {
+    QTest::addRow("Option%d", n) << n << "xypicture" << OrientationIllustration(n).toImage();
+  }
+  QTest::newRow("Option10") << 10 << "zpicture" << ZIllustration(ZDirection::Minus).toImage();
+}
+
+void MainWindowTest::optionShowsItsPictureAtOnce() {
+  QFETCH(int, option);
+  QFETCH(QString, picture);
+  QFETCH(QImage, shown);
+  if (option == 2) {
+    clickOption(7);  // away from the default first
+  }
+  clickOption(option);
+  QVERIFY(child<QLabel>(qPrintable(picture))->pixmap().toImage() == shown);
+  if (option == 10) {
+    clickOption(9);
+    QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() == ZIllustration(ZDirection::Plus).toImage());
+  }
+}
+
+void MainWindowTest::illustrationsAreDistinctLineDrawings() {
+  QList<QImage> pictures;
+  for (int n = 1; n <= 8; ++n) {
+    pictures << OrientationIllustration(n).toImage();
+  }
+  pictures << ZIllustration(ZDirection::Plus).toImage() << ZIllustration(ZDirection::Minus).toImage()
+           << XYZeroIllustration().toImage();
+  for (qsizetype i = 0; i < pictures.size(); ++i) {
+    const QImage& picture = pictures.at(i);
+    QCOMPARE(picture.size(), QSize(150, 75));
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const int grey = qGray(picture.pixel(x, y));
+        black += grey < 64 ? 1 : 0;
+        white += grey > 240 ? 1 : 0;
+      }
+    }
+    QVERIFY2(black > 150, qPrintable(QStringLiteral("picture %1 has almost no lines").arg(i)));
+    QVERIFY2(white > picture.width() * picture.height() * 7 / 10,
+             qPrintable(QStringLiteral("picture %1 is not drawn on white").arg(i)));
+    for (qsizetype j = 0; j < i; ++j) {
+      QVERIFY2(pictures.at(j) != picture, qPrintable(QStringLiteral("pictures %1 and %2 are alike").arg(j).arg(i)));
+    }
+  }
+}
+
+void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
+  QTest::addColumn<QString>("startingNumber");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("height");
+  QTest::addColumn<QString>("depth");
+  QTest::addColumn<QString>("zsafe");
+  QTest::addColumn<QString>("feedrate");
+  QTest::addColumn<int>("orientation");
+  QTest::addColumn<bool>("zMinus");
+  QTest::addColumn<bool>("arcsSwapped");
+  QTest::addColumn<QString>("heightShown");
+  QTest::newRow("defaults across 99 to 100") << "98" << "3" << ".124" << ".002" << ".050" << "10" << 2 << false
+                                             << false << "0.124";
+  QTest::newRow("every other choice") << "1234" << "2" << ".25" << ".020" << "1.000" << ".5" << 7 << true << true
+                                      << "0.248";
+  QTest::newRow("below the minimum height") << "5" << "1" << ".03" << ".001" << ".025" << "30" << 5 << false
+                                            << false << "0.04";
+  QTest::newRow("three full stops") << "0042" << "2" << "..." << ".010" << ".100" << "1" << 4 << true << false
+                                    << "0.04";
+  QTest::newRow("second full stop") << "7" << "1" << "1.2." << ".005" << ".500" << "15" << 8 << false << true
+                                    << "1.2";
+  QTest::newRow("zero plates") << "1" << "0" << ".124" << ".002" << ".050" << "10" << 1 << false << false
+                               << "0.124";
+}
+
+void MainWindowTest::startWritesWhatTheGeneratorWrites() {
+  QFETCH(QString, startingNumber);
+  QFETCH(QString, count);
+  QFETCH(QString, height);
+  QFETCH(QString, depth);
+  QFETCH(QString, zsafe);
+  QFETCH(QString, feedrate);
+  QFETCH(int, orientation);
+  QFETCH(bool, zMinus);
+  QFETCH(bool, arcsSwapped);
+  QFETCH(QString, heightShown);
+
+  typeInto(this->startingNumber(), startingNumber);
+  numberofPlates()->selectAll();
+  typeInto(numberofPlates(), count);
+  txtheight()->setText(height);
+  selectInList(child<QListWidget>("Depth"), depth);
+  selectInList(child<QListWidget>("Zsafe"), zsafe);
+  selectInList(child<QListWidget>("Feedrate"), feedrate);
+  clickOption(orientation);
+  clickOption(zMinus ? 10 : 9);
+  if (arcsSwapped) {
+    QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton);
+  }
+  QCOMPARE(startLook(), kReady);
+
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+
+  JobSettings job;
+  job.startingnumber = startingNumber.toStdString();
+  job.platecount = count.toStdString();
+  job.textheight = height.toStdString();
+  job.depth = depth.toStdString();
+  job.zsafe = zsafe.toStdString();
+  job.feedrate = feedrate.toStdString();
+  ApplyOrientation(job, orientation);
+  ApplyZDirection(job, zMinus ? ZDirection::Minus : ZDirection::Plus);
+  ApplyArcCodes(job, arcsSwapped);
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(txtheight()->text(), heightShown);
+  QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});
+}
+
+void MainWindowTest::wholeCycle() {
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  typeInto(startingNumber(), QStringLiteral("98"));
+  numberofPlates()->selectAll();
+  typeInto(numberofPlates(), QStringLiteral("3"));
+  clickOption(6);
+  QCOMPARE(startLook(), kReady);
+
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+
+  JobSettings job;
+  job.startingnumber = "98";
+  job.platecount = "3";
+  ApplyOrientation(job, 6);
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+
+  // Written, waiting: inputs locked, the red reset button over START, disabled.
+  QCOMPARE(lockedInputs(), (QStringList{"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe",
+                                        "Feedrate", "Frame1", "Frame2"}));
+  QVERIFY(reset()->isVisible());
+  QVERIFY(!reset()->isEnabled());
+  QCOMPARE(reset()->text(), kResetCaption);
+  QCOMPARE(reset()->palette().color(QPalette::Button), QColor(255, 0, 0));
+  QCOMPARE(startLook(), kReady);  // beneath the reset button, as the last readiness step left it
+  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));
+  for (const char* item : {"actionSaveAs", "actionExit", "actionMinimize", "actionReadMe", "actionAbout"}) {
+    QVERIFY2(action(item)->isEnabled(), item);
+  }
+
+  // The reset becomes available after two seconds, not before.
+  QTRY_VERIFY_WITH_TIMEOUT(reset()->isEnabled(), 3000);
+  QVERIFY2(clock.elapsed() >= 1900, qPrintable(QStringLiteral("after %1 ms").arg(clock.elapsed())));
+  QVERIFY(!child<QTimer>("Timer1")->isActive());
+  QCOMPARE(reset()->text(), kResetCaption);
+
+  QTest::mouseClick(reset(), Qt::LeftButton);
+  QVERIFY(!reset()->isVisible());
+  QVERIFY(lockedInputs().isEmpty());
+  QCOMPARE(startingNumber()->text(), QString());
+  QVERIFY2(startingNumber()->hasFocus(), "the next starting number can be typed at once");
+  QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
+  QCOMPARE(startLook(), kNotReady);
+  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));  // as START rewrote it
+  QVERIFY(child<QRadioButton>("Option6")->isChecked());
+  QCOMPARE(child<QListWidget>("Depth")->selectedItems().first()->text(), QStringLiteral(".002"));
+
+  // The next run needs only a starting number.
+  typeInto(startingNumber(), QStringLiteral("101"));
+  QCOMPARE(startLook(), kReady);
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  job.startingnumber = "101";
+  job.platecount = "10";
+  job.textheight = "0.124";
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+}
+
+void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
+  child<QTimer>("Timer1")->setInterval(10);  // the two seconds themselves are wholeCycle's
+  typeInto(startingNumber(), QStringLiteral("1"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  auto* box = child<QCheckBox>("FlipG2withG3Checkbox");
+  QVERIFY(box->isEnabled());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 10));  // on the caption
+  QVERIFY(box->isChecked());
+  QTRY_VERIFY(reset()->isEnabled());
+  QTest::mouseClick(reset(), Qt::LeftButton);
+
+  typeInto(startingNumber(), QStringLiteral("2"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  JobSettings job;
+  job.startingnumber = "2";
+  ApplyArcCodes(job, true);
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+}
+
+enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, ReadOnlyFolder };
+
+void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
+  QTest::addColumn<QString>("startingNumber");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<int>("setup");
+  QTest::addColumn<QStringList>("message");  // fragments; <path> is the folder or file concerned
+  const auto row = [](const char* name, const char* start, const char* count, Setup setup, QStringList message) {
+    QTest::newRow(name) << start << count << static_cast<int>(setup) << message;
+  };
+  row("more than 32766 plates", "1", "32767", Setup::None, {"32766", "Number of Items to Engrave"});
+  row("a plate number of 16 digits", "999999999999999", "2", Setup::None, {"16 or more digits", "Starting Number"});
+  row("empty file name", "1", "10", Setup::EmptyName, {"No file name", "File > Save As"});
+  row("missing folder", "1", "10", Setup::MissingFolder, {"<path>", "does not exist", "File > Save As"});
+  row("name is a folder", "1", "10", Setup::NameIsFolder, {"<path>", "is a folder", "File > Save As"});
+  if (::geteuid() != 0) {  // permissions do not stop root
+    row("read-only folder", "1", "10", Setup::ReadOnlyFolder, {"<path>", "cannot be written", "File > Save As"});
+  }
+}
+
+void MainWindowTest::refusedStartLeavesTheWindowEditing() {
+  QFETCH(QString, startingNumber);
+  QFETCH(QString, count);
+  QFETCH(int, setup);
+  QFETCH(QStringList, message);
+
+  const QByteArray old("an earlier program\r\n");
+  QString concerned;
+  const QString jobs = home_->filePath(QStringLiteral("jobs"));
+  switch (static_cast<Setup>(setup)) {
+    case Setup::None:
+      WriteFile(defaultOutput(), old);
+      break;
+    case Setup::EmptyName:
+      WriteFile(defaultOutput(), old);
+      break;
+    case Setup::MissingFolder:
+    case Setup::ReadOnlyFolder: {
+      QVERIFY(QDir().mkdir(jobs));
+      action("actionSaveAs")->trigger();  // the dialog lists the new folder when shown
+      auto* dir = Named<DirectoryList>(form(), "Dir1");
+      QVERIFY(QTest::qWaitForWindowExposed(form()));
+      dir->doItemsLayout();
+      for (int i = 0; i < dir->count(); ++i) {
+        if (DirectoryList::entryPath(dir->item(i)) == jobs) {
+          const QPoint centre = dir->visualItemRect(dir->item(i)).center();
+          QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, centre);
+          QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, centre);
+        }
+      }
+      QCOMPARE(window_->outputLocation().dirlocation, jobs);
+      concerned = jobs;
+      if (static_cast<Setup>(setup) == Setup::MissingFolder) {
+        QVERIFY(QDir(jobs).removeRecursively());
+      } else {
+        WriteFile(jobs + QStringLiteral("/Engraving_M2.GC"), old);
+        QVERIFY(QFile::setPermissions(jobs, QFile::ReadOwner | QFile::ExeOwner));
+      }
+      break;
+    }
+    case Setup::NameIsFolder:
+      QVERIFY(QDir().mkdir(defaultOutput()));
+      concerned = defaultOutput();
+      break;
+  }
+  const QStringList before = homeEntries();
+
+  typeInto(this->startingNumber(), startingNumber);
+  numberofPlates()->selectAll();
+  typeInto(numberofPlates(), count);
+  QCOMPARE(startLook(), kReady);
+  if (static_cast<Setup>(setup) == Setup::EmptyName) {
+    Named<QLineEdit>(form(), "FileName1")->clear();  // after the last readiness step
+  }
+  QTest::mouseClick(start(), Qt::LeftButton);
+
+  const QStringList problems = TakeProblems();
+  QCOMPARE(problems.size(), 1);
+  for (QString fragment : message) {
+    fragment.replace(QStringLiteral("<path>"), concerned);
+    QVERIFY2(problems.first().contains(fragment),
+             qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
+  }
+  QVERIFY2(problems.first().contains(QStringLiteral("Nothing was written")), qPrintable(problems.first()));
+
+  // Straight back to editing, entries kept, nothing changed before the refusal.
+  QVERIFY(lockedInputs().isEmpty());
+  QVERIFY(!reset()->isVisible());
+  QVERIFY(!child<QTimer>("Timer1")->isActive());
+  QCOMPARE(startLook(), kReady);
+  QCOMPARE(this->startingNumber()->text(), startingNumber);
+  QCOMPARE(numberofPlates()->text(), count);
+  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
+  QCOMPARE(homeEntries(), before);
+  if (static_cast<Setup>(setup) == Setup::ReadOnlyFolder) {
+    QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), old);
+  } else if (QFileInfo(defaultOutput()).isFile()) {
+    QCOMPARE(ReadAll(defaultOutput()), old);
+  }
+}
+
+void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
+  const QByteArray old("an earlier program\r\n");
+  WriteFile(defaultOutput(), old);
+  typeInto(startingNumber(), QStringLiteral("1"));
+  QCOMPARE(startLook(), kReady);
+
+  // A file size limit stands in for a full disk; it stops root as well.
+  rlimit previous{};
+  QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 1024;
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  QTest::mouseClick(start(), Qt::LeftButton);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  const QStringList problems = TakeProblems();
+  QCOMPARE(problems.size(), 1);
+  for (const QString& fragment : {defaultOutput(), QString::fromLocal8Bit(std::strerror(EFBIG)),
+                                  QStringLiteral("unchanged"), QStringLiteral("free space")}) {
+    QVERIFY2(problems.first().contains(fragment),
+             qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
+  }
+  QCOMPARE(ReadAll(defaultOutput()), old);
+  QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});  // no temporary file left behind
+
+  // Back to editing; the height shows what START derived.
+  QVERIFY(lockedInputs().isEmpty());
+  QVERIFY(!reset()->isVisible());
+  QVERIFY(!child<QTimer>("Timer1")->isActive());
+  QCOMPARE(startLook(), kReady);
+  QCOMPARE(startingNumber()->text(), QStringLiteral("1"));
+  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));
+
+  // With room again, the same START writes the program.
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  JobSettings job;
+  job.startingnumber = "1";
+  job.textheight = "0.124";
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+}
+
+void MainWindowTest::saveAsShowsTheDialogWithoutBlocking() {
+  action("actionSaveAs")->trigger();
+  SaveAsForm* shown = form();
+  QVERIFY(QTest::qWaitForWindowExposed(shown));
+  QCOMPARE(shown->windowTitle(), QStringLiteral("File Save As"));
+  QVERIFY(!shown->isModal());
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  typeInto(startingNumber(), QStringLiteral("12"));  // the main window stays usable
+  QCOMPARE(startLook(), kReady);
+}
+
+void MainWindowTest::aboutBoxShowsItsTextsAndComesBackAfterClosing() {
+  action("actionAbout")->trigger();
+  QPointer<QWidget> about = child<QWidget>("About");
+  QVERIFY(about);
+  QVERIFY(QTest::qWaitForWindowExposed(about));
+  QCOMPARE(about->windowTitle(), QStringLiteral("About the Author"));
+  QCOMPARE(about->size(), QSize(400, 254));
+  QCOMPARE(about->minimumSize(), about->maximumSize());
+  QVERIFY(!about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  const QString revision = QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size()));
+  const std::pair<const char*, QString> texts[] = {
+      {"Author", "Serial Engraver contributors"},
+      {"Label2", "Revision:  " + revision},
+      {"Label1", "Welcome to this program!  If you find it useful please consider a donation."},
+      {"Email", "Website:"},
+      {"Thanks", "Thanks in advance for any support offered!"},
+      {"Text1", WebsiteAddress()}};
+  for (const auto& [name, text] : texts) {
+    auto* control = Named<QWidget>(about, name);
+    QVERIFY2(control, name);
+    QCOMPARE(control->property("text").toString(), text);
+  }
+  auto* address = Named<QLineEdit>(about, "Text1");
+  QVERIFY(address->isReadOnly());
+  QVERIFY(!address->text().isEmpty());
+  typeInto(startingNumber(), QStringLiteral("3"));  // modeless
+  QCOMPARE(startLook(), kReady);
+
+  about->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY2(about.isNull(), "closing the About box discards it");
+  action("actionAbout")->trigger();
+  QVERIFY(child<QWidget>("About"));
+  QVERIFY(child<QWidget>("About")->isVisible());
+}
+
+void MainWindowTest::readMeOpensTheShippedPage() {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+  action("actionReadMe")->trigger();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  QCOMPARE(catcher.opened.size(), 1);
+  const QUrl opened = catcher.opened.first();
+  if (!opened.isLocalFile()) {
+    QSKIP("this build points Read Me at a web address");
+  }
+  QVERIFY2(QFileInfo(opened.toLocalFile()).isFile(), qPrintable(opened.toString()));
+  QCOMPARE(QFileInfo(opened.toLocalFile()).fileName(), QStringLiteral("readme.html"));
+}
+
+void MainWindowTest::readMeAddressPrefersTheInstalledPage() {
+  QTemporaryDir prefix;
+  QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+  const QString bin = prefix.filePath(QStringLiteral("bin"));
+  const QUrl sourcePage = ReadMeAddress(bin);
+  if (!sourcePage.isLocalFile()) {
+    QSKIP("this build points Read Me at a web address");
+  }
+  QVERIFY2(QFileInfo(sourcePage.toLocalFile()).isFile(), "without an installation, the source tree's page");
+
+  QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/serial-engraver")));
+  const QString installed = prefix.filePath(QStringLiteral("share/doc/serial-engraver/readme.html"));
+  WriteFile(installed, "<html></html>");
+  QCOMPARE(ReadMeAddress(bin), QUrl::fromLocalFile(installed));
+}
+
+void MainWindowTest::minimizeMinimizes() {
+  action("actionMinimize")->trigger();
+  QTRY_VERIFY(window_->isMinimized());
+}
+
+void MainWindowTest::exitClosesEveryWindow() {
+  action("actionSaveAs")->trigger();
+  action("actionAbout")->trigger();
+  QPointer<QWidget> dialog = form();
+  QPointer<QWidget> about = child<QWidget>("About");
+  QVERIFY(dialog && about && dialog->isVisible() && about->isVisible());
+
+  action("actionExit")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(dialog.isNull());
+  QVERIFY(about.isNull());
+  QVERIFY(!window_->isVisible());
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+  }
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,61 @@
+// What every window test needs: a fresh home folder, the warning boxes the windows
+// put up, and widgets found by the names the windows give them.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+#include "ui/ProblemBox.h"
+
+namespace serial_engraver::testing_support {
+
+// Points HOME at a new empty folder for the life of the object, so that no test
+// reads or writes the real home folder. `subfolder` puts HOME one level down.
+class FreshHome {
+ public:
+  explicit FreshHome(const QString& subfolder = QString()) : previous_(qgetenv("HOME")) {
+    path_ = subfolder.isEmpty() ? QDir::cleanPath(root_.path()) : QDir::cleanPath(root_.filePath(subfolder));
+    QDir().mkpath(path_);
+    qputenv("HOME", path_.toLocal8Bit());
+  }
+  ~FreshHome() { qputenv("HOME", previous_); }
+  FreshHome(const FreshHome&) = delete;
+  FreshHome& operator=(const FreshHome&) = delete;
+
+  [[nodiscard]] bool isValid() const { return root_.isValid(); }
+  [[nodiscard]] const QString& path() const { return path_; }
+  [[nodiscard]] QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+  [[nodiscard]] QString rootPath() const { return QDir::cleanPath(root_.path()); }
+
+ private:
+  QTemporaryDir root_;
+  QByteArray previous_;
+  QString path_;
+};
+
+// The texts of the warning boxes on screen; the boxes are closed.
+inline QStringList TakeProblems() {
+  QStringList texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box != nullptr && box->objectName() == QLatin1String(kProblemBoxName) && box->isVisible()) {
+      texts << box->text();
+      box->close();
+    }
+  }
+  return texts;
+}
+
+template <class T>
+T* Named(const QObject* root, const char* name) {
+  return root->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace serial_engraver::testing_support
