@@ -50,6 +50,7 @@ AboutBox::AboutBox(QWidget* parent)
   address->setGeometry(120, 152, 265, 25);
   address->setAlignment(Qt::AlignCenter);
   address->setReadOnly(true);  // selectable, so it can be copied, but not editable
+  address->setCursorPosition(0);  // an address longer than the box shows its beginning
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());

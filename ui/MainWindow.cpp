@@ -71,40 +71,65 @@ class SelectionList : public QListWidget {
   }
 };
 
-// A check box whose caption wraps within its fixed size; the whole box takes clicks.
-// Where the font that stands in for the window font runs wider, the caption is
-// drawn a pixel or two smaller rather than cut off.
+// Draws a check box or option button in its fixed box: the indicator, then the
+// caption beside it. Where the font that stands in for the window font runs wider
+// than the one the box was sized for, the caption is drawn a pixel or two smaller
+// rather than cut off.
+void PaintFitted(QWidget* button, const QStyleOptionButton& option, QStyle::PrimitiveElement indicatorKind,
+                 QStyle::SubElement indicatorPlace, int flags) {
+  QStylePainter painter(button);
+  QStyleOptionButton indicator = option;
+  indicator.rect = button->style()->subElementRect(indicatorPlace, &option, button);
+  painter.drawPrimitive(indicatorKind, indicator);
+
+  const QRect caption = button->rect().adjusted(indicator.rect.right() + 4, 0, 0, 0);
+  constexpr int kSmallestPixels = 8;
+  QFont fitted = button->font();
+  for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kSmallestPixels; --pixels) {
+    fitted.setPixelSize(pixels);
+    const QRect needed = QFontMetrics(fitted).boundingRect(caption, flags, option.text);
+    if (needed.height() <= caption.height() && needed.width() <= caption.width()) {
+      break;
+    }
+  }
+  painter.setFont(fitted);
+  button->style()->drawItemText(&painter, caption, flags, option.palette, button->isEnabled(), option.text,
+                                QPalette::WindowText);
+  if (button->hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(button);
+    focus.rect = caption;
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+}
+
+// The arc-code check box: its caption wraps, and the whole box takes clicks.
 class WrappingCheckBox : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
-    QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    QStyleOptionButton indicator = option;
-    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
-    const QRect caption = rect().adjusted(indicator.rect.right() + 4, 0, 0, 0);
-    constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
-    constexpr int kSmallestPixels = 8;
-    QFont fitted = font();
-    for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kSmallestPixels; --pixels) {
-      fitted.setPixelSize(pixels);
-      const QRect needed = QFontMetrics(fitted).boundingRect(caption, kFlags, text());
-      if (needed.height() <= caption.height() && needed.width() <= caption.width()) {
-        break;
-      }
-    }
-    painter.setFont(fitted);
-    style()->drawItemText(&painter, caption, kFlags, palette(), isEnabled(), text(), QPalette::WindowText);
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = caption;
-      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
+    PaintFitted(this, option, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+  }
+
+  [[nodiscard]] bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// An option button whose one-line caption stays inside its 13-pixel-high box.
+class FittedRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    PaintFitted(this, option, QStyle::PE_IndicatorRadioButton, QStyle::SE_RadioButtonIndicator,
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
   }
 
   [[nodiscard]] bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
@@ -262,7 +287,7 @@ void MainWindow::buildControls() {
   frame1_->setObjectName(QStringLiteral("Frame1"));
   frame1_->setGeometry(312, 40, 209, 161);
   for (const Orientation& row : OrientationTable) {
-    auto* option = new QRadioButton(tr(row.caption), frame1_);
+    auto* option = new FittedRadioButton(tr(row.caption), frame1_);
     option->setObjectName(QStringLiteral("Option%1").arg(row.number));
     option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
     options_[static_cast<std::size_t>(row.number - 1)] = option;
@@ -278,7 +303,7 @@ void MainWindow::buildControls() {
   const std::array<std::pair<const char*, ZDirection>, 2> zOptions{
       {{QT_TR_NOOP("z+"), ZDirection::Plus}, {QT_TR_NOOP("z -"), ZDirection::Minus}}};
   for (std::size_t i = 0; i < zOptions.size(); ++i) {
-    auto* option = new QRadioButton(tr(zOptions[i].first), frame2_);
+    auto* option = new FittedRadioButton(tr(zOptions[i].first), frame2_);
     option->setObjectName(QStringLiteral("Option%1").arg(9 + i));
     option->setGeometry(8, 40 + 16 * static_cast<int>(i), 33, 13);
     option->setFont(zFont);

@@ -11,6 +11,7 @@
 
 #include "Version.h"
 #include "rules/PathRules.h"
+#include "ui/ClassicFonts.h"
 #include "ui/ProblemBox.h"
 
 namespace serial_engraver {
@@ -75,6 +76,8 @@ SaveAsForm::SaveAsForm(OutputLocation& location, QWidget* parent)
   setWindowTitle(tr("File Save As"));
   // Closed from its title bar the dialog is discarded; the main window makes a new one.
   setAttribute(Qt::WA_DeleteOnClose);
+  // The classic toolkit font, so that "File Name" fits its 49-pixel label.
+  setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 8));
   resize(312, 208);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
