@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Builds the Debian package from an already-built tree into a scratch folder,
+# unpacks it there (it is never installed on this machine) and checks what an
+# operator gets: exactly the expected files with sane owners and modes, a Depends
+# line with the Qt 6 runtime, nothing that points back into the build, a valid
+# desktop entry, a manual page that renders without warnings and lists every
+# option, a read-me page and icon that load nothing from outside, and a command
+# line that writes the worked example byte for byte.
+#
+#   check-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+#
+# Works as root and as a normal user, without a network.
+set -uo pipefail
+
+if [[ $# -ne 4 ]]; then
+  echo "usage: $0 CPACK BUILD_DIR SOURCE_DIR VERSION" >&2
+  exit 2
+fi
+cpack="$1"
+build_dir="$(cd "$2" && pwd -P)"
+source_dir="$(cd "$3" && pwd -P)"
+version="$4"
+golden="$source_dir/tests/golden/worked-example/expected.gc"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+for tool in dpkg dpkg-deb dpkg-shlibdeps desktop-file-validate groff gzip readelf ldd; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is not installed; scripts/setup installs it" >&2
+    exit 1
+  fi
+done
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/serial-engraver-package.XXXXXX")"
+window_pid=""
+cleanup() {
+  [[ -n "$window_pid" ]] && kill "$window_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# --- Build the package -------------------------------------------------------
+if ! "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  echo "FAIL: cpack could not build the package" >&2
+  exit 1
+fi
+arch="$(dpkg --print-architecture)"
+package="$scratch/out/serial-engraver_${version}_${arch}.deb"
+if [[ ! -f "$package" ]]; then
+  ls -la "$scratch/out" >&2
+  echo "FAIL: cpack did not write serial-engraver_${version}_${arch}.deb" >&2
+  exit 1
+fi
+
+# --- Control fields ----------------------------------------------------------
+field() { dpkg-deb -f "$package" "$1"; }
+[[ "$(field Package)" == "serial-engraver" ]] || fail "Package is '$(field Package)', not serial-engraver"
+[[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', not the project's $version"
+[[ "$(field Architecture)" == "$arch" ]] || fail "Architecture is '$(field Architecture)', not $arch"
+[[ "$(field Maintainer)" == "Serial Engraver contributors"* ]] || fail "Maintainer is '$(field Maintainer)'"
+[[ -n "$(field Section)" ]] || fail "the package has no Section"
+[[ -n "$(field Description)" ]] || fail "the package has no Description"
+depends="$(field Depends)"
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
+  # A name with a version bound, as dpkg-shlibdeps writes it: "libqt6widgets6 (>= 6.3.0)".
+  grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" ||
+    fail "Depends lacks $library with a version: '$depends'"
+done
+
+# --- Contents: exactly these files, owned by root, with plain modes ------------
+expected_files="$(sort <<'EOF'
+./usr/bin/serial-engraver
+./usr/bin/serial-engraver-cli
+./usr/share/applications/serial-engraver.desktop
+./usr/share/icons/hicolor/scalable/apps/serial-engraver.svg
+./usr/share/doc/serial-engraver/readme.html
+./usr/share/doc/serial-engraver/screenshot.png
+./usr/share/doc/serial-engraver/orientation-1.svg
+./usr/share/doc/serial-engraver/orientation-2.svg
+./usr/share/doc/serial-engraver/orientation-3.svg
+./usr/share/doc/serial-engraver/orientation-4.svg
+./usr/share/doc/serial-engraver/orientation-5.svg
+./usr/share/doc/serial-engraver/orientation-6.svg
+./usr/share/doc/serial-engraver/orientation-7.svg
+./usr/share/doc/serial-engraver/orientation-8.svg
+./usr/share/doc/serial-engraver/z-plus.svg
+./usr/share/doc/serial-engraver/z-minus.svg
+./usr/share/man/man1/serial-engraver-cli.1.gz
+EOF
+)"
+dpkg-deb -c "$package" >"$scratch/contents"
+actual_files="$(awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort)"
+if [[ "$actual_files" != "$expected_files" ]]; then
+  fail "the package does not hold exactly the expected files:"
+  diff <(echo "$expected_files") <(echo "$actual_files") | sed -n 's/^[<>]/  &/p' >&2
+  echo "  (< expected, > in the package)" >&2
+fi
+while read -r mode owner _ _ _ path _; do
+  [[ "$owner" == "root/root" ]] || fail "$path is owned by $owner, not root/root"
+  [[ "$path" == ./usr/* ]] || fail "$path lies outside /usr"
+  case "$mode:$path" in
+    d*) [[ "$mode" == "drwxr-xr-x" ]] || fail "directory $path has mode $mode" ;;
+    -*:./usr/bin/*) [[ "$mode" == "-rwxr-xr-x" ]] || fail "$path has mode $mode, not -rwxr-xr-x" ;;
+    -*) [[ "$mode" == "-rw-r--r--" ]] || fail "$path has mode $mode, not -rw-r--r--" ;;
+    *) fail "$path is neither a plain file nor a directory ($mode)" ;;
+  esac
+done <"$scratch/contents"
+
+# --- Unpack and look inside --------------------------------------------------
+root="$scratch/root"
+dpkg-deb -x "$package" "$root" || { echo "FAIL: dpkg-deb -x could not unpack the package" >&2; exit 1; }
+bin="$root/usr/bin"
+doc="$root/usr/share/doc/serial-engraver"
+
+# Nothing may lead back into the build: no build path in any file, no run path.
+# (The window keeps the source tree's read-me page as its fallback for runs from a
+# build tree, so only its other files are held to the source path too.)
+while IFS= read -r -d '' file; do
+  grep -qF "$build_dir" "$file" && fail "${file#"$root"} holds the build path $build_dir"
+  if [[ "$file" != "$bin/"* ]] && grep -qF "$source_dir" "$file"; then
+    fail "${file#"$root"} holds the source path $source_dir"
+  fi
+done < <(find "$root" -type f -print0)
+for program in "$bin/serial-engraver" "$bin/serial-engraver-cli"; do
+  [[ -x "$program" ]] || { fail "${program#"$root"} is missing or not executable"; continue; }
+  if readelf -d "$program" | grep -Eq '\((RPATH|RUNPATH)\)'; then
+    fail "${program#"$root"} carries a run path: $(readelf -d "$program" | grep -E 'RPATH|RUNPATH')"
+  fi
+  if ldd "$program" | grep -q 'not found'; then
+    fail "${program#"$root"} needs libraries that are not there: $(ldd "$program" | grep 'not found')"
+  fi
+done
+
+# The desktop entry validates and starts the program the package ships, with its icon.
+entry="$root/usr/share/applications/serial-engraver.desktop"
+if [[ -f "$entry" ]]; then
+  if ! desktop-file-validate "$entry" >"$scratch/validate.log" 2>&1 || [[ -s "$scratch/validate.log" ]]; then
+    fail "desktop-file-validate rejects the desktop entry:"
+    cat "$scratch/validate.log" >&2
+  fi
+  exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+  [[ -x "$bin/${exec_line%% *}" ]] || fail "the desktop entry starts '$exec_line', which the package does not ship"
+  icon_name="$(sed -n 's/^Icon=//p' "$entry")"
+  [[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ]] ||
+    fail "the desktop entry names the icon '$icon_name', which the package does not ship"
+fi
+
+# The read-me page, its pictures and the icon load nothing from outside: every
+# src and href of the page is a fragment or a file beside it, and no picture or
+# style refers to anything but itself.
+page="$doc/readme.html"
+if [[ -f "$page" ]]; then
+  grep -o -E '(src|href)="[^"]*"' "$page" | sed -E 's/^(src|href)="(.*)"$/\2/' | sort -u >"$scratch/references"
+  while IFS= read -r reference; do
+    case "$reference" in
+      \#*) grep -q "id=\"${reference#\#}\"" "$page" || fail "the read-me page links to a missing anchor $reference" ;;
+      */* | *:*) fail "the read-me page refers outside its folder: $reference" ;;
+      *) [[ -f "$doc/$reference" ]] || fail "the read-me page shows $reference, which is not installed beside it" ;;
+    esac
+  done <"$scratch/references"
+  grep -qi '<img' "$page" || fail "the read-me page shows no pictures"
+fi
+for file in "$page" "$doc"/*.svg "$root/usr/share/icons/hicolor/scalable/apps/"*.svg; do
+  [[ -f "$file" ]] || continue
+  if grep -Eqi '<(script|link|iframe|object|embed)\b|@import|url\([^#)]|<image\b' "$file"; then
+    fail "${file#"$root"} loads something from outside: $(grep -Eoi '<(script|link|iframe|object|embed)\b|@import|url\([^#)][^)]*\)|<image\b' "$file" | head -n 1)"
+  fi
+done
+
+# The manual page renders without a warning, names this version and documents
+# every option the command line offers.
+manual="$root/usr/share/man/man1/serial-engraver-cli.1.gz"
+if [[ -f "$manual" ]]; then
+  # -P-cbou: plain text, without bold, underline or overstrike.
+  if ! gzip -dc "$manual" | groff -man -Tutf8 -ww -P-cbou >"$scratch/manual.txt" 2>"$scratch/groff.log" ||
+     [[ -s "$scratch/groff.log" ]]; then
+    fail "the manual page does not render cleanly:"
+    cat "$scratch/groff.log" >&2
+  fi
+  grep -q "Serial Engraver $version" "$scratch/manual.txt" || fail "the manual page does not name version $version"
+  for option in $("$bin/serial-engraver-cli" --help | grep -oE '(^|[[:space:][])--[a-z][a-z-]*' | sed 's/^[^-]*//' | sort -u); do
+    grep -qF -- "$option" "$scratch/manual.txt" || fail "the manual page does not describe $option"
+  done
+fi
+
+# The unpacked command line writes the worked example byte for byte.
+if [[ -x "$bin/serial-engraver-cli" ]]; then
+  [[ "$("$bin/serial-engraver-cli" --version)" == "serial-engraver-cli $version" ]] ||
+    fail "serial-engraver-cli --version says '$("$bin/serial-engraver-cli" --version)'"
+  if ! "$bin/serial-engraver-cli" --start 1234 --count 2 --output - >"$scratch/worked-example.gc"; then
+    fail "the unpacked serial-engraver-cli failed"
+  elif ! cmp -s "$golden" "$scratch/worked-example.gc"; then
+    fail "the unpacked serial-engraver-cli does not write $golden byte for byte:"
+    cmp "$golden" "$scratch/worked-example.gc" >&2
+  fi
+fi
+
+# The unpacked window starts against the system's Qt and keeps running.
+if [[ -x "$bin/serial-engraver" ]]; then
+  mkdir -p "$scratch/home"
+  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" QT_QPA_PLATFORM=offscreen \
+    "$bin/serial-engraver" >"$scratch/window.log" 2>&1 &
+  window_pid=$!
+  sleep 1
+  if ! kill -0 "$window_pid" 2>/dev/null; then
+    wait "$window_pid"
+    fail "the unpacked serial-engraver stopped at once (status $?):"
+    cat "$scratch/window.log" >&2
+  fi
+  kill "$window_pid" 2>/dev/null
+  wait "$window_pid" 2>/dev/null
+  window_pid=""
+fi
+
+if [[ "$failures" -gt 0 ]]; then
+  echo "$failures check(s) of $(basename "$package") failed" >&2
+  exit 1
+fi
+echo "$(basename "$package"): $(wc -l <<<"$expected_files") files, Depends: $depends"
