@@ -164,6 +164,10 @@ if [[ -f "$page" ]]; then
     esac
   done <"$scratch/references"
   grep -qi '<img' "$page" || fail "the read-me page shows no pictures"
+  # Only double-quoted src and href are read above; anything else could hide a reference.
+  if grep -Eqi '(src|href)[[:space:]]*=[[:space:]]*[^"[:space:]]|srcset' "$page"; then
+    fail "the read-me page has a reference this test cannot check: $(grep -Eoi '(src|href)[[:space:]]*=[[:space:]]*[^"[:space:]][^ >]*|srcset' "$page" | head -n 1)"
+  fi
 fi
 for file in "$page" "$doc"/*.svg "$root/usr/share/icons/hicolor/scalable/apps/"*.svg; do
   [[ -f "$file" ]] || continue
