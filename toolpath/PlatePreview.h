@@ -1,0 +1,47 @@
+// The preview of one plate of a job: the same checks START makes, the program
+// text the job would get for that plate alone, read back through the toolpath
+// reader and drawn. One function for the window and the command line, so both
+// show the same thing. Standard library only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "generator/JobSettings.h"
+#include "toolpath/PlateDrawing.h"
+
+namespace serial_engraver::toolpath {
+
+struct PlatePreview {
+  int plate = 1;               // 1-based, within the job
+  int plate_count = 0;         // plates in the job
+  std::string plate_number;    // as engraved, e.g. "1234" (leading zeros dropped)
+  std::string digit_height;    // the text height actually used, as START shows it: "0.124"
+  PlateDrawing drawing;
+};
+
+struct PreviewOutcome {
+  std::optional<PlatePreview> preview;
+  // Why there is no drawing (empty with one): not ready, refused as START would,
+  // or no plate to draw.
+  std::string reason;
+  // Plates in the job once the entries are ready and START would accept them; else 0.
+  int plate_count = 0;
+};
+
+// entries holds the operator's entries as they stand (typed texts, selected list
+// items; empty for none) and the settings of the options and the check box; its
+// derived dimensions and file location are ignored, and it is never changed.
+// plate is 1-based and is brought into 1..count. The output file name plays no
+// part: it does not change the cut.
+[[nodiscard]] PreviewOutcome PreviewPlate(const JobSettings& entries, int plate);
+
+// The line under the drawing: plate, number, overall size and digit height.
+// "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in"
+[[nodiscard]] std::string Caption(const PlatePreview& preview);
+
+// A number with a fixed count of decimals, locale-free: FixedText(0.4341, 3) is "0.434".
+[[nodiscard]] std::string FixedText(double value, int decimals);
+
+}  // namespace serial_engraver::toolpath
