@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Version.h"
 #include "cli/AtomicFile.h"
@@ -14,6 +15,8 @@
 #include "generator/JobOptions.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
+#include "toolpath/PlatePreview.h"
+#include "toolpath/SvgDrawing.h"
 
 namespace serial_engraver {
 namespace {
@@ -23,7 +26,7 @@ constexpr std::string_view kCommand = "serial-engraver-cli";
 constexpr std::string_view kUsage =
     "Usage: serial-engraver-cli --start N --count N [--height T] [--depth D] [--zsafe S]\n"
     "                           [--feed F] [--orientation 1..8] [--z plus|minus]\n"
-    "                           [--swap-arcs] --output PATH\n"
+    "                           [--swap-arcs] [--output PATH] [--preview PATH.svg]\n"
     "\n"
     "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
     "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
@@ -40,6 +43,9 @@ constexpr std::string_view kUsage =
     "  --z plus|minus     sign of Z that moves into the work (default plus)\n"
     "  --swap-arcs        write clockwise arcs with G3 and counter-clockwise with G2\n"
     "  --output PATH      file to write, replaced in one step; - for standard output\n"
+    "  --preview PATH.svg also write a picture (SVG) of the first plate's toolpath, seen\n"
+    "                     from +Z with Y up, replaced in one step; - for standard output.\n"
+    "                     Without --output only the picture is written\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -54,6 +60,7 @@ class Refusal : public std::runtime_error {
 struct Request {
   JobSettings settings;
   std::optional<std::string> output;
+  std::optional<std::string> preview;
   bool help = false;
   bool version = false;
 };
@@ -95,8 +102,9 @@ Request Parse(std::span<const std::string_view> args) {
       ApplyArcCodes(request.settings, true);
       continue;
     }
-    static constexpr std::array<std::string_view, 9> kValued{
-        "--start", "--count", "--height", "--depth", "--zsafe", "--feed", "--orientation", "--z", "--output"};
+    static constexpr std::array<std::string_view, 10> kValued{"--start",       "--count", "--height", "--depth",
+                                                              "--zsafe",       "--feed",  "--orientation",
+                                                              "--z",           "--output", "--preview"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       throw Refusal("unknown option \"" + std::string(arg) + "\"");
@@ -182,13 +190,63 @@ Request Parse(std::span<const std::string_view> args) {
   }
 
   request.output = take("--output");
-  if (!request.output) {
-    throw Refusal("the output file is missing: give --output PATH, or --output - for standard output");
+  request.preview = take("--preview");
+  if (!request.output && !request.preview) {
+    throw Refusal(
+        "the output file is missing: give --output PATH, or --output - for standard output "
+        "(or --preview PATH.svg for the picture alone)");
   }
-  if (*request.output != "-" && std::filesystem::path(*request.output).filename().empty()) {
+  if (request.output && *request.output != "-" && std::filesystem::path(*request.output).filename().empty()) {
     throw Refusal("the output path \"" + *request.output + "\" names no file: the file name is empty");
   }
+  if (request.preview && *request.preview != "-" && std::filesystem::path(*request.preview).filename().empty()) {
+    throw Refusal("the preview path \"" + *request.preview + "\" names no file: the file name is empty");
+  }
+  if (request.output && request.preview && *request.output == "-" && *request.preview == "-") {
+    throw Refusal("--output and --preview cannot both go to standard output");
+  }
   return request;
+}
+
+ExitStatus WriteProgramTo(const std::string& output, JobSettings& settings, std::ostream& out, std::ostream& err) {
+  if (output == "-") {
+    WriteProgram(out, settings);
+    out.flush();
+    if (!out) {
+      err << kCommand << ": could not write the program to standard output\n";
+      return ExitStatus::WriteFailed;
+    }
+    return ExitStatus::Written;
+  }
+  try {
+    settings.completefilelocation = output;
+    WriteFileAtomically(settings.completefilelocation,
+                        [&settings](std::ostream& file) { WriteProgram(file, settings); });
+  } catch (const FileWriteError& failure) {
+    err << kCommand << ": " << failure.what() << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Written;
+}
+
+ExitStatus WritePreviewTo(const std::string& path, const toolpath::PlatePreview& preview, std::ostream& out,
+                          std::ostream& err) {
+  if (path == "-") {
+    toolpath::WriteSvg(out, preview);
+    out.flush();
+    if (!out) {
+      err << kCommand << ": could not write the preview to standard output\n";
+      return ExitStatus::WriteFailed;
+    }
+    return ExitStatus::Written;
+  }
+  try {
+    WriteFileAtomically(path, [&preview](std::ostream& file) { toolpath::WriteSvg(file, preview); });
+  } catch (const FileWriteError& failure) {
+    err << kCommand << ": " << failure.what() << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Written;
 }
 
 }  // namespace
@@ -215,25 +273,28 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     err << kCommand << ": " << ProblemMessage(*problem) << '\n';
     return ExitStatus::Refused;
   }
+  // The picture is made before anything is written: a job it cannot draw is refused whole.
+  std::optional<toolpath::PlatePreview> preview;
+  if (request.preview) {
+    toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(settings, 1);
+    if (!outcome.preview) {
+      err << kCommand << ": no preview: " << outcome.reason << '\n';
+      return ExitStatus::Refused;
+    }
+    preview = std::move(outcome.preview);
+  }
+
   settings.textheight = ApplyMinimumHeight(settings.textheight);
   settings.textheight = DeriveDimensions(settings);
 
-  if (*request.output == "-") {
-    WriteProgram(out, settings);
-    out.flush();
-    if (!out) {
-      err << kCommand << ": could not write the program to standard output\n";
-      return ExitStatus::WriteFailed;
+  if (request.output) {
+    const ExitStatus written = WriteProgramTo(*request.output, settings, out, err);
+    if (written != ExitStatus::Written) {
+      return written;
     }
-    return ExitStatus::Written;
   }
-  try {
-    settings.completefilelocation = *request.output;
-    WriteFileAtomically(settings.completefilelocation,
-                        [&settings](std::ostream& file) { WriteProgram(file, settings); });
-  } catch (const FileWriteError& failure) {
-    err << kCommand << ": " << failure.what() << '\n';
-    return ExitStatus::WriteFailed;
+  if (preview) {
+    return WritePreviewTo(*request.preview, *preview, out, err);
   }
   return ExitStatus::Written;
 }

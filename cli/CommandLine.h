@@ -12,7 +12,8 @@ namespace serial_engraver {
 enum class ExitStatus : int { Written = 0, WriteFailed = 1, Refused = 2 };
 
 // Runs one command line (without the program name). The program goes to the
-// --output file, or to out for "--output -"; messages go to err.
+// --output file, or to out for "--output -"; the picture of the first plate to the
+// --preview file, or to out for "--preview -"; messages go to err.
 [[nodiscard]] ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
                                         std::ostream& err);
 

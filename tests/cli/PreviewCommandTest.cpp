@@ -1,0 +1,249 @@
+// serial-engraver-cli --preview: the picture of the first plate, as a script gets
+// it. It is well-formed XML, holds one path per engraved stroke of the program the
+// same command line writes, is written in one step, and never changes the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProcessRunner.h"
+#include "XmlCheck.h"
+#include "toolpath/Toolpath.h"
+
+namespace serial_engraver {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CheckXml;
+using testing_support::ReadWhole;
+using testing_support::RunCli;
+using testing_support::XmlDocument;
+using testing_support::XmlElement;
+
+class PreviewCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "serial-engraver-preview-test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  [[nodiscard]] std::vector<std::string> FolderHolds() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path folder_;
+};
+
+std::vector<const XmlElement*> CutPaths(const XmlDocument& document) {
+  std::vector<const XmlElement*> cuts;
+  for (const XmlElement& element : document.elements) {
+    const auto found = element.attributes.find("class");
+    if (element.name == "path" && found != element.attributes.end() && found->second == "cut") {
+      cuts.push_back(&element);
+    }
+  }
+  return cuts;
+}
+
+// Pen-downs of the first plate in a program: the moves along Z alone that go into
+// the work (Z0 is the work surface), counted on the program itself.
+int PlungesOfFirstPlate(const std::string& program, bool plus_into_work) {
+  const toolpath::Toolpath path = toolpath::ReadToolpath(program);
+  int plunges = 0;
+  for (const toolpath::Move& move : path.plates.at(0).moves) {
+    const double into = plus_into_work ? move.to.z - move.from.z : move.from.z - move.to.z;
+    const bool along_z_only = move.from.x == move.to.x && move.from.y == move.to.y;
+    if (along_z_only && into > 0.0 && (plus_into_work ? move.to.z > 0.0 : move.to.z < 0.0)) {
+      ++plunges;
+    }
+  }
+  return plunges;
+}
+
+TEST_F(PreviewCommand, WritesAWellFormedPictureWithOnePathPerEngravedStroke) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string number;
+    bool plus_into_work;
+  };
+  std::vector<Case> cases;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    cases.push_back({{"--start", "1234", "--count", "3", "--orientation", std::to_string(orientation)}, "1234", true});
+  }
+  cases.push_back({{"--start", "1234567890", "--count", "2", "--swap-arcs", "--z", "minus"}, "1234567890", false});
+  cases.push_back({{"--start", "000987654321098", "--count", "1", "--height", ".5"}, "987654321098", true});
+  cases.push_back({{"--start", "8", "--count", "1", "--height", ".01", "--depth", ".020"}, "8", true});
+
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) {
+      trace += arg + " ";
+    }
+    SCOPED_TRACE(trace);
+    const fs::path picture = folder_ / "plate.svg";
+    const fs::path program = folder_ / "job.gc";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--output", program.string(), "--preview", picture.string()});
+    const auto result = RunCli(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_TRUE(result.err.empty()) << result.err;
+
+    const std::string svg = ReadWhole(picture);
+    const XmlDocument document = CheckXml(svg);
+    ASSERT_FALSE(document.problem.has_value()) << *document.problem;
+    ASSERT_FALSE(document.elements.empty());
+    EXPECT_EQ(document.elements.front().name, "svg");
+    EXPECT_EQ(document.elements.front().attributes.at("xmlns"), "http://www.w3.org/2000/svg");
+
+    // Every digit glyph is one pen-down: one plunge, one stroke, one path.
+    const int plunges = PlungesOfFirstPlate(ReadWhole(program), c.plus_into_work);
+    EXPECT_EQ(plunges, static_cast<int>(c.number.size()));
+    const std::vector<const XmlElement*> cuts = CutPaths(document);
+    EXPECT_EQ(static_cast<int>(cuts.size()), plunges);
+    for (const XmlElement* cut : cuts) {
+      EXPECT_EQ(cut->ancestors, (std::vector<std::string>{"svg", "g", "g"}));
+      EXPECT_TRUE(cut->attributes.at("d").starts_with("M ")) << cut->attributes.at("d");
+    }
+
+    // The caption names the first plate and its number.
+    bool captioned = false;
+    for (const XmlElement& element : document.elements) {
+      if (element.name == "text" && element.attributes.count("id") != 0 && element.attributes.at("id") == "caption") {
+        captioned = element.text.starts_with("Plate 1 of ") && element.text.find(": " + c.number + ";") != std::string::npos;
+      }
+    }
+    EXPECT_TRUE(captioned);
+    fs::remove(picture);
+    fs::remove(program);
+  }
+}
+
+TEST_F(PreviewCommand, TheCheckerRefusesWhatIsNotWellFormed) {
+  EXPECT_FALSE(CheckXml("<svg><path d=\"M 0 0\"/></svg>").problem.has_value());
+  for (const char* broken : {"<svg><g></svg>", "<svg a=\"1\" a=\"2\"/>", "<svg a=1/>", "<svg>&nbsp;</svg>",
+                             "<svg>a < b</svg>", "<svg/><svg/>", "<svg><!-- a -- b --></svg>", "text",
+                             "<svg>\x01</svg>", " <?xml version=\"1.0\"?><svg/>"}) {
+    EXPECT_TRUE(CheckXml(broken).problem.has_value()) << broken;
+  }
+}
+
+TEST_F(PreviewCommand, WithoutOutputWritesOnlyThePicture) {
+  const fs::path picture = folder_ / "plate.svg";
+  const auto result = RunCli({"--start", "1234", "--count", "10", "--preview", picture.string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.empty());
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"plate.svg"}));
+  EXPECT_EQ(CutPaths(CheckXml(ReadWhole(picture))).size(), 4U);
+}
+
+TEST_F(PreviewCommand, LeavesTheProgramByteForByteAsWithoutIt) {
+  const fs::path picture = folder_ / "plate.svg";
+  const fs::path program = folder_ / "job.gc";
+  const auto result =
+      RunCli({"--start", "1234", "--count", "2", "--preview", picture.string(), "--output", program.string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadWhole(program), ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc", "plate.svg"}));
+}
+
+TEST_F(PreviewCommand, GoesToStandardOutputForADash) {
+  const auto result = RunCli({"--start", "42", "--count", "1", "--preview", "-"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const XmlDocument document = CheckXml(result.out);
+  EXPECT_FALSE(document.problem.has_value()) << document.problem.value_or("");
+  EXPECT_EQ(CutPaths(document).size(), 2U);
+  EXPECT_TRUE(FolderHolds().empty());
+
+  const fs::path program = folder_ / "job.gc";
+  const auto both = RunCli({"--start", "42", "--count", "1", "--preview", "-", "--output", program.string()});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(CutPaths(CheckXml(both.out)).size(), 2U);
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc"}));
+}
+
+TEST_F(PreviewCommand, ReplacesAnExistingPictureWhole) {
+  const fs::path picture = folder_ / "plate.svg";
+  std::ofstream(picture, std::ios::binary) << std::string(200000, 'x');
+  const auto result = RunCli({"--start", "7", "--count", "1", "--preview", picture.string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string svg = ReadWhole(picture);
+  EXPECT_TRUE(svg.starts_with("<?xml"));
+  EXPECT_EQ(svg.find('x' + std::string(100, 'x')), std::string::npos);
+  EXPECT_FALSE(CheckXml(svg).problem.has_value());
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"plate.svg"}));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class PreviewRefusals : public PreviewCommand, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PreviewRefusals, ExitTwoAndWriteNeitherFile) {
+  const fs::path picture = folder_ / "plate.svg";
+  const fs::path program = folder_ / "job.gc";
+  std::ofstream(picture, std::ios::binary) << "previous picture";
+  std::ofstream(program, std::ios::binary) << "previous program";
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args) {
+    if (arg == "PICTURE") {
+      arg = picture.string();
+    } else if (arg == "PROGRAM") {
+      arg = program.string();
+    }
+  }
+  const auto result = RunCli(args);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(ReadWhole(picture), "previous picture");
+  EXPECT_EQ(ReadWhole(program), "previous program");
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc", "plate.svg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewRefusals,
+    testing::Values(
+        RefusalCase{"NoPlates", {"--start", "1", "--count", "0", "--preview", "PICTURE", "--output", "PROGRAM"},
+                    "engraves no plate"},
+        RefusalCase{"CountTooLarge", {"--start", "1", "--count", "32767", "--preview", "PICTURE"}, "0 to 32766 plates"},
+        RefusalCase{"LastPlateTooLong", {"--start", "999999999999999", "--count", "2", "--preview", "PICTURE"},
+                    "at most 15 digits"},
+        RefusalCase{"BothToStandardOutput", {"--start", "1", "--count", "1", "--preview", "-", "--output", "-"},
+                    "cannot both go to standard output"},
+        RefusalCase{"PreviewWithoutAFileName", {"--start", "1", "--count", "1", "--preview", "/tmp/"},
+                    "the file name is empty"},
+        RefusalCase{"PreviewWithoutAValue", {"--start", "1", "--count", "1", "--preview"}, "needs a value"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PreviewCommand, AFailedPictureWriteExitsOneNamingThePath) {
+  const fs::path picture = folder_ / "missing" / "plate.svg";
+  const auto result = RunCli({"--start", "1", "--count", "1", "--preview", picture.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(picture.string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
+  EXPECT_TRUE(FolderHolds().empty());
+}
+
+TEST_F(PreviewCommand, HelpNamesTheOption) {
+  const auto help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("[--output PATH] [--preview PATH.svg]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("  --preview PATH.svg "), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace serial_engraver
