@@ -39,6 +39,7 @@
 #include "ui/DeviceStreamBuffer.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
+#include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 
 namespace serial_engraver {
@@ -218,6 +219,7 @@ MainWindow::MainWindow(QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   }
   load();
+  followSettingsInPreview();
 }
 
 void MainWindow::buildControls() {
@@ -347,6 +349,9 @@ void MainWindow::buildMenus() {
   // A command on the menu bar itself: the window has no title-bar buttons.
   QAction* minimize = menuBar()->addAction(tr("&Minimize"), this, &QWidget::showMinimized);
   minimize->setObjectName(QStringLiteral("actionMinimize"));
+
+  QAction* preview = menuBar()->addAction(tr("&Preview"), this, &MainWindow::showPreview);
+  preview->setObjectName(QStringLiteral("actionPreview"));
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   QAction* readMe = help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe);
@@ -630,6 +635,49 @@ void MainWindow::showAbout() {
   about_->activateWindow();
 }
 
+PreviewWindow* MainWindow::previewWindow() const { return preview_; }
+
+void MainWindow::showPreview() {
+  if (preview_ == nullptr) {
+    preview_ = new PreviewWindow([this] { return previewEntries(); }, this);
+    preview_->placeBeside(this);
+  }
+  preview_->show();
+  preview_->raise();
+  preview_->activateWindow();
+}
+
+void MainWindow::followSettingsInPreview() {
+  // Separate connections: the field procedures and option clicks stay as they are.
+  const auto changed = [this] {
+    if (preview_ != nullptr) {
+      preview_->settingsChanged();
+    }
+  };
+  for (QLineEdit* field : {startingNumber_, numberofPlates_, txtheight_}) {
+    connect(field, &QLineEdit::textChanged, this, changed);
+  }
+  for (QListWidget* list : {depth_, zsafe_, feedrate_}) {
+    connect(list, &QListWidget::itemSelectionChanged, this, changed);
+  }
+  for (QRadioButton* option : options_) {
+    connect(option, &QRadioButton::clicked, this, changed);
+  }
+  connect(flipArcs_, &QCheckBox::clicked, this, changed);
+}
+
+JobSettings MainWindow::previewEntries() const {
+  // As onStartClicked takes them; the options and the check box are in settings_ already.
+  JobSettings entries = settings_;
+  entries.startingnumber = startingNumber_->text().toStdString();
+  entries.platecount = numberofPlates_->text().toStdString();
+  entries.textheight = txtheight_->text().toStdString();
+  entries.depth = SelectedText(depth_).toStdString();
+  entries.zsafe = SelectedText(zsafe_).toStdString();
+  entries.feedrate = SelectedText(feedrate_).toStdString();
+  return entries;
+}
+
 void MainWindow::openReadMe() {
   // Nothing to report when no browser takes the address: the operator sees that no page opened.
   QDesktopServices::openUrl(ReadMeAddress(QCoreApplication::applicationDirPath()));
@@ -641,6 +689,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (about_ != nullptr) {
     about_->close();
+  }
+  if (preview_ != nullptr) {
+    preview_->close();
   }
   event->accept();
 }

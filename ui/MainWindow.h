@@ -28,6 +28,7 @@ class QTimer;
 namespace serial_engraver {
 
 class AboutBox;
+class PreviewWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -45,8 +46,11 @@ class MainWindow : public QMainWindow {
   // Where START writes: the folder and full path the dialog chose last.
   [[nodiscard]] const OutputLocation& outputLocation() const { return location_; }
 
+  // The preview window while it is open, else nullptr.
+  [[nodiscard]] PreviewWindow* previewWindow() const;
+
  protected:
-  // Exit, and a close from the desktop: the dialog and the About box go first.
+  // Exit, and a close from the desktop: the dialog, the About box and the preview go first.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -78,6 +82,11 @@ class MainWindow : public QMainWindow {
 
   void showSaveAs();
   void showAbout();
+  void showPreview();
+  // Tells an open preview of every change of the entries, options and check box.
+  void followSettingsInPreview();
+  // The entries as START would take them now, for the preview.
+  [[nodiscard]] JobSettings previewEntries() const;
   void openReadMe();
 
   JobSettings settings_;
@@ -89,6 +98,7 @@ class MainWindow : public QMainWindow {
   OutputLocation location_;
   QPointer<SaveAsForm> saveAsForm_;
   QPointer<AboutBox> about_;
+  QPointer<PreviewWindow> preview_;
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;

@@ -1,0 +1,519 @@
+// The preview window driven through the operator's window: opened from the menu
+// bar once, it follows every change of the settings (also while the reset button
+// is shown), shows START's refusal instead of a drawing, lets the operator pick the
+// plate, saves its picture, keeps up with typing, and closes with File > Exit.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "WindowTestSupport.h"
+#include "generator/Dimensions.h"
+#include "generator/JobLimits.h"
+#include "generator/JobOptions.h"
+#include "generator/ProgramWriter.h"
+#include "toolpath/PlatePreview.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewWindow.h"
+
+namespace serial_engraver {
+namespace {
+
+using testing_support::FreshHome;
+using testing_support::Named;
+using testing_support::TakeProblems;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// The drawing's geometry in a comparable form: every segment and rapid, rounded.
+QStringList Geometry(const toolpath::PlatePreview& preview) {
+  const auto point = [](toolpath::Point2 p) {
+    return QStringLiteral("(%1,%2)").arg(p.x, 0, 'f', 6).arg(p.y, 0, 'f', 6);
+  };
+  QStringList lines;
+  for (const toolpath::Stroke& stroke : preview.drawing.strokes) {
+    QString line = QStringLiteral("stroke z=%1:").arg(stroke.depth, 0, 'f', 6);
+    for (const toolpath::Segment& segment : stroke.segments) {
+      line += QStringLiteral(" %1 %2->%3").arg(static_cast<int>(segment.kind)).arg(point(segment.from), point(segment.to));
+      if (toolpath::IsArc(segment)) {
+        line += QStringLiteral(" c") + point(segment.centre);
+      }
+    }
+    lines << line;
+  }
+  for (const toolpath::Travel& rapid : preview.drawing.rapids) {
+    lines << QStringLiteral("rapid ") + point(rapid.from) + QStringLiteral("->") + point(rapid.to);
+  }
+  return lines;
+}
+
+}  // namespace
+
+class PreviewWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void opensFromTheMenuBarOnceModelessAndResizable();
+  void showsTheFirstPlateOfTheTypedNumber();
+  void followsEveryChangeOfTheSettings_data();
+  void followsEveryChangeOfTheSettings();
+  void showsTheRefusalForAnOutOfRangeJob_data();
+  void showsTheRefusalForAnOutOfRangeJob();
+  void followsTheCheckBoxWhileTheResetButtonIsShown();
+  void plateSelectorPicksThePlateWithinTheCount();
+  void typingMakesOneUpdateAndStaysQuick();
+  void leavesTheProgramFileAndTheFieldsAlone();
+  void savesThePictureAsSvgAndPng();
+  void exitClosesThePreview();
+  void closedPreviewComesBackFresh();
+
+ private:
+  template <class T>
+  T* child(const char* name) const {
+    return Named<T>(window_.get(), name);
+  }
+  template <class T>
+  T* inPreview(const char* name) const {
+    return Named<T>(preview(), name);
+  }
+  QLineEdit* startingNumber() const { return child<QLineEdit>("StartingNumber"); }
+  QLineEdit* numberofPlates() const { return child<QLineEdit>("NumberofPlates"); }
+  QLineEdit* txtheight() const { return child<QLineEdit>("Txtheight"); }
+  PreviewWindow* preview() const { return window_->previewWindow(); }
+
+  PreviewWindow* openPreview() {
+    child<QAction>("actionPreview")->trigger();
+    PreviewWindow* shown = preview();
+    if (shown != nullptr) {
+      (void)QTest::qWaitForWindowExposed(shown);
+    }
+    return shown;
+  }
+  // Lets the event loop run the preview's pending update.
+  static void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  void setCount(const QString& count) {
+    numberofPlates()->selectAll();
+    QTest::keyClicks(numberofPlates(), count);
+  }
+  static void selectInList(QListWidget* list, const QString& item) {
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClicks(list, item);
+    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
+  }
+  void clickOption(int n) {
+    auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
+    QVERIFY(option);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    QVERIFY(option->isChecked());
+  }
+  QString reasonShown() const {
+    auto* reason = inPreview<QLabel>("PreviewReason");
+    return reason->isVisible() ? reason->text() : QString();
+  }
+  bool drawingShown() const { return inPreview<QWidget>("PlateDrawing")->isVisible(); }
+  // What the toolkit-free pipeline gives for these entries: the window must show the same.
+  static toolpath::PreviewOutcome expected(const JobSettings& entries, int plate = 1) {
+    return toolpath::PreviewPlate(entries, plate);
+  }
+  static JobSettings defaults(const std::string& start) {
+    JobSettings entries;
+    entries.startingnumber = start;
+    return entries;
+  }
+  void verifyShows(const toolpath::PreviewOutcome& wanted) {
+    settle();
+    const toolpath::PreviewOutcome& shown = preview()->outcome();
+    QCOMPARE(shown.preview.has_value(), wanted.preview.has_value());
+    if (wanted.preview) {
+      QVERIFY(drawingShown());
+      QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), FromStd(toolpath::Caption(*wanted.preview)));
+      QCOMPARE(Geometry(*shown.preview), Geometry(*wanted.preview));
+    } else {
+      QCOMPARE(reasonShown(), FromStd(wanted.reason));
+    }
+  }
+
+  std::unique_ptr<FreshHome> home_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+void PreviewWindowTest::init() {
+  home_ = std::make_unique<FreshHome>();
+  QVERIFY(home_->isValid());
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void PreviewWindowTest::cleanup() {
+  TakeProblems();
+  window_.reset();
+  home_.reset();
+}
+
+void PreviewWindowTest::opensFromTheMenuBarOnceModelessAndResizable() {
+  QVERIFY(preview() == nullptr);
+  PreviewWindow* first = openPreview();
+  QVERIFY(first != nullptr);
+  QVERIFY(first->isVisible());
+  QCOMPARE(first->objectName(), QStringLiteral("Preview"));
+  QCOMPARE(first->windowTitle(), QStringLiteral("Serial Engraver - Preview"));
+  QCOMPARE(first->windowModality(), Qt::NonModal);
+  QVERIFY(first->isWindow());
+  QVERIFY(first->minimumSize() != first->maximumSize());
+  first->resize(900, 700);
+  settle();
+  QCOMPARE(first->size(), QSize(900, 700));
+
+  // Again: the same window comes forward, no second one.
+  QCOMPARE(openPreview(), first);
+  int previews = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    previews += qobject_cast<PreviewWindow*>(widget) != nullptr ? 1 : 0;
+  }
+  QCOMPARE(previews, 1);
+  // The main window keeps its input: the preview does not block it.
+  QTest::keyClicks(startingNumber(), QStringLiteral("5"));
+  QCOMPARE(startingNumber()->text(), QStringLiteral("5"));
+}
+
+void PreviewWindowTest::showsTheFirstPlateOfTheTypedNumber() {
+  openPreview();
+  QVERIFY(preview());
+  verifyShows(expected(defaults("")));
+  QVERIFY(reasonShown().contains(QStringLiteral("Type a Starting Number")));
+  QVERIFY(!inPreview<QPushButton>("SavePicture")->isEnabled());
+
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
+  verifyShows(expected(defaults("1234")));
+  QCOMPARE(inPreview<QLabel>("PlateInfo")->text(),
+           QStringLiteral("Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit height 0.124 in"));
+  QCOMPARE(preview()->outcome().preview->drawing.strokes.size(), std::size_t{4});
+  QCOMPARE(inPreview<QSpinBox>("PlateSelector")->value(), 1);
+  QCOMPARE(inPreview<QSpinBox>("PlateSelector")->maximum(), 10);
+  QVERIFY(inPreview<QPushButton>("SavePicture")->isEnabled());
+}
+
+void PreviewWindowTest::followsEveryChangeOfTheSettings_data() {
+  QTest::addColumn<QString>("change");
+  for (const char* change : {"count", "height", "height below the minimum", "depth", "zsafe", "feedrate",
+                             "orientation", "z direction", "arc codes"}) {
+    QTest::newRow(change) << QString::fromLatin1(change);
+  }
+}
+
+void PreviewWindowTest::followsEveryChangeOfTheSettings() {
+  QFETCH(QString, change);
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("2468"));
+  JobSettings entries = defaults("2468");
+  verifyShows(expected(entries));
+  const int before = preview()->updateCount();
+
+  if (change == QLatin1String("count")) {
+    setCount(QStringLiteral("3"));
+    entries.platecount = "3";
+  } else if (change == QLatin1String("height")) {
+    txtheight()->selectAll();
+    QTest::keyClicks(txtheight(), QStringLiteral(".5"));
+    entries.textheight = ".5";
+  } else if (change == QLatin1String("height below the minimum")) {
+    txtheight()->setText(QStringLiteral(".01"));
+    entries.textheight = ".01";
+  } else if (change == QLatin1String("depth")) {
+    selectInList(child<QListWidget>("Depth"), QStringLiteral(".015"));
+    entries.depth = ".015";
+  } else if (change == QLatin1String("zsafe")) {
+    selectInList(child<QListWidget>("Zsafe"), QStringLiteral(".500"));
+    entries.zsafe = ".500";
+  } else if (change == QLatin1String("feedrate")) {
+    selectInList(child<QListWidget>("Feedrate"), QStringLiteral("25"));
+    entries.feedrate = "25";
+  } else if (change == QLatin1String("orientation")) {
+    clickOption(7);
+    ApplyOrientation(entries, 7);
+  } else if (change == QLatin1String("z direction")) {
+    clickOption(10);
+    ApplyZDirection(entries, ZDirection::Minus);
+  } else if (change == QLatin1String("arc codes")) {
+    QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton, {}, QPoint(60, 10));
+    ApplyArcCodes(entries, true);
+  }
+  verifyShows(expected(entries));
+  QVERIFY2(preview()->updateCount() > before, "the preview was worked out again");
+  const JobSettings& shown = preview()->shownEntries();
+  QCOMPARE(FromStd(shown.platecount + " " + shown.textheight + " " + shown.depth + " " + shown.zsafe + " " +
+                   shown.feedrate + " " + shown.readaxis + shown.stepsign + " " + shown.plungesign + " " +
+                   shown.arccode),
+           FromStd(entries.platecount + " " + entries.textheight + " " + entries.depth + " " + entries.zsafe + " " +
+                   entries.feedrate + " " + entries.readaxis + entries.stepsign + " " + entries.plungesign + " " +
+                   entries.arccode));
+}
+
+void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("height");
+  QTest::addColumn<int>("problem");
+  QTest::newRow("more than 32766 plates") << "1" << "32767" << ".124" << static_cast<int>(JobProblem::PlateCountTooLarge);
+  QTest::newRow("a plate number of 16 digits")
+      << "999999999999999" << "2" << ".124" << static_cast<int>(JobProblem::PlateNumberTooLong);
+  QTest::newRow("a huge text height") << "1" << "1" << "9000000000000000" << static_cast<int>(JobProblem::TextHeightTooLarge);
+}
+
+void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
+  QFETCH(QString, start);
+  QFETCH(QString, count);
+  QFETCH(QString, height);
+  QFETCH(int, problem);
+  openPreview();
+  QTest::keyClicks(startingNumber(), start);
+  setCount(count);
+  txtheight()->setText(height);
+  settle();
+  const QString message = FromStd(ProblemMessage(static_cast<JobProblem>(problem)));
+  QVERIFY2(reasonShown().contains(message), qPrintable(reasonShown()));
+  QVERIFY(!drawingShown());
+  QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), QString());
+  QVERIFY(!inPreview<QPushButton>("SavePicture")->isEnabled());
+  QVERIFY(!inPreview<QSpinBox>("PlateSelector")->isEnabled());
+  // START refuses it with the same message.
+  QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+  const QStringList problems = TakeProblems();
+  QCOMPARE(problems.size(), 1);
+  QVERIFY(problems.first().contains(message));
+
+  // Back in range: the drawing returns.
+  setCount(QStringLiteral("1"));
+  txtheight()->setText(QStringLiteral(".124"));
+  settle();
+  QVERIFY(drawingShown());
+  QVERIFY(inPreview<QPushButton>("SavePicture")->isEnabled());
+}
+
+void PreviewWindowTest::followsTheCheckBoxWhileTheResetButtonIsShown() {
+  child<QTimer>("Timer1")->setInterval(10);
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("98"));
+  QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  QVERIFY(child<QPushButton>("Command2")->isVisible());
+  JobSettings entries = defaults("98");
+  entries.textheight = "0.124";  // as START rewrote the box
+  verifyShows(expected(entries));
+
+  QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton, {}, QPoint(60, 10));
+  QVERIFY(child<QPushButton>("Command2")->isVisible());
+  ApplyArcCodes(entries, true);
+  verifyShows(expected(entries));
+
+  // The reset empties the starting number: nothing to draw until the next one is typed.
+  QTRY_VERIFY(child<QPushButton>("Command2")->isEnabled());
+  QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+  settle();
+  QVERIFY(reasonShown().contains(QStringLiteral("Type a Starting Number")));
+  QTest::keyClicks(startingNumber(), QStringLiteral("108"));
+  entries.startingnumber = "108";
+  verifyShows(expected(entries));
+}
+
+void PreviewWindowTest::plateSelectorPicksThePlateWithinTheCount() {
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
+  settle();
+  auto* plate = inPreview<QSpinBox>("PlateSelector");
+  plate->setValue(3);
+  JobSettings entries = defaults("1234");
+  verifyShows(expected(entries, 3));
+  QVERIFY(inPreview<QLabel>("PlateInfo")->text().startsWith(QStringLiteral("Plate 3 of 10: 1236;")));
+
+  setCount(QStringLiteral("2"));
+  entries.platecount = "2";
+  verifyShows(expected(entries, 2));
+  QCOMPARE(plate->maximum(), 2);
+  QCOMPARE(plate->value(), 2);
+  QVERIFY(inPreview<QLabel>("PlateInfo")->text().startsWith(QStringLiteral("Plate 2 of 2: 1235;")));
+
+  // 99 to 100: the second plate gains a digit.
+  startingNumber()->setText(QStringLiteral("99"));
+  settle();
+  QCOMPARE(preview()->outcome().preview->plate_number, std::string("100"));
+  QCOMPARE(preview()->outcome().preview->drawing.strokes.size(), std::size_t{3});
+}
+
+void PreviewWindowTest::typingMakesOneUpdateAndStaysQuick() {
+  openPreview();
+  settle();
+  const int before = preview()->updateCount();
+  // Keys that arrive before the event loop runs again make one update.
+  QTest::keyClicks(startingNumber(), QStringLiteral("123456789012345"));
+  settle();
+  QCOMPARE(preview()->updateCount(), before + 1);
+  QCOMPARE(preview()->outcome().preview->plate_number, std::string("123456789012345"));
+
+  // One key at a time, each followed by the update and the repaint: well inside a frame.
+  startingNumber()->clear();
+  settle();
+  std::vector<qint64> costs;
+  QElapsedTimer clock;
+  for (const QChar digit : QStringLiteral("987654321012345")) {
+    clock.start();
+    QTest::keyClick(startingNumber(), digit.toLatin1());
+    settle();
+    preview()->repaint();
+    costs.push_back(clock.nsecsElapsed());
+  }
+  QCOMPARE(preview()->outcome().preview->plate_number, std::string("987654321012345"));
+  std::sort(costs.begin(), costs.end());
+  const double medianMs = static_cast<double>(costs[costs.size() / 2]) / 1e6;
+  qInfo("median key with preview update and repaint: %.3f ms", medianMs);
+  QVERIFY2(medianMs < 16.0, qPrintable(QStringLiteral("%1 ms").arg(medianMs)));
+
+  // Not shown, not worked out: a hidden preview waits until it is shown again.
+  preview()->hide();
+  const int hidden = preview()->updateCount();
+  startingNumber()->setText(QStringLiteral("9"));
+  settle();
+  QCOMPARE(preview()->updateCount(), hidden);
+  preview()->show();
+  QCOMPARE(preview()->updateCount(), hidden + 1);
+  QCOMPARE(preview()->outcome().reason, std::string());
+  QVERIFY(preview()->outcome().preview.has_value());
+}
+
+void PreviewWindowTest::leavesTheProgramFileAndTheFieldsAlone() {
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("0042"));
+  setCount(QStringLiteral("3"));
+  txtheight()->setText(QStringLiteral(".03"));
+  clickOption(4);
+  settle();
+  QCOMPARE(preview()->outcome().preview->digit_height, std::string("0.04"));
+  // The preview raised the height only in its own copy.
+  QCOMPARE(txtheight()->text(), QStringLiteral(".03"));
+  QCOMPARE(startingNumber()->text(), QStringLiteral("0042"));
+  QCOMPARE(numberofPlates()->text(), QStringLiteral("3"));
+
+  QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  JobSettings job;
+  job.startingnumber = "0042";
+  job.platecount = "3";
+  job.textheight = ApplyMinimumHeight(".03");
+  ApplyOrientation(job, 4);
+  DeriveDimensions(job);
+  std::ostringstream program;
+  WriteProgram(program, job);
+  QFile written(home_->filePath(QStringLiteral("Engraving_M2.GC")));
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), QByteArray::fromStdString(program.str()));
+}
+
+void PreviewWindowTest::savesThePictureAsSvgAndPng() {
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234567890"));
+  settle();
+  const QSize drawing = inPreview<QWidget>("PlateDrawing")->size();
+  QString problem;
+
+  const QString svgPath = home_->filePath(QStringLiteral("plate.svg"));
+  QVERIFY2(preview()->savePicture(svgPath, &problem), qPrintable(problem));
+  QFile svg(svgPath);
+  QVERIFY(svg.open(QIODevice::ReadOnly));
+  QXmlStreamReader reader(&svg);
+  int cuts = 0;
+  QString width;
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement) {
+      if (reader.name() == QLatin1String("svg")) {
+        width = reader.attributes().value(QLatin1String("width")).toString();
+      }
+      if (reader.name() == QLatin1String("path") &&
+          reader.attributes().value(QLatin1String("class")) == QLatin1String("cut")) {
+        ++cuts;
+      }
+    }
+  }
+  QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+  QCOMPARE(cuts, 10);
+  QCOMPARE(width, QString::number(drawing.width()));
+
+  const QString pngPath = home_->filePath(QStringLiteral("plate.PNG"));
+  QVERIFY2(preview()->savePicture(pngPath, &problem), qPrintable(problem));
+  const QImage image(pngPath);
+  QVERIFY(!image.isNull());
+  QCOMPARE(image.size(), QSize(drawing.width(), drawing.height() + 20));
+  // Drawn on white with black strokes.
+  int black = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      black += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+    }
+  }
+  QVERIFY2(black > 500, qPrintable(QString::number(black)));
+  QCOMPARE(qGray(image.pixel(image.width() - 2, 2)), 255);
+
+  // A folder that is not there: the reason, and nothing written.
+  QVERIFY(!preview()->savePicture(home_->filePath(QStringLiteral("missing/plate.svg")), &problem));
+  QVERIFY(problem.contains(QStringLiteral("missing")));
+  QStringList entries = QDir(home_->path()).entryList(QDir::Files | QDir::Hidden);
+  entries.sort();
+  QCOMPARE(entries, (QStringList{"plate.PNG", "plate.svg"}));
+
+  // Nothing to save without a drawing.
+  startingNumber()->clear();
+  settle();
+  QVERIFY(!preview()->savePicture(svgPath, &problem));
+  QVERIFY(problem.contains(QStringLiteral("Type a Starting Number")));
+}
+
+void PreviewWindowTest::exitClosesThePreview() {
+  QPointer<QWidget> shown = openPreview();
+  QVERIFY(shown && shown->isVisible());
+  child<QAction>("actionExit")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(shown.isNull());
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+  }
+}
+
+void PreviewWindowTest::closedPreviewComesBackFresh() {
+  QPointer<PreviewWindow> first = openPreview();
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(first.isNull());
+  QVERIFY(preview() == nullptr);
+  // Typing with the preview closed is untouched by it.
+  QTest::keyClicks(startingNumber(), QStringLiteral("77"));
+  PreviewWindow* second = openPreview();
+  QVERIFY(second != nullptr);
+  verifyShows(expected(defaults("77")));
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::PreviewWindowTest)
+#include "PreviewWindowTest.moc"

@@ -1,0 +1,257 @@
+#include "ui/PreviewWindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "Version.h"
+#include "toolpath/PlateLayout.h"
+#include "toolpath/SvgDrawing.h"
+#include "ui/PreviewPainter.h"
+#include "ui/ProblemBox.h"
+
+namespace serial_engraver {
+
+namespace {
+
+QString FromStd(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// The drawing itself, painted afresh at every size.
+class PlateCanvas : public QWidget {
+ public:
+  PlateCanvas(const toolpath::PreviewOutcome& outcome, QWidget* parent) : QWidget(parent), outcome_(outcome) {
+    setObjectName(QStringLiteral("PlateDrawing"));
+    setMinimumSize(240, 180);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  [[nodiscard]] QSize sizeHint() const override {
+    return {PreviewWindow::kDrawingWidth, PreviewWindow::kDrawingHeight};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    if (!outcome_.preview) {
+      painter.fillRect(rect(), Qt::white);
+      return;
+    }
+    PaintPlate(painter, *outcome_.preview,
+               toolpath::LayOutPlate(outcome_.preview->drawing, width(), height(), false));
+  }
+
+ private:
+  const toolpath::PreviewOutcome& outcome_;
+};
+
+PreviewWindow::PreviewWindow(std::function<JobSettings()> entries, QWidget* parent)
+    : QWidget(parent, Qt::Window), entries_(std::move(entries)) {
+  setObjectName(QStringLiteral("Preview"));
+  setWindowTitle(tr("%1 - Preview").arg(FromStd(kProgramName)));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* plateLabel = new QLabel(tr("&Plate:"), this);
+  plate_ = new QSpinBox(this);
+  plate_->setObjectName(QStringLiteral("PlateSelector"));
+  plate_->setRange(1, 1);
+  plate_->setToolTip(tr("Which plate of the job to show: 1 is the first"));
+  plateLabel->setBuddy(plate_);
+  save_ = new QPushButton(tr("&Save Picture…"), this);
+  save_->setObjectName(QStringLiteral("SavePicture"));
+  save_->setToolTip(tr("Save the drawing as an SVG or PNG picture"));
+
+  canvas_ = new PlateCanvas(outcome_, this);
+  reason_ = new QLabel(this);
+  reason_->setObjectName(QStringLiteral("PreviewReason"));
+  reason_->setAlignment(Qt::AlignCenter);
+  reason_->setWordWrap(true);
+  reason_->setMargin(24);
+  reason_->setMinimumSize(240, 180);
+  pages_ = new QStackedWidget(this);
+  pages_->addWidget(canvas_);
+  pages_->addWidget(reason_);
+
+  info_ = new QLabel(this);
+  info_->setObjectName(QStringLiteral("PlateInfo"));
+  info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(plateLabel);
+  controls->addWidget(plate_);
+  controls->addStretch(1);
+  controls->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(controls);
+  layout->addWidget(pages_, 1);
+  layout->addWidget(info_);
+
+  // Changes arriving together (every key of a typed number before the window
+  // repaints) make one update.
+  pending_ = new QTimer(this);
+  pending_->setSingleShot(true);
+  pending_->setInterval(0);
+  connect(pending_, &QTimer::timeout, this, &PreviewWindow::refresh);
+  connect(plate_, &QSpinBox::valueChanged, this, &PreviewWindow::settingsChanged);
+  connect(save_, &QPushButton::clicked, this, &PreviewWindow::onSaveClicked);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::placeBeside(const QWidget* owner) {
+  const QScreen* screen = owner->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  constexpr int kGap = 8;
+  const QRect available = screen->availableGeometry();
+  const QRect beside = owner->frameGeometry();
+  // The frame is not known before the window is shown: allow for a title bar.
+  const QSize size = sizeHint().expandedTo(minimumSizeHint()) + QSize(0, 32);
+  int x = beside.right() + 1 + kGap;
+  if (x + size.width() - 1 > available.right()) {
+    x = beside.left() - kGap - size.width();
+  }
+  if (x < available.left()) {
+    x = std::max(available.left(), available.right() + 1 - size.width());
+  }
+  const int y = std::clamp(beside.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+  move(x, y);
+}
+
+void PreviewWindow::settingsChanged() {
+  stale_ = true;
+  if (isVisible() && !pending_->isActive()) {
+    pending_->start();
+  }
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) {
+    refresh();  // before the first paint
+  }
+}
+
+void PreviewWindow::refresh() {
+  pending_->stop();
+  if (!isVisible()) {
+    stale_ = true;  // worked out when shown again
+    return;
+  }
+  stale_ = false;
+  ++updates_;
+  shown_ = entries_();
+  outcome_ = toolpath::PreviewPlate(shown_, plate_->value());
+
+  {
+    const QSignalBlocker quiet(plate_);
+    plate_->setMaximum(std::max(1, outcome_.plate_count));
+    if (outcome_.preview) {
+      plate_->setValue(outcome_.preview->plate);
+    }
+  }
+  plate_->setEnabled(outcome_.plate_count > 0);
+  save_->setEnabled(outcome_.preview.has_value());
+  if (outcome_.preview) {
+    info_->setText(FromStd(toolpath::Caption(*outcome_.preview)));
+    pages_->setCurrentWidget(canvas_);
+  } else {
+    reason_->setText(FromStd(outcome_.reason));
+    info_->clear();
+    pages_->setCurrentWidget(reason_);
+  }
+  canvas_->update();
+}
+
+QSize PreviewWindow::pictureSize() const {
+  QSize size = canvas_->size();
+  if (size.width() < canvas_->minimumWidth() || size.height() < canvas_->minimumHeight()) {
+    size = canvas_->sizeHint();
+  }
+  // The caption line goes below the drawing, which keeps its size and scale.
+  return {size.width(), size.height() + static_cast<int>(toolpath::kCaptionBandPixels)};
+}
+
+bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
+  if (!outcome_.preview) {
+    *problem = tr("There is no drawing to save. %1").arg(FromStd(outcome_.reason));
+    return false;
+  }
+  const auto failed = [&](const QString& reason) {
+    *problem = tr("Could not save the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+  };
+  const QSize size = pictureSize();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return failed(file.errorString());
+  }
+  if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+    if (!RenderPlate(*outcome_.preview, size, true).save(&file, "PNG")) {
+      const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr("PNG encoding failed");
+      file.cancelWriting();
+      return failed(reason);
+    }
+  } else {
+    const std::string svg = toolpath::SvgText(*outcome_.preview, size.width(), size.height());
+    if (file.write(svg.data(), static_cast<qint64>(svg.size())) != static_cast<qint64>(svg.size())) {
+      const QString reason = file.errorString();
+      file.cancelWriting();
+      return failed(reason);
+    }
+  }
+  if (!file.commit()) {
+    return failed(file.errorString());
+  }
+  return true;
+}
+
+void PreviewWindow::onSaveClicked() {
+  if (pending_->isActive()) {
+    refresh();  // save what the settings give now
+  }
+  if (!outcome_.preview) {
+    return;
+  }
+  const QString svgFilter = tr("SVG picture (*.svg)");
+  const QString pngFilter = tr("PNG picture (*.png)");
+  const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+  const QString suggested =
+      QDir(folder).filePath(QStringLiteral("Plate-%1.svg").arg(FromStd(outcome_.preview->plate_number)));
+  QString filter = svgFilter;
+  QString path = QFileDialog::getSaveFileName(this, tr("Save Picture"), suggested,
+                                              svgFilter + QStringLiteral(";;") + pngFilter, &filter);
+  if (path.isEmpty()) {
+    return;
+  }
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += filter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
+  }
+  lastFolder_ = QFileInfo(path).absolutePath();
+  QString problem;
+  if (!savePicture(path, &problem)) {
+    ShowProblem(this, windowTitle(), problem);
+  }
+}
+
+}  // namespace serial_engraver
