@@ -94,6 +94,7 @@ PreviewWindow::PreviewWindow(std::function<JobSettings()> entries, QWidget* pare
   info_ = new QLabel(this);
   info_->setObjectName(QStringLiteral("PlateInfo"));
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  info_->setWordWrap(true);  // a long plate line must not hold the window wide
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(plateLabel);
@@ -126,15 +127,24 @@ void PreviewWindow::placeBeside(const QWidget* owner) {
   const QRect available = screen->availableGeometry();
   const QRect beside = owner->frameGeometry();
   // The frame is not known before the window is shown: allow for a title bar.
-  const QSize size = sizeHint().expandedTo(minimumSizeHint()) + QSize(0, 32);
+  constexpr int kTitleBar = 32;
+  QSize size = sizeHint().expandedTo(minimumSizeHint()) + QSize(0, kTitleBar);
+  const int roomRight = available.right() - beside.right() - kGap;
+  const int roomLeft = beside.left() - kGap - available.left();
   int x = beside.right() + 1 + kGap;
-  if (x + size.width() - 1 > available.right()) {
+  if (roomRight < size.width() && roomLeft >= size.width()) {
     x = beside.left() - kGap - size.width();
+  } else if (roomRight < size.width()) {
+    // No room beside the window on a small screen: narrow the preview to the wider
+    // side, so that at most the right-hand (or left-hand) edge of the main window
+    // lies under it and the entry fields stay in view.
+    const bool right = roomRight >= roomLeft;
+    size.setWidth(std::max(minimumSizeHint().width(), right ? roomRight : roomLeft));
+    resize(size.width(), size.height() - kTitleBar);
+    x = right ? available.right() + 1 - size.width() : available.left();
   }
-  if (x < available.left()) {
-    x = std::max(available.left(), available.right() + 1 - size.width());
-  }
-  const int y = std::clamp(beside.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+  const int y = std::clamp(beside.top(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - size.height()));
   move(x, y);
 }
 
