@@ -392,6 +392,9 @@ void MainWindow::load() {
 
   flipArcs_->setChecked(false);
   ApplyArcCodes(settings_, false);
+
+  // The operator's first entry is the starting number: let typing go there at once.
+  startingNumber_->setFocus();
 }
 
 SaveAsForm* MainWindow::saveAsForm() {

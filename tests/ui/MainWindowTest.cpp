@@ -258,6 +258,7 @@ void MainWindowTest::startsReadyForEditing() {
   QCOMPARE(startLook(), kNotReady);
   QVERIFY(!reset()->isVisible());
   QCOMPARE(reset()->text(), kResetCaption);
+  QCOMPARE(window_->focusWidget(), startingNumber());
   auto* timer = child<QTimer>("Timer1");
   QCOMPARE(timer->interval(), 2000);
   QVERIFY(!timer->isActive());
