@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -208,40 +209,21 @@ Request Parse(std::span<const std::string_view> args) {
   return request;
 }
 
-ExitStatus WriteProgramTo(const std::string& output, JobSettings& settings, std::ostream& out, std::ostream& err) {
-  if (output == "-") {
-    WriteProgram(out, settings);
-    out.flush();
-    if (!out) {
-      err << kCommand << ": could not write the program to standard output\n";
-      return ExitStatus::WriteFailed;
-    }
-    return ExitStatus::Written;
-  }
-  try {
-    settings.completefilelocation = output;
-    WriteFileAtomically(settings.completefilelocation,
-                        [&settings](std::ostream& file) { WriteProgram(file, settings); });
-  } catch (const FileWriteError& failure) {
-    err << kCommand << ": " << failure.what() << '\n';
-    return ExitStatus::WriteFailed;
-  }
-  return ExitStatus::Written;
-}
-
-ExitStatus WritePreviewTo(const std::string& path, const toolpath::PlatePreview& preview, std::ostream& out,
-                          std::ostream& err) {
+// Writes one product of the job, named `what` in messages, to standard output for
+// "-" or else to the file at path, replaced in one step.
+ExitStatus Deliver(const std::string& path, std::string_view what, std::ostream& out, std::ostream& err,
+                   const std::function<void(std::ostream&)>& write) {
   if (path == "-") {
-    toolpath::WriteSvg(out, preview);
+    write(out);
     out.flush();
     if (!out) {
-      err << kCommand << ": could not write the preview to standard output\n";
+      err << kCommand << ": could not write the " << what << " to standard output\n";
       return ExitStatus::WriteFailed;
     }
     return ExitStatus::Written;
   }
   try {
-    WriteFileAtomically(path, [&preview](std::ostream& file) { toolpath::WriteSvg(file, preview); });
+    WriteFileAtomically(path, write);
   } catch (const FileWriteError& failure) {
     err << kCommand << ": " << failure.what() << '\n';
     return ExitStatus::WriteFailed;
@@ -288,13 +270,16 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   settings.textheight = DeriveDimensions(settings);
 
   if (request.output) {
-    const ExitStatus written = WriteProgramTo(*request.output, settings, out, err);
+    settings.completefilelocation = *request.output;
+    const ExitStatus written =
+        Deliver(*request.output, "program", out, err, [&settings](std::ostream& file) { WriteProgram(file, settings); });
     if (written != ExitStatus::Written) {
       return written;
     }
   }
   if (preview) {
-    return WritePreviewTo(*request.preview, *preview, out, err);
+    return Deliver(*request.preview, "preview", out, err,
+                   [&preview](std::ostream& file) { toolpath::WriteSvg(file, *preview); });
   }
   return ExitStatus::Written;
 }
