@@ -31,6 +31,7 @@
 #include <sstream>
 
 #include "Version.h"
+#include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "generator/Dimensions.h"
 #include "generator/JobOptions.h"
@@ -42,7 +43,6 @@
 namespace serial_engraver {
 namespace {
 
-using testing_support::FreshHome;
 using testing_support::Named;
 using testing_support::TakeProblems;
 
@@ -94,7 +94,7 @@ class UrlCatcher : public QObject {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private testing_support::MainWindowFixture {
   Q_OBJECT
 
  private slots:
@@ -141,13 +141,6 @@ class MainWindowTest : public QObject {
   void exitClosesEveryWindow();
 
  private:
-  template <class T>
-  T* child(const char* name) const {
-    return Named<T>(window_.get(), name);
-  }
-  QLineEdit* startingNumber() const { return child<QLineEdit>("StartingNumber"); }
-  QLineEdit* numberofPlates() const { return child<QLineEdit>("NumberofPlates"); }
-  QLineEdit* txtheight() const { return child<QLineEdit>("Txtheight"); }
   QPushButton* start() const { return child<QPushButton>("Command1"); }
   QPushButton* reset() const { return child<QPushButton>("Command2"); }
   QAction* action(const char* name) const { return child<QAction>(name); }
@@ -165,18 +158,6 @@ class MainWindowTest : public QObject {
                       "normal");
   }
   static void typeInto(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
-  static void selectInList(QListWidget* list, const QString& item) {
-    // Type-ahead from the top, as an operator picks a value from the keyboard.
-    QTest::keyClick(list, Qt::Key_Home);
-    QTest::keyClicks(list, item);
-    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
-  }
-  void clickOption(int n) {
-    auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
-    QVERIFY(option);
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-    QVERIFY(option->isChecked());
-  }
   QStringList lockedInputs() const {
     QStringList locked;
     for (const char* name : {"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe", "Feedrate",
@@ -191,9 +172,6 @@ class MainWindowTest : public QObject {
     return QDir(home_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
   QString defaultOutput() const { return home_->filePath(QStringLiteral("Engraving_M2.GC")); }
-
-  std::unique_ptr<FreshHome> home_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 void MainWindowTest::initTestCase() {
@@ -206,19 +184,9 @@ void MainWindowTest::initTestCase() {
   }
 }
 
-void MainWindowTest::init() {
-  home_ = std::make_unique<FreshHome>();
-  QVERIFY(home_->isValid());
-  window_ = std::make_unique<MainWindow>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
+void MainWindowTest::init() { QVERIFY(openWindow()); }
 
-void MainWindowTest::cleanup() {
-  TakeProblems();
-  window_.reset();
-  home_.reset();
-}
+void MainWindowTest::cleanup() { closeWindow(); }
 
 void MainWindowTest::startsReadyForEditing() {
   QCOMPARE(startingNumber()->text(), QString());

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <vector>
 
+#include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "generator/Dimensions.h"
 #include "generator/JobLimits.h"
@@ -35,7 +36,6 @@
 namespace serial_engraver {
 namespace {
 
-using testing_support::FreshHome;
 using testing_support::Named;
 using testing_support::TakeProblems;
 
@@ -65,7 +65,7 @@ QStringList Geometry(const toolpath::PlatePreview& preview) {
 
 }  // namespace
 
-class PreviewWindowTest : public QObject {
+class PreviewWindowTest : public QObject, private testing_support::MainWindowFixture {
   Q_OBJECT
 
  private slots:
@@ -88,16 +88,9 @@ class PreviewWindowTest : public QObject {
 
  private:
   template <class T>
-  T* child(const char* name) const {
-    return Named<T>(window_.get(), name);
-  }
-  template <class T>
   T* inPreview(const char* name) const {
     return Named<T>(preview(), name);
   }
-  QLineEdit* startingNumber() const { return child<QLineEdit>("StartingNumber"); }
-  QLineEdit* numberofPlates() const { return child<QLineEdit>("NumberofPlates"); }
-  QLineEdit* txtheight() const { return child<QLineEdit>("Txtheight"); }
   PreviewWindow* preview() const { return window_->previewWindow(); }
 
   PreviewWindow* openPreview() {
@@ -116,17 +109,6 @@ class PreviewWindowTest : public QObject {
   void setCount(const QString& count) {
     numberofPlates()->selectAll();
     QTest::keyClicks(numberofPlates(), count);
-  }
-  static void selectInList(QListWidget* list, const QString& item) {
-    QTest::keyClick(list, Qt::Key_Home);
-    QTest::keyClicks(list, item);
-    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
-  }
-  void clickOption(int n) {
-    auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
-    QVERIFY(option);
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-    QVERIFY(option->isChecked());
   }
   QString reasonShown() const {
     auto* reason = inPreview<QLabel>("PreviewReason");
@@ -155,23 +137,11 @@ class PreviewWindowTest : public QObject {
     }
   }
 
-  std::unique_ptr<FreshHome> home_;
-  std::unique_ptr<MainWindow> window_;
 };
 
-void PreviewWindowTest::init() {
-  home_ = std::make_unique<FreshHome>();
-  QVERIFY(home_->isValid());
-  window_ = std::make_unique<MainWindow>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
+void PreviewWindowTest::init() { QVERIFY(openWindow()); }
 
-void PreviewWindowTest::cleanup() {
-  TakeProblems();
-  window_.reset();
-  home_.reset();
-}
+void PreviewWindowTest::cleanup() { closeWindow(); }
 
 void PreviewWindowTest::opensFromTheMenuBarOnceModelessAndResizable() {
   QVERIFY(preview() == nullptr);

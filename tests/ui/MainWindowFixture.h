@@ -1,0 +1,61 @@
+// What the tests that drive the operator's window share: the window shown in a
+// fresh home folder, its widgets found by name, and the operator's gestures on them.
+#pragma once
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "WindowTestSupport.h"
+#include "ui/MainWindow.h"
+
+namespace serial_engraver::testing_support {
+
+class MainWindowFixture {
+ protected:
+  // For a test class's init(): a new window in a new home folder. QVERIFY the result.
+  [[nodiscard]] bool openWindow() {
+    home_ = std::make_unique<FreshHome>();
+    if (!home_->isValid()) {
+      return false;
+    }
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    return QTest::qWaitForWindowExposed(window_.get());
+  }
+  // For cleanup(): closes any warning box, the window and the home folder.
+  void closeWindow() {
+    TakeProblems();
+    window_.reset();
+    home_.reset();
+  }
+
+  template <class T>
+  T* child(const char* name) const {
+    return Named<T>(window_.get(), name);
+  }
+  QLineEdit* startingNumber() const { return child<QLineEdit>("StartingNumber"); }
+  QLineEdit* numberofPlates() const { return child<QLineEdit>("NumberofPlates"); }
+  QLineEdit* txtheight() const { return child<QLineEdit>("Txtheight"); }
+
+  // Type-ahead from the top, as an operator picks a value from the keyboard.
+  static void selectInList(QListWidget* list, const QString& item) {
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClicks(list, item);
+    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
+  }
+  void clickOption(int n) {
+    auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
+    QVERIFY(option);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    QVERIFY(option->isChecked());
+  }
+
+  std::unique_ptr<FreshHome> home_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace serial_engraver::testing_support
