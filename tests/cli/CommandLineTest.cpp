@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProcessRunner.h"
+#include "ScratchFolderTest.h"
 #include "Version.h"
 
 namespace serial_engraver {
@@ -17,26 +18,10 @@ namespace fs = std::filesystem;
 using testing_support::ReadWhole;
 using testing_support::RunCli;
 
-class CommandLine : public testing::Test {
+class CommandLine : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "serial-engraver-cli-test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // The folder holds exactly these names: no temporary file was left behind.
-  void ExpectFolderHolds(const std::vector<std::string>& names) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, names);
-  }
-
-  fs::path folder_;
+  void ExpectFolderHolds(const std::vector<std::string>& names) { EXPECT_EQ(FolderHolds(), names); }
 };
 
 struct RefusalCase {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProcessRunner.h"
+#include "ScratchFolderTest.h"
 #include "XmlCheck.h"
 #include "toolpath/Toolpath.h"
 
@@ -24,26 +25,7 @@ using testing_support::RunCli;
 using testing_support::XmlDocument;
 using testing_support::XmlElement;
 
-class PreviewCommand : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "serial-engraver-preview-test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  [[nodiscard]] std::vector<std::string> FolderHolds() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
-  fs::path folder_;
-};
+using PreviewCommand = testing_support::ScratchFolderTest;
 
 std::vector<const XmlElement*> CutPaths(const XmlDocument& document) {
   std::vector<const XmlElement*> cuts;
