@@ -123,18 +123,28 @@ class TemporaryFile {
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& target,
+void WriteFileAtomically(const std::filesystem::path& named,
                          const std::function<void(std::ostream&)>& write_content) {
-  if (target.filename().empty()) {
-    Fail(target, "the file name is empty");
+  if (named.filename().empty()) {
+    Fail(named, "the file name is empty");
   }
   std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) {
-    Fail(target, "it is a folder, not a file");
+  // A link keeps pointing where it did: the file it names is the one replaced.
+  const std::filesystem::path target =
+      std::filesystem::is_symlink(named, ec) && std::filesystem::exists(named, ec)
+          ? std::filesystem::canonical(named, ec)
+          : named;
+  const std::filesystem::file_status status = std::filesystem::status(target, ec);
+  if (std::filesystem::is_directory(status)) {
+    Fail(named, "it is a folder, not a file");
+  }
+  // Renaming over a device, a pipe or a socket would replace it with a plain file.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    Fail(named, "it is not a regular file (a device or other special file), so it is not replaced");
   }
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   if (!std::filesystem::is_directory(folder, ec)) {
-    Fail(target, "the folder \"" + folder.string() + "\" does not exist");
+    Fail(named, "the folder \"" + folder.string() + "\" does not exist");
   }
 
   // The temporary name starts with a dot so it does not show up as a program.
@@ -143,7 +153,7 @@ void WriteFileAtomically(const std::filesystem::path& target,
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    Fail(target, Reason(errno));
+    Fail(named, Reason(errno));
   }
   TemporaryFile temporary(name.data(), fd);
 
@@ -156,17 +166,17 @@ void WriteFileAtomically(const std::filesystem::path& target,
   }
   stream.flush();
   if (buffer.error() != 0) {
-    Fail(target, Reason(buffer.error()));
+    Fail(named, Reason(buffer.error()));
   }
   if (!stream) {
-    Fail(target, "the program could not be written");
+    Fail(named, "the program could not be written");
   }
   if (::fchmod(temporary.fd(), TargetMode(target)) != 0 || ::fsync(temporary.fd()) != 0 ||
       temporary.Close() != 0) {
-    Fail(target, Reason(errno));
+    Fail(named, Reason(errno));
   }
   if (std::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    Fail(target, Reason(errno));
+    Fail(named, Reason(errno));
   }
   temporary.Committed();
 

@@ -19,7 +19,8 @@ class FileWriteError : public std::runtime_error {
 };
 
 // Calls write_content with a stream into the temporary file, then commits it to
-// target. Throws FileWriteError when anything fails; exceptions thrown by
+// target. A symbolic link is followed (the file it names is replaced and the link
+// stays); a target that exists but is not a regular file (a device, a pipe) is refused. Throws FileWriteError when anything fails; exceptions thrown by
 // write_content are passed on after the temporary file is removed.
 void WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<void(std::ostream&)>& write_content);

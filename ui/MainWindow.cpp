@@ -37,6 +37,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ClassicFonts.h"
 #include "ui/DeviceStreamBuffer.h"
+#include "ui/FileTarget.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/PreviewWindow.h"
@@ -497,6 +498,11 @@ std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
   }
   if (target.isDir()) {
     return tr("\"%1\" is a folder, not a file.\n\n"
+              "Type another file name in File > Save As, then press START again. Nothing was written.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
+  }
+  if (IsSpecialFile(path)) {
+    return tr("\"%1\" is not a regular file (a device or other special file), so the program cannot replace it.\n\n"
               "Type another file name in File > Save As, then press START again. Nothing was written.")
         .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
   }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QBuffer>
 #include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
@@ -22,6 +23,7 @@
 #include "Version.h"
 #include "toolpath/PlateLayout.h"
 #include "toolpath/SvgDrawing.h"
+#include "ui/FileTarget.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
 
@@ -212,23 +214,30 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     return false;
   };
   const QSize size = pictureSize();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return failed(file.errorString());
-  }
+  QByteArray bytes;
   if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-    if (!RenderPlate(*outcome_.preview, size, true).save(&file, "PNG")) {
-      const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr("PNG encoding failed");
-      file.cancelWriting();
-      return failed(reason);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !RenderPlate(*outcome_.preview, size, true).save(&buffer, "PNG")) {
+      return failed(tr("PNG encoding failed"));
     }
   } else {
     const std::string svg = toolpath::SvgText(*outcome_.preview, size.width(), size.height());
-    if (file.write(svg.data(), static_cast<qint64>(svg.size())) != static_cast<qint64>(svg.size())) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      return failed(reason);
-    }
+    bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+  }
+  if (IsSpecialFile(path)) {
+    return failed(tr("it is not a regular file (a device or other special file), so it is not replaced"));
+  }
+  // Unbuffered, a write the disk takes only in part shows here, not as a commit of a short file.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    return failed(file.errorString());
+  }
+  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+    const QString reason = file.error() != QFileDevice::NoError
+                               ? file.errorString()
+                               : tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(bytes.size());
+    file.cancelWriting();
+    return failed(reason);
   }
   if (!file.commit()) {
     return failed(file.errorString());

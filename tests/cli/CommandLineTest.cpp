@@ -1,5 +1,6 @@
 // The command line as a script uses it: refusals, failed writes and what survives them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWrites,
                                          FailedWriteCase{"NameIsAFolder", "a folder", "is a folder"},
                                          FailedWriteCase{"FileUsedAsAFolder", "job.gc/job.gc", "does not exist"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A pipe (like a device) would be replaced by a plain file if the program were
+// renamed over it: it is refused and stays what it was.
+TEST_F(CommandLine, RefusesToReplaceAFileThatIsNotARegularFile) {
+  const fs::path pipe = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto result = RunCli({"--start", "1", "--count", "1", "--output", pipe.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("\"" + pipe.string() + "\": it is not a regular file"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  ExpectFolderHolds({"pipe"});
+}
+
+// Writing through a symbolic link replaces the file it names; the link stays.
+TEST_F(CommandLine, WritesThroughASymbolicLink) {
+  fs::create_directories(folder_ / "programs");
+  std::ofstream(folder_ / "programs" / "job.gc", std::ios::binary) << "previous program";
+  fs::create_symlink(folder_ / "programs" / "job.gc", folder_ / "current.gc");
+  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "current.gc")));
+  EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  ExpectFolderHolds({"current.gc", "programs"});
+}
 
 // A full disk, made with a file size limit: the old program survives byte for byte.
 TEST_F(CommandLine, AFullDiskLeavesTheOldProgramAndNoTemporaryFile) {

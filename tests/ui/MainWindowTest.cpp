@@ -2,6 +2,7 @@
 // rules and the look of START, the START / timer / reset cycle, refused and failed
 // writes, the menus and the pictures.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -691,7 +692,7 @@ void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 
-enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, ReadOnlyFolder };
+enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, NameIsAPipe, ReadOnlyFolder };
 
 void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   QTest::addColumn<QString>("startingNumber");
@@ -706,6 +707,8 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   row("empty file name", "1", "10", Setup::EmptyName, {"No file name", "File > Save As"});
   row("missing folder", "1", "10", Setup::MissingFolder, {"<path>", "does not exist", "File > Save As"});
   row("name is a folder", "1", "10", Setup::NameIsFolder, {"<path>", "is a folder", "File > Save As"});
+  // Renaming the program over a pipe or a device would replace it with a plain file.
+  row("name is a pipe", "1", "10", Setup::NameIsAPipe, {"<path>", "not a regular file", "File > Save As"});
   if (::geteuid() != 0) {  // permissions do not stop root
     row("read-only folder", "1", "10", Setup::ReadOnlyFolder, {"<path>", "cannot be written", "File > Save As"});
   }
@@ -755,6 +758,10 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
       QVERIFY(QDir().mkdir(defaultOutput()));
       concerned = defaultOutput();
       break;
+    case Setup::NameIsAPipe:
+      QCOMPARE(::mkfifo(QFile::encodeName(defaultOutput()).constData(), 0600), 0);
+      concerned = defaultOutput();
+      break;
   }
   const QStringList before = homeEntries();
 
@@ -785,6 +792,9 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QCOMPARE(numberofPlates()->text(), count);
   QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
   QCOMPARE(homeEntries(), before);
+  if (static_cast<Setup>(setup) == Setup::NameIsAPipe) {
+    QVERIFY2(!QFileInfo(defaultOutput()).isFile(), "the pipe was replaced by a file");
+  }
   if (static_cast<Setup>(setup) == Setup::ReadOnlyFolder) {
     QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), old);

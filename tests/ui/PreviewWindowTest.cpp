@@ -2,6 +2,8 @@
 // bar once, it follows every change of the settings (also while the reset button
 // is shown), shows START's refusal instead of a drawing, lets the operator pick the
 // plate, saves its picture, keeps up with typing, and closes with File > Exit.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -451,6 +453,13 @@ void PreviewWindowTest::savesThePictureAsSvgAndPng() {
   QStringList entries = QDir(home_->path()).entryList(QDir::Files | QDir::Hidden);
   entries.sort();
   QCOMPARE(entries, (QStringList{"plate.PNG", "plate.svg"}));
+
+  // A pipe stays a pipe: it is never replaced by the picture.
+  const QString pipe = home_->filePath(QStringLiteral("pipe.svg"));
+  QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  QVERIFY(!preview()->savePicture(pipe, &problem));
+  QVERIFY2(problem.contains(QStringLiteral("not a regular file")), qPrintable(problem));
+  QVERIFY(!QFileInfo(pipe).isFile());
 
   // Nothing to save without a drawing.
   startingNumber()->clear();
