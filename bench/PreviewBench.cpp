@@ -33,18 +33,22 @@ JobSettings Entries() {
   return entries;
 }
 
+// Paints the plate over the whole canvas, as the preview window does.
+void PaintInto(QImage& canvas, const toolpath::PlatePreview& preview) {
+  QPainter painter(&canvas);
+  serial_engraver::PaintPlate(painter, preview,
+                              toolpath::LayOutPlate(preview.drawing, canvas.width(), canvas.height(), false));
+  painter.end();
+  benchmark::DoNotOptimize(canvas.constBits());
+}
+
 void PreviewUpdate(benchmark::State& state) {
   const JobSettings entries = Entries();
   QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     const toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(entries, 1);
-    QPainter painter(&canvas);
-    serial_engraver::PaintPlate(
-        painter, *outcome.preview,
-        toolpath::LayOutPlate(outcome.preview->drawing, canvas.width(), canvas.height(), false));
-    painter.end();
-    benchmark::DoNotOptimize(canvas.constBits());
+    PaintInto(canvas, *outcome.preview);
   }
 }
 
@@ -61,12 +65,7 @@ void PaintOnly(benchmark::State& state) {
   QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    QPainter painter(&canvas);
-    serial_engraver::PaintPlate(
-        painter, *outcome.preview,
-        toolpath::LayOutPlate(outcome.preview->drawing, canvas.width(), canvas.height(), false));
-    painter.end();
-    benchmark::DoNotOptimize(canvas.constBits());
+    PaintInto(canvas, *outcome.preview);
   }
 }
 
