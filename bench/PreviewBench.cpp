@@ -12,16 +12,16 @@
 
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
-#include "toolpath/PlateLayout.h"
-#include "toolpath/PlatePreview.h"
-#include "toolpath/SvgDrawing.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePreview.h"
+#include "preview/SvgDrawing.h"
 #include "ui/PreviewPainter.h"
 #include "ui/PreviewWindow.h"
 
 namespace {
 
 using serial_engraver::JobSettings;
-namespace toolpath = serial_engraver::toolpath;
+namespace preview = serial_engraver::preview;
 
 // The window's entries for a 15-digit number; orientation 5 reads along X, the
 // widest drawing on a landscape window.
@@ -34,10 +34,10 @@ JobSettings Entries() {
 }
 
 // Paints the plate over the whole canvas, as the preview window does.
-void PaintInto(QImage& canvas, const toolpath::PlatePreview& preview) {
+void PaintInto(QImage& canvas, const preview::PlatePreview& preview) {
   QPainter painter(&canvas);
   serial_engraver::PaintPlate(painter, preview,
-                              toolpath::LayOutPlate(preview.drawing, canvas.width(), canvas.height(), false));
+                              preview::LayOutPlate(preview.drawing, canvas.width(), canvas.height(), false));
   painter.end();
   benchmark::DoNotOptimize(canvas.constBits());
 }
@@ -47,7 +47,7 @@ void PreviewUpdate(benchmark::State& state) {
   QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    const toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(entries, 1);
+    const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
     PaintInto(canvas, *outcome.preview);
   }
 }
@@ -55,13 +55,13 @@ void PreviewUpdate(benchmark::State& state) {
 void ProgramToolpathAndDrawing(benchmark::State& state) {
   const JobSettings entries = Entries();
   for (auto _ : state) {
-    const toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(entries, 1);
+    const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
     benchmark::DoNotOptimize(outcome.preview->drawing.strokes.data());
   }
 }
 
 void PaintOnly(benchmark::State& state) {
-  const toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(Entries(), 1);
+  const preview::PreviewOutcome outcome = preview::PreviewPlate(Entries(), 1);
   QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -70,9 +70,9 @@ void PaintOnly(benchmark::State& state) {
 }
 
 void SvgPicture(benchmark::State& state) {
-  const toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(Entries(), 1);
+  const preview::PreviewOutcome outcome = preview::PreviewPlate(Entries(), 1);
   for (auto _ : state) {
-    const std::string svg = toolpath::SvgText(*outcome.preview);
+    const std::string svg = preview::SvgText(*outcome.preview);
     benchmark::DoNotOptimize(svg.data());
   }
 }

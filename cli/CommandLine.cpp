@@ -16,8 +16,8 @@
 #include "generator/JobOptions.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
-#include "toolpath/PlatePreview.h"
-#include "toolpath/SvgDrawing.h"
+#include "preview/PlatePreview.h"
+#include "preview/SvgDrawing.h"
 
 namespace serial_engraver {
 namespace {
@@ -256,9 +256,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return ExitStatus::Refused;
   }
   // The picture is made before anything is written: a job it cannot draw is refused whole.
-  std::optional<toolpath::PlatePreview> preview;
+  std::optional<preview::PlatePreview> preview;
   if (request.preview) {
-    toolpath::PreviewOutcome outcome = toolpath::PreviewPlate(settings, 1);
+    preview::PreviewOutcome outcome = preview::PreviewPlate(settings, 1);
     if (!outcome.preview) {
       err << kCommand << ": no preview: " << outcome.reason << '\n';
       return ExitStatus::Refused;
@@ -279,7 +279,7 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   if (preview) {
     return Deliver(*request.preview, "preview", out, err,
-                   [&preview](std::ostream& file) { toolpath::WriteSvg(file, *preview); });
+                   [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); });
   }
   return ExitStatus::Written;
 }

@@ -14,9 +14,9 @@
 namespace serial_engraver {
 namespace {
 
-using toolpath::PixelPoint;
-using toolpath::PlateLayout;
-namespace style = toolpath::style;
+using preview::PixelPoint;
+using preview::PlateLayout;
+namespace style = preview::style;
 
 QColor Colour(std::string_view name) {
   return QColor(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
@@ -45,14 +45,14 @@ double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // One stroke in pixels. Seen on the screen, Y up, Qt's angles turn the same way
 // as the machine's: counter-clockwise positive from +X.
-QPainterPath StrokePath(const toolpath::Stroke& stroke, const PlateLayout& layout) {
+QPainterPath StrokePath(const preview::Stroke& stroke, const PlateLayout& layout) {
   QPainterPath path;
   if (stroke.segments.empty()) {
     return path;
   }
   path.moveTo(At(layout.ToPixels(stroke.segments.front().from)));
-  for (const toolpath::Segment& segment : stroke.segments) {
-    if (!toolpath::IsArc(segment)) {
+  for (const preview::Segment& segment : stroke.segments) {
+    if (!preview::IsArc(segment)) {
       path.lineTo(At(layout.ToPixels(segment.to)));
       continue;
     }
@@ -60,7 +60,7 @@ QPainterPath StrokePath(const toolpath::Stroke& stroke, const PlateLayout& layou
     const double r = segment.radius * layout.scale;
     const double start = std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
     path.arcTo(QRectF(centre.x - r, centre.y - r, 2.0 * r, 2.0 * r), Degrees(start),
-               Degrees(toolpath::SweepAngle(segment)));
+               Degrees(preview::SweepAngle(segment)));
   }
   return path;
 }
@@ -120,19 +120,19 @@ void PaintLegend(QPainter& painter, const PlateLayout& layout) {
   const double y = layout.legend_y;
   const double baseline = y + 4.0;
   const QPen text = Pen(style::kText, 1.0);
-  ZeroMark(painter, QPointF(layout.legend_zero_x + toolpath::kLegendSymbol / 2.0, y), style::kZeroMarkRadius - 1.0);
+  ZeroMark(painter, QPointF(layout.legend_zero_x + preview::kLegendSymbol / 2.0, y), style::kZeroMarkRadius - 1.0);
   painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_zero_x + toolpath::kLegendTextOffset, baseline), QStringLiteral("X0 Y0"));
+  painter.drawText(QPointF(layout.legend_zero_x + preview::kLegendTextOffset, baseline), QStringLiteral("X0 Y0"));
   QPen engraved = EngravedPen();
   engraved.setCapStyle(Qt::FlatCap);
   painter.setPen(engraved);
-  painter.drawLine(QPointF(layout.legend_engraved_x, y), QPointF(layout.legend_engraved_x + toolpath::kLegendSymbol, y));
+  painter.drawLine(QPointF(layout.legend_engraved_x, y), QPointF(layout.legend_engraved_x + preview::kLegendSymbol, y));
   painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_engraved_x + toolpath::kLegendTextOffset, baseline), QStringLiteral("engraved"));
+  painter.drawText(QPointF(layout.legend_engraved_x + preview::kLegendTextOffset, baseline), QStringLiteral("engraved"));
   painter.setPen(RapidPen());
-  painter.drawLine(QPointF(layout.legend_rapid_x, y), QPointF(layout.legend_rapid_x + toolpath::kLegendSymbol, y));
+  painter.drawLine(QPointF(layout.legend_rapid_x, y), QPointF(layout.legend_rapid_x + preview::kLegendSymbol, y));
   painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_rapid_x + toolpath::kLegendTextOffset, baseline), QStringLiteral("rapid"));
+  painter.drawText(QPointF(layout.legend_rapid_x + preview::kLegendTextOffset, baseline), QStringLiteral("rapid"));
 }
 
 void PaintScaleBar(QPainter& painter, const PlateLayout& layout) {
@@ -149,7 +149,7 @@ void PaintScaleBar(QPainter& painter, const PlateLayout& layout) {
 
 }  // namespace
 
-void PaintPlate(QPainter& painter, const toolpath::PlatePreview& preview, const PlateLayout& layout) {
+void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const PlateLayout& layout) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setFont(LabelFont());
@@ -157,13 +157,13 @@ void PaintPlate(QPainter& painter, const toolpath::PlatePreview& preview, const 
   PaintAxes(painter, layout);
 
   painter.setPen(RapidPen());
-  for (const toolpath::Travel& move : preview.drawing.rapids) {
+  for (const preview::Travel& move : preview.drawing.rapids) {
     painter.drawLine(At(layout.ToPixels(move.from)), At(layout.ToPixels(move.to)));
   }
 
   painter.setPen(EngravedPen());
   painter.setBrush(Qt::NoBrush);
-  for (const toolpath::Stroke& stroke : preview.drawing.strokes) {
+  for (const preview::Stroke& stroke : preview.drawing.strokes) {
     painter.drawPath(StrokePath(stroke, layout));
   }
 
@@ -172,16 +172,16 @@ void PaintPlate(QPainter& painter, const toolpath::PlatePreview& preview, const 
   PaintLegend(painter, layout);
   if (layout.has_caption) {
     painter.setPen(Pen(style::kText, 1.0));
-    painter.drawText(QPointF(layout.caption_x, layout.caption_y), FromStd(toolpath::Caption(preview)));
+    painter.drawText(QPointF(layout.caption_x, layout.caption_y), FromStd(preview::Caption(preview)));
   }
   painter.restore();
 }
 
-QImage RenderPlate(const toolpath::PlatePreview& preview, QSize size, bool with_caption) {
+QImage RenderPlate(const preview::PlatePreview& preview, QSize size, bool with_caption) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   PaintPlate(painter, preview,
-             toolpath::LayOutPlate(preview.drawing, size.width(), size.height(), with_caption));
+             preview::LayOutPlate(preview.drawing, size.width(), size.height(), with_caption));
   return image;
 }
 

@@ -1,13 +1,13 @@
 // Paints a plate preview with QPainter, laid out exactly as the SVG writer lays it
-// out (toolpath/PlateLayout.h): engraved strokes solid, rapids thin and dashed, the
+// out (preview/PlateLayout.h): engraved strokes solid, rapids thin and dashed, the
 // X and Y axes with their + ends, the X0 Y0 mark and a scale bar in inches.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 
-#include "toolpath/PlateLayout.h"
-#include "toolpath/PlatePreview.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePreview.h"
 
 class QPainter;
 
@@ -15,9 +15,9 @@ namespace serial_engraver {
 
 // Paints onto a canvas of layout.width x layout.height pixels, the caption line
 // included when the layout has one.
-void PaintPlate(QPainter& painter, const toolpath::PlatePreview& preview, const toolpath::PlateLayout& layout);
+void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const preview::PlateLayout& layout);
 
 // The picture as an image of the given size.
-[[nodiscard]] QImage RenderPlate(const toolpath::PlatePreview& preview, QSize size, bool with_caption);
+[[nodiscard]] QImage RenderPlate(const preview::PlatePreview& preview, QSize size, bool with_caption);
 
 }  // namespace serial_engraver

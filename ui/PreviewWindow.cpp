@@ -21,8 +21,8 @@
 #include <utility>
 
 #include "Version.h"
-#include "toolpath/PlateLayout.h"
-#include "toolpath/SvgDrawing.h"
+#include "preview/PlateLayout.h"
+#include "preview/SvgDrawing.h"
 #include "ui/FileTarget.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
@@ -40,7 +40,7 @@ QString FromStd(std::string_view text) {
 // The drawing itself, painted afresh at every size.
 class PlateCanvas : public QWidget {
  public:
-  PlateCanvas(const toolpath::PreviewOutcome& outcome, QWidget* parent) : QWidget(parent), outcome_(outcome) {
+  PlateCanvas(const preview::PreviewOutcome& outcome, QWidget* parent) : QWidget(parent), outcome_(outcome) {
     setObjectName(QStringLiteral("PlateDrawing"));
     setMinimumSize(240, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -59,11 +59,11 @@ class PlateCanvas : public QWidget {
       return;
     }
     PaintPlate(painter, *outcome_.preview,
-               toolpath::LayOutPlate(outcome_.preview->drawing, width(), height(), false));
+               preview::LayOutPlate(outcome_.preview->drawing, width(), height(), false));
   }
 
  private:
-  const toolpath::PreviewOutcome& outcome_;
+  const preview::PreviewOutcome& outcome_;
 };
 
 PreviewWindow::PreviewWindow(std::function<JobSettings()> entries, QWidget* parent)
@@ -173,7 +173,7 @@ void PreviewWindow::refresh() {
   stale_ = false;
   ++updates_;
   shown_ = entries_();
-  outcome_ = toolpath::PreviewPlate(shown_, plate_->value());
+  outcome_ = preview::PreviewPlate(shown_, plate_->value());
 
   {
     const QSignalBlocker quiet(plate_);
@@ -185,7 +185,7 @@ void PreviewWindow::refresh() {
   plate_->setEnabled(outcome_.plate_count > 0);
   save_->setEnabled(outcome_.preview.has_value());
   if (outcome_.preview) {
-    info_->setText(FromStd(toolpath::Caption(*outcome_.preview)));
+    info_->setText(FromStd(preview::Caption(*outcome_.preview)));
     pages_->setCurrentWidget(canvas_);
   } else {
     reason_->setText(FromStd(outcome_.reason));
@@ -201,7 +201,7 @@ QSize PreviewWindow::pictureSize() const {
     size = canvas_->sizeHint();
   }
   // The caption line goes below the drawing, which keeps its size and scale.
-  return {size.width(), size.height() + static_cast<int>(toolpath::kCaptionBandPixels)};
+  return {size.width(), size.height() + static_cast<int>(preview::kCaptionBandPixels)};
 }
 
 bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
@@ -221,7 +221,7 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
       return failed(tr("PNG encoding failed"));
     }
   } else {
-    const std::string svg = toolpath::SvgText(*outcome_.preview, size.width(), size.height());
+    const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
   if (IsSpecialFile(path)) {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "generator/JobSettings.h"
-#include "toolpath/PlatePreview.h"
+#include "preview/PlatePreview.h"
 
 class QLabel;
 class QPushButton;
@@ -29,7 +29,7 @@ class PreviewWindow : public QWidget {
   static constexpr int kDrawingWidth = 640;
   static constexpr int kDrawingHeight = 440;
 
-  // entries gives the operator's entries as they stand (see toolpath::PreviewPlate).
+  // entries gives the operator's entries as they stand (see preview::PreviewPlate).
   explicit PreviewWindow(std::function<JobSettings()> entries, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
@@ -41,7 +41,7 @@ class PreviewWindow : public QWidget {
   void settingsChanged();
 
   // What the window shows now: a drawing, or the reason there is none.
-  [[nodiscard]] const toolpath::PreviewOutcome& outcome() const { return outcome_; }
+  [[nodiscard]] const preview::PreviewOutcome& outcome() const { return outcome_; }
   // The entries it was worked out from.
   [[nodiscard]] const JobSettings& shownEntries() const { return shown_; }
   // How often the preview was worked out since the window was made.
@@ -61,7 +61,7 @@ class PreviewWindow : public QWidget {
   [[nodiscard]] QSize pictureSize() const;
 
   std::function<JobSettings()> entries_;
-  toolpath::PreviewOutcome outcome_;
+  preview::PreviewOutcome outcome_;
   JobSettings shown_;
   int updates_ = 0;
   bool stale_ = true;

@@ -31,7 +31,7 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/ProgramWriter.h"
-#include "toolpath/PlatePreview.h"
+#include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
 
@@ -44,22 +44,22 @@ using testing_support::TakeProblems;
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The drawing's geometry in a comparable form: every segment and rapid, rounded.
-QStringList Geometry(const toolpath::PlatePreview& preview) {
-  const auto point = [](toolpath::Point2 p) {
+QStringList Geometry(const preview::PlatePreview& preview) {
+  const auto point = [](preview::Point2 p) {
     return QStringLiteral("(%1,%2)").arg(p.x, 0, 'f', 6).arg(p.y, 0, 'f', 6);
   };
   QStringList lines;
-  for (const toolpath::Stroke& stroke : preview.drawing.strokes) {
+  for (const preview::Stroke& stroke : preview.drawing.strokes) {
     QString line = QStringLiteral("stroke z=%1:").arg(stroke.depth, 0, 'f', 6);
-    for (const toolpath::Segment& segment : stroke.segments) {
+    for (const preview::Segment& segment : stroke.segments) {
       line += QStringLiteral(" %1 %2->%3").arg(static_cast<int>(segment.kind)).arg(point(segment.from), point(segment.to));
-      if (toolpath::IsArc(segment)) {
+      if (preview::IsArc(segment)) {
         line += QStringLiteral(" c") + point(segment.centre);
       }
     }
     lines << line;
   }
-  for (const toolpath::Travel& rapid : preview.drawing.rapids) {
+  for (const preview::Travel& rapid : preview.drawing.rapids) {
     lines << QStringLiteral("rapid ") + point(rapid.from) + QStringLiteral("->") + point(rapid.to);
   }
   return lines;
@@ -118,21 +118,21 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   }
   bool drawingShown() const { return inPreview<QWidget>("PlateDrawing")->isVisible(); }
   // What the toolkit-free pipeline gives for these entries: the window must show the same.
-  static toolpath::PreviewOutcome expected(const JobSettings& entries, int plate = 1) {
-    return toolpath::PreviewPlate(entries, plate);
+  static preview::PreviewOutcome expected(const JobSettings& entries, int plate = 1) {
+    return preview::PreviewPlate(entries, plate);
   }
   static JobSettings defaults(const std::string& start) {
     JobSettings entries;
     entries.startingnumber = start;
     return entries;
   }
-  void verifyShows(const toolpath::PreviewOutcome& wanted) {
+  void verifyShows(const preview::PreviewOutcome& wanted) {
     settle();
-    const toolpath::PreviewOutcome& shown = preview()->outcome();
+    const preview::PreviewOutcome& shown = preview()->outcome();
     QCOMPARE(shown.preview.has_value(), wanted.preview.has_value());
     if (wanted.preview) {
       QVERIFY(drawingShown());
-      QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), FromStd(toolpath::Caption(*wanted.preview)));
+      QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), FromStd(preview::Caption(*wanted.preview)));
       QCOMPARE(Geometry(*shown.preview), Geometry(*wanted.preview));
     } else {
       QCOMPARE(reasonShown(), FromStd(wanted.reason));

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "toolpath/PlateDrawing.h"
+#include "preview/PlateDrawing.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 
 // Colours (#rrggbb) and widths in pixels.
 namespace style {
@@ -85,4 +85,4 @@ struct PlateLayout {
 [[nodiscard]] PlateLayout LayOutPlate(const PlateDrawing& drawing, double width, double height,
                                       bool with_caption);
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

@@ -10,7 +10,7 @@
 
 #include "toolpath/Moves.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 
 // A point in the X-Y plane, in inches.
 struct Point2 {
@@ -85,6 +85,6 @@ struct PlateDrawing {
 // plane below the surface is engraved; consecutive ones form one stroke, which
 // ends at any rapid or any move along Z only. Everything else that moves in the
 // plane is travel.
-[[nodiscard]] PlateDrawing DrawPlate(const Plate& plate, int into_work);
+[[nodiscard]] PlateDrawing DrawPlate(const toolpath::Plate& plate, int into_work);
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "generator/JobOptions.h"
-#include "toolpath/PlateLayout.h"
-#include "toolpath/PlatePreview.h"
-#include "toolpath/SvgDrawing.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePreview.h"
+#include "preview/SvgDrawing.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 PlatePreview Preview(int orientation, bool swapped = false) {
@@ -188,4 +188,4 @@ TEST(PlateLayout, ACaptionBandKeepsTheDrawingWhereTheWindowHasIt) {
 }
 
 }  // namespace
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "generator/JobSettings.h"
-#include "toolpath/PlateDrawing.h"
+#include "preview/PlateDrawing.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 
 struct PlatePreview {
   int plate = 1;               // 1-based, within the job
@@ -44,4 +44,4 @@ struct PreviewOutcome {
 // A number with a fixed count of decimals, locale-free: FixedText(0.4341, 3) is "0.434".
 [[nodiscard]] std::string FixedText(double value, int decimals);
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

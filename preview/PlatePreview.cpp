@@ -1,4 +1,4 @@
-#include "toolpath/PlatePreview.h"
+#include "preview/PlatePreview.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "rules/InputRules.h"
 #include "toolpath/Toolpath.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 // What the operator has to do before there is anything to draw; nothing when the
@@ -113,7 +113,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   program.imbue(std::locale::classic());
   try {
     WriteProgram(program, job);
-    const Toolpath path = ReadToolpath(program.view());
+    const toolpath::Toolpath path = toolpath::ReadToolpath(program.view());
     if (path.plates.empty()) {
       return Refused("The program for this plate has no plate block to draw.", count);
     }
@@ -136,4 +136,4 @@ std::string Caption(const PlatePreview& preview) {
          FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in";
 }
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

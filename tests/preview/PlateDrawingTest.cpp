@@ -17,11 +17,11 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/ProgramWriter.h"
-#include "toolpath/PlateDrawing.h"
-#include "toolpath/PlatePreview.h"
+#include "preview/PlateDrawing.h"
+#include "preview/PlatePreview.h"
 #include "toolpath/Toolpath.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 // Text height .124: the quarter height Q is the glyph unit; digit centres are 4 Q apart.
@@ -355,7 +355,7 @@ TEST(PlatePreview, DrawsTheChosenPlateOfTheJobExactlyAsTheWholeProgramCutsIt) {
   whole.textheight = DeriveDimensions(whole);
   std::ostringstream program;
   WriteProgram(program, whole);
-  const Toolpath path = ReadToolpath(program.str());
+  const toolpath::Toolpath path = toolpath::ReadToolpath(program.str());
   ASSERT_EQ(path.plates.size(), 5U);
   const PlateDrawing expected = DrawPlate(path.plates[2], +1);
   ExpectSameStrokes(outcome.preview->drawing.strokes, expected.strokes);
@@ -455,4 +455,4 @@ TEST(PlatePreview, CaptionNamesThePlateItsSizeAndTheDigitHeight) {
 }
 
 }  // namespace
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

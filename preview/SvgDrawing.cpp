@@ -1,4 +1,4 @@
-#include "toolpath/SvgDrawing.h"
+#include "preview/SvgDrawing.h"
 
 #include <array>
 #include <charconv>
@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "toolpath/PlateLayout.h"
+#include "preview/PlateLayout.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 // Locale-free, at most `decimals` decimals, no trailing zeros, no "-0".
@@ -242,4 +242,4 @@ std::string SvgText(const PlatePreview& preview, double width, double height) {
   return out.str();
 }
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "toolpath/PlatePreview.h"
+#include "preview/PlatePreview.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 
 // The default picture size of the command line, in pixels.
 inline constexpr double kSvgWidth = 800.0;
@@ -27,4 +27,4 @@ void WriteSvg(std::ostream& out, const PlatePreview& preview, double width = kSv
 // The SVG path data of one stroke in machine inches: "M x y L x y A r r 0 0 1 x y ...".
 [[nodiscard]] std::string PathData(const Stroke& stroke);
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

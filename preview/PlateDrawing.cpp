@@ -1,10 +1,10 @@
-#include "toolpath/PlateDrawing.h"
+#include "preview/PlateDrawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -18,24 +18,24 @@ double PositiveTurn(double angle) {
   return turn;
 }
 
-Point2 Flat(const Point3& point) { return {point.x, point.y}; }
+Point2 Flat(const toolpath::Point3& point) { return {point.x, point.y}; }
 
-bool MovesInPlane(const Move& move) { return move.from.x != move.to.x || move.from.y != move.to.y; }
+bool MovesInPlane(const toolpath::Move& move) { return move.from.x != move.to.x || move.from.y != move.to.y; }
 
-Segment SegmentOf(const Move& move) {
+Segment SegmentOf(const toolpath::Move& move) {
   Segment segment;
   segment.from = Flat(move.from);
   segment.to = Flat(move.to);
   segment.line = move.line;
   switch (move.kind) {
-    case MoveKind::ClockwiseArc:
+    case toolpath::MoveKind::ClockwiseArc:
       segment.kind = SegmentKind::ClockwiseArc;
       break;
-    case MoveKind::CounterClockwiseArc:
+    case toolpath::MoveKind::CounterClockwiseArc:
       segment.kind = SegmentKind::CounterClockwiseArc;
       break;
-    case MoveKind::Rapid:
-    case MoveKind::Feed:
+    case toolpath::MoveKind::Rapid:
+    case toolpath::MoveKind::Feed:
       segment.kind = SegmentKind::Line;
       break;
   }
@@ -95,13 +95,13 @@ Box BoundsOf(const Segment& segment) {
   return box;
 }
 
-PlateDrawing DrawPlate(const Plate& plate, int into_work) {
+PlateDrawing DrawPlate(const toolpath::Plate& plate, int into_work) {
   const double sign = into_work < 0 ? -1.0 : 1.0;
-  const auto in_work = [sign](const Point3& point) { return point.z * sign > 0.0; };
+  const auto in_work = [sign](const toolpath::Point3& point) { return point.z * sign > 0.0; };
 
   PlateDrawing drawing;
   bool pen_down = false;  // the last move cut, so a cut that follows continues its stroke
-  for (const Move& move : plate.moves) {
+  for (const toolpath::Move& move : plate.moves) {
     const bool in_plane = MovesInPlane(move);
     if (!in_plane) {
       if (move.to.z * sign > move.from.z * sign && in_work(move.to)) {
@@ -110,7 +110,7 @@ PlateDrawing DrawPlate(const Plate& plate, int into_work) {
       pen_down = false;
       continue;
     }
-    const bool cuts = move.kind != MoveKind::Rapid && in_work(move.from) && in_work(move.to);
+    const bool cuts = move.kind != toolpath::MoveKind::Rapid && in_work(move.from) && in_work(move.to);
     if (!cuts) {
       drawing.rapids.push_back(Travel{Flat(move.from), Flat(move.to), move.line});
       drawing.travel.Add(Flat(move.from));
@@ -130,4 +130,4 @@ PlateDrawing DrawPlate(const Plate& plate, int into_work) {
   return drawing;
 }
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview

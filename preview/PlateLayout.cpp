@@ -1,12 +1,12 @@
-#include "toolpath/PlateLayout.h"
+#include "preview/PlateLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "toolpath/PlatePreview.h"
+#include "preview/PlatePreview.h"
 
-namespace serial_engraver::toolpath {
+namespace serial_engraver::preview {
 namespace {
 
 constexpr double kMargin = 12.0;          // around the drawing area
@@ -89,4 +89,4 @@ PlateLayout LayOutPlate(const PlateDrawing& drawing, double width, double height
   return layout;
 }
 
-}  // namespace serial_engraver::toolpath
+}  // namespace serial_engraver::preview
