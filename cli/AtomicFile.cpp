@@ -4,160 +4,109 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <streambuf>
+#include <random>
 #include <string_view>
-#include <vector>
+
+#include "cli/DescriptorBuffer.h"
+#include "cli/QuotedText.h"
+#include "rules/OutputTarget.h"
 
 namespace serial_engraver {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Reason(int error) { return std::strerror(error); }
 
-[[noreturn]] void Fail(const std::filesystem::path& target, const std::string& reason) {
-  throw FileWriteError("Could not write \"" + target.string() + "\": " + reason + ".");
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+
+// The command line's words for a target that cannot be written.
+std::string ProblemText(TargetProblem problem, const fs::path& folder) {
+  switch (problem) {
+    case TargetProblem::NoFileName:
+      return "the file name is empty";
+    case TargetProblem::PathTooLong:
+      return "the name is too long: the path or one of its names is longer than the system allows";
+    case TargetProblem::FolderMissing:
+      return "the folder " + Quoted(folder.string()) + " does not exist";
+    case TargetProblem::FolderIsAFile:
+      return "a part of the folder " + Quoted(folder.string()) + " is a file, not a folder";
+    case TargetProblem::LinkLoop:
+      return "too many levels of symbolic links";
+    case TargetProblem::UnsafeLink:
+      return "it is a symbolic link in a shared folder, owned by neither the folder's owner nor this user, "
+             "so it is not followed";
+    case TargetProblem::IsAFolder:
+      return "it is a folder, not a file";
+    case TargetProblem::SpecialFile:
+      return "it is not a regular file (a device or other special file), so it is not replaced";
+    case TargetProblem::PermissionDenied:
+      return "the folder " + Quoted(folder.string()) + " cannot be written to: permission denied";
+    case TargetProblem::ReadOnlyFileSystem:
+      return "the folder " + Quoted(folder.string()) + " is on a read-only file system";
+  }
+  return "it cannot be written";
 }
 
-// A stream buffer over a file descriptor that remembers the first write error.
-class DescriptorBuffer : public std::streambuf {
- public:
-  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-
-  [[nodiscard]] int error() const { return error_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!Drain()) {
-      return traits_type::eof();
-    }
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
+// Random letters and digits that make a temporary name unique in its folder.
+std::string RandomSuffix() {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += kLetters[pick(generator)];
   }
-
-  std::streamsize xsputn(const char* data, std::streamsize count) override {
-    if (count > static_cast<std::streamsize>(buffer_.size())) {
-      // Large pieces skip the buffer.
-      if (!Drain() || !WriteAll(data, static_cast<std::size_t>(count))) {
-        return 0;
-      }
-      return count;
-    }
-    return std::streambuf::xsputn(data, count);
-  }
-
-  int sync() override { return Drain() ? 0 : -1; }
-
- private:
-  bool Drain() {
-    const auto pending = static_cast<std::size_t>(pptr() - pbase());
-    const bool ok = WriteAll(pbase(), pending);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return ok;
-  }
-
-  bool WriteAll(const char* data, std::size_t count) {
-    while (count > 0 && error_ == 0) {
-      const ssize_t written = ::write(fd_, data, count);
-      if (written < 0) {
-        if (errno != EINTR) {
-          error_ = errno;
-        }
-        continue;
-      }
-      data += written;
-      count -= static_cast<std::size_t>(written);
-    }
-    return error_ == 0;
-  }
-
-  int fd_;
-  int error_ = 0;
-  std::array<char, 256 * 1024> buffer_{};
-};
-
-// The mode a new file gets from the process umask; an existing file keeps its own.
-mode_t TargetMode(const std::filesystem::path& target) {
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    return existing.st_mode & 07777;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return suffix;
 }
 
-// Removes the temporary file unless the write was committed.
-class TemporaryFile {
- public:
-  TemporaryFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-  ~TemporaryFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    if (!committed_) {
-      ::unlink(path_.c_str());
-    }
+// ".NAME.XXXXXX", the target's name cut (at a character boundary) so that the
+// whole fits the folder's limit: every name the file system accepts can be written.
+std::string TemporaryName(int folder_fd, const std::string& target_name) {
+  long limit = ::fpathconf(folder_fd, _PC_NAME_MAX);
+  if (limit <= 0) {
+    limit = 255;
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
+  const std::size_t room = static_cast<std::size_t>(limit) > 8 ? static_cast<std::size_t>(limit) - 8 : 0;
+  std::size_t cut = std::min(room, target_name.size());
+  while (cut > 0 && cut < target_name.size() && (static_cast<unsigned char>(target_name[cut]) & 0xc0U) == 0x80U) {
+    --cut;
   }
-  void Committed() { committed_ = true; }
+  return "." + target_name.substr(0, cut) + "." + RandomSuffix();
+}
 
- private:
-  std::string path_;
-  int fd_;
-  bool committed_ = false;
-};
+// Linking an unnamed file needs /proc/self/fd, or the right to link any open file.
+bool CanLinkUnnamedFiles() { return ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0; }
+
+constexpr int kNameAttempts = 100;
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& named,
-                         const std::function<void(std::ostream&)>& write_content) {
-  if (named.filename().empty()) {
-    Fail(named, "the file name is empty");
+PendingFile::PendingFile(const fs::path& target, const std::function<void(std::ostream&)>& write_content,
+                         TemporaryKind kind)
+    : named_(target) {
+  try {
+    Prepare(write_content, kind);
+  } catch (...) {
+    Discard();
+    throw;
   }
-  std::error_code ec;
-  // A link keeps pointing where it did: the file it names is the one replaced.
-  const std::filesystem::path target =
-      std::filesystem::is_symlink(named, ec) && std::filesystem::exists(named, ec)
-          ? std::filesystem::canonical(named, ec)
-          : named;
-  const std::filesystem::file_status status = std::filesystem::status(target, ec);
-  if (std::filesystem::is_directory(status)) {
-    Fail(named, "it is a folder, not a file");
-  }
-  // Renaming over a device, a pipe or a socket would replace it with a plain file.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    Fail(named, "it is not a regular file (a device or other special file), so it is not replaced");
-  }
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  if (!std::filesystem::is_directory(folder, ec)) {
-    Fail(named, "the folder \"" + folder.string() + "\" does not exist");
-  }
+}
 
-  // The temporary name starts with a dot so it does not show up as a program.
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    Fail(named, Reason(errno));
+void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind) {
+  if (const std::optional<TargetProblem> problem = CheckOutputTarget(named_)) {
+    Fail(ProblemText(*problem, FolderOf(ResolveOutputTarget(named_))));
   }
-  TemporaryFile temporary(name.data(), fd);
+  target_ = ResolveOutputTarget(named_);
+  folder_fd_ = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd_ < 0) {
+    Fail(Reason(errno));
+  }
+  OpenTemporary(kind);
 
-  DescriptorBuffer buffer(temporary.fd());
+  DescriptorBuffer buffer(fd_);
   std::ostream stream(&buffer);
   try {
     write_content(stream);
@@ -166,26 +115,137 @@ void WriteFileAtomically(const std::filesystem::path& named,
   }
   stream.flush();
   if (buffer.error() != 0) {
-    Fail(named, Reason(buffer.error()));
+    Fail(Reason(buffer.error()));
   }
   if (!stream) {
-    Fail(named, "the program could not be written");
+    Fail("the content could not be written");
   }
-  if (::fchmod(temporary.fd(), TargetMode(target)) != 0 || ::fsync(temporary.fd()) != 0 ||
-      temporary.Close() != 0) {
-    Fail(named, Reason(errno));
-  }
-  if (std::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    Fail(named, Reason(errno));
-  }
-  temporary.Committed();
 
-  // Make the rename itself durable.
-  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder_fd >= 0) {
-    ::fsync(folder_fd);
-    ::close(folder_fd);
+  // An existing file keeps its owner, group and permissions; no set-ID or sticky
+  // bit is carried onto a new program. A new file gets what the umask allows.
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(target_.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 0777;
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+      // Only the superuser may give the file away; others may still keep the group.
+      if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+      }
+    }
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
+  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
+    Fail(Reason(errno));
+  }
+}
+
+void PendingFile::OpenTemporary(TemporaryKind kind) {
+  if (kind == TemporaryKind::Unnamed && CanLinkUnnamedFiles()) {
+    fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      return;
+    }
+    // Older kernels and some file systems have no unnamed files: use a named one.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      Fail(Reason(errno));
+    }
+  }
+  for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+    name_ = TemporaryName(folder_fd_, target_.filename().string());
+    cleanup_ = {folder_fd_, name_.c_str()};
+    RemoveOnSignal(&cleanup_);
+    fd_ = ::openat(folder_fd_, name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      const int error = errno;
+      ReleaseOnSignal(&cleanup_);
+      name_.clear();
+      if (error != EEXIST) {
+        Fail(Reason(error));
+      }
+    }
+  }
+  if (fd_ < 0) {
+    Fail(Reason(EEXIST));
+  }
+}
+
+// Gives the unnamed file a temporary name in its folder; rename cannot take an
+// unnamed file, and link cannot replace a file.
+bool PendingFile::GiveName() {
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name_ = TemporaryName(folder_fd_, target_.filename().string());
+    cleanup_ = {folder_fd_, name_.c_str()};
+    RemoveOnSignal(&cleanup_);
+    if (::linkat(AT_FDCWD, descriptor.c_str(), folder_fd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd_, "", folder_fd_, name_.c_str(), AT_EMPTY_PATH) == 0) {
+      return true;
+    }
+    const int error = errno;
+    ReleaseOnSignal(&cleanup_);
+    name_.clear();
+    if (error != EEXIST) {
+      errno = error;
+      return false;
+    }
+  }
+  errno = EEXIST;
+  return false;
+}
+
+void PendingFile::Commit() {
+  if (name_.empty() && !GiveName()) {
+    Fail(Reason(errno));
+  }
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    Fail(Reason(errno));
+  }
+  const std::string final_name = target_.filename().string();
+  if (::renameat(folder_fd_, name_.c_str(), folder_fd_, final_name.c_str()) != 0) {
+    Fail(Reason(errno));
+  }
+  committed_ = true;
+  ReleaseOnSignal(&cleanup_);
+  // Make the rename itself durable.
+  if (::fsync(folder_fd_) != 0) {
+    throw FileWriteError("Wrote " + Quoted(named_.string()) + ", but its folder could not be flushed to disk: " +
+                             Reason(errno) + "; the new file may be lost if the power fails.",
+                         true);
+  }
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  if (!committed_ && !name_.empty()) {
+    ::unlinkat(folder_fd_, name_.c_str(), 0);
+  }
+  ReleaseOnSignal(&cleanup_);
+  if (folder_fd_ >= 0) {
+    ::close(folder_fd_);
+  }
+  fd_ = -1;
+  folder_fd_ = -1;
+  name_.clear();
+}
+
+void PendingFile::Fail(const std::string& reason) const {
+  throw FileWriteError("Could not write " + Quoted(named_.string()) + ": " + reason + ".");
+}
+
+void WriteFileAtomically(const fs::path& target, const std::function<void(std::ostream&)>& write_content,
+                         TemporaryKind kind) {
+  PendingFile file(target, write_content, kind);
+  file.Commit();
 }
 
 }  // namespace serial_engraver

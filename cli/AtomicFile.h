@@ -10,19 +10,68 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/CleanupOnSignal.h"
+
 namespace serial_engraver {
 
 // A failed write; the message names the path and the system's reason.
 class FileWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileWriteError(const std::string& message, bool target_changed = false)
+      : std::runtime_error(message), target_changed_(target_changed) {}
+
+  // True when the target was already replaced and only a later step failed.
+  [[nodiscard]] bool target_changed() const { return target_changed_; }
+
+ private:
+  bool target_changed_;
 };
 
-// Calls write_content with a stream into the temporary file, then commits it to
-// target. A symbolic link is followed (the file it names is replaced and the link
-// stays); a target that exists but is not a regular file (a device, a pipe) is refused. Throws FileWriteError when anything fails; exceptions thrown by
-// write_content are passed on after the temporary file is removed.
+// Unnamed: the temporary file has no name until it is complete (O_TMPFILE), so a
+// killed process leaves nothing behind. Named: a hidden ".NAME.XXXXXX" file, removed
+// on failure and on SIGINT, SIGTERM and SIGHUP; used where the file system cannot
+// hold unnamed files.
+enum class TemporaryKind { Unnamed, Named };
+
+// The new content of one file, complete and on disk beside its target but not yet
+// in its place. Lets several files be written first and put in place together.
+class PendingFile {
+ public:
+  // Checks the target, then writes the content through write_content. A symbolic
+  // link is followed, also to a file that does not exist yet (the link stays); a
+  // target that is a folder, a device or a pipe is refused. An existing target's
+  // owner, group and permissions are kept, except set-user-ID, set-group-ID and
+  // sticky bits. Throws FileWriteError; exceptions thrown by write_content are
+  // passed on. Nothing is changed until Commit.
+  PendingFile(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write_content,
+              TemporaryKind kind = TemporaryKind::Unnamed);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Renames the file over the target and flushes the folder to disk. Throws
+  // FileWriteError; its target_changed() tells whether the target was replaced.
+  void Commit();
+
+ private:
+  void Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind);
+  void OpenTemporary(TemporaryKind kind);
+  bool GiveName();
+  void Discard();  // closes and removes what was not committed
+  [[noreturn]] void Fail(const std::string& reason) const;
+
+  std::filesystem::path named_;   // as given, for messages
+  std::filesystem::path target_;  // the file replaced, links followed
+  int folder_fd_ = -1;
+  int fd_ = -1;
+  std::string name_;  // the temporary file's name in its folder, empty while it has none
+  SignalCleanup cleanup_;
+  bool committed_ = false;
+};
+
+// Writes one file completely and puts it in place: PendingFile, then Commit.
 void WriteFileAtomically(const std::filesystem::path& target,
-                         const std::function<void(std::ostream&)>& write_content);
+                         const std::function<void(std::ostream&)>& write_content,
+                         TemporaryKind kind = TemporaryKind::Unnamed);
 
 }  // namespace serial_engraver

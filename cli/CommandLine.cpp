@@ -1,16 +1,21 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Version.h"
 #include "cli/AtomicFile.h"
+#include "cli/DescriptorBuffer.h"
+#include "cli/QuotedText.h"
 #include "generator/Dimensions.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
@@ -18,6 +23,7 @@
 #include "rules/InputRules.h"
 #include "preview/PlatePreview.h"
 #include "preview/SvgDrawing.h"
+#include "rules/OutputTarget.h"
 
 namespace serial_engraver {
 namespace {
@@ -108,7 +114,7 @@ Request Parse(std::span<const std::string_view> args) {
                                                               "--z",           "--output", "--preview"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
-      throw Refusal("unknown option \"" + std::string(arg) + "\"");
+      throw Refusal("unknown option " + Quoted(arg));
     }
     std::string value;
     if (arg.find('=') != std::string_view::npos) {
@@ -116,10 +122,10 @@ Request Parse(std::span<const std::string_view> args) {
     } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       value = std::string(args[++i]);
     } else {
-      throw Refusal("option " + name + " needs a value");
+      throw Refusal("option " + Quoted(name) + " needs a value");
     }
     if (values.count(name) != 0) {
-      throw Refusal("option " + name + " is given twice");
+      throw Refusal("option " + Quoted(name) + " is given twice");
     }
     values[name] = value;
   }
@@ -138,7 +144,7 @@ Request Parse(std::span<const std::string_view> args) {
     throw Refusal("the starting number is missing: give --start N");
   }
   if (start->empty() || !ValidateDigits(*start)) {
-    throw Refusal("the starting number \"" + *start + "\" must be digits 0 to 9 only");
+    throw Refusal("the starting number " + Quoted(*start) + " must be digits 0 to 9 only");
   }
   s.startingnumber = *start;
 
@@ -147,45 +153,46 @@ Request Parse(std::span<const std::string_view> args) {
     throw Refusal("the number of plates is missing: give --count N");
   }
   if (count->empty() || !ValidateDigits(*count)) {
-    throw Refusal("the number of plates \"" + *count + "\" must be digits 0 to 9 only (0 to 32766)");
+    throw Refusal("the number of plates " + Quoted(*count) + " must be digits 0 to 9 only (0 to 32766)");
   }
   s.platecount = *count;
 
   if (const auto height = take("--height")) {
     std::string text = HeightReplacement(*height).value_or(*height);
     if (!ValidateHeight(text) || text.empty() || text == ".") {
-      throw Refusal("the text height \"" + *height +
-                    "\" must be a number of inches such as .124 (digits and one decimal point)");
+      throw Refusal("the text height " + Quoted(*height) +
+                    " must be a number of inches such as .124: digits with at most one decimal point among them "
+                    "(full stops after the last digit are ignored, as in 1.2.)");
     }
     s.textheight = text;
   }
   if (const auto depth = take("--depth")) {
     if (!Contains(kDepthItems, *depth)) {
-      throw Refusal("the depth \"" + *depth + "\" is not one of: " + Joined(kDepthItems));
+      throw Refusal("the depth " + Quoted(*depth) + " is not one of: " + Joined(kDepthItems));
     }
     s.depth = *depth;
   }
   if (const auto zsafe = take("--zsafe")) {
     if (!Contains(kZsafeItems, *zsafe)) {
-      throw Refusal("the safe Z distance \"" + *zsafe + "\" is not one of: " + Joined(kZsafeItems));
+      throw Refusal("the safe Z distance " + Quoted(*zsafe) + " is not one of: " + Joined(kZsafeItems));
     }
     s.zsafe = *zsafe;
   }
   if (const auto feed = take("--feed")) {
     if (!Contains(kFeedrateItems, *feed)) {
-      throw Refusal("the feed rate \"" + *feed + "\" is not one of: " + Joined(kFeedrateItems));
+      throw Refusal("the feed rate " + Quoted(*feed) + " is not one of: " + Joined(kFeedrateItems));
     }
     s.feedrate = *feed;
   }
   if (const auto orientation = take("--orientation")) {
     if (orientation->size() != 1 || (*orientation)[0] < '1' || (*orientation)[0] > '8') {
-      throw Refusal("the orientation \"" + *orientation + "\" must be 1 to 8");
+      throw Refusal("the orientation " + Quoted(*orientation) + " must be 1 to 8");
     }
     ApplyOrientation(s, (*orientation)[0] - '0');
   }
   if (const auto z = take("--z")) {
     if (*z != "plus" && *z != "minus") {
-      throw Refusal("the Z direction \"" + *z + "\" must be plus or minus");
+      throw Refusal("the Z direction " + Quoted(*z) + " must be plus or minus");
     }
     ApplyZDirection(s, *z == "plus" ? ZDirection::Plus : ZDirection::Minus);
   }
@@ -198,35 +205,85 @@ Request Parse(std::span<const std::string_view> args) {
         "(or --preview PATH.svg for the picture alone)");
   }
   if (request.output && *request.output != "-" && std::filesystem::path(*request.output).filename().empty()) {
-    throw Refusal("the output path \"" + *request.output + "\" names no file: the file name is empty");
+    throw Refusal("the output path " + Quoted(*request.output) + " names no file: the file name is empty");
   }
   if (request.preview && *request.preview != "-" && std::filesystem::path(*request.preview).filename().empty()) {
-    throw Refusal("the preview path \"" + *request.preview + "\" names no file: the file name is empty");
+    throw Refusal("the preview path " + Quoted(*request.preview) + " names no file: the file name is empty");
   }
   if (request.output && request.preview && *request.output == "-" && *request.preview == "-") {
     throw Refusal("--output and --preview cannot both go to standard output");
   }
+  // One file cannot hold both: the program and the old file would both be lost.
+  if (request.output && request.preview && *request.output != "-" && *request.preview != "-" &&
+      SameOutputTarget(*request.output, *request.preview)) {
+    throw Refusal("--output " + Quoted(*request.output) + " and --preview " + Quoted(*request.preview) +
+                  " name the same file");
+  }
   return request;
 }
 
-// Writes one product of the job, named `what` in messages, to standard output for
-// "-" or else to the file at path, replaced in one step.
-ExitStatus Deliver(const std::string& path, std::string_view what, std::ostream& out, std::ostream& err,
-                   const std::function<void(std::ostream&)>& write) {
-  if (path == "-") {
-    write(out);
-    out.flush();
-    if (!out) {
-      err << kCommand << ": could not write the " << what << " to standard output\n";
-      return ExitStatus::WriteFailed;
-    }
-    return ExitStatus::Written;
-  }
+// One thing the job writes: the program or the picture, to a file or to standard output.
+struct Product {
+  std::string path;  // "-" for standard output
+  std::string_view what;
+  std::function<void(std::ostream&)> write;
+};
+
+// Writes to standard output; false, after a message, when the stream failed.
+bool WriteToStandardOutput(const Product& product, std::ostream& out, std::ostream& err) {
   try {
-    WriteFileAtomically(path, write);
+    product.write(out);
+    out.flush();
+  } catch (const std::ios_base::failure&) {
+    // The stream's state tells, below.
+  }
+  if (out) {
+    return true;
+  }
+  err << kCommand << ": could not write the " << product.what << " to standard output";
+  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf()); buffer && buffer->error() != 0) {
+    err << ": " << std::strerror(buffer->error());
+  }
+  err << '\n';
+  return false;
+}
+
+// All or nothing: every file is checked and written beside its target before any
+// is put in place, so a failure leaves all of them as they were. Only a failure
+// while putting them in place can leave one changed, and the message says which.
+ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std::ostream& err) {
+  std::vector<std::pair<const Product*, std::unique_ptr<PendingFile>>> pending;
+  const Product* to_standard_output = nullptr;
+  try {
+    for (const Product& product : products) {
+      if (product.path == "-") {
+        to_standard_output = &product;
+      } else {
+        pending.emplace_back(&product, std::make_unique<PendingFile>(product.path, product.write));
+      }
+    }
   } catch (const FileWriteError& failure) {
     err << kCommand << ": " << failure.what() << '\n';
     return ExitStatus::WriteFailed;
+  }
+  if (to_standard_output != nullptr && !WriteToStandardOutput(*to_standard_output, out, err)) {
+    return ExitStatus::WriteFailed;
+  }
+  std::vector<std::string> replaced;
+  for (const auto& [product, file] : pending) {
+    try {
+      file->Commit();
+      replaced.push_back(product->path);
+    } catch (const FileWriteError& failure) {
+      err << kCommand << ": " << failure.what() << '\n';
+      if (failure.target_changed()) {
+        replaced.push_back(product->path);
+      }
+      for (const std::string& path : replaced) {
+        err << kCommand << ": " << Quoted(path) << " was replaced with the new content\n";
+      }
+      return ExitStatus::WriteFailed;
+    }
   }
   return ExitStatus::Written;
 }
@@ -241,13 +298,14 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand << " --help' for more information.\n";
     return ExitStatus::Refused;
   }
-  if (request.help) {
-    out << kUsage;
-    return ExitStatus::Written;
-  }
-  if (request.version) {
-    out << kCommand << ' ' << kVersion << '\n';
-    return ExitStatus::Written;
+  if (request.help || request.version) {
+    if (request.help) {
+      out << kUsage;
+    } else {
+      out << kCommand << ' ' << kVersion << '\n';
+    }
+    const Product text{"-", request.help ? "help" : "version", [](std::ostream&) {}};
+    return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
   }
 
   JobSettings& settings = request.settings;
@@ -269,19 +327,16 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   settings.textheight = ApplyMinimumHeight(settings.textheight);
   settings.textheight = DeriveDimensions(settings);
 
+  std::vector<Product> products;
   if (request.output) {
     settings.completefilelocation = *request.output;
-    const ExitStatus written =
-        Deliver(*request.output, "program", out, err, [&settings](std::ostream& file) { WriteProgram(file, settings); });
-    if (written != ExitStatus::Written) {
-      return written;
-    }
+    products.push_back({*request.output, "program", [&settings](std::ostream& file) { WriteProgram(file, settings); }});
   }
   if (preview) {
-    return Deliver(*request.preview, "preview", out, err,
-                   [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); });
+    products.push_back(
+        {*request.preview, "preview", [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
   }
-  return ExitStatus::Written;
+  return Deliver(products, out, err);
 }
 
 }  // namespace serial_engraver

@@ -1,0 +1,65 @@
+#include "cli/DescriptorBuffer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace serial_engraver {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+}  // namespace
+
+DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd), buffer_(kBufferSize) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
+  if (!Drain()) {
+    return traits_type::eof();
+  }
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize count) {
+  if (count > static_cast<std::streamsize>(buffer_.size())) {
+    // Large pieces skip the buffer.
+    if (!Drain() || !WriteAll(data, static_cast<std::size_t>(count))) {
+      return 0;
+    }
+    return count;
+  }
+  return std::streambuf::xsputn(data, count);
+}
+
+int DescriptorBuffer::sync() { return Drain() ? 0 : -1; }
+
+bool DescriptorBuffer::Drain() {
+  const auto pending = static_cast<std::size_t>(pptr() - pbase());
+  const bool ok = WriteAll(pbase(), pending);
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return ok;
+}
+
+bool DescriptorBuffer::WriteAll(const char* data, std::size_t count) {
+  used_ = used_ || count > 0;
+  while (count > 0 && error_ == 0) {
+    const ssize_t written = ::write(fd_, data, count);
+    if (written < 0) {
+      if (errno != EINTR) {
+        error_ = errno;
+      }
+      continue;
+    }
+    data += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return error_ == 0;
+}
+
+}  // namespace serial_engraver

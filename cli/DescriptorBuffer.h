@@ -1,0 +1,35 @@
+// A stream buffer over a file descriptor that remembers the first write error, so
+// a failed write is reported with the system's reason instead of a bare stream state.
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+namespace serial_engraver {
+
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd);
+
+  // The errno of the first failed write, 0 while every write succeeded.
+  [[nodiscard]] int error() const { return error_; }
+  // True once any byte was handed to the descriptor or is waiting in the buffer.
+  [[nodiscard]] bool used() const { return used_ || pptr() != pbase(); }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  bool Drain();
+  bool WriteAll(const char* data, std::size_t count);
+
+  int fd_;
+  int error_ = 0;
+  bool used_ = false;
+  // On the heap: the program must also run with a small stack (ulimit -s 256).
+  std::vector<char> buffer_;
+};
+
+}  // namespace serial_engraver
