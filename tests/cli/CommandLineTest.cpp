@@ -1,5 +1,6 @@
 // The command line as a script uses it: refusals, failed writes and what survives them.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "ProcessRunner.h"
 #include "ScratchFolderTest.h"
 #include "Version.h"
+#include "cli/QuotedText.h"
 
 namespace serial_engraver {
 namespace {
@@ -18,6 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadWhole;
 using testing_support::RunCli;
+
+// Another user than the one running the tests (CI runs them as the superuser).
+const uid_t kNobody = [] {
+  const struct passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 65534;
+}();
+const gid_t kNogroup = [] {
+  const struct passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_gid : 65534;
+}();
 
 class CommandLine : public testing_support::ScratchFolderTest {
  protected:
@@ -63,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HeightWithAComma", {"--start", "1", "--count", "1", "--height", "0,125"}, "text height \"0,125\""},
         RefusalCase{"HeightOnlyAPoint", {"--start", "1", "--count", "1", "--height", "."}, "text height \".\""},
         RefusalCase{"HeightTwoPointsIsOnlyAPoint", {"--start", "1", "--count", "1", "--height", ".."}, "text height"},
+        RefusalCase{"HeightWithADigitAfterTheSecondPoint", {"--start", "1", "--count", "1", "--height", "1.2.3"},
+                    "at most one decimal point among them"},
+        RefusalCase{"ControlCharactersAreShownEscaped",
+                    {"--start", "12\x1b[31mred\nline", "--count", "1"},
+                    "the starting number \"12\\x1b[31mred\\nline\" must be"},
+        RefusalCase{"QuotesInAValueAreEscaped", {"--start", "1\"2", "--count", "1"}, "\"1\\\"2\" must be"},
+        RefusalCase{"ALongValueIsShortened", {"--start", "1", "--count", std::string(5000, 'x')},
+                    "x...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" (5000 bytes) must be digits"},
+        RefusalCase{"UnknownOptionIsQuoted", {"--start", "1", "--count", "1", "--b\aell"}, "\"--b\\x07ell\""},
         RefusalCase{"DepthNotInTheList", {"--start", "1", "--count", "1", "--depth", "0.002"}, ".001 .002"},
         RefusalCase{"ZsafeNotInTheList", {"--start", "1", "--count", "1", "--zsafe", ".05"}, ".025 .050"},
         RefusalCase{"FeedNotInTheList", {"--start", "1", "--count", "1", "--feed", "31"}, ".5 1 2"},
@@ -110,20 +131,49 @@ class FailedWrites : public CommandLine, public testing::WithParamInterface<Fail
 TEST_P(FailedWrites, ExitOneNamingThePathAndTheReason) {
   fs::create_directories(folder_ / "a folder");
   std::ofstream(folder_ / "job.gc", std::ios::binary) << "previous program";
+  fs::create_symlink("loop2", folder_ / "loop1");
+  fs::create_symlink("loop1", folder_ / "loop2");
+  // A shared folder like /tmp, with a link someone else put there.
+  fs::create_directories(folder_ / "shared");
+  fs::permissions(folder_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink("../job.gc", folder_ / "shared" / "theirs.gc");
+  const bool others_link = ::lchown((folder_ / "shared" / "theirs.gc").c_str(), kNobody, kNogroup) == 0;
+  if (std::string(GetParam().name) == "LinkOfAnotherUserInASharedFolder" && !others_link) {
+    GTEST_SKIP() << "giving a link to another user needs the superuser";
+  }
   const fs::path target = folder_ / GetParam().output;
   const auto result = RunCli({"--start", "1", "--count", "5", "--output", target.string()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find(target.string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(Quoted(target.string())), std::string::npos) << result.err;
   EXPECT_NE(result.err.find(GetParam().reason), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
   EXPECT_EQ(ReadWhole(folder_ / "job.gc"), "previous program");
-  ExpectFolderHolds({"a folder", "job.gc"});
+  EXPECT_EQ(fs::read_symlink(folder_ / "loop1"), "loop2");
+  EXPECT_EQ(fs::read_symlink(folder_ / "shared" / "theirs.gc"), "../job.gc");
+  ExpectFolderHolds({"a folder", "job.gc", "loop1", "loop2", "shared"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailedWrites,
-                         testing::Values(FailedWriteCase{"MissingFolder", "missing/job.gc", "does not exist"},
-                                         FailedWriteCase{"NameIsAFolder", "a folder", "is a folder"},
-                                         FailedWriteCase{"FileUsedAsAFolder", "job.gc/job.gc", "does not exist"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+const std::string kLongName(256, 'n');
+const std::string kLongPath = [] {
+  std::string path;
+  while (path.size() < 5000) {
+    path += "missing/";
+  }
+  return path + "job.gc";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWrites,
+    testing::Values(FailedWriteCase{"MissingFolder", "missing/job.gc", "does not exist"},
+                    FailedWriteCase{"NameIsAFolder", "a folder", "is a folder"},
+                    FailedWriteCase{"FileUsedAsAFolder", "job.gc/job.gc", "is a file, not a folder"},
+                    FailedWriteCase{"FileUsedAsAFolderFurtherUp", "job.gc/more/job.gc", "is a file, not a folder"},
+                    FailedWriteCase{"PathLongerThanTheSystemAllows", kLongPath.c_str(), "too long"},
+                    FailedWriteCase{"NameLongerThanTheSystemAllows", kLongName.c_str(), "too long"},
+                    FailedWriteCase{"LinkLoop", "loop1", "too many levels of symbolic links"},
+                    FailedWriteCase{"LinkOfAnotherUserInASharedFolder", "shared/theirs.gc",
+                                    "symbolic link in a shared folder"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A pipe (like a device) would be replaced by a plain file if the program were
 // renamed over it: it is refused and stays what it was.
@@ -162,6 +212,117 @@ TEST_F(CommandLine, AFullDiskLeavesTheOldProgramAndNoTemporaryFile) {
   EXPECT_EQ(ReadWhole(target), "previous program");
   ExpectFolderHolds({"job.gc"});
 }
+
+// A link to a file not made yet: the file it names is made, the link stays.
+TEST_F(CommandLine, WritesThroughALinkToAFileNotMadeYet) {
+  fs::create_directories(folder_ / "programs");
+  fs::create_symlink("programs/job.gc", folder_ / "current.gc");
+  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(fs::read_symlink(folder_ / "current.gc"), "programs/job.gc");
+  EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  ExpectFolderHolds({"current.gc", "programs"});
+}
+
+// Every name the file system takes can be written: the temporary file's name
+// does not add to the target's.
+TEST_F(CommandLine, WritesTheLongestNameTheFileSystemAccepts) {
+  const fs::path target = folder_ / std::string(255, 'n');
+  const auto result = RunCli({"--start", "1", "--count", "2", "--output", target.string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  ExpectFolderHolds({target.filename().string()});
+}
+
+// Run as the superuser, the new file keeps the old one's owner and group, and no
+// set-user-ID, set-group-ID or sticky bit is carried onto a program.
+TEST_F(CommandLine, KeepsTheOwnerAndDropsSetIdBits) {
+  const fs::path target = folder_ / "job.gc";
+  std::ofstream(target, std::ios::binary) << "previous program";
+  if (::chown(target.c_str(), kNobody, kNogroup) != 0) {
+    GTEST_SKIP() << "giving a file to another user needs the superuser";
+  }
+  ASSERT_EQ(::chmod(target.c_str(), 07755), 0);
+  const auto result = RunCli({"--start", "1", "--count", "2", "--output", target.string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  struct stat written {};
+  ASSERT_EQ(::stat(target.c_str(), &written), 0);
+  EXPECT_EQ(written.st_uid, kNobody);
+  EXPECT_EQ(written.st_gid, kNogroup);
+  EXPECT_EQ(written.st_mode & 07777, 0755U);
+  ExpectFolderHolds({"job.gc"});
+}
+
+// The write buffer is not on the stack: a small stack limit is enough.
+TEST_F(CommandLine, RunsWithASmallStack) {
+  const fs::path target = folder_ / "job.gc";
+  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", target.string()}, "ulimit -s 256;");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadWhole(target), ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+}
+
+// The window's rule: full stops after the last digit are accepted and change nothing.
+TEST_F(CommandLine, FullStopsAfterTheHeightsDigitsChangeNothing) {
+  const auto plain = RunCli({"--start", "7", "--count", "1", "--height", "1.2", "--output", "-"});
+  const auto dotted = RunCli({"--start", "7", "--count", "1", "--height", "1.2....", "--output", "-"});
+  EXPECT_EQ(dotted.status, 0) << dotted.err;
+  EXPECT_EQ(dotted.out, plain.out);
+}
+
+struct StandardOutputCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* prefix;
+  const char* redirect;
+  const char* message;
+};
+
+class StandardOutputFailures : public CommandLine, public testing::WithParamInterface<StandardOutputCase> {};
+
+// Exit 1 with the program's own message, never an abort; a file named beside it stays as it was.
+TEST_P(StandardOutputFailures, ExitOneWithAMessage) {
+  const fs::path picture = folder_ / "plate.svg";
+  std::ofstream(picture, std::ios::binary) << "previous picture";
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args) {
+    arg = arg == "PICTURE" ? picture.string() : arg;
+  }
+  // "FILE" is a file in the test folder, for limits that need a real file.
+  std::string redirect = GetParam().redirect;
+  const bool to_file = redirect == ">FILE";
+  if (to_file) {
+    redirect = ">" + testing_support::ShellQuoted((folder_ / "out.gc").string());
+  }
+  const auto result = RunCli(args, GetParam().prefix, redirect);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.err.rfind("serial-engraver-cli: ", 0), 0U) << result.err;
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(ReadWhole(picture), "previous picture");
+  ExpectFolderHolds(to_file ? std::vector<std::string>{"out.gc", "plate.svg"} : std::vector<std::string>{"plate.svg"});
+}
+
+const std::vector<std::string> kProgramToStandardOutput{"--start", "1", "--count", "5", "--output", "-"};
+const std::vector<std::string> kLargeProgramToStandardOutput{"--start", "1", "--count", "30000", "--output", "-"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardOutputFailures,
+    testing::Values(
+        StandardOutputCase{"ProgramToAFullDisk", kProgramToStandardOutput, "", ">/dev/full", "No space left on device"},
+        StandardOutputCase{"ProgramToAClosedOutput", kProgramToStandardOutput, "", ">&-", "Bad file descriptor"},
+        StandardOutputCase{"ProgramPastTheFileSizeLimit", kLargeProgramToStandardOutput, "ulimit -f 8;",
+                           ">FILE", "File too large"},
+        StandardOutputCase{"ProgramToAFullDiskLeavesThePicture",
+                           {"--start", "1", "--count", "5", "--output", "-", "--preview", "PICTURE"},
+                           "",
+                           ">/dev/full",
+                           "could not write the program to standard output"},
+        StandardOutputCase{"PictureToAFullDisk", {"--start", "1", "--count", "1", "--preview", "-"}, "", ">/dev/full",
+                           "could not write the preview to standard output"},
+        StandardOutputCase{"HelpToAFullDisk", {"--help"}, "", ">/dev/full", "No space left on device"},
+        StandardOutputCase{"HelpToAClosedOutput", {"--help"}, "", ">&-", "Bad file descriptor"},
+        StandardOutputCase{"VersionToAFullDisk", {"--version"}, "", ">/dev/full", "No space left on device"},
+        StandardOutputCase{"VersionToAClosedOutput", {"--version"}, "", ">&-", "Bad file descriptor"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CommandLine, HelpAndVersion) {
   const auto help = RunCli({"--help"});

@@ -186,9 +186,13 @@ TEST_P(PreviewRefusals, ExitTwoAndWriteNeitherFile) {
       arg = picture.string();
     } else if (arg == "PROGRAM") {
       arg = program.string();
+    } else if (arg == "PROGRAM_AGAIN") {
+      arg = (folder_ / "." / "a" / ".." / "job.gc").string();
     }
   }
+  fs::create_directory(folder_ / "a");
   const auto result = RunCli(args);
+  fs::remove(folder_ / "a");
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
   EXPECT_EQ(ReadWhole(picture), "previous picture");
@@ -208,16 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot both go to standard output"},
         RefusalCase{"PreviewWithoutAFileName", {"--start", "1", "--count", "1", "--preview", "/tmp/"},
                     "the file name is empty"},
-        RefusalCase{"PreviewWithoutAValue", {"--start", "1", "--count", "1", "--preview"}, "needs a value"}),
+        RefusalCase{"PreviewWithoutAValue", {"--start", "1", "--count", "1", "--preview"}, "needs a value"},
+        RefusalCase{"PreviewOverTheProgram", {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM"},
+                    "name the same file"},
+        RefusalCase{"PreviewOverTheProgramByAnotherPath",
+                    {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM_AGAIN"},
+                    "name the same file"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(PreviewCommand, AFailedPictureWriteExitsOneNamingThePath) {
+// All or nothing: a picture that cannot be written leaves the program named with
+// it as it was, and no temporary file.
+TEST_F(PreviewCommand, AFailedPictureWriteExitsOneNamingThePathAndChangesNeitherFile) {
+  const fs::path program = folder_ / "keep.gc";
+  std::ofstream(program, std::ios::binary) << "previous program";
   const fs::path picture = folder_ / "missing" / "plate.svg";
-  const auto result = RunCli({"--start", "1", "--count", "1", "--preview", picture.string()});
+  const auto result =
+      RunCli({"--start", "1", "--count", "1", "--output", program.string(), "--preview", picture.string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(picture.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
-  EXPECT_TRUE(FolderHolds().empty());
+  EXPECT_EQ(ReadWhole(program), "previous program");
+  EXPECT_EQ(FolderHolds(), std::vector<std::string>{"keep.gc"});
 }
 
 TEST_F(PreviewCommand, HelpNamesTheOption) {

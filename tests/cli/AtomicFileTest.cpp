@@ -1,0 +1,79 @@
+// The one-step file replacement when the process is stopped half-way: whatever
+// signal ends it, the target holds the complete old content and no temporary file
+// stays in the folder. Each case runs in a child process that signals itself in
+// the middle of writing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ProcessRunner.h"
+#include "ScratchFolderTest.h"
+#include "cli/AtomicFile.h"
+
+namespace serial_engraver {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadWhole;
+
+struct InterruptedCase {
+  const char* name;
+  TemporaryKind kind;
+  int signal_number;
+};
+
+class InterruptedWrites : public testing_support::ScratchFolderTest,
+                          public testing::WithParamInterface<InterruptedCase> {};
+
+TEST_P(InterruptedWrites, LeaveTheOldFileAndNoTemporaryFile) {
+  const fs::path target = folder_ / std::string(250, 'p');  // a long name: the named fallback shortens its own
+  std::ofstream(target, std::ios::binary) << "previous program";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      WriteFileAtomically(
+          target,
+          [](std::ostream& out) {
+            out << std::string(1 << 20, 'x') << std::flush;
+            std::raise(GetParam().signal_number);
+            out << "never";
+          },
+          GetParam().kind);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal_number) << status;
+  EXPECT_EQ(ReadWhole(target), "previous program");
+  EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedWrites,
+                         testing::Values(InterruptedCase{"UnnamedKilled", TemporaryKind::Unnamed, SIGKILL},
+                                         InterruptedCase{"UnnamedTerminated", TemporaryKind::Unnamed, SIGTERM},
+                                         InterruptedCase{"NamedInterrupted", TemporaryKind::Named, SIGINT},
+                                         InterruptedCase{"NamedTerminated", TemporaryKind::Named, SIGTERM},
+                                         InterruptedCase{"NamedHungUp", TemporaryKind::Named, SIGHUP}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+using NamedTemporaryFile = testing_support::ScratchFolderTest;
+
+// Where the file system has no unnamed files, the named temporary file shortens its
+// own name, so the longest name the file system takes still works.
+TEST_F(NamedTemporaryFile, WritesTheLongestNameTheFileSystemAccepts) {
+  const fs::path target = folder_ / std::string(255, 'n');
+  WriteFileAtomically(target, [](std::ostream& out) { out << "new program"; }, TemporaryKind::Named);
+  EXPECT_EQ(ReadWhole(target), "new program");
+  EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
+}
+
+}  // namespace
+}  // namespace serial_engraver
