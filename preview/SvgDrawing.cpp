@@ -6,8 +6,10 @@
 #include <numbers>
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include "preview/PlateLayout.h"
+#include "preview/PlatePicture.h"
 
 namespace serial_engraver::preview {
 namespace {
@@ -78,91 +80,145 @@ void AppendArc(std::string& data, const Segment& arc, double sweep, Point2 to) {
   AppendPoint(data, to);
 }
 
-void Line(std::ostream& out, PixelPoint from, PixelPoint to, std::string_view attributes = {}) {
-  out << "<path d=\"M " << Pixels(from.x) << ' ' << Pixels(from.y) << " L " << Pixels(to.x) << ' '
-      << Pixels(to.y) << '"' << attributes << "/>\n";
+std::string Attribute(std::string_view name, std::string_view value) {
+  return " " + std::string(name) + "=\"" + std::string(value) + "\"";
 }
 
-void Text(std::ostream& out, double x, double y, std::string_view text, std::string_view attributes = {}) {
-  out << "<text x=\"" << Pixels(x) << "\" y=\"" << Pixels(y) << '"' << attributes << '>' << Escaped(text)
-      << "</text>\n";
-}
-
-std::string TextStyle(std::string_view colour) {
-  return " fill=\"" + std::string(colour) + "\" font-family=\"sans-serif\" font-size=\"" +
-         Pixels(style::kFontPixels) + "\"";
-}
-
-void WriteAxes(std::ostream& out, const PlateLayout& layout) {
-  const double a = style::kArrowLength;
-  const double x = layout.origin_x;
-  const double y = layout.origin_y;
-  out << "<g id=\"axes\" fill=\"none\" stroke=\"" << style::kAxis << "\" stroke-width=\""
-      << Pixels(style::kAxisWidth) << "\">\n";
-  Line(out, {layout.left, y}, {layout.right, y});
-  Line(out, {x, layout.bottom}, {x, layout.top});
-  out << "<path d=\"M " << Pixels(layout.right - a) << ' ' << Pixels(y - a / 2) << " L " << Pixels(layout.right)
-      << ' ' << Pixels(y) << " L " << Pixels(layout.right - a) << ' ' << Pixels(y + a / 2) << "\"/>\n";
-  out << "<path d=\"M " << Pixels(x - a / 2) << ' ' << Pixels(layout.top + a) << " L " << Pixels(x) << ' '
-      << Pixels(layout.top) << " L " << Pixels(x + a / 2) << ' ' << Pixels(layout.top + a) << "\"/>\n";
-  out << "</g>\n";
-  out << "<g id=\"axis-labels\"" << TextStyle(style::kAxis) << ">\n";
-  Text(out, layout.right - 2.0, y - 6.0, "+X", " text-anchor=\"end\"");
-  Text(out, x + 8.0, layout.top + style::kFontPixels, "+Y");
-  out << "</g>\n";
-}
-
-void ZeroMark(std::ostream& out, std::string_view id, double x, double y, double r) {
-  out << "<g id=\"" << id << "\" fill=\"none\" stroke=\"" << style::kZeroMark << "\" stroke-width=\""
-      << Pixels(style::kZeroMarkWidth) << "\">\n";
-  out << "<circle cx=\"" << Pixels(x) << "\" cy=\"" << Pixels(y) << "\" r=\"" << Pixels(r) << "\"/>\n";
-  Line(out, {x - 1.6 * r, y}, {x + 1.6 * r, y});
-  Line(out, {x, y - 1.6 * r}, {x, y + 1.6 * r});
-  out << "</g>\n";
-}
-
-void WriteZeroMark(std::ostream& out, const PlateLayout& layout) {
-  const double r = style::kZeroMarkRadius;
-  ZeroMark(out, "zero", layout.origin_x, layout.origin_y, r);
-  if (!layout.has_legend) {
-    Text(out, layout.origin_x + r + 3.0, layout.origin_y + r + style::kFontPixels, "X0 Y0",
-         TextStyle(style::kZeroMark));
+// Stroke attributes of a pen whose widths are pixels; `unit` is one pixel in the
+// user space they are written in.
+std::string StrokeAttributes(Ink ink, double unit, std::string (*number)(double)) {
+  const Pen pen = PenOf(ink);
+  std::string attributes = Attribute("fill", "none") + Attribute("stroke", pen.colour) +
+                           Attribute("stroke-width", number(pen.width * unit));
+  if (pen.dash > 0.0) {
+    attributes += Attribute("stroke-dasharray", number(pen.dash * unit) + ' ' + number(pen.dash * unit));
   }
-}
-
-void WriteLegend(std::ostream& out, const PlateLayout& layout) {
-  if (!layout.has_legend) {
-    return;
+  if (pen.round) {
+    attributes += Attribute("stroke-linecap", "round") + Attribute("stroke-linejoin", "round");
   }
-  const double y = layout.legend_y;
-  const double baseline = y + 4.0;
-  out << "<g id=\"legend\">\n";
-  ZeroMark(out, "legend-zero", layout.legend_zero_x + kLegendSymbol / 2.0, y, style::kZeroMarkRadius - 1.0);
-  Text(out, layout.legend_zero_x + kLegendTextOffset, baseline, "X0 Y0", TextStyle(style::kText));
-  Line(out, {layout.legend_engraved_x, y}, {layout.legend_engraved_x + kLegendSymbol, y},
-       " fill=\"none\" stroke=\"" + std::string(style::kEngraved) + "\" stroke-width=\"" +
-           Pixels(style::kEngravedWidth) + "\"");
-  Text(out, layout.legend_engraved_x + kLegendTextOffset, baseline, "engraved", TextStyle(style::kText));
-  Line(out, {layout.legend_rapid_x, y}, {layout.legend_rapid_x + kLegendSymbol, y},
-       " fill=\"none\" stroke=\"" + std::string(style::kRapid) + "\" stroke-width=\"" +
-           Pixels(style::kRapidWidth) + "\" stroke-dasharray=\"" + Pixels(style::kRapidDash) + ' ' +
-           Pixels(style::kRapidDash) + "\"");
-  Text(out, layout.legend_rapid_x + kLegendTextOffset, baseline, "rapid", TextStyle(style::kText));
-  out << "</g>\n";
+  return attributes;
 }
 
-void WriteScaleBar(std::ostream& out, const PlateLayout& layout) {
-  const double x0 = layout.scale_bar_x;
-  const double x1 = x0 + layout.scale_bar_inches * layout.scale;
-  const double y = layout.scale_bar_y;
-  const double t = style::kScaleBarTick;
-  out << "<g id=\"scale\" fill=\"none\" stroke=\"" << style::kText << "\" stroke-width=\""
-      << Pixels(style::kScaleBarWidth) << "\">\n";
-  out << "<path d=\"M " << Pixels(x0) << ' ' << Pixels(y - t) << " V " << Pixels(y + t) << " M " << Pixels(x0)
-      << ' ' << Pixels(y) << " H " << Pixels(x1) << " M " << Pixels(x1) << ' ' << Pixels(y - t) << " V "
-      << Pixels(y + t) << "\"/>\n";
-  out << "</g>\n";
-  Text(out, x1 + 8.0, y + 4.0, layout.scale_bar_label, " id=\"scale-label\"" + TextStyle(style::kText));
+std::string PixelStroke(Ink ink) { return StrokeAttributes(ink, 1.0, Pixels); }
+
+// How a part of the picture is written: a group of that id, or (a part of one
+// element) that element with the id; machine parts go inside the plate's transform.
+struct PartForm {
+  std::string_view id;
+  bool group = true;
+  bool in_inches = false;
+};
+
+PartForm FormOf(Part part) {
+  switch (part) {
+    case Part::Axes:
+      return {"axes"};
+    case Part::AxisLabels:
+      return {"axis-labels"};
+    case Part::Rapids:
+      return {"rapids", true, true};
+    case Part::Engraved:
+      return {"engraved", true, true};
+    case Part::ZeroMark:
+      return {"zero"};
+    case Part::ScaleBar:
+      return {"scale"};
+    case Part::ScaleLabel:
+      return {"scale-label", false};
+    case Part::Legend:
+      return {"legend"};
+    case Part::Caption:
+      break;
+  }
+  return {"caption", false};
+}
+
+// Writes one primitive; `id` is given to the element of a part that is one element.
+class Emitter {
+ public:
+  explicit Emitter(std::ostream& out) : out_(out) {}
+
+  void operator()(const Polyline& line) {
+    out_ << "<path" << id_ << " d=\"";
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+      out_ << (i == 0 ? "M " : " L ") << Pixels(line.points[i].x) << ' ' << Pixels(line.points[i].y);
+    }
+    out_ << '"' << PixelStroke(ink_) << "/>\n";
+  }
+
+  void operator()(const Circle& circle) {
+    out_ << "<circle" << id_ << " cx=\"" << Pixels(circle.centre.x) << "\" cy=\"" << Pixels(circle.centre.y)
+         << "\" r=\"" << Pixels(circle.radius) << '"' << PixelStroke(ink_) << "/>\n";
+  }
+
+  void operator()(const Label& label) {
+    out_ << "<text" << id_ << " x=\"" << Pixels(label.at.x) << "\" y=\"" << Pixels(label.at.y) << '"'
+         << Attribute("fill", PenOf(ink_).colour) << Attribute("font-family", "sans-serif")
+         << Attribute("font-size", Pixels(style::kFontPixels))
+         << (label.anchor == Anchor::End ? Attribute("text-anchor", "end") : std::string()) << '>'
+         << Escaped(label.text) << "</text>\n";
+  }
+
+  void operator()(const Cut& cut) { out_ << "<path class=\"cut\"" << id_ << " d=\"" << PathData(cut.stroke) << "\"/>\n"; }
+
+  void operator()(const RapidLine& rapid) {
+    out_ << "<path class=\"rapid\"" << id_ << " d=\"M " << Inches(rapid.from.x) << ' ' << Inches(rapid.from.y)
+         << " L " << Inches(rapid.to.x) << ' ' << Inches(rapid.to.y) << "\"/>\n";
+  }
+
+  void Write(const Primitive& primitive, std::string_view id) {
+    ink_ = primitive.ink;
+    id_ = id.empty() ? std::string() : Attribute("id", id);
+    std::visit(*this, primitive.shape);
+  }
+
+ private:
+  std::ostream& out_;
+  Ink ink_ = Ink::Axis;
+  std::string id_;
+};
+
+// The plate's own group: machine inches, Y up.
+void OpenPlate(std::ostream& out, const PlateLayout& layout) {
+  out << "<g id=\"plate\" transform=\"matrix(" << Number(layout.scale, 6) << " 0 0 " << Number(-layout.scale, 6)
+      << ' ' << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
+}
+
+void WritePicture(std::ostream& out, const PlatePicture& picture) {
+  const double unit = 1.0 / picture.layout.scale;  // one pixel in inches
+  Emitter spell(out);
+  bool in_plate = false;
+  const Primitive* previous = nullptr;
+  for (const Primitive& primitive : picture.primitives) {
+    const PartForm form = FormOf(primitive.part);
+    const bool new_part = previous == nullptr || previous->part != primitive.part;
+    if (new_part) {
+      if (previous != nullptr && FormOf(previous->part).group) {
+        out << "</g>\n";
+      }
+      if (in_plate && !form.in_inches) {
+        out << "</g>\n";
+        in_plate = false;
+      }
+      if (form.in_inches && !in_plate) {
+        OpenPlate(out, picture.layout);
+        in_plate = true;
+      }
+      if (form.group) {
+        // Machine parts carry their pen on the group, in inches.
+        out << "<g" << Attribute("id", form.id)
+            << (form.in_inches ? StrokeAttributes(primitive.ink, unit, Inches) : std::string()) << ">\n";
+      }
+    }
+    spell.Write(primitive, form.group ? std::string_view() : form.id);
+    previous = &primitive;
+  }
+  if (previous != nullptr && FormOf(previous->part).group) {
+    out << "</g>\n";
+  }
+  if (in_plate) {
+    out << "</g>\n";
+  }
 }
 
 }  // namespace
@@ -194,9 +250,8 @@ std::string PathData(const Stroke& stroke) {
 }
 
 void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, double height) {
-  const PlateLayout layout = LayOutPlate(preview.drawing, width, height, true);
+  const PlatePicture picture = DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
   const std::string caption = Caption(preview);
-  const double unit = 1.0 / layout.scale;  // one pixel in inches
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << Pixels(width) << "\" height=\""
@@ -206,32 +261,7 @@ void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, doub
          "Solid: engraved; dashed: rapid moves.</desc>\n";
   out << "<rect id=\"background\" x=\"0\" y=\"0\" width=\"" << Pixels(width) << "\" height=\"" << Pixels(height)
       << "\" fill=\"" << style::kBackground << "\"/>\n";
-  WriteAxes(out, layout);
-
-  // The plate in machine inches, Y up.
-  out << "<g id=\"plate\" transform=\"matrix(" << Number(layout.scale, 6) << " 0 0 " << Number(-layout.scale, 6)
-      << ' ' << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
-  out << "<g id=\"rapids\" stroke=\"" << style::kRapid << "\" stroke-width=\""
-      << Inches(style::kRapidWidth * unit) << "\" stroke-dasharray=\"" << Inches(style::kRapidDash * unit) << ' '
-      << Inches(style::kRapidDash * unit) << "\">\n";
-  for (const Travel& rapid : preview.drawing.rapids) {
-    out << "<path class=\"rapid\" d=\"M ";
-    out << Inches(rapid.from.x) << ' ' << Inches(rapid.from.y) << " L " << Inches(rapid.to.x) << ' '
-        << Inches(rapid.to.y) << "\"/>\n";
-  }
-  out << "</g>\n";
-  out << "<g id=\"engraved\" stroke=\"" << style::kEngraved << "\" stroke-width=\""
-      << Inches(style::kEngravedWidth * unit) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-  for (const Stroke& stroke : preview.drawing.strokes) {
-    out << "<path class=\"cut\" d=\"" << PathData(stroke) << "\"/>\n";
-  }
-  out << "</g>\n";
-  out << "</g>\n";
-
-  WriteZeroMark(out, layout);
-  WriteScaleBar(out, layout);
-  WriteLegend(out, layout);
-  Text(out, layout.caption_x, layout.caption_y, caption, " id=\"caption\"" + TextStyle(style::kText));
+  WritePicture(out, picture);
   out << "</svg>\n";
 }
 

@@ -42,6 +42,7 @@
 #include "ui/Illustrations.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
+#include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
@@ -50,10 +51,6 @@ constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 443;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
-
-QString FromStd(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString ProgramTitle() { return FromStd(kProgramName); }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -10,6 +11,9 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <variant>
+
+#include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
@@ -24,14 +28,16 @@ QColor Colour(std::string_view name) {
 
 QPointF At(PixelPoint point) { return {point.x, point.y}; }
 
-QString FromStd(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPen Pen(std::string_view colour, double width) {
-  QPen pen(Colour(colour), width);
-  pen.setCapStyle(Qt::FlatCap);
-  return pen;
+QPen PenFor(preview::Ink ink) {
+  const preview::Pen pen = preview::PenOf(ink);
+  QPen qpen(Colour(pen.colour), pen.width);
+  qpen.setCapStyle(pen.round ? Qt::RoundCap : Qt::FlatCap);
+  qpen.setJoinStyle(pen.round ? Qt::RoundJoin : Qt::MiterJoin);
+  if (pen.dash > 0.0) {
+    // Qt's dash pattern is in units of the pen's width.
+    qpen.setDashPattern({pen.dash / pen.width, pen.dash / pen.width});
+  }
+  return qpen;
 }
 
 QFont LabelFont() {
@@ -65,116 +71,62 @@ QPainterPath StrokePath(const preview::Stroke& stroke, const PlateLayout& layout
   return path;
 }
 
-void PaintAxes(QPainter& painter, const PlateLayout& layout) {
-  const double a = style::kArrowLength;
-  const double x = layout.origin_x;
-  const double y = layout.origin_y;
-  painter.setPen(Pen(style::kAxis, style::kAxisWidth));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawLine(QPointF(layout.left, y), QPointF(layout.right, y));
-  painter.drawLine(QPointF(x, layout.bottom), QPointF(x, layout.top));
-  painter.drawPolyline(QPolygonF{QPointF(layout.right - a, y - a / 2), QPointF(layout.right, y),
-                                 QPointF(layout.right - a, y + a / 2)});
-  painter.drawPolyline(QPolygonF{QPointF(x - a / 2, layout.top + a), QPointF(x, layout.top),
-                                 QPointF(x + a / 2, layout.top + a)});
-  const QFontMetricsF metrics(painter.font());
-  const QString plusX = QStringLiteral("+X");
-  painter.drawText(QPointF(layout.right - 2.0 - metrics.horizontalAdvance(plusX), y - 6.0), plusX);
-  painter.drawText(QPointF(x + 8.0, layout.top + style::kFontPixels), QStringLiteral("+Y"));
-}
+// Paints one primitive with the painter's pen already set for its ink.
+class Emitter {
+ public:
+  Emitter(QPainter& painter, const PlateLayout& layout) : painter_(painter), layout_(layout) {}
 
-void ZeroMark(QPainter& painter, QPointF centre, double r) {
-  painter.setPen(Pen(style::kZeroMark, style::kZeroMarkWidth));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(centre, r, r);
-  painter.drawLine(centre - QPointF(1.6 * r, 0.0), centre + QPointF(1.6 * r, 0.0));
-  painter.drawLine(centre - QPointF(0.0, 1.6 * r), centre + QPointF(0.0, 1.6 * r));
-}
-
-void PaintZeroMark(QPainter& painter, const PlateLayout& layout) {
-  const double r = style::kZeroMarkRadius;
-  const QPointF centre(layout.origin_x, layout.origin_y);
-  ZeroMark(painter, centre, r);
-  if (!layout.has_legend) {
-    painter.drawText(centre + QPointF(r + 3.0, r + style::kFontPixels), QStringLiteral("X0 Y0"));
+  void operator()(const preview::Polyline& line) {
+    QPolygonF points;
+    for (const PixelPoint point : line.points) {
+      points << At(point);
+    }
+    painter_.drawPolyline(points);
   }
-}
 
-QPen RapidPen() {
-  QPen rapid = Pen(style::kRapid, style::kRapidWidth);
-  rapid.setDashPattern({style::kRapidDash / style::kRapidWidth, style::kRapidDash / style::kRapidWidth});
-  return rapid;
-}
-
-QPen EngravedPen() {
-  QPen engraved = Pen(style::kEngraved, style::kEngravedWidth);
-  engraved.setCapStyle(Qt::RoundCap);
-  engraved.setJoinStyle(Qt::RoundJoin);
-  return engraved;
-}
-
-void PaintLegend(QPainter& painter, const PlateLayout& layout) {
-  if (!layout.has_legend) {
-    return;
+  void operator()(const preview::Circle& circle) {
+    painter_.drawEllipse(At(circle.centre), circle.radius, circle.radius);
   }
-  const double y = layout.legend_y;
-  const double baseline = y + 4.0;
-  const QPen text = Pen(style::kText, 1.0);
-  ZeroMark(painter, QPointF(layout.legend_zero_x + preview::kLegendSymbol / 2.0, y), style::kZeroMarkRadius - 1.0);
-  painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_zero_x + preview::kLegendTextOffset, baseline), QStringLiteral("X0 Y0"));
-  QPen engraved = EngravedPen();
-  engraved.setCapStyle(Qt::FlatCap);
-  painter.setPen(engraved);
-  painter.drawLine(QPointF(layout.legend_engraved_x, y), QPointF(layout.legend_engraved_x + preview::kLegendSymbol, y));
-  painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_engraved_x + preview::kLegendTextOffset, baseline), QStringLiteral("engraved"));
-  painter.setPen(RapidPen());
-  painter.drawLine(QPointF(layout.legend_rapid_x, y), QPointF(layout.legend_rapid_x + preview::kLegendSymbol, y));
-  painter.setPen(text);
-  painter.drawText(QPointF(layout.legend_rapid_x + preview::kLegendTextOffset, baseline), QStringLiteral("rapid"));
-}
 
-void PaintScaleBar(QPainter& painter, const PlateLayout& layout) {
-  const double x0 = layout.scale_bar_x;
-  const double x1 = x0 + layout.scale_bar_inches * layout.scale;
-  const double y = layout.scale_bar_y;
-  const double t = style::kScaleBarTick;
-  painter.setPen(Pen(style::kText, style::kScaleBarWidth));
-  painter.drawLine(QPointF(x0, y - t), QPointF(x0, y + t));
-  painter.drawLine(QPointF(x0, y), QPointF(x1, y));
-  painter.drawLine(QPointF(x1, y - t), QPointF(x1, y + t));
-  painter.drawText(QPointF(x1 + 8.0, y + 4.0), FromStd(layout.scale_bar_label));
-}
+  void operator()(const preview::Label& label) {
+    const QString text = FromStd(label.text);
+    QPointF at = At(label.at);
+    if (label.anchor == preview::Anchor::End) {
+      at.rx() -= QFontMetricsF(painter_.font()).horizontalAdvance(text);
+    }
+    painter_.drawText(at, text);
+  }
+
+  void operator()(const preview::Cut& cut) { painter_.drawPath(StrokePath(cut.stroke, layout_)); }
+
+  void operator()(const preview::RapidLine& rapid) {
+    painter_.drawLine(At(layout_.ToPixels(rapid.from)), At(layout_.ToPixels(rapid.to)));
+  }
+
+ private:
+  QPainter& painter_;
+  const PlateLayout& layout_;
+};
 
 }  // namespace
 
-void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const PlateLayout& layout) {
+void PaintPicture(QPainter& painter, const preview::PlatePicture& picture) {
+  const PlateLayout& layout = picture.layout;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setFont(LabelFont());
-  painter.fillRect(QRectF(0.0, 0.0, layout.width, layout.height), Colour(style::kBackground));
-  PaintAxes(painter, layout);
-
-  painter.setPen(RapidPen());
-  for (const preview::Travel& move : preview.drawing.rapids) {
-    painter.drawLine(At(layout.ToPixels(move.from)), At(layout.ToPixels(move.to)));
-  }
-
-  painter.setPen(EngravedPen());
   painter.setBrush(Qt::NoBrush);
-  for (const preview::Stroke& stroke : preview.drawing.strokes) {
-    painter.drawPath(StrokePath(stroke, layout));
-  }
-
-  PaintZeroMark(painter, layout);
-  PaintScaleBar(painter, layout);
-  PaintLegend(painter, layout);
-  if (layout.has_caption) {
-    painter.setPen(Pen(style::kText, 1.0));
-    painter.drawText(QPointF(layout.caption_x, layout.caption_y), FromStd(preview::Caption(preview)));
+  painter.fillRect(QRectF(0.0, 0.0, layout.width, layout.height), Colour(style::kBackground));
+  Emitter spell(painter, layout);
+  for (const preview::Primitive& primitive : picture.primitives) {
+    painter.setPen(PenFor(primitive.ink));
+    std::visit(spell, primitive.shape);
   }
   painter.restore();
+}
+
+void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const PlateLayout& layout) {
+  PaintPicture(painter, preview::DrawPicture(preview, layout));
 }
 
 QImage RenderPlate(const preview::PlatePreview& preview, QSize size, bool with_caption) {

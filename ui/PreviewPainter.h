@@ -1,17 +1,20 @@
-// Paints a plate preview with QPainter, laid out exactly as the SVG writer lays it
-// out (preview/PlateLayout.h): engraved strokes solid, rapids thin and dashed, the
-// X and Y axes with their + ends, the X0 Y0 mark and a scale bar in inches.
+// Paints a plate preview with QPainter: the primitives of its picture
+// (preview/PlatePicture.h), the same list the SVG writer spells, each in its pen.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 
 #include "preview/PlateLayout.h"
+#include "preview/PlatePicture.h"
 #include "preview/PlatePreview.h"
 
 class QPainter;
 
 namespace serial_engraver {
+
+// Paints every primitive of the picture onto a canvas of its layout's size.
+void PaintPicture(QPainter& painter, const preview::PlatePicture& picture);
 
 // Paints onto a canvas of layout.width x layout.height pixels, the caption line
 // included when the layout has one.

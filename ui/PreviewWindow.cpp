@@ -26,16 +26,9 @@
 #include "ui/FileTarget.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
+#include "ui/QtText.h"
 
 namespace serial_engraver {
-
-namespace {
-
-QString FromStd(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 // The drawing itself, painted afresh at every size.
 class PlateCanvas : public QWidget {

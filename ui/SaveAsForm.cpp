@@ -13,13 +13,12 @@
 #include "rules/PathRules.h"
 #include "ui/ClassicFonts.h"
 #include "ui/ProblemBox.h"
+#include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
 
 constexpr int kRootRole = Qt::UserRole;
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // Where removable and extra drives are mounted on Linux desktops.
 bool UnderMountFolder(const QString& root) {

@@ -1,0 +1,133 @@
+#include "preview/PlatePicture.h"
+
+#include <utility>
+
+namespace serial_engraver::preview {
+namespace {
+
+// The offsets of labels and marks from what they name, in pixels.
+constexpr double kXLabelInset = 2.0;    // +X ends this far left of the axis' end...
+constexpr double kXLabelRise = 6.0;     // ...and sits this far above the axis
+constexpr double kYLabelGap = 8.0;      // +Y starts this far right of the axis
+constexpr double kZeroLabelGap = 3.0;   // X0 Y0 beside the mark: past its radius, below it by a font height
+constexpr double kCrossReach = 1.6;     // the mark's cross reaches this many radii from its centre
+constexpr double kLegendMarkShrink = 1.0;  // the legend's X0 Y0 mark is this much smaller in radius
+constexpr double kBaselineDrop = 4.0;   // a label beside a symbol: its baseline below the symbol's centre line
+constexpr double kScaleLabelGap = 8.0;  // the scale bar's label after the bar
+
+class Builder {
+ public:
+  explicit Builder(PlatePicture& picture) : picture_(picture) {}
+
+  void Add(Part part, Ink ink, Shape shape) { picture_.primitives.push_back({part, ink, std::move(shape)}); }
+
+  void Line(Part part, Ink ink, PixelPoint from, PixelPoint to) { Add(part, ink, Polyline{{from, to}}); }
+
+  void Text(Part part, Ink ink, PixelPoint at, std::string text, Anchor anchor = Anchor::Start) {
+    Add(part, ink, Label{at, std::move(text), anchor});
+  }
+
+  // A circle with a cross through it, reaching past it.
+  void ZeroMark(Part part, PixelPoint centre, double r) {
+    const double reach = kCrossReach * r;
+    Add(part, Ink::ZeroMark, Circle{centre, r});
+    Line(part, Ink::ZeroMark, {centre.x - reach, centre.y}, {centre.x + reach, centre.y});
+    Line(part, Ink::ZeroMark, {centre.x, centre.y - reach}, {centre.x, centre.y + reach});
+  }
+
+ private:
+  PlatePicture& picture_;
+};
+
+void AddAxes(Builder& out, const PlateLayout& layout) {
+  const double a = style::kArrowLength;
+  const double x = layout.origin_x;
+  const double y = layout.origin_y;
+  out.Line(Part::Axes, Ink::Axis, {layout.left, y}, {layout.right, y});
+  out.Line(Part::Axes, Ink::Axis, {x, layout.bottom}, {x, layout.top});
+  out.Add(Part::Axes, Ink::Axis,
+          Polyline{{{layout.right - a, y - a / 2}, {layout.right, y}, {layout.right - a, y + a / 2}}});
+  out.Add(Part::Axes, Ink::Axis, Polyline{{{x - a / 2, layout.top + a}, {x, layout.top}, {x + a / 2, layout.top + a}}});
+  out.Text(Part::AxisLabels, Ink::Axis, {layout.right - kXLabelInset, y - kXLabelRise}, "+X", Anchor::End);
+  out.Text(Part::AxisLabels, Ink::Axis, {x + kYLabelGap, layout.top + style::kFontPixels}, "+Y");
+}
+
+void AddZeroMark(Builder& out, const PlateLayout& layout) {
+  const double r = style::kZeroMarkRadius;
+  out.ZeroMark(Part::ZeroMark, {layout.origin_x, layout.origin_y}, r);
+  if (!layout.has_legend) {
+    out.Text(Part::ZeroMark, Ink::ZeroMark,
+             {layout.origin_x + r + kZeroLabelGap, layout.origin_y + r + style::kFontPixels}, "X0 Y0");
+  }
+}
+
+void AddScaleBar(Builder& out, const PlateLayout& layout) {
+  const double x0 = layout.scale_bar_x;
+  const double x1 = x0 + layout.scale_bar_inches * layout.scale;
+  const double y = layout.scale_bar_y;
+  const double t = style::kScaleBarTick;
+  out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y - t}, {x0, y + t});
+  out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y}, {x1, y});
+  out.Line(Part::ScaleBar, Ink::ScaleBar, {x1, y - t}, {x1, y + t});
+  out.Text(Part::ScaleLabel, Ink::Text, {x1 + kScaleLabelGap, y + kBaselineDrop}, layout.scale_bar_label);
+}
+
+void AddLegend(Builder& out, const PlateLayout& layout) {
+  if (!layout.has_legend) {
+    return;
+  }
+  const double y = layout.legend_y;
+  const double baseline = y + kBaselineDrop;
+  out.ZeroMark(Part::Legend, {layout.legend_zero_x + kLegendSymbol / 2.0, y},
+               style::kZeroMarkRadius - kLegendMarkShrink);
+  out.Text(Part::Legend, Ink::Text, {layout.legend_zero_x + kLegendTextOffset, baseline}, "X0 Y0");
+  out.Line(Part::Legend, Ink::EngravedSample, {layout.legend_engraved_x, y},
+           {layout.legend_engraved_x + kLegendSymbol, y});
+  out.Text(Part::Legend, Ink::Text, {layout.legend_engraved_x + kLegendTextOffset, baseline}, "engraved");
+  out.Line(Part::Legend, Ink::Rapid, {layout.legend_rapid_x, y}, {layout.legend_rapid_x + kLegendSymbol, y});
+  out.Text(Part::Legend, Ink::Text, {layout.legend_rapid_x + kLegendTextOffset, baseline}, "rapid");
+}
+
+}  // namespace
+
+Pen PenOf(Ink ink) {
+  switch (ink) {
+    case Ink::Axis:
+      return {style::kAxis, style::kAxisWidth};
+    case Ink::ZeroMark:
+      return {style::kZeroMark, style::kZeroMarkWidth};
+    case Ink::Engraved:
+      return {style::kEngraved, style::kEngravedWidth, 0.0, true};
+    case Ink::EngravedSample:
+      return {style::kEngraved, style::kEngravedWidth};
+    case Ink::Rapid:
+      return {style::kRapid, style::kRapidWidth, style::kRapidDash};
+    case Ink::ScaleBar:
+      return {style::kText, style::kScaleBarWidth};
+    case Ink::Text:
+      break;
+  }
+  return {style::kText, 1.0};
+}
+
+PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout) {
+  PlatePicture picture;
+  picture.layout = layout;
+  Builder out(picture);
+  AddAxes(out, layout);
+  for (const Travel& rapid : preview.drawing.rapids) {
+    out.Add(Part::Rapids, Ink::Rapid, RapidLine{rapid.from, rapid.to});
+  }
+  for (const Stroke& stroke : preview.drawing.strokes) {
+    out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
+  }
+  AddZeroMark(out, layout);
+  AddScaleBar(out, layout);
+  AddLegend(out, layout);
+  if (layout.has_caption) {
+    out.Text(Part::Caption, Ink::Text, {layout.caption_x, layout.caption_y}, Caption(preview));
+  }
+  return picture;
+}
+
+}  // namespace serial_engraver::preview

@@ -1,0 +1,91 @@
+// The preview of one plate as one list of positioned drawing primitives: the axes
+// with their + ends, the rapids and engraved strokes, the X0 Y0 mark, the scale bar,
+// the legend and the caption line, in the order they are drawn. The SVG writer and
+// the window's painter only spell this list, so the saved picture is the picture on
+// the screen by construction: every offset between a mark and its label is here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "preview/PlateDrawing.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePreview.h"
+
+namespace serial_engraver::preview {
+
+// How a primitive is inked; PenOf gives its colour, width and dash.
+enum class Ink {
+  Axis,            // the axes, their arrows and labels
+  ZeroMark,        // the X0 Y0 mark and its label
+  Engraved,        // a cut: round caps and joins
+  EngravedSample,  // the legend's cut: square ends, so it is exactly the symbol's length
+  Rapid,           // dashed
+  ScaleBar,
+  Text,            // legend names, the scale bar's label, the caption
+};
+
+struct Pen {
+  std::string_view colour;  // #rrggbb
+  double width = 1.0;       // pixels; text ignores it
+  double dash = 0.0;        // dash and gap length in pixels; 0 for a solid line
+  bool round = false;       // round caps and joins
+};
+
+[[nodiscard]] Pen PenOf(Ink ink);
+
+// Straight pieces through the points, in canvas pixels.
+struct Polyline {
+  std::vector<PixelPoint> points;
+};
+
+// An unfilled circle, in canvas pixels.
+struct Circle {
+  PixelPoint centre;
+  double radius = 0.0;
+};
+
+enum class Anchor { Start, End };
+
+// A line of text in the sans-serif font of style::kFontPixels pixels: its baseline
+// starts (Anchor::Start) or ends (Anchor::End) at `at`, in canvas pixels.
+struct Label {
+  PixelPoint at;
+  std::string text;
+  Anchor anchor = Anchor::Start;
+};
+
+// An engraved stroke in machine inches; the layout places it (PlateLayout::ToPixels).
+struct Cut {
+  Stroke stroke;
+};
+
+// A rapid move in machine inches; the layout places it.
+struct RapidLine {
+  Point2 from;
+  Point2 to;
+};
+
+using Shape = std::variant<Polyline, Circle, Label, Cut, RapidLine>;
+
+// The part of the picture a primitive belongs to: the SVG writer makes one group
+// (or one named element) of each.
+enum class Part { Axes, AxisLabels, Rapids, Engraved, ZeroMark, ScaleBar, ScaleLabel, Legend, Caption };
+
+struct Primitive {
+  Part part = Part::Axes;
+  Ink ink = Ink::Axis;
+  Shape shape;
+};
+
+struct PlatePicture {
+  PlateLayout layout;
+  std::vector<Primitive> primitives;  // in drawing order; a part's primitives are consecutive
+};
+
+// The picture of a preview on a canvas laid out by `layout` (see LayOutPlate).
+[[nodiscard]] PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout);
+
+}  // namespace serial_engraver::preview
