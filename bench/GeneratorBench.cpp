@@ -6,12 +6,13 @@
 #include <streambuf>
 #include <string>
 
-#include "generator/Dimensions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 
 namespace {
 
-using serial_engraver::JobSettings;
+using serial_engraver::ControllerProfile;
+using serial_engraver::PreparedJob;
 
 // Counts the bytes it is given and keeps none of them.
 class CountingBuffer : public std::streambuf {
@@ -29,15 +30,15 @@ class CountingBuffer : public std::streambuf {
   }
 };
 
-JobSettings Job(std::string start, std::string count) {
-  JobSettings settings;
-  settings.startingnumber = std::move(start);
-  settings.platecount = std::move(count);
-  settings.textheight = serial_engraver::DeriveDimensions(settings);
-  return settings;
+PreparedJob Job(std::string start, std::string count, ControllerProfile controller) {
+  serial_engraver::JobSettings entries;
+  entries.startingnumber = std::move(start);
+  entries.platecount = std::move(count);
+  entries.controller = controller;
+  return std::get<PreparedJob>(serial_engraver::PrepareJob(entries));
 }
 
-void WriteJob(benchmark::State& state, const JobSettings& settings) {
+void WriteJob(benchmark::State& state, const PreparedJob& settings) {
   std::streamsize bytes = 0;
   for (auto _ : state) {
     CountingBuffer buffer;
@@ -49,11 +50,17 @@ void WriteJob(benchmark::State& state, const JobSettings& settings) {
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-void LargestJob(benchmark::State& state) { WriteJob(state, Job("999999999967234", "32766")); }
-void OnePlate(benchmark::State& state) { WriteJob(state, Job("1234", "1")); }
+void LargestJob(benchmark::State& state, ControllerProfile controller) {
+  WriteJob(state, Job("999999999967234", "32766", controller));
+}
+void OnePlate(benchmark::State& state, ControllerProfile controller) {
+  WriteJob(state, Job("1234", "1", controller));
+}
 
-BENCHMARK(LargestJob)->Unit(benchmark::kMillisecond);
-BENCHMARK(OnePlate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LargestJob, standard, ControllerProfile::Standard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestJob, linuxcnc, ControllerProfile::LinuxCnc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestJob, grbl, ControllerProfile::Grbl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OnePlate, standard, ControllerProfile::Standard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

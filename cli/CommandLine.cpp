@@ -16,9 +16,10 @@
 #include "cli/AtomicFile.h"
 #include "cli/DescriptorBuffer.h"
 #include "cli/QuotedText.h"
-#include "generator/Dimensions.h"
+#include "generator/ControllerProfile.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
 #include "preview/PlatePreview.h"
@@ -33,7 +34,8 @@ constexpr std::string_view kCommand = "serial-engraver-cli";
 constexpr std::string_view kUsage =
     "Usage: serial-engraver-cli --start N --count N [--height T] [--depth D] [--zsafe S]\n"
     "                           [--feed F] [--orientation 1..8] [--z plus|minus]\n"
-    "                           [--swap-arcs] [--output PATH] [--preview PATH.svg]\n"
+    "                           [--swap-arcs] [--controller standard|linuxcnc|grbl]\n"
+    "                           [--output PATH] [--preview PATH.svg]\n"
     "\n"
     "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
     "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
@@ -49,6 +51,10 @@ constexpr std::string_view kUsage =
     "                       5 y+ x+   6 y+ x-   7 y- x+   8 y- x-\n"
     "  --z plus|minus     sign of Z that moves into the work (default plus)\n"
     "  --swap-arcs        write clockwise arcs with G3 and counter-clockwise with G2\n"
+    "  --controller C     the controller the program is written for (default standard):\n"
+    "                       standard  sub-programs called with M98 (Mach, Fanuc-style)\n"
+    "                       linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
+    "                       grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)\n"
     "  --output PATH      file to write, replaced in one step; - for standard output\n"
     "  --preview PATH.svg also write a picture (SVG) of the first plate's toolpath, seen\n"
     "                     from +Z with Y up, replaced in one step; - for standard output.\n"
@@ -109,9 +115,9 @@ Request Parse(std::span<const std::string_view> args) {
       ApplyArcCodes(request.settings, true);
       continue;
     }
-    static constexpr std::array<std::string_view, 10> kValued{"--start",       "--count", "--height", "--depth",
-                                                              "--zsafe",       "--feed",  "--orientation",
-                                                              "--z",           "--output", "--preview"};
+    static constexpr std::array<std::string_view, 11> kValued{
+        "--start", "--count",  "--height", "--depth",   "--zsafe",     "--feed",
+        "--orientation", "--z", "--output", "--preview", "--controller"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       throw Refusal("unknown option " + Quoted(arg));
@@ -195,6 +201,14 @@ Request Parse(std::span<const std::string_view> args) {
       throw Refusal("the Z direction " + Quoted(*z) + " must be plus or minus");
     }
     ApplyZDirection(s, *z == "plus" ? ZDirection::Plus : ZDirection::Minus);
+  }
+
+  if (const auto controller = take("--controller")) {
+    const std::optional<ControllerProfile> profile = ProfileNamed(*controller);
+    if (!profile) {
+      throw Refusal("the controller " + Quoted(*controller) + " must be standard, linuxcnc or grbl");
+    }
+    s.controller = *profile;
   }
 
   request.output = take("--output");
@@ -308,15 +322,16 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
   }
 
-  JobSettings& settings = request.settings;
-  if (const auto problem = CheckJobLimits(settings)) {
+  const PrepareResult prepared = PrepareJob(request.settings);
+  if (const JobProblem* problem = ProblemOf(prepared)) {
     err << kCommand << ": " << ProblemMessage(*problem) << '\n';
     return ExitStatus::Refused;
   }
+  const PreparedJob& job = std::get<PreparedJob>(prepared);
   // The picture is made before anything is written: a job it cannot draw is refused whole.
   std::optional<preview::PlatePreview> preview;
   if (request.preview) {
-    preview::PreviewOutcome outcome = preview::PreviewPlate(settings, 1);
+    preview::PreviewOutcome outcome = preview::PreviewPlate(request.settings, 1);
     if (!outcome.preview) {
       err << kCommand << ": no preview: " << outcome.reason << '\n';
       return ExitStatus::Refused;
@@ -324,13 +339,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     preview = std::move(outcome.preview);
   }
 
-  settings.textheight = ApplyMinimumHeight(settings.textheight);
-  settings.textheight = DeriveDimensions(settings);
-
   std::vector<Product> products;
   if (request.output) {
-    settings.completefilelocation = *request.output;
-    products.push_back({*request.output, "program", [&settings](std::ostream& file) { WriteProgram(file, settings); }});
+    products.push_back({*request.output, "program", [&job](std::ostream& file) { WriteProgram(file, job); }});
   }
   if (preview) {
     products.push_back(

@@ -1,11 +1,9 @@
-// The text-height rules applied at START: the minimum height and the derived
-// dimension texts from which every move of the program is written.
+// The text-height rules applied at START: the minimum height and the quarter
+// height Q from which every digit dimension follows.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "generator/JobSettings.h"
 
 namespace serial_engraver {
 
@@ -19,9 +17,5 @@ inline constexpr std::string_view kMinimumHeightText = ".040";
 // The quarter height Q actually engraved for a text height: RoundHalfEven(T / 4, 3).
 // A text with a second full stop ("1.2.") is read by its leading number (1.2).
 [[nodiscard]] double QuarterHeightOf(std::string_view textheight);
-
-// Sets quarterheight, halfheight, fullheight and plungedistance, and returns the
-// text height actually used (4 Q rounded to 4 decimals) for the Txtheight box.
-std::string DeriveDimensions(JobSettings& settings);
 
 }  // namespace serial_engraver

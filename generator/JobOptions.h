@@ -31,16 +31,13 @@ inline constexpr std::string_view kDefaultTextHeight = ".124";
 inline constexpr std::string_view kDefaultPlateCount = "10";
 inline constexpr int kDefaultOrientation = 2;
 
-// Which sign of Z moves into the work.
-enum class ZDirection { Plus, Minus };
-
-// Sets orientation, readaxis, leadsign and stepsign for orientation n (1 to 8).
+// Sets the orientation n (1 to 8); throws std::out_of_range for any other n.
 void ApplyOrientation(JobSettings& settings, int orientation);
 
-// Sets safesign, plungesign and retractsign: the safe position always lies out of the work.
+// Sets which sign of Z moves into the work.
 void ApplyZDirection(JobSettings& settings, ZDirection direction);
 
-// Sets arccode and otherarccode: "2"/"3" with the box clear, "3"/"2" when ticked.
+// The arc-code check box: clear writes clockwise arcs with G2, ticked with G3.
 void ApplyArcCodes(JobSettings& settings, bool swapped);
 
 }  // namespace serial_engraver

@@ -1,16 +1,24 @@
-// One job's settings: everything one press of START needs to write a program file.
+// One job's entries: what the operator chose for one press of START, before any
+// rule is applied. PrepareJob turns them into the job the writers spell out.
 //
-// Lengths are inches, the feed rate inches per minute. Setting texts (typed numbers
-// and list items) go into the program exactly as they stand; the derived texts are
-// produced by DeriveDimensions through NumberText.
+// Lengths are inches, the feed rate inches per minute. The texts are kept as typed
+// or as the list item reads: the file prints them as they stand.
 #pragma once
 
 #include <string>
 
+#include "generator/ControllerProfile.h"
+
 namespace serial_engraver {
 
+// Which sign of Z moves into the work.
+enum class ZDirection { Plus, Minus };
+
+// Which arc code turns clockwise seen from +Z: G2 as usual, or G3 for machines
+// wired the other way (the window's check box).
+enum class ArcSense { Standard, Swapped };
+
 struct JobSettings {
-  // The operator's entries, as texts.
   std::string startingnumber;       // digits only; leading zeros allowed
   std::string platecount = "10";    // digits only
   std::string textheight = ".124";  // digits with one or more full stops
@@ -18,28 +26,12 @@ struct JobSettings {
   std::string zsafe = ".050";       // a Zsafe list item
   std::string feedrate = "10";      // a Feedrate list item
 
-  // Set by the orientation option (ApplyOrientation).
-  int orientation = 2;
-  std::string readaxis = "Y";
-  std::string leadsign = "+";
-  std::string stepsign = "-";
-
-  // Set by the Z-direction option (ApplyZDirection).
-  std::string safesign = "-";
-  std::string plungesign = "+";
-  std::string retractsign = "-";
-
-  // Set by the arc-code check box (ApplyArcCodes).
-  std::string arccode = "2";
-  std::string otherarccode = "3";
+  int orientation = 2;  // 1 to 8, a row of OrientationTable
+  ZDirection zdirection = ZDirection::Plus;
+  ArcSense arcs = ArcSense::Standard;
+  ControllerProfile controller = ControllerProfile::Standard;
 
   std::string completefilelocation;
-
-  // Derived by DeriveDimensions at every START.
-  std::string quarterheight;
-  std::string halfheight;
-  std::string fullheight;
-  std::string plungedistance;
 };
 
 }  // namespace serial_engraver

@@ -1,17 +1,16 @@
 #include "generator/LineWriter.h"
 
+#include <algorithm>
 #include <ios>
 
 namespace serial_engraver {
-namespace {
-constexpr std::size_t kBufferSize = 64 * 1024;
-}
 
-LineWriter::LineWriter(std::ostream& out) : out_(out) { buffer_.reserve(kBufferSize); }
+LineWriter::LineWriter(std::ostream& out, std::string_view line_end)
+    : out_(out), line_end_(line_end), block_(new char[kBlockSize]) {}
 
 LineWriter::~LineWriter() {
   // A writer left by an exception drops what it holds; the caller discards the output.
-  if (buffer_.empty()) {
+  if (used_ == 0) {
     return;
   }
   try {
@@ -20,16 +19,21 @@ LineWriter::~LineWriter() {
   }
 }
 
-void LineWriter::Append(std::string_view piece) {
-  if (buffer_.size() + piece.size() > kBufferSize) {
-    Flush();
+void LineWriter::AppendLarge(std::string_view piece) {
+  while (!piece.empty()) {
+    if (used_ == kBlockSize) {
+      Flush();
+    }
+    const std::size_t part = std::min(piece.size(), kBlockSize - used_);
+    std::memcpy(block_.get() + used_, piece.data(), part);
+    used_ += part;
+    piece.remove_prefix(part);
   }
-  buffer_.append(piece);
 }
 
 void LineWriter::Flush() {
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  buffer_.clear();
+  out_.write(block_.get(), static_cast<std::streamsize>(used_));
+  used_ = 0;
   if (!out_) {
     throw std::ios_base::failure("the program could not be written to its output");
   }

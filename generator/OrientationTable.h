@@ -7,14 +7,16 @@
 
 namespace serial_engraver {
 
-enum class MachineAxis { X, Y };
+enum class MachineAxis { X, Y, Z };
 
 // A signed machine axis direction, such as +X or -Y.
 struct AxisDirection {
   MachineAxis axis;
   int sign;  // +1 or -1
 
-  [[nodiscard]] constexpr char Letter() const { return axis == MachineAxis::X ? 'X' : 'Y'; }
+  [[nodiscard]] constexpr char Letter() const {
+    return axis == MachineAxis::X ? 'X' : axis == MachineAxis::Y ? 'Y' : 'Z';
+  }
 };
 
 struct Orientation {

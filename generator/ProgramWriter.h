@@ -1,18 +1,15 @@
-// Writes the whole program file for one job in one pass: header, one block per
-// plate (each number centred on X0 Y0, a stop after each plate), end section and
-// the digit library of the job's orientation. ASCII, every line ended by CR LF.
+// Writes the whole program file for one prepared job in one pass, in the job's
+// controller profile: the same cut, spelled for that controller. ASCII.
 #pragma once
 
 #include <ostream>
 
-#include "generator/JobSettings.h"
+#include "generator/PreparedJob.h"
 
 namespace serial_engraver {
 
-// Expects DeriveDimensions to have run and CheckJobLimits to accept the settings;
-// throws std::invalid_argument otherwise, before writing anything. Throws
-// std::ios_base::failure when the stream fails. Memory use does not grow with the
-// plate count.
-void WriteProgram(std::ostream& out, const JobSettings& settings);
+// Throws std::ios_base::failure when the stream fails. Memory use does not grow
+// with the plate count: the text goes to the stream in blocks of 1 MiB.
+void WriteProgram(std::ostream& out, const PreparedJob& job);
 
 }  // namespace serial_engraver

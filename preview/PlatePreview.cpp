@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "generator/Dimensions.h"
 #include "generator/JobLimits.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
 #include "toolpath/Toolpath.h"
@@ -86,28 +86,28 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   if (const std::optional<std::string> reason = NotReady(entries)) {
     return Refused(*reason);
   }
-  // The whole job, exactly as START checks it.
-  if (const std::optional<JobProblem> problem = CheckJobLimits(entries)) {
+  // The whole job, exactly as START prepares it.
+  PrepareResult prepared = PrepareJob(entries);
+  if (const JobProblem* problem = ProblemOf(prepared)) {
     return Refused("START would refuse this job. " + ProblemMessage(*problem));
   }
-  // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
-  const auto count = static_cast<int>(*SmallDigitValue(entries.platecount));
+  const PreparedJob& whole = std::get<PreparedJob>(prepared);
+  const int count = whole.platecount;
   if (count == 0) {
     return Refused("The Number of Items to Engrave is 0: the program engraves no plate.");
   }
   plate = std::clamp(plate, 1, count);
-  const std::uint64_t number = *SmallDigitValue(entries.startingnumber) + static_cast<std::uint64_t>(plate - 1);
 
-  // The program this job gets for that plate alone, after START's height rules.
-  JobSettings job = entries;
-  job.textheight = ApplyMinimumHeight(job.textheight);
+  // The program this job gets for that plate alone.
+  PreparedJob job = whole;
+  job.firstnumber = whole.PlateNumber(plate);
+  job.platecount = 1;
   PlatePreview preview;
-  preview.digit_height = DeriveDimensions(job);
-  job.startingnumber = std::to_string(number);
-  job.platecount = "1";
+  preview.digit_height = whole.usedheight;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = job.startingnumber;
+  preview.plate_number = std::to_string(job.firstnumber);
+  preview.controller = job.controller;
 
   std::ostringstream program;
   program.imbue(std::locale::classic());
@@ -117,7 +117,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
     if (path.plates.empty()) {
       return Refused("The program for this plate has no plate block to draw.", count);
     }
-    preview.drawing = DrawPlate(path.plates.front(), job.plungesign == "-" ? -1 : +1);
+    preview.drawing = DrawPlate(path.plates.front(), job.zdirection == ZDirection::Minus ? -1 : +1);
   } catch (const std::exception& failure) {
     // Not expected after the checks above; shown rather than hidden.
     return Refused(std::string("The program for this plate could not be drawn: ") + failure.what(), count);

@@ -18,6 +18,7 @@ struct PlatePreview {
   int plate_count = 0;         // plates in the job
   std::string plate_number;    // as engraved, e.g. "1234" (leading zeros dropped)
   std::string digit_height;    // the text height actually used, as START shows it: "0.124"
+  ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back
   PlateDrawing drawing;
 };
 
@@ -31,8 +32,9 @@ struct PreviewOutcome {
 };
 
 // entries holds the operator's entries as they stand (typed texts, selected list
-// items; empty for none) and the settings of the options and the check box; its
-// derived dimensions and file location are ignored, and it is never changed.
+// items; empty for none), the options, the check box and the controller profile,
+// whose program is the one read back; its file location is ignored, and it is
+// never changed.
 // plate is 1-based and is brought into 1..count. The output file name plays no
 // part: it does not change the cut.
 [[nodiscard]] PreviewOutcome PreviewPlate(const JobSettings& entries, int plate);

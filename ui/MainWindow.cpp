@@ -28,9 +28,9 @@
 #include <string>
 
 #include "Version.h"
-#include "generator/Dimensions.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
 #include "rules/PathRules.h"
@@ -464,23 +464,23 @@ void MainWindow::onZDirectionClicked(ZDirection direction) {
   ApplyZDirection(settings_, direction);
 }
 
-std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
-  if (const std::optional<JobProblem> problem = CheckJobLimits(job)) {
-    QString advice;
-    switch (*problem) {
-      case JobProblem::PlateCountTooLarge:
-        advice = tr("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program.");
-        break;
-      case JobProblem::PlateNumberTooLong:
-        advice = tr("Enter a smaller Starting Number or Number of Items to Engrave.");
-        break;
-      case JobProblem::TextHeightTooLarge:
-        advice = tr("Enter a smaller Text Height.");
-        break;
-    }
-    return tr("%1\n\n%2 Nothing was written.").arg(FromStd(ProblemMessage(*problem)), advice);
+QString MainWindow::refusal(JobProblem problem) const {
+  QString advice;
+  switch (problem) {
+    case JobProblem::PlateCountTooLarge:
+      advice = tr("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program.");
+      break;
+    case JobProblem::PlateNumberTooLong:
+      advice = tr("Enter a smaller Starting Number or Number of Items to Engrave.");
+      break;
+    case JobProblem::TextHeightTooLarge:
+      advice = tr("Enter a smaller Text Height.");
+      break;
   }
+  return tr("%1\n\n%2 Nothing was written.").arg(FromStd(ProblemMessage(problem)), advice);
+}
 
+std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
   const QString path = FromStd(job.completefilelocation);
   const QFileInfo target(path);
   const QString folder = QDir::toNativeSeparators(target.absolutePath());
@@ -516,13 +516,22 @@ void MainWindow::onStartClicked() {
   JobSettings job = settings_;
   job.startingnumber = startingNumber_->text().toStdString();
   job.textheight = txtheight_->text().toStdString();
+  job.depth = SelectedText(depth_).toStdString();
+  job.zsafe = SelectedText(zsafe_).toStdString();
+  job.feedrate = SelectedText(feedrate_).toStdString();
   job.completefilelocation = location_.completefilelocation.toStdString();
+  PrepareResult prepared = PrepareJob(job);
+  if (const JobProblem* problem = ProblemOf(prepared)) {
+    report(refusal(*problem));
+    return;
+  }
   if (const std::optional<QString> problem = refusal(job)) {
     report(*problem);
     return;
   }
+  const PreparedJob& ready = std::get<PreparedJob>(prepared);
 
-  const QString raised = FromStd(ApplyMinimumHeight(txtheight_->text().toStdString()));
+  const QString raised = FromStd(ready.textheight);
   if (raised != txtheight_->text()) {
     txtheight_->setText(raised);
   }
@@ -532,16 +541,12 @@ void MainWindow::onStartClicked() {
   reset_->show();
   reset_->raise();
 
-  settings_.startingnumber = startingNumber_->text().toStdString();
-  settings_.textheight = txtheight_->text().toStdString();
-  settings_.depth = SelectedText(depth_).toStdString();
-  settings_.zsafe = SelectedText(zsafe_).toStdString();
-  settings_.feedrate = SelectedText(feedrate_).toStdString();
-  settings_.completefilelocation = location_.completefilelocation.toStdString();
-  txtheight_->setText(FromStd(DeriveDimensions(settings_)));
+  settings_ = job;
+  settings_.textheight = ready.textheight;
+  txtheight_->setText(FromStd(ready.usedheight));
 
   QString problem;
-  if (!writeProgramFile(&problem)) {
+  if (!writeProgramFile(ready, &problem)) {
     backToEditing();
     report(problem);
     return;
@@ -549,7 +554,7 @@ void MainWindow::onStartClicked() {
   timer_->start();
 }
 
-bool MainWindow::writeProgramFile(QString* problem) {
+bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   const QString path = FromStd(settings_.completefilelocation);
   const auto failed = [&](const QString& reason) {
     *problem = tr("Could not write \"%1\": %2.\n\n"
@@ -568,16 +573,13 @@ bool MainWindow::writeProgramFile(QString* problem) {
   DeviceStreamBuffer buffer(file);
   std::ostream out(&buffer);
   out.imbue(std::locale::classic());
-  QString generatorProblem;
   try {
-    WriteProgram(out, settings_);
+    WriteProgram(out, job);
   } catch (const std::ios_base::failure&) {
     // The device holds the reason.
-  } catch (const std::invalid_argument& refused) {
-    generatorProblem = QString::fromUtf8(refused.what());
   }
-  if (!generatorProblem.isEmpty() || !out || file.error() != QFileDevice::NoError) {
-    const QString reason = generatorProblem.isEmpty() ? file.errorString() : generatorProblem;
+  if (!out || file.error() != QFileDevice::NoError) {
+    const QString reason = file.errorString();
     file.cancelWriting();
     return failed(reason);
   }

@@ -12,8 +12,10 @@
 #include <array>
 #include <optional>
 
+#include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
+#include "generator/PreparedJob.h"
 #include "ui/SaveAsForm.h"
 
 class QCheckBox;
@@ -74,10 +76,12 @@ class MainWindow : public QMainWindow {
   void lockInputs(bool locked);
   void backToEditing();
 
-  // Why START cannot write this job, checked before anything changes.
+  // The operator's words for a job START refuses.
+  [[nodiscard]] QString refusal(JobProblem problem) const;
+  // Why START cannot write to the job's file, checked before anything changes.
   [[nodiscard]] std::optional<QString> refusal(const JobSettings& job) const;
-  // Writes settings_ to its completefilelocation in one step; false with the reason.
-  [[nodiscard]] bool writeProgramFile(QString* problem);
+  // Writes the job to settings_'s completefilelocation in one step; false with the reason.
+  [[nodiscard]] bool writeProgramFile(const PreparedJob& job, QString* problem);
   void report(const QString& text);
 
   void showSaveAs();

@@ -1,8 +1,8 @@
-// The digit sub-programs: their layout and the words of their lines in each
+// The standard profile's digit sub-programs: their layout and the words of their lines in each
 // orientation, Z direction and arc-code setting.
-#include "generator/DigitLibrary.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sstream>
 #include <string>
@@ -16,18 +16,18 @@ namespace {
 
 using testing_support::SplitLines;
 
+// The lines after the end section "G90 M30", ";", ";", ";" of a job without plates.
 std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plus, bool swapped = false) {
-  JobSettings settings;
+  JobSettings settings = testing_support::DefaultJob("1", "0");
   ApplyOrientation(settings, orientation);
   ApplyZDirection(settings, z);
   ApplyArcCodes(settings, swapped);
-  (void)DeriveDimensions(settings);
-  std::ostringstream out;
-  {
-    LineWriter writer(out);
-    WriteDigitLibrary(writer, settings);
+  const std::vector<std::string> lines = SplitLines(testing_support::ProgramText(settings));
+  const auto end = std::find(lines.begin(), lines.end(), "G90 M30");
+  if (lines.end() - end < 4) {
+    return {};
   }
-  return SplitLines(out.str());
+  return {end + 4, lines.end()};
 }
 
 // The lines of block O<orientation><digit>, from its header to its "G90 M99".

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generator/PrepareJob.h"
+
 #include <optional>
 #include <string>
 
@@ -24,7 +26,9 @@ TEST_P(JobLimits, RefusesWhatTheFileCannotHold) {
   settings.startingnumber = GetParam().start;
   settings.platecount = GetParam().count;
   settings.textheight = GetParam().height;
-  EXPECT_EQ(CheckJobLimits(settings), GetParam().problem);
+  const PrepareResult prepared = PrepareJob(settings);
+  const JobProblem* problem = ProblemOf(prepared);
+  EXPECT_EQ(problem ? std::optional(*problem) : std::nullopt, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

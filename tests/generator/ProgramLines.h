@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/Dimensions.h"
+#include <variant>
+
 #include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 
 namespace serial_engraver::testing_support {
@@ -19,11 +21,12 @@ inline JobSettings DefaultJob(std::string start, std::string count) {
   return settings;
 }
 
-inline std::string ProgramText(JobSettings settings) {
-  settings.textheight = ApplyMinimumHeight(settings.textheight);
-  settings.textheight = DeriveDimensions(settings);
+// The job as START prepares it; the entries must be within the limits.
+inline PreparedJob Prepared(const JobSettings& settings) { return std::get<PreparedJob>(PrepareJob(settings)); }
+
+inline std::string ProgramText(const JobSettings& settings) {
   std::ostringstream out;
-  WriteProgram(out, settings);
+  WriteProgram(out, Prepared(settings));
   return out.str();
 }
 

@@ -91,22 +91,8 @@ TEST(ProgramFile, EveryCalledDigitHasItsBlock) {
   }
 }
 
-TEST(ProgramFile, RefusesSettingsOutsideTheLimitsBeforeWriting) {
-  JobSettings job = DefaultJob("1", "32767");
-  (void)DeriveDimensions(job);
-  std::ostringstream out;
-  EXPECT_THROW(WriteProgram(out, job), std::invalid_argument);
-  EXPECT_TRUE(out.str().empty());
-}
-
-TEST(ProgramFile, RefusesUnderivedDimensions) {
-  std::ostringstream out;
-  EXPECT_THROW(WriteProgram(out, DefaultJob("1", "1")), std::invalid_argument);
-}
-
 TEST(ProgramFile, AFailingStreamIsReportedNotIgnored) {
-  JobSettings job = DefaultJob("1", "100");
-  (void)DeriveDimensions(job);
+  const PreparedJob job = testing_support::Prepared(DefaultJob("1", "100"));
   std::ostringstream out;
   out.setstate(std::ios_base::badbit);
   EXPECT_THROW(WriteProgram(out, job), std::ios_base::failure);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "generator/DigitGlyphs.h"
-#include "generator/Dimensions.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "preview/PlateDrawing.h"
 #include "preview/PlatePreview.h"
@@ -351,10 +351,8 @@ TEST(PlatePreview, DrawsTheChosenPlateOfTheJobExactlyAsTheWholeProgramCutsIt) {
   EXPECT_EQ(outcome.preview->plate_number, "1000");
   EXPECT_EQ(outcome.preview->digit_height, "0.248");
 
-  JobSettings whole = entries;
-  whole.textheight = DeriveDimensions(whole);
   std::ostringstream program;
-  WriteProgram(program, whole);
+  WriteProgram(program, std::get<PreparedJob>(PrepareJob(entries)));
   const toolpath::Toolpath path = toolpath::ReadToolpath(program.str());
   ASSERT_EQ(path.plates.size(), 5U);
   const PlateDrawing expected = DrawPlate(path.plates[2], +1);

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "ProgramBuilder.h"
-#include "generator/Dimensions.h"
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "toolpath/Toolpath.h"
 
@@ -98,9 +98,8 @@ Toolpath Generate(const GeneratedCase& c, const Job& job) {
   ApplyOrientation(settings, c.orientation);
   ApplyZDirection(settings, c.z);
   ApplyArcCodes(settings, c.swapped);
-  (void)DeriveDimensions(settings);
   std::ostringstream program;
-  WriteProgram(program, settings);
+  WriteProgram(program, std::get<PreparedJob>(PrepareJob(settings)));
   return ReadToolpath(program.str());
 }
 

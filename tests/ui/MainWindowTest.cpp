@@ -34,8 +34,8 @@
 #include "Version.h"
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
-#include "generator/Dimensions.h"
 #include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
@@ -52,11 +52,9 @@ const QString kNotReady = QStringLiteral("\"\" disabled button-face");
 const QString kResetCaption = QStringLiteral("File Saved:      Press for Reset");
 
 // What the generator writes for a job, after the height rules START applies.
-QByteArray ExpectedProgram(JobSettings settings) {
-  settings.textheight = ApplyMinimumHeight(settings.textheight);
-  DeriveDimensions(settings);
+QByteArray ExpectedProgram(const JobSettings& settings) {
   std::ostringstream out;
-  WriteProgram(out, settings);
+  WriteProgram(out, std::get<PreparedJob>(PrepareJob(settings)));
   const std::string text = out.str();
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }

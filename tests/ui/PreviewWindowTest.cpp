@@ -27,7 +27,7 @@
 
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
-#include "generator/Dimensions.h"
+#include "generator/PrepareJob.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/ProgramWriter.h"
@@ -235,13 +235,13 @@ void PreviewWindowTest::followsEveryChangeOfTheSettings() {
   }
   verifyShows(expected(entries));
   QVERIFY2(preview()->updateCount() > before, "the preview was worked out again");
-  const JobSettings& shown = preview()->shownEntries();
-  QCOMPARE(FromStd(shown.platecount + " " + shown.textheight + " " + shown.depth + " " + shown.zsafe + " " +
-                   shown.feedrate + " " + shown.readaxis + shown.stepsign + " " + shown.plungesign + " " +
-                   shown.arccode),
-           FromStd(entries.platecount + " " + entries.textheight + " " + entries.depth + " " + entries.zsafe + " " +
-                   entries.feedrate + " " + entries.readaxis + entries.stepsign + " " + entries.plungesign + " " +
-                   entries.arccode));
+  const auto describe = [](const JobSettings& e) {
+    return FromStd(e.platecount + " " + e.textheight + " " + e.depth + " " + e.zsafe + " " + e.feedrate +
+                   " orientation " + std::to_string(e.orientation) +
+                   (e.zdirection == ZDirection::Plus ? " z plus" : " z minus") +
+                   (e.arcs == ArcSense::Standard ? " arcs as is" : " arcs swapped"));
+  };
+  QCOMPARE(describe(preview()->shownEntries()), describe(entries));
 }
 
 void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob_data() {
@@ -393,11 +393,10 @@ void PreviewWindowTest::leavesTheProgramFileAndTheFieldsAlone() {
   JobSettings job;
   job.startingnumber = "0042";
   job.platecount = "3";
-  job.textheight = ApplyMinimumHeight(".03");
+  job.textheight = ".03";
   ApplyOrientation(job, 4);
-  DeriveDimensions(job);
   std::ostringstream program;
-  WriteProgram(program, job);
+  WriteProgram(program, std::get<PreparedJob>(PrepareJob(job)));
   QFile written(home_->filePath(QStringLiteral("Engraving_M2.GC")));
   QVERIFY(written.open(QIODevice::ReadOnly));
   QCOMPARE(written.readAll(), QByteArray::fromStdString(program.str()));

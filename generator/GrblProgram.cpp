@@ -1,0 +1,50 @@
+// The GRBL profile (GRBL 1.1, grblHAL, FluidNC). Their parser has no sub-programs,
+// so each digit's moves are written out where the digit is cut. Only words of
+// GRBL 1.1's documented set appear, at most one of each modal group on a line,
+// and every line stays far below its 80-character line buffer.
+#include "generator/MoveText.h"
+#include "generator/PlateBlocks.h"
+#include "generator/PlateNumberText.h"
+#include "generator/ProfileWriters.h"
+#include "generator/StopMessage.h"
+
+namespace serial_engraver {
+
+void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
+  const std::string eol(out.LineEnd());
+  out.Line("G20 G17 G90 G94");
+  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.zsafe, " F", job.feedrate);
+
+  PlateSpelling spelling;
+  spelling.number_open = "(";
+  spelling.number_close = ")";
+  for (int digit = 0; digit <= 9; ++digit) {
+    std::string& text = spelling.digits[static_cast<std::size_t>(digit)];
+    for (const Stroke& stroke : layout.digits[static_cast<std::size_t>(digit)]) {
+      text += StrokeLine(stroke, job, PlungeMotion::Feed);
+      text += eol;
+    }
+  }
+  const PlateBlocks blocks(job, layout, eol, spelling);
+  PlateNumberText number(job.firstnumber);
+  // Senders show comments; GRBL itself ignores them.
+  if (job.platecount == 0) {
+    out.Line("(", JobDoneMessage(0), ")");
+  } else {
+    out.Line("(", LoadPlateMessage(1, job.platecount, number.Text()), ")");
+  }
+  out.Line("G91 M0");
+  for (int plate = 1; plate <= job.platecount; ++plate) {
+    blocks.Append(out, number.Text());
+    number.Next();
+    if (plate < job.platecount) {
+      out.Line("(", LoadPlateMessage(plate + 1, job.platecount, number.Text()), ")");
+    } else {
+      out.Line("(", JobDoneMessage(job.platecount), ")");
+    }
+    out.Line("G90 M0");
+  }
+  out.Line("G90 M30");
+}
+
+}  // namespace serial_engraver

@@ -1,0 +1,59 @@
+#include "generator/MoveText.h"
+
+namespace serial_engraver {
+namespace {
+
+// The code that turns this way, seen from +Z: G2 clockwise unless the operator
+// swapped the codes for a machine wired the other way.
+char ArcCode(Turn turn, ArcSense arcs) {
+  const bool clockwise = turn == Turn::Clockwise;
+  return clockwise == (arcs == ArcSense::Standard) ? '2' : '3';
+}
+
+}  // namespace
+
+void AppendStep(std::string& line, const AxisStep& step) {
+  line += step.axis == MachineAxis::X ? 'X' : step.axis == MachineAxis::Y ? 'Y' : 'Z';
+  line += step.sign > 0 ? '+' : '-';
+  line += step.distance->text;
+}
+
+std::string StrokeLine(const Stroke& stroke, const PreparedJob& job, PlungeMotion plunge) {
+  std::string line = "G91 G";
+  switch (stroke.kind) {
+    case StrokeKind::Rapid:
+    case StrokeKind::Retract:
+      line += '0';
+      break;
+    case StrokeKind::Line:
+      line += '1';
+      break;
+    case StrokeKind::Plunge:
+      line += plunge == PlungeMotion::Feed ? '1' : '0';
+      break;
+    case StrokeKind::Arc:
+      line += ArcCode(stroke.turn, job.arcs);
+      break;
+  }
+  for (int i = 0; i < stroke.stepcount; ++i) {
+    line += ' ';
+    AppendStep(line, stroke.steps[static_cast<std::size_t>(i)]);
+  }
+  if (stroke.kind == StrokeKind::Arc) {
+    line += " R";
+    line += job.quarter.text;
+  }
+  return line;
+}
+
+std::string RapidLine(const AxisStep& step) {
+  std::string line = "G91 G0 ";
+  AppendStep(line, step);
+  return line;
+}
+
+std::string SafePositionLine(const PreparedJob& job, const JobLayout& layout) {
+  return std::string("G90 G0 X0 Y0 Z") + (layout.safesign > 0 ? "+" : "-") + job.zsafe;
+}
+
+}  // namespace serial_engraver

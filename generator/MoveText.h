@@ -1,0 +1,29 @@
+// How every profile spells a move of the layout: incremental words such as
+// "G91 G2 Y+0.031 R0.031". The profiles share this spelling; they differ
+// in whether the move into the work is a rapid or a feed move.
+#pragma once
+
+#include <string>
+
+#include "generator/JobLayout.h"
+#include "generator/PreparedJob.h"
+
+namespace serial_engraver {
+
+// How the tool goes into the work: G0 as the original sub-programs do, or G1 at
+// the job's feed rate, which spares the engraving tool.
+enum class PlungeMotion { Rapid, Feed };
+
+// "X+0.031": the axis letter, the sign and the distance's text.
+void AppendStep(std::string& line, const AxisStep& step);
+
+// The line of one stroke, without its ending.
+[[nodiscard]] std::string StrokeLine(const Stroke& stroke, const PreparedJob& job, PlungeMotion plunge);
+
+// "G91 G0 Y+0.186": an incremental rapid of one step.
+[[nodiscard]] std::string RapidLine(const AxisStep& step);
+
+// The absolute rapid to X0 Y0 at the safe height: "G90 G0 X0 Y0 Z-.050".
+[[nodiscard]] std::string SafePositionLine(const PreparedJob& job, const JobLayout& layout);
+
+}  // namespace serial_engraver

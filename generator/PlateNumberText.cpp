@@ -1,0 +1,30 @@
+#include "generator/PlateNumberText.h"
+
+namespace serial_engraver {
+
+PlateNumberText::PlateNumberText(std::uint64_t number) {
+  first_ = digits_.size();
+  digits_.fill('0');
+  do {
+    digits_[--first_] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+}
+
+void PlateNumberText::Next() {
+  std::size_t i = digits_.size();
+  while (i > 0) {
+    --i;
+    if (digits_[i] != '9') {
+      ++digits_[i];
+      break;
+    }
+    digits_[i] = '0';
+  }
+  // 99 became 00: the carry opens a new leading digit (the limits keep it in range).
+  if (i < first_) {
+    first_ = i;
+  }
+}
+
+}  // namespace serial_engraver

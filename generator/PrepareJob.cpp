@@ -1,0 +1,59 @@
+#include "generator/PrepareJob.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "generator/Dimensions.h"
+#include "generator/NumericText.h"
+
+namespace serial_engraver {
+namespace {
+
+bool IsDigitText(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Dimension DimensionOf(double value) { return {value, NumberText(value)}; }
+
+}  // namespace
+
+PrepareResult PrepareJob(const JobSettings& entries) {
+  if (!IsDigitText(entries.startingnumber) || !IsDigitText(entries.platecount)) {
+    throw std::invalid_argument("the starting number and the plate count must be digit texts");
+  }
+  JobSettings checked = entries;
+  checked.textheight = ApplyMinimumHeight(entries.textheight);
+  if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
+    return *problem;
+  }
+
+  PreparedJob job;
+  job.zsafe = entries.zsafe;
+  job.feedrate = entries.feedrate;
+  job.textheight = checked.textheight;
+  job.orientation = OrientationRow(entries.orientation);
+  job.zdirection = entries.zdirection;
+  job.arcs = entries.arcs;
+  job.controller = entries.controller;
+
+  const double quarter = QuarterHeightOf(job.textheight);
+  job.quarter = DimensionOf(quarter);
+  job.half = DimensionOf(2.0 * quarter);
+  job.full = DimensionOf(4.0 * quarter);
+  job.usedheight = NumberText(RoundHalfEven(4.0 * quarter, 4));
+  job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.zsafe));
+  for (std::int16_t digits = 1; digits < static_cast<std::int16_t>(job.lead.size()); ++digits) {
+    // (L - 1) * 2 is worked out in whole numbers before it multiplies the quarter height.
+    const auto steps = static_cast<std::int16_t>((digits - 1) * 2);
+    job.lead[static_cast<std::size_t>(digits)] = DimensionOf(quarter * steps);
+  }
+
+  // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
+  job.platecount = static_cast<int>(*SmallDigitValue(entries.platecount));
+  job.firstnumber = job.platecount > 0 ? *SmallDigitValue(entries.startingnumber) : 0;
+  return job;
+}
+
+}  // namespace serial_engraver

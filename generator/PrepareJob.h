@@ -1,0 +1,29 @@
+// The one step from the operator's entries to a job that can be written: the
+// minimum height, the limits of the file, and every derived dimension. The window,
+// the command line, the preview, the benchmark and the tests all go through it.
+#pragma once
+
+#include <variant>
+
+#include "generator/JobLimits.h"
+#include "generator/JobSettings.h"
+#include "generator/PreparedJob.h"
+
+namespace serial_engraver {
+
+// The prepared job, or why START refuses it.
+using PrepareResult = std::variant<PreparedJob, JobProblem>;
+
+// Expects the starting number and plate count to be non-empty digit texts (any
+// length, leading zeros allowed), the text height to pass the height character
+// rule and the orientation to be 1 to 8; throws std::invalid_argument otherwise,
+// as these are the front end's checks (std::out_of_range for the orientation).
+// Never changes entries.
+[[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries);
+
+// The problem of a result, or nullptr when the job was prepared.
+[[nodiscard]] inline const JobProblem* ProblemOf(const PrepareResult& result) {
+  return std::get_if<JobProblem>(&result);
+}
+
+}  // namespace serial_engraver

@@ -1,0 +1,53 @@
+// A job ready to be written: every rule of START applied once, every dimension
+// derived once. The layout and every controller profile's writer read it; none of
+// them computes or parses a dimension again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "generator/JobSettings.h"
+#include "generator/OrientationTable.h"
+
+namespace serial_engraver {
+
+// A length (inches) both as a value and as the exact text the file prints.
+struct Dimension {
+  double value = 0.0;
+  std::string text;
+};
+
+struct PreparedJob {
+  // The operator's texts that the file prints as they stand.
+  std::string zsafe;     // a Zsafe list item, such as ".050"
+  std::string feedrate;  // a Feedrate list item, such as "10"
+  // The text height after the minimum-height rule, as typed otherwise.
+  std::string textheight;
+  // The text height actually engraved, 4 Q rounded to 4 decimals: what the window
+  // puts back into its Text Height box at START ("0.124").
+  std::string usedheight;
+
+  Dimension quarter;  // Q: the quarter height, also every arc's radius
+  Dimension half;     // 2 Q
+  Dimension full;     // 4 Q: one digit's height, and the step between digit centres
+  Dimension plunge;   // depth + safe distance: from the safe height into the work
+  // lead[L]: from the centre of a number of L digits (1 to 15) to its first digit,
+  // (L - 1) * 2 Q; lead[0] is unused.
+  std::array<Dimension, 16> lead;
+
+  std::uint64_t firstnumber = 0;  // the number on plate 1; below 10^15
+  int platecount = 0;             // 0 to 32766
+
+  Orientation orientation = OrientationTable[1];
+  ZDirection zdirection = ZDirection::Plus;
+  ArcSense arcs = ArcSense::Standard;
+  ControllerProfile controller = ControllerProfile::Standard;
+
+  // The number engraved on plate k (1-based).
+  [[nodiscard]] std::uint64_t PlateNumber(int plate) const {
+    return firstnumber + static_cast<std::uint64_t>(plate - 1);
+  }
+};
+
+}  // namespace serial_engraver

@@ -1,0 +1,143 @@
+// The one step from the entries to a job that can be written: the height rules,
+// the derived dimensions as values and texts, and the entries kept as typed.
+#include "generator/PrepareJob.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "generator/Dimensions.h"
+#include "generator/JobOptions.h"
+
+namespace serial_engraver {
+namespace {
+
+PreparedJob Prepared(const JobSettings& entries) { return std::get<PreparedJob>(PrepareJob(entries)); }
+
+JobSettings Entries(const char* height) {
+  JobSettings entries;
+  entries.startingnumber = "1234";
+  entries.textheight = height;
+  return entries;
+}
+
+struct HeightCase {
+  const char* name;
+  const char* typed;
+  const char* quarter;
+  const char* half;
+  const char* full;
+  const char* shown;  // the Txtheight text after START
+};
+
+class DerivedFromHeight : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(DerivedFromHeight, GivesTheDimensionTextsAndTheHeightActuallyUsed) {
+  const HeightCase& c = GetParam();
+  const PreparedJob job = Prepared(Entries(c.typed));
+  EXPECT_EQ(job.quarter.text, c.quarter);
+  EXPECT_EQ(job.half.text, c.half);
+  EXPECT_EQ(job.full.text, c.full);
+  EXPECT_EQ(job.usedheight, c.shown);
+  EXPECT_DOUBLE_EQ(job.full.value, 4 * job.quarter.value);
+  EXPECT_DOUBLE_EQ(job.half.value, 2 * job.quarter.value);
+
+  // START on the rewritten text derives the same dimensions again.
+  const PreparedJob again = Prepared(Entries(c.shown));
+  EXPECT_EQ(again.usedheight, c.shown);
+  EXPECT_EQ(again.quarter.text, job.quarter.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DerivedFromHeight,
+    testing::Values(HeightCase{"LoadDefault", ".124", "0.031", "0.062", "0.124", "0.124"},
+                    HeightCase{"BelowMinimumRaised", ".03", "0.01", "0.02", "0.04", "0.04"},
+                    HeightCase{"MinimumItselfStays", ".04", "0.01", "0.02", "0.04", "0.04"},
+                    HeightCase{"OnlyPointsRaised", "...", "0.01", "0.02", "0.04", "0.04"},
+                    HeightCase{"HalfRoundsDownToEven", ".05", "0.012", "0.024", "0.048", "0.048"},
+                    HeightCase{"QuarterInch", ".25", "0.062", "0.124", "0.248", "0.248"},
+                    HeightCase{"HalfRoundsUpToEven", ".07", "0.018", "0.036", "0.072", "0.072"},
+                    HeightCase{"OneInch", "1", "0.25", "0.5", "1", "1"},
+                    HeightCase{"RequestBetweenSteps", ".126", "0.032", "0.064", "0.128", "0.128"},
+                    HeightCase{"SecondPointReadByLeadingNumber", "1.2.", "0.3", "0.6", "1.2", "1.2"},
+                    HeightCase{"TwoPointsAfterDigits", "12..", "3", "6", "12", "12"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ApplyMinimumHeight, ReplacesOnlyHeightsBelowPointZeroFour) {
+  EXPECT_EQ(ApplyMinimumHeight(".0399"), ".040");
+  EXPECT_EQ(ApplyMinimumHeight(""), ".040");
+  EXPECT_EQ(ApplyMinimumHeight(".04"), ".04");
+  EXPECT_EQ(ApplyMinimumHeight("0.124"), "0.124");
+}
+
+TEST(PrepareJob, KeepsTheTextHeightAsTypedUnlessRaised) {
+  EXPECT_EQ(Prepared(Entries(".1240")).textheight, ".1240");
+  EXPECT_EQ(Prepared(Entries(".03")).textheight, ".040");
+}
+
+struct PlungeCase {
+  const char* name;
+  const char* depth;
+  const char* zsafe;
+  const char* plunge;
+};
+
+class PlungeDistance : public testing::TestWithParam<PlungeCase> {};
+
+TEST_P(PlungeDistance, IsDepthPlusSafeDistance) {
+  JobSettings entries = Entries(".124");
+  entries.depth = GetParam().depth;
+  entries.zsafe = GetParam().zsafe;
+  const PreparedJob job = Prepared(entries);
+  EXPECT_EQ(job.plunge.text, GetParam().plunge);
+  EXPECT_EQ(job.zsafe, GetParam().zsafe);  // printed as the list item reads
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlungeDistance,
+                         testing::Values(PlungeCase{"LoadDefaults", ".002", ".050", "0.052"},
+                                         PlungeCase{"DeepWithOneInch", ".020", "1.000", "1.02"},
+                                         PlungeCase{"Shallowest", ".001", ".025", "0.026"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PrepareJob, LeadOfEachDigitCountIsTwoQuarterHeightsPerDigitAfterTheFirst) {
+  const PreparedJob job = Prepared(Entries(".124"));
+  EXPECT_EQ(job.lead[1].text, "0");
+  EXPECT_EQ(job.lead[4].text, "0.186");
+  EXPECT_EQ(job.lead[15].text, "0.868");
+  EXPECT_DOUBLE_EQ(job.lead[15].value, 28 * job.quarter.value);
+}
+
+TEST(PrepareJob, TakesTheOptionsAndTheNumbersAsTyped) {
+  JobSettings entries = Entries(".124");
+  entries.startingnumber = "0099";
+  entries.platecount = "003";
+  entries.controller = ControllerProfile::Grbl;
+  ApplyOrientation(entries, 7);
+  ApplyZDirection(entries, ZDirection::Minus);
+  ApplyArcCodes(entries, true);
+  const JobSettings before = entries;
+  const PreparedJob job = Prepared(entries);
+  EXPECT_EQ(job.firstnumber, 99U);
+  EXPECT_EQ(job.platecount, 3);
+  EXPECT_EQ(job.PlateNumber(3), 101U);
+  EXPECT_EQ(job.orientation.number, 7);
+  EXPECT_EQ(job.zdirection, ZDirection::Minus);
+  EXPECT_EQ(job.arcs, ArcSense::Swapped);
+  EXPECT_EQ(job.controller, ControllerProfile::Grbl);
+  EXPECT_EQ(entries.textheight, before.textheight);  // the entries are never changed
+}
+
+TEST(PrepareJob, RefusesEntriesTheFrontEndShouldHaveChecked) {
+  JobSettings entries = Entries(".124");
+  entries.startingnumber = "12a";
+  EXPECT_THROW((void)PrepareJob(entries), std::invalid_argument);
+  entries.startingnumber = "";
+  EXPECT_THROW((void)PrepareJob(entries), std::invalid_argument);
+  entries.startingnumber = "1";
+  entries.orientation = 9;
+  EXPECT_THROW((void)PrepareJob(entries), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace serial_engraver
