@@ -324,7 +324,8 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
 
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
-    err << kCommand << ": " << ProblemMessage(*problem) << '\n';
+    err << kCommand << ": " << ProblemMessage(*problem)
+        << (*problem == JobProblem::PlateNumberTooLong ? " Give a smaller --start or --count." : "") << '\n';
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);

@@ -66,7 +66,7 @@ std::string ProblemMessage(JobProblem problem) {
       return "The number of items to engrave is too large: one program can hold 0 to 32766 plates.";
     case JobProblem::PlateNumberTooLong:
       return "The last plate number would have 16 or more digits: plate numbers must stay below "
-             "1000000000000000 (at most 15 digits). Lower the starting number or the number of items.";
+             "1000000000000000 (at most 15 digits).";
     case JobProblem::TextHeightTooLarge:
       return "The text height is too large: the digit height and the centring moves must stay below "
              "1000000000000000 inches.";

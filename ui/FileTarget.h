@@ -1,14 +1,17 @@
-// What the window checks before it replaces a file in one step (a finished file
-// renamed over the old one).
+// The window's words for a file it cannot write: why (a sentence naming the path or
+// its folder) and which remedy helps, another folder or another file name.
 #pragma once
 
 #include <QString>
 
+#include "rules/OutputTarget.h"
+
 namespace serial_engraver {
 
-// True when something other than a regular file or a folder is at path (after
-// following symbolic links): a device, a pipe or a socket. Renaming a finished file
-// over it would replace it with a plain file, so it is never written.
-[[nodiscard]] bool IsSpecialFile(const QString& path);
+// One sentence, ending in a full stop, naming path (or its folder) and what is wrong.
+[[nodiscard]] QString TargetProblemText(TargetProblem problem, const QString& path);
+
+// True when choosing another folder helps; false when another file name does.
+[[nodiscard]] bool AnotherFolderHelps(TargetProblem problem);
 
 }  // namespace serial_engraver

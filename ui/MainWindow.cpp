@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -33,11 +32,12 @@
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
+#include "rules/OutputTarget.h"
 #include "rules/PathRules.h"
 #include "ui/AboutBox.h"
 #include "ui/ClassicFonts.h"
-#include "ui/DeviceStreamBuffer.h"
 #include "ui/FileTarget.h"
+#include "ui/SaveInOneStep.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/PreviewWindow.h"
@@ -435,8 +435,11 @@ void MainWindow::onTxtheightChanged(const QString& text) {
 }
 
 void MainWindow::showValidity(QLineEdit* field, bool valid) {
+  // Only the enabled look: a locked entry keeps the style's grey, like every other.
   QPalette palette = field->palette();
-  palette.setColor(QPalette::Base, valid ? normalField_ : kRed);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Base, valid ? normalField_ : kRed);
+  }
   field->setPalette(palette);
 }
 
@@ -482,36 +485,21 @@ QString MainWindow::refusal(JobProblem problem) const {
 
 std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
   const QString path = FromStd(job.completefilelocation);
-  const QFileInfo target(path);
-  const QString folder = QDir::toNativeSeparators(target.absolutePath());
-  if (target.fileName().isEmpty()) {
-    return tr("No file name is given, so there is nowhere to write the program.\n\n"
-              "Type a file name in File > Save As, then press START again. Nothing was written.");
-  }
-  if (!QFileInfo(target.absolutePath()).isDir()) {
-    return tr("The folder \"%1\" does not exist.\n\n"
-              "Choose another folder in File > Save As, then press START again. Nothing was written.")
-        .arg(folder);
-  }
-  if (target.isDir()) {
-    return tr("\"%1\" is a folder, not a file.\n\n"
-              "Type another file name in File > Save As, then press START again. Nothing was written.")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
-  }
-  if (IsSpecialFile(path)) {
-    return tr("\"%1\" is not a regular file (a device or other special file), so the program cannot replace it.\n\n"
-              "Type another file name in File > Save As, then press START again. Nothing was written.")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
-  }
-  if (!QFileInfo(target.absolutePath()).isWritable()) {
-    return tr("The folder \"%1\" cannot be written to: permission denied.\n\n"
-              "Choose another folder in File > Save As, then press START again. Nothing was written.")
-        .arg(folder);
+  if (const std::optional<TargetProblem> problem = CheckOutputTarget(QFile::encodeName(path).toStdString())) {
+    const QString remedy = AnotherFolderHelps(*problem)
+                               ? tr("Choose another folder in File > Save As, then press START again.")
+                               : tr("Type another file name in File > Save As, then press START again.");
+    return tr("%1\n\n%2 Nothing was written.").arg(TargetProblemText(*problem, path), remedy);
   }
   return std::nullopt;
 }
 
 void MainWindow::onStartClicked() {
+  // While the reset button shows, the job is done: a click, Space or Enter that
+  // still reaches START beneath it must not write the file again.
+  if (reset_->isVisible()) {
+    return;
+  }
   // Refuse what can be seen to fail before anything changes.
   JobSettings job = settings_;
   job.startingnumber = startingNumber_->text().toStdString();
@@ -540,6 +528,10 @@ void MainWindow::onStartClicked() {
   reset_->setEnabled(false);
   reset_->show();
   reset_->raise();
+  // The keyboard leaves START; it goes to the reset button once that can be pressed.
+  if (start_->hasFocus()) {
+    start_->clearFocus();
+  }
 
   settings_ = job;
   settings_.textheight = ready.textheight;
@@ -556,42 +548,25 @@ void MainWindow::onStartClicked() {
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   const QString path = FromStd(settings_.completefilelocation);
-  const auto failed = [&](const QString& reason) {
-    *problem = tr("Could not write \"%1\": %2.\n\n"
-                  "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
-                  "and the free space on the drive, then press START again.")
-                   .arg(QDir::toNativeSeparators(QDir::cleanPath(path)), reason);
-    return false;
-  };
-
-  // QSaveFile writes a temporary file beside the target and renames it over the
-  // target only when everything was written.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return failed(file.errorString());
+  const SaveResult saved = SaveInOneStep(path, [&job](std::ostream& out) { WriteProgram(out, job); });
+  if (!saved.problem) {
+    return true;
   }
-  DeviceStreamBuffer buffer(file);
-  std::ostream out(&buffer);
-  out.imbue(std::locale::classic());
-  try {
-    WriteProgram(out, job);
-  } catch (const std::ios_base::failure&) {
-    // The device holds the reason.
+  const QString file = QDir::toNativeSeparators(QDir::cleanPath(path));
+  if (saved.replaced) {
+    // Written and in place, but not yet safe on the disk: say so and carry on.
+    report(tr("The program was written to \"%1\", but %2.").arg(file, *saved.problem));
+    return true;
   }
-  if (!out || file.error() != QFileDevice::NoError) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return failed(reason);
+  QString reason = *saved.problem;
+  if (!reason.endsWith(QLatin1Char('.'))) {
+    reason += QLatin1Char('.');
   }
-  if (file.size() != buffer.written()) {  // never commit a file the disk took only part of
-    const QString reason = tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(buffer.written());
-    file.cancelWriting();
-    return failed(reason);
-  }
-  if (!file.commit()) {
-    return failed(file.errorString());
-  }
-  return true;
+  *problem = tr("Could not write \"%1\": %2\n\n"
+                "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
+                "and the free space on the drive, then press START again.")
+                 .arg(file, reason);
+  return false;
 }
 
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
@@ -612,6 +587,7 @@ void MainWindow::onTimer() {
   timer_->stop();
   reset_->setEnabled(true);
   reset_->setText(tr("File Saved:      Press for Reset"));
+  reset_->setFocus();
 }
 
 void MainWindow::onResetClicked() {

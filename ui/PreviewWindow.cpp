@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QBuffer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -23,7 +22,7 @@
 #include "Version.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
-#include "ui/FileTarget.h"
+#include "ui/SaveInOneStep.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
@@ -203,7 +202,11 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     return false;
   }
   const auto failed = [&](const QString& reason) {
-    *problem = tr("Could not save the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
+    QString sentence = reason;
+    if (sentence.endsWith(QLatin1Char('.'))) {
+      sentence.chop(1);
+    }
+    *problem = tr("Could not save the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), sentence);
     return false;
   };
   const QSize size = pictureSize();
@@ -217,23 +220,14 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
-  if (IsSpecialFile(path)) {
-    return failed(tr("it is not a regular file (a device or other special file), so it is not replaced"));
+  const SaveResult saved = SaveInOneStep(
+      path, [&bytes](std::ostream& out) { out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size())); });
+  if (saved.problem && saved.replaced) {
+    *problem = tr("The picture was saved to \"%1\", but %2.").arg(QDir::toNativeSeparators(path), *saved.problem);
+    return false;
   }
-  // Unbuffered, a write the disk takes only in part shows here, not as a commit of a short file.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return failed(file.errorString());
-  }
-  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
-    const QString reason = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(bytes.size());
-    file.cancelWriting();
-    return failed(reason);
-  }
-  if (!file.commit()) {
-    return failed(file.errorString());
+  if (saved.problem) {
+    return failed(*saved.problem);
   }
   return true;
 }

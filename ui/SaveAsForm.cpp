@@ -54,9 +54,21 @@ QList<DriveEntry> ListDrives() {
     const QString label = volume.name();
     volumes.append({label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'), root});
   }
+  return ArrangeDrives(home, volumes);
+}
+
+QList<DriveEntry> ArrangeDrives(const QString& home, QList<DriveEntry> volumes) {
+  volumes.removeIf([&home](const DriveEntry& volume) { return volume.root == home; });
   std::sort(volumes.begin(), volumes.end(),
             [](const DriveEntry& a, const DriveEntry& b) { return a.root < b.root; });
 
+  // The root folder is always a drive, also where it is no mount point of its own
+  // (a chroot, a container).
+  const QString root = QStringLiteral("/");
+  if (home != root && std::none_of(volumes.begin(), volumes.end(),
+                                   [&root](const DriveEntry& volume) { return volume.root == root; })) {
+    volumes.prepend({root, root});
+  }
   QList<DriveEntry> drives{{home + QStringLiteral(" [") + SaveAsForm::tr("home") + QLatin1Char(']'), home}};
   drives.append(volumes);
   return drives;
@@ -113,8 +125,15 @@ SaveAsForm::SaveAsForm(OutputLocation& location, QWidget* parent)
 
 void SaveAsForm::load(const QString& lastFileName) {
   const QString home = QDir::cleanPath(QDir::homePath());
-  location_.dirlocation = home;
+  // Made again after it was closed from its title bar, the dialog opens the folder
+  // chosen before: START writes there, and Directory keeps showing it.
+  const QString chosen = location_.dirlocation;
   fileName_->setText(lastFileName);
+  if (!chosen.isEmpty() && chosen != home && openFolder(chosen, nullptr)) {
+    selectDriveQuietly(DriveIndexOf(chosen));
+    return;
+  }
+  location_.dirlocation = home;
 
   QString reason;
   if (openFolder(home, &reason)) {
@@ -198,6 +217,20 @@ void SaveAsForm::reportUnreadable(const QString& what, const QString& reason) {
           : tr("The folder \"%1\" stays chosen. Choose another drive or folder.")
                 .arg(QDir::toNativeSeparators(dir_->path()));
   ShowProblem(isVisible() ? this : parentWidget(), title, opening + QStringLiteral("\n\n") + staying);
+}
+
+int SaveAsForm::DriveIndexOf(const QString& folder) const {
+  int best = 0;
+  qsizetype longest = -1;
+  for (int i = 0; i < drive_->count(); ++i) {
+    const QString root = drive_->itemData(i, kRootRole).toString();
+    const bool inside = folder == root || folder.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+    if (inside && root.size() > longest) {
+      best = i;
+      longest = root.size();
+    }
+  }
+  return best;
 }
 
 void SaveAsForm::selectDriveQuietly(int index) {

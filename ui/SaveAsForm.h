@@ -40,6 +40,11 @@ struct DriveEntry {
 // The drive selector's entries: the home folder, then the user's mounted volumes.
 [[nodiscard]] QList<DriveEntry> ListDrives();
 
+// The home folder first, then the volumes by their folder, with the root folder
+// among them even where it is no mount point (a chroot, a container), so that a
+// folder can always be opened. A volume at the home folder is not listed again.
+[[nodiscard]] QList<DriveEntry> ArrangeDrives(const QString& home, QList<DriveEntry> volumes);
+
 class SaveAsForm : public QWidget {
   Q_OBJECT
 
@@ -49,8 +54,8 @@ class SaveAsForm : public QWidget {
 
   explicit SaveAsForm(OutputLocation& location, QWidget* parent = nullptr);
 
-  // The Load steps: the home folder, and `lastFileName` (the SaveTo caption) back
-  // in the file-name box.
+  // The Load steps: the home folder (or, when the dialog is made again, the folder
+  // chosen before), and `lastFileName` (the SaveTo caption) back in the file-name box.
   void load(const QString& lastFileName);
 
   [[nodiscard]] QString fileName() const { return fileName_->text(); }
@@ -71,6 +76,8 @@ class SaveAsForm : public QWidget {
   [[nodiscard]] bool openFolder(const QString& folder, QString* reason);
   void reportUnreadable(const QString& what, const QString& reason);
   void selectDriveQuietly(int index);
+  // The drive entry whose folder holds folder (the longest such root), else the first.
+  [[nodiscard]] int DriveIndexOf(const QString& folder) const;
 
   OutputLocation& location_;
   QComboBox* drive_;

@@ -43,7 +43,7 @@ class SaveAsFormTest : public QObject {
   void pastedNameIsCleanedInOneStep();
   void emptiedNameNamesNoFile();
   void doneHidesAndKeepsEverything();
-  void closedDialogComesBackWithTheLastNameInTheHomeFolder();
+  void closedDialogComesBackWithTheLastNameAndFolder();
   void choosingADriveOpensItsRoot();
   void homeFolderWithSpacesOpensExactly();
   void unreadableFolderKeepsThePreviousOne();
@@ -51,6 +51,8 @@ class SaveAsFormTest : public QObject {
   void missingHomeFolderFallsBackToAReadableDrive();
   void userVolumes_data();
   void userVolumes();
+  void drivesAlwaysOfferTheRoot_data();
+  void drivesAlwaysOfferTheRoot();
 
  private:
   void makeWindow(const QString& homeSubfolder = QString());
@@ -272,7 +274,7 @@ void SaveAsFormTest::doneHidesAndKeepsEverything() {
   verifyChosenFolder(jobs, QStringLiteral("lot 7.GC"));
 }
 
-void SaveAsFormTest::closedDialogComesBackWithTheLastNameInTheHomeFolder() {
+void SaveAsFormTest::closedDialogComesBackWithTheLastNameAndFolder() {
   const QString jobs = home_->filePath(QStringLiteral("jobs"));
   QVERIFY(QDir().mkdir(jobs));
   openFolder(jobs);
@@ -286,9 +288,19 @@ void SaveAsFormTest::closedDialogComesBackWithTheLastNameInTheHomeFolder() {
   QCOMPARE(directoryTip(), jobs);
   QCOMPARE(saveTo(), QStringLiteral("lot7.GC"));
 
-  // The readiness step reads the file name, which makes the dialog again.
+  // The readiness step reads the file name, which makes the dialog again: in the
+  // folder chosen before, so that Directory keeps showing where START writes.
   QTest::keyClicks(Named<QLineEdit>(window_.get(), "StartingNumber"), QStringLiteral("1"));
   QVERIFY(!form()->isVisible());
+  verifyChosenFolder(jobs, QStringLiteral("lot7.GC"));
+  QCOMPARE(drive()->currentIndex(), 0);  // the home folder's drive holds it
+
+  // A chosen folder that is gone by then gives way to the home folder.
+  closed = form();
+  closed->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(QDir(jobs).removeRecursively());
+  QTest::keyClicks(Named<QLineEdit>(window_.get(), "StartingNumber"), QStringLiteral("2"));
   verifyChosenFolder(home_->path(), QStringLiteral("lot7.GC"));
 }
 
@@ -362,6 +374,34 @@ void SaveAsFormTest::missingHomeFolderFallsBackToAReadableDrive() {
   QVERIFY(!dir()->path().isEmpty());
   QCOMPARE(drive()->itemData(drive()->currentIndex()).toString(), dir()->path());
   verifyChosenFolder(dir()->path(), QStringLiteral("Engraving_M2.GC"));
+}
+
+void SaveAsFormTest::drivesAlwaysOfferTheRoot_data() {
+  QTest::addColumn<QString>("home");
+  QTest::addColumn<QStringList>("volumes");  // roots of the mounted user volumes
+  QTest::addColumn<QStringList>("offered");  // roots in the drive selector, in order
+  QTest::newRow("root mounted") << "/home/op" << QStringList{"/media/op/USB", "/"}
+                                << QStringList{"/home/op", "/", "/media/op/USB"};
+  // A chroot or a container: "/" is no mount point, and no volume may be found at all.
+  QTest::newRow("no volume at all") << "/home/op" << QStringList{} << QStringList{"/home/op", "/"};
+  QTest::newRow("only a stick") << "/root" << QStringList{"/mnt/stick"} << QStringList{"/root", "/", "/mnt/stick"};
+  QTest::newRow("home is the root") << "/" << QStringList{"/"} << QStringList{"/"};
+  QTest::newRow("home is a volume") << "/mnt/home" << QStringList{"/mnt/home"} << QStringList{"/mnt/home", "/"};
+}
+
+void SaveAsFormTest::drivesAlwaysOfferTheRoot() {
+  QFETCH(QString, home);
+  QFETCH(QStringList, volumes);
+  QFETCH(QStringList, offered);
+  QList<DriveEntry> entries;
+  for (const QString& root : volumes) {
+    entries.append({root, root});
+  }
+  QStringList roots;
+  for (const DriveEntry& drive : ArrangeDrives(home, entries)) {
+    roots << drive.root;
+  }
+  QCOMPARE(roots, offered);
 }
 
 void SaveAsFormTest::userVolumes_data() {
