@@ -127,6 +127,9 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void startWritesWhatTheGeneratorWrites();
   void wholeCycle();
   void checkBoxStaysUsableWhileLockedAndAppliesNextTime();
+  void nothingRunsStartUnderTheResetButton_data();
+  void nothingRunsStartUnderTheResetButton();
+  void lockedEntriesAllTurnGrey();
 
   void refusedStartLeavesTheWindowEditing_data();
   void refusedStartLeavesTheWindowEditing();
@@ -690,6 +693,80 @@ void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 
+void MainWindowTest::nothingRunsStartUnderTheResetButton_data() {
+  QTest::addColumn<int>("gesture");
+  QTest::addColumn<bool>("tickMeanwhile");  // the check box stays usable while locked
+  enum Gesture { Mouse, Space, Enter, Return };
+  QTest::newRow("mouse") << int{Mouse} << false;
+  QTest::newRow("space") << int{Space} << false;
+  QTest::newRow("space after a check-box change") << int{Space} << true;
+  QTest::newRow("enter") << int{Enter} << false;
+  QTest::newRow("return after a check-box change") << int{Return} << true;
+}
+
+// After START the job is done: whatever reaches the START button beneath the reset
+// button writes nothing and does not restart the wait; the keyboard goes to the
+// reset button once it can be pressed.
+void MainWindowTest::nothingRunsStartUnderTheResetButton() {
+  QFETCH(int, gesture);
+  QFETCH(bool, tickMeanwhile);
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  child<QTimer>("Timer1")->setInterval(500);
+  typeInto(startingNumber(), QStringLiteral("5"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  QVERIFY(reset()->isVisible());
+  QVERIFY2(!start()->hasFocus(), "the keyboard left START");
+  const QByteArray marker("written once\r\n");
+  WriteFile(defaultOutput(), marker);
+  if (tickMeanwhile) {
+    QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton, {}, QPoint(60, 10));
+  }
+  QTest::qWait(300);
+  start()->setFocus();  // as a Tab could bring it back
+  switch (gesture) {
+    case 0:
+      QTest::mouseClick(start(), Qt::LeftButton);
+      break;
+    case 1:
+      QTest::keyClick(start(), Qt::Key_Space);
+      break;
+    case 2:
+      QTest::keyClick(start(), Qt::Key_Enter);
+      break;
+    default:
+      QTest::keyClick(start(), Qt::Key_Return);
+      break;
+  }
+  QCOMPARE(ReadAll(defaultOutput()), marker);
+  QCOMPARE(TakeProblems(), QStringList());
+  // The wait was not restarted: the reset comes 500 ms after the one START.
+  QTRY_VERIFY_WITH_TIMEOUT(reset()->isEnabled(), 400);
+  QVERIFY2(reset()->hasFocus(), "the reset button takes the keyboard");
+  QTest::keyClick(reset(), Qt::Key_Space);
+  QVERIFY(!reset()->isVisible());
+  QVERIFY(startingNumber()->hasFocus());
+  QCOMPARE(ReadAll(defaultOutput()), marker);
+}
+
+// Locked, the three typed entries look alike: the style's grey for a disabled entry.
+void MainWindowTest::lockedEntriesAllTurnGrey() {
+  child<QTimer>("Timer1")->setInterval(10);
+  typeInto(startingNumber(), QStringLiteral("5"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QVERIFY(reset()->isVisible());
+  for (QLineEdit* field : {startingNumber(), numberofPlates(), txtheight()}) {
+    QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+    QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Base),
+             QApplication::palette(field).color(QPalette::Disabled, QPalette::Base));
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base),
+             QApplication::palette(field).color(QPalette::Active, QPalette::Base));
+  }
+  QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base) !=
+          QApplication::palette().color(QPalette::Active, QPalette::Base));
+}
+
 enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, NameIsAPipe, ReadOnlyFolder };
 
 void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
@@ -780,6 +857,8 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
              qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
   }
   QVERIFY2(problems.first().contains(QStringLiteral("Nothing was written")), qPrintable(problems.first()));
+  QVERIFY2(problems.first().count(QStringLiteral("starting number"), Qt::CaseInsensitive) <= 1,
+           qPrintable(QStringLiteral("the advice is given once: ") + problems.first()));
 
   // Straight back to editing, entries kept, nothing changed before the refusal.
   QVERIFY(lockedInputs().isEmpty());

@@ -3,6 +3,7 @@
 // and folders that cannot be read.
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ class SaveAsFormTest : public QObject {
   void emptiedNameNamesNoFile();
   void doneHidesAndKeepsEverything();
   void closedDialogComesBackWithTheLastNameAndFolder();
+  void startWritesWhereTheDirectoryLabelSays();
   void choosingADriveOpensItsRoot();
   void homeFolderWithSpacesOpensExactly();
   void unreadableFolderKeepsThePreviousOne();
@@ -302,6 +304,24 @@ void SaveAsFormTest::closedDialogComesBackWithTheLastNameAndFolder() {
   QVERIFY(QDir(jobs).removeRecursively());
   QTest::keyClicks(Named<QLineEdit>(window_.get(), "StartingNumber"), QStringLiteral("2"));
   verifyChosenFolder(home_->path(), QStringLiteral("lot7.GC"));
+}
+
+// Choose a folder, close the dialog from its title bar, press START: the program
+// goes to the folder Directory shows, and Directory still shows it afterwards.
+void SaveAsFormTest::startWritesWhereTheDirectoryLabelSays() {
+  QTest::keyClicks(Named<QLineEdit>(window_.get(), "StartingNumber"), QStringLiteral("1"));
+  const QString jobs = home_->filePath(QStringLiteral("jobs"));
+  QVERIFY(QDir().mkdir(jobs));
+  openFolder(jobs);
+  form()->close();  // from its title bar
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(directoryTip(), jobs);
+  QTest::mouseClick(Named<QPushButton>(window_.get(), "Command1"), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  QVERIFY(QFileInfo(jobs + QStringLiteral("/Engraving_M2.GC")).isFile());
+  QVERIFY(!QFileInfo::exists(home_->filePath(QStringLiteral("Engraving_M2.GC"))));
+  QCOMPARE(directoryTip(), jobs);
+  QCOMPARE(location().completefilelocation, jobs + QStringLiteral("/Engraving_M2.GC"));
 }
 
 void SaveAsFormTest::choosingADriveOpensItsRoot() {
