@@ -289,10 +289,8 @@ ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std:
       file->Commit();
       replaced.push_back(product->path);
     } catch (const FileWriteError& failure) {
+      // The failure's own message says when its file was replaced; name the ones before it.
       err << kCommand << ": " << failure.what() << '\n';
-      if (failure.target_changed()) {
-        replaced.push_back(product->path);
-      }
       for (const std::string& path : replaced) {
         err << kCommand << ": " << Quoted(path) << " was replaced with the new content\n";
       }
