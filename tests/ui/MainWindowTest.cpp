@@ -130,6 +130,7 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void nothingRunsStartUnderTheResetButton_data();
   void nothingRunsStartUnderTheResetButton();
   void lockedEntriesAllTurnGrey();
+  void startReplacesTheFileALinkNamesAndKeepsItsOwner();
 
   void refusedStartLeavesTheWindowEditing_data();
   void refusedStartLeavesTheWindowEditing();
@@ -767,7 +768,35 @@ void MainWindowTest::lockedEntriesAllTurnGrey() {
           QApplication::palette().color(QPalette::Active, QPalette::Base));
 }
 
-enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, NameIsAPipe, ReadOnlyFolder };
+// START follows a link to the file it names, also before that file exists (the
+// link stays); an existing file keeps its owner and group (run as the superuser).
+void MainWindowTest::startReplacesTheFileALinkNamesAndKeepsItsOwner() {
+  QVERIFY(QDir().mkdir(home_->filePath(QStringLiteral("programs"))));
+  QVERIFY(QFile::link(QStringLiteral("programs/today.GC"), defaultOutput()));
+  child<QTimer>("Timer1")->setInterval(10);
+  typeInto(startingNumber(), QStringLiteral("7"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  const QString today = home_->filePath(QStringLiteral("programs/today.GC"));
+  QVERIFY(QFileInfo(today).isFile());
+  QCOMPARE(QFileInfo(defaultOutput()).symLinkTarget(), today);
+
+  if (::chown(QFile::encodeName(today).constData(), 65534, 65534) != 0) {
+    QSKIP("giving a file to another user needs the superuser");
+  }
+  QTRY_VERIFY(reset()->isEnabled());
+  QTest::mouseClick(reset(), Qt::LeftButton);
+  typeInto(startingNumber(), QStringLiteral("8"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  struct stat written {};
+  QCOMPARE(::stat(QFile::encodeName(today).constData(), &written), 0);
+  QCOMPARE(written.st_uid, uid_t{65534});
+  QCOMPARE(written.st_gid, gid_t{65534});
+  QVERIFY(ReadAll(today).contains(";8\r\n"));
+}
+
+enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, NameIsAPipe, ReadOnlyFolder, LinkLoop, OthersLink };
 
 void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   QTest::addColumn<QString>("startingNumber");
@@ -786,6 +815,11 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   row("name is a pipe", "1", "10", Setup::NameIsAPipe, {"<path>", "not a regular file", "File > Save As"});
   if (::geteuid() != 0) {  // permissions do not stop root
     row("read-only folder", "1", "10", Setup::ReadOnlyFolder, {"<path>", "cannot be written", "File > Save As"});
+  }
+  row("link loop", "1", "10", Setup::LinkLoop, {"<path>", "too many levels of symbolic links", "File > Save As"});
+  if (::geteuid() == 0) {  // only the superuser can give a link to another user
+    row("another user's link in a shared folder", "1", "10", Setup::OthersLink,
+        {"<path>", "symbolic link in a shared folder", "File > Save As"});
   }
 }
 
@@ -837,6 +871,20 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
       QCOMPARE(::mkfifo(QFile::encodeName(defaultOutput()).constData(), 0600), 0);
       concerned = defaultOutput();
       break;
+    case Setup::LinkLoop:
+      QVERIFY(QFile::link(QStringLiteral("loop.GC"), defaultOutput()));
+      QVERIFY(QFile::link(QStringLiteral("Engraving_M2.GC"), home_->filePath(QStringLiteral("loop.GC"))));
+      concerned = defaultOutput();
+      break;
+    case Setup::OthersLink: {
+      // The home folder made shared like /tmp, and a link someone else left in it.
+      WriteFile(home_->filePath(QStringLiteral("theirs.GC")), old);
+      QVERIFY(QFile::link(QStringLiteral("theirs.GC"), defaultOutput()));
+      QCOMPARE(::lchown(QFile::encodeName(defaultOutput()).constData(), 65534, 65534), 0);
+      QCOMPARE(::chmod(QFile::encodeName(home_->path()).constData(), 01777), 0);
+      concerned = defaultOutput();
+      break;
+    }
   }
   const QStringList before = homeEntries();
 
@@ -871,6 +919,10 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QCOMPARE(homeEntries(), before);
   if (static_cast<Setup>(setup) == Setup::NameIsAPipe) {
     QVERIFY2(!QFileInfo(defaultOutput()).isFile(), "the pipe was replaced by a file");
+  }
+  if (static_cast<Setup>(setup) == Setup::OthersLink) {
+    QCOMPARE(ReadAll(home_->filePath(QStringLiteral("theirs.GC"))), old);
+    QCOMPARE(::chmod(QFile::encodeName(home_->path()).constData(), 0700), 0);
   }
   if (static_cast<Setup>(setup) == Setup::ReadOnlyFolder) {
     QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
