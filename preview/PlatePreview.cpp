@@ -17,46 +17,12 @@
 namespace serial_engraver::preview {
 namespace {
 
-// What the operator has to do before there is anything to draw; nothing when the
-// entries are ready. The same rule as START's readiness, except for the file name.
-std::optional<std::string> NotReady(const JobSettings& entries) {
-  const bool startvalid = ValidateDigits(entries.startingnumber);
-  const bool countvalid = ValidateDigits(entries.platecount);
-  const bool heightvalid = ValidateHeight(entries.textheight);
-  // The file name does not change the cut: any name stands in for it.
-  const bool ready = CheckReady({entries.startingnumber, entries.platecount, entries.textheight, entries.depth,
-                                 entries.feedrate, "preview", startvalid, countvalid, heightvalid});
-  if (!startvalid) {
-    return "The Starting Number takes the digits 0 to 9 only.";
-  }
-  if (entries.startingnumber.empty()) {
-    return "Type a Starting Number to see its plate.";
-  }
-  if (!countvalid) {
-    return "The Number of Items to Engrave takes the digits 0 to 9 only.";
-  }
-  if (entries.platecount.empty()) {
-    return "Type the Number of Items to Engrave.";
-  }
-  if (!heightvalid) {
-    return "The Text Height takes digits and one decimal point only, such as .124.";
-  }
-  if (entries.textheight.empty() || entries.textheight == ".") {
-    return "Type a Text Height, such as .124.";
-  }
-  if (entries.depth.empty()) {
-    return "Select an Engraving Depth.";
-  }
-  if (entries.feedrate.empty()) {
-    return "Select a Feedrate.";
-  }
-  if (entries.zsafe.empty()) {
-    return "Select a Safe Z Travel Distance.";
-  }
-  if (!ready) {
-    return "START is not ready for these entries.";
-  }
-  return std::nullopt;
+// Why there is nothing to draw yet; nothing when the entries are ready. START's
+// readiness, except for the file name, which does not change the cut.
+std::optional<NotReady> NotReadyFor(const JobSettings& entries) {
+  return CheckReady({entries.startingnumber, entries.platecount, entries.textheight, entries.depth, entries.feedrate,
+                     entries.zsafe, "preview", ValidateDigits(entries.startingnumber),
+                     ValidateDigits(entries.platecount), ValidateHeight(entries.textheight)});
 }
 
 PreviewOutcome Refused(std::string reason, int plate_count = 0) {
@@ -67,6 +33,32 @@ PreviewOutcome Refused(std::string reason, int plate_count = 0) {
 }
 
 }  // namespace
+
+std::string_view NotReadyText(NotReady reason) {
+  switch (reason) {
+    case NotReady::StartingNumberInvalid:
+      return "The Starting Number takes the digits 0 to 9 only.";
+    case NotReady::StartingNumberMissing:
+      return "Type a Starting Number to see its plate.";
+    case NotReady::CountInvalid:
+      return "The Number of Items to Engrave takes the digits 0 to 9 only.";
+    case NotReady::CountMissing:
+      return "Type the Number of Items to Engrave.";
+    case NotReady::HeightInvalid:
+      return "The Text Height takes digits and one decimal point only, such as .124.";
+    case NotReady::HeightMissing:
+      return "Type a Text Height, such as .124.";
+    case NotReady::DepthMissing:
+      return "Select an Engraving Depth.";
+    case NotReady::FeedrateMissing:
+      return "Select a Feedrate.";
+    case NotReady::SafeZMissing:
+      return "Select a Safe Z Travel Distance.";
+    case NotReady::FileNameMissing:
+      break;
+  }
+  return "Type an output file name under File > Save As.";
+}
 
 std::string FixedText(double value, int decimals) {
   std::array<char, 64> buffer{};
@@ -83,8 +75,10 @@ std::string FixedText(double value, int decimals) {
 }
 
 PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
-  if (const std::optional<std::string> reason = NotReady(entries)) {
-    return Refused(*reason);
+  if (const std::optional<NotReady> not_ready = NotReadyFor(entries)) {
+    PreviewOutcome outcome = Refused(std::string(NotReadyText(*not_ready)));
+    outcome.not_ready = not_ready;
+    return outcome;
   }
   // The whole job, exactly as START prepares it.
   PrepareResult prepared = PrepareJob(entries);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "generator/JobSettings.h"
+#include "rules/InputRules.h"
 #include "preview/PlateDrawing.h"
 
 namespace serial_engraver::preview {
@@ -25,8 +26,11 @@ struct PlatePreview {
 struct PreviewOutcome {
   std::optional<PlatePreview> preview;
   // Why there is no drawing (empty with one): not ready, refused as START would,
-  // or no plate to draw.
+  // or no plate to draw; in English, as the command line words it.
   std::string reason;
+  // Set when the reason is that START is not ready for the entries: the window
+  // words it from this value.
+  std::optional<NotReady> not_ready;
   // Plates in the job once the entries are ready and START would accept them; else 0.
   int plate_count = 0;
 };
@@ -42,6 +46,9 @@ struct PreviewOutcome {
 // The line under the drawing: plate, number, overall size and digit height.
 // "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in"
 [[nodiscard]] std::string Caption(const PlatePreview& preview);
+
+// The English text of a reason START is not ready, as the preview's reason.
+[[nodiscard]] std::string_view NotReadyText(NotReady reason);
 
 // A number with a fixed count of decimals, locale-free: FixedText(0.4341, 3) is "0.434".
 [[nodiscard]] std::string FixedText(double value, int decimals);

@@ -32,10 +32,38 @@ std::optional<std::string> HeightReplacement(std::string_view text) {
   return std::nullopt;
 }
 
-bool CheckReady(const ReadinessInputs& in) {
-  return !in.startingnumber.empty() && in.startvalid && !in.numberofplates.empty() && in.countvalid &&
-         in.heightvalid && !in.textheight.empty() && in.textheight != "." && !in.depth.empty() &&
-         !in.feedrate.empty() && !in.filename.empty();
+std::optional<NotReady> CheckReady(const ReadinessInputs& in) {
+  if (!in.startvalid) {
+    return NotReady::StartingNumberInvalid;
+  }
+  if (in.startingnumber.empty()) {
+    return NotReady::StartingNumberMissing;
+  }
+  if (!in.countvalid) {
+    return NotReady::CountInvalid;
+  }
+  if (in.numberofplates.empty()) {
+    return NotReady::CountMissing;
+  }
+  if (!in.heightvalid) {
+    return NotReady::HeightInvalid;
+  }
+  if (in.textheight.empty() || in.textheight == ".") {
+    return NotReady::HeightMissing;
+  }
+  if (in.depth.empty()) {
+    return NotReady::DepthMissing;
+  }
+  if (in.feedrate.empty()) {
+    return NotReady::FeedrateMissing;
+  }
+  if (in.zsafe.empty()) {
+    return NotReady::SafeZMissing;
+  }
+  if (in.filename.empty()) {
+    return NotReady::FileNameMissing;
+  }
+  return std::nullopt;
 }
 
 }  // namespace serial_engraver

@@ -26,13 +26,30 @@ struct ReadinessInputs {
   std::string_view textheight;
   std::string_view depth;     // selected item, empty when none
   std::string_view feedrate;  // selected item, empty when none
+  std::string_view zsafe;     // selected item, empty when none
   std::string_view filename;  // the output file-name box
   bool startvalid = true;
   bool countvalid = true;
   bool heightvalid = true;
 };
 
-// START is offered only while this holds: every input present and valid.
-[[nodiscard]] bool CheckReady(const ReadinessInputs& inputs);
+// Why START is not offered: the first input, in the window's order, that is
+// missing or invalid. Each front end words these reasons itself.
+enum class NotReady {
+  StartingNumberInvalid,
+  StartingNumberMissing,
+  CountInvalid,
+  CountMissing,
+  HeightInvalid,
+  HeightMissing,  // also a height of "." alone
+  DepthMissing,
+  FeedrateMissing,
+  SafeZMissing,
+  FileNameMissing,
+};
+
+// START is offered only while every input is present and valid: nothing then,
+// else the reason it is not.
+[[nodiscard]] std::optional<NotReady> CheckReady(const ReadinessInputs& inputs);
 
 }  // namespace serial_engraver

@@ -449,9 +449,10 @@ void MainWindow::updateStart() {
   const std::string height = txtheight_->text().toStdString();
   const std::string depth = SelectedText(depth_).toStdString();
   const std::string feedrate = SelectedText(feedrate_).toStdString();
+  const std::string zsafe = SelectedText(zsafe_).toStdString();
   const std::string fileName = saveAsForm()->fileName().toStdString();
-  const bool ready = CheckReady({start, count, height, depth, feedrate, fileName, startvalid_, countvalid_,
-                                 heightvalid_});
+  const bool ready = !CheckReady({start, count, height, depth, feedrate, zsafe, fileName, startvalid_, countvalid_,
+                                  heightvalid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   SetButtonColour(start_, ready ? kGreen : buttonFace_);

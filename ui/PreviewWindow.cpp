@@ -22,6 +22,7 @@
 #include "Version.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
+#include "ui/NotReadyMessages.h"
 #include "ui/SaveInOneStep.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
@@ -180,11 +181,15 @@ void PreviewWindow::refresh() {
     info_->setText(FromStd(preview::Caption(*outcome_.preview)));
     pages_->setCurrentWidget(canvas_);
   } else {
-    reason_->setText(FromStd(outcome_.reason));
+    reason_->setText(reasonText());
     info_->clear();
     pages_->setCurrentWidget(reason_);
   }
   canvas_->update();
+}
+
+QString PreviewWindow::reasonText() const {
+  return outcome_.not_ready ? NotReadyMessage(*outcome_.not_ready) : FromStd(outcome_.reason);
 }
 
 QSize PreviewWindow::pictureSize() const {
@@ -198,7 +203,7 @@ QSize PreviewWindow::pictureSize() const {
 
 bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
   if (!outcome_.preview) {
-    *problem = tr("There is no drawing to save. %1").arg(FromStd(outcome_.reason));
+    *problem = tr("There is no drawing to save. %1").arg(reasonText());
     return false;
   }
   const auto failed = [&](const QString& reason) {

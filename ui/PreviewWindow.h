@@ -58,6 +58,8 @@ class PreviewWindow : public QWidget {
  private:
   void refresh();
   void onSaveClicked();
+  // Why there is no drawing, in the window's words.
+  [[nodiscard]] QString reasonText() const;
   [[nodiscard]] QSize pictureSize() const;
 
   std::function<JobSettings()> entries_;

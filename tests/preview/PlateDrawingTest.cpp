@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -395,6 +396,7 @@ struct ReasonCase {
   const char* height;
   const char* depth;
   std::string reason;  // a part of it
+  std::optional<NotReady> not_ready = std::nullopt;  // set when START is not ready
 };
 
 void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
@@ -408,17 +410,18 @@ TEST_P(NoDrawing, GivesTheReason) {
   const PreviewOutcome outcome = PreviewPlate(entries, 1);
   EXPECT_FALSE(outcome.preview.has_value());
   EXPECT_NE(outcome.reason.find(GetParam().reason), std::string::npos) << outcome.reason;
+  EXPECT_EQ(outcome.not_ready, GetParam().not_ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoDrawing,
     ::testing::Values(
-        ReasonCase{"NoStartingNumber", "", "10", ".124", ".002", "Type a Starting Number"},
-        ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002", "digits 0 to 9 only"},
-        ReasonCase{"NoCount", "1", "", ".124", ".002", "Number of Items to Engrave"},
-        ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002", "Type a Text Height"},
-        ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002", "Text Height takes digits"},
-        ReasonCase{"NoDepth", "1", "10", ".124", "", "Engraving Depth"},
+        ReasonCase{"NoStartingNumber", "", "10", ".124", ".002", "Type a Starting Number", NotReady::StartingNumberMissing},
+        ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002", "digits 0 to 9 only", NotReady::StartingNumberInvalid},
+        ReasonCase{"NoCount", "1", "", ".124", ".002", "Number of Items to Engrave", NotReady::CountMissing},
+        ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002", "Type a Text Height", NotReady::HeightMissing},
+        ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002", "Text Height takes digits", NotReady::HeightInvalid},
+        ReasonCase{"NoDepth", "1", "10", ".124", "", "Engraving Depth", NotReady::DepthMissing},
         ReasonCase{"CountTooLarge", "1", "32767", ".124", ".002",
                    ProblemMessage(JobProblem::PlateCountTooLarge)},
         ReasonCase{"LastPlateTooLong", "999999999999999", "2", ".124", ".002",

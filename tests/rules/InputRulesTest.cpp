@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace serial_engraver {
@@ -55,14 +56,16 @@ TEST(HeightReplacement, OnlyTwoFullStopsBecomeOne) {
 struct ReadyCase {
   const char* name;
   ReadinessInputs inputs;
-  bool ready;
+  std::optional<NotReady> reason;  // nothing: ready
 };
 
 class Readiness : public testing::TestWithParam<ReadyCase> {};
 
-TEST_P(Readiness, NeedsEveryInputPresentAndValid) { EXPECT_EQ(CheckReady(GetParam().inputs), GetParam().ready); }
+TEST_P(Readiness, NeedsEveryInputPresentAndValidAndNamesTheFirstThatIsNot) {
+  EXPECT_EQ(CheckReady(GetParam().inputs), GetParam().reason);
+}
 
-ReadinessInputs Ready() { return {"1234", "10", ".124", ".002", "10", "Engraving_M2.GC", true, true, true}; }
+ReadinessInputs Ready() { return {"1234", "10", ".124", ".002", "10", ".050", "Engraving_M2.GC", true, true, true}; }
 
 template <typename Change>
 ReadinessInputs With(Change change) {
@@ -74,19 +77,38 @@ ReadinessInputs With(Change change) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Readiness,
     testing::Values(
-        ReadyCase{"AllPresent", Ready(), true},
-        ReadyCase{"NoStartingNumber", With([](auto& in) { in.startingnumber = ""; }), false},
-        ReadyCase{"InvalidStartingNumber", With([](auto& in) { in.startvalid = false; }), false},
-        ReadyCase{"NoCount", With([](auto& in) { in.numberofplates = ""; }), false},
-        ReadyCase{"InvalidCount", With([](auto& in) { in.countvalid = false; }), false},
-        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.numberofplates = "0"; }), true},
-        ReadyCase{"InvalidHeight", With([](auto& in) { in.heightvalid = false; }), false},
-        ReadyCase{"NoHeight", With([](auto& in) { in.textheight = ""; }), false},
-        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.textheight = "."; }), false},
-        ReadyCase{"HeightThreePoints", With([](auto& in) { in.textheight = "..."; }), true},
-        ReadyCase{"NoDepth", With([](auto& in) { in.depth = ""; }), false},
-        ReadyCase{"NoFeedrate", With([](auto& in) { in.feedrate = ""; }), false},
-        ReadyCase{"NoFileName", With([](auto& in) { in.filename = ""; }), false}),
+        ReadyCase{"AllPresent", Ready(), std::nullopt},
+        ReadyCase{"NoStartingNumber", With([](auto& in) { in.startingnumber = ""; }), NotReady::StartingNumberMissing},
+        ReadyCase{"InvalidStartingNumber", With([](auto& in) { in.startvalid = false; }),
+                  NotReady::StartingNumberInvalid},
+        ReadyCase{"NoCount", With([](auto& in) { in.numberofplates = ""; }), NotReady::CountMissing},
+        ReadyCase{"InvalidCount", With([](auto& in) { in.countvalid = false; }), NotReady::CountInvalid},
+        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.numberofplates = "0"; }), std::nullopt},
+        ReadyCase{"InvalidHeight", With([](auto& in) { in.heightvalid = false; }), NotReady::HeightInvalid},
+        ReadyCase{"NoHeight", With([](auto& in) { in.textheight = ""; }), NotReady::HeightMissing},
+        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.textheight = "."; }), NotReady::HeightMissing},
+        ReadyCase{"HeightThreePoints", With([](auto& in) { in.textheight = "..."; }), std::nullopt},
+        ReadyCase{"NoDepth", With([](auto& in) { in.depth = ""; }), NotReady::DepthMissing},
+        ReadyCase{"NoFeedrate", With([](auto& in) { in.feedrate = ""; }), NotReady::FeedrateMissing},
+        ReadyCase{"NoSafeZ", With([](auto& in) { in.zsafe = ""; }), NotReady::SafeZMissing},
+        ReadyCase{"NoFileName", With([](auto& in) { in.filename = ""; }), NotReady::FileNameMissing},
+        // Several at once: the first in the window's order, an invalid text before an empty one.
+        ReadyCase{"InvalidStartBeforeAnEmptyOne", With([](auto& in) {
+                    in.startvalid = false;
+                    in.startingnumber = "";
+                  }),
+                  NotReady::StartingNumberInvalid},
+        ReadyCase{"CountBeforeDepthAndFileName", With([](auto& in) {
+                    in.numberofplates = "";
+                    in.depth = "";
+                    in.filename = "";
+                  }),
+                  NotReady::CountMissing},
+        ReadyCase{"FeedrateBeforeFileName", With([](auto& in) {
+                    in.feedrate = "";
+                    in.filename = "";
+                  }),
+                  NotReady::FeedrateMissing}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
