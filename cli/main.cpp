@@ -1,4 +1,5 @@
 // serial-engraver-cli: writes an engraving program from the command line.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,26 @@
 #include "cli/CommandLine.h"
 #include "cli/DescriptorBuffer.h"
 
+namespace {
+
+// A standard stream started closed keeps its number taken by a read-only /dev/null:
+// no file opened later gets it (a message meant for standard error could otherwise
+// land in a program), and writes to it still fail with "Bad file descriptor".
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (held >= 0 && held != fd) {
+        ::close(held);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   // Past a file size limit, report the failed write instead of dying half-way.
   std::signal(SIGXFSZ, SIG_IGN);
   std::ios::sync_with_stdio(false);
