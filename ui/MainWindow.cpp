@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -20,10 +20,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
-#include <ios>
-#include <locale>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "Version.h"
