@@ -76,6 +76,12 @@ class LineParser {
       block_.kind = BlockKind::Comment;
       return block_;
     }
+    if (text_.front() == '(') {
+      return Parenthesised();
+    }
+    if (text_.front() == 'o' || (text_.front() == 'O' && IsOWordLine())) {
+      return OWord();
+    }
     std::size_t begin = 0;
     int words = 0;
     while (true) {
@@ -101,6 +107,53 @@ class LineParser {
   }
 
  private:
+  // A whole line in parentheses; "(MSG, text)" is a message for the operator.
+  Block Parenthesised() {
+    if (text_.back() != ')' || text_.find_first_of("()", 1) != text_.size() - 1) {
+      Fail("a comment in parentheses must fill its line, without nested parentheses");
+    }
+    block_.kind = BlockKind::Comment;
+    const std::string_view inside = text_.substr(1, text_.size() - 2);
+    if (inside.starts_with("MSG,")) {
+      std::string_view message = inside.substr(4);
+      while (!message.empty() && message.front() == ' ') {
+        message.remove_prefix(1);
+      }
+      block_.message = message;
+    }
+    return block_;
+  }
+
+  [[nodiscard]] bool IsOWordLine() const {
+    const std::size_t space = text_.find(' ');
+    if (space == std::string_view::npos) {
+      return false;
+    }
+    const std::string_view keyword = text_.substr(space + 1);
+    return keyword == "sub" || keyword == "endsub" || keyword == "call";
+  }
+
+  // "o120 sub", "o120 endsub", "o120 call": nothing else on the line.
+  Block OWord() {
+    const std::size_t space = text_.find(' ');
+    if (space == std::string_view::npos) {
+      Fail("an o word needs sub, endsub or call after its number");
+    }
+    const std::string_view word = text_.substr(0, space);
+    block_.program = Code(word, word.substr(1));
+    const std::string_view keyword = text_.substr(space + 1);
+    if (keyword == "sub") {
+      block_.kind = BlockKind::SubroutineStart;
+    } else if (keyword == "endsub") {
+      block_.kind = BlockKind::SubroutineEnd;
+    } else if (keyword == "call") {
+      block_.kind = BlockKind::SubroutineCall;
+    } else {
+      FailWord("unknown o-word keyword in", text_);
+    }
+    return block_;
+  }
+
   [[noreturn]] void Fail(std::string_view reason) const {
     throw ToolpathError(line_, text_, reason);
   }
@@ -189,6 +242,13 @@ class LineParser {
       case 91:
         distance = DistanceMode::Incremental;
         break;
+      case 17:
+      case 20:
+      case 94:
+        Setting(code, word);
+        return;
+      case 21:
+        FailWord("millimetres are not read: the program must be in inches, not", word);
       default:
         FailWord("unknown word", word);
     }
@@ -205,12 +265,22 @@ class LineParser {
     }
   }
 
+  // G17, G20 and G94 state what the reader assumes anyway; each once a line.
+  void Setting(int code, std::string_view word) {
+    bool& seen = code == 17 ? saw_plane_ : code == 20 ? saw_units_ : saw_feed_mode_;
+    if (seen) {
+      FailWord("repeated word", word);
+    }
+    seen = true;
+  }
+
   void MWord(std::string_view word, std::string_view value) {
     ProgramControl control = ProgramControl::None;
     switch (Code(word, value)) {
       case 0:
         control = ProgramControl::Stop;
         break;
+      case 2:
       case 30:
         control = ProgramControl::End;
         break;
@@ -251,6 +321,9 @@ class LineParser {
   int line_;
   Block block_;
   bool saw_p_ = false;
+  bool saw_plane_ = false;
+  bool saw_units_ = false;
+  bool saw_feed_mode_ = false;
 };
 
 }  // namespace

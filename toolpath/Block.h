@@ -12,9 +12,12 @@
 namespace serial_engraver::toolpath {
 
 enum class BlockKind : std::uint8_t {
-  Comment,          // first character ";"
+  Comment,          // first character ";", or the whole line in parentheses
   Separator,        // empty, or one space: sits between sub-programs
   SubprogramStart,  // "O21" alone on its line
+  SubroutineStart,  // "o120 sub": an o-word subroutine begins
+  SubroutineEnd,    // "o120 endsub": it ends and returns
+  SubroutineCall,   // "o120 call"
   Words,            // G, M, X, Y, Z, R, F and P words
 };
 
@@ -23,7 +26,7 @@ enum class DistanceMode : std::uint8_t { Absolute, Incremental };  // G90, G91
 enum class ProgramControl : std::uint8_t {
   None,
   Stop,    // M0
-  End,     // M30
+  End,     // M30 or M2
   Call,    // M98 P<n>
   Return,  // M99
 };
@@ -38,15 +41,21 @@ struct Block {
   std::optional<double> z;
   std::optional<double> r;
   std::optional<double> f;
-  // The O number of a SubprogramStart, or the P word of a call.
+  // The O number of a SubprogramStart, the P word of a call, or the o number of
+  // an o-word line.
   int program = 0;
+  // The text of a "(MSG, text)" comment, which the controller shows the operator.
+  std::optional<std::string_view> message;
 
   [[nodiscard]] bool HasAxisWord() const { return x || y || z; }
 };
 
 // Throws ToolpathError naming line_number and text when the line is not of the
 // dialect: an unknown letter or word, a malformed number, a repeated word, words
-// that cannot stand together, or an extra space.
+// that cannot stand together, or an extra space. The header words G17 (X-Y plane),
+// G20 (inches) and G94 (feed per minute) are read and change nothing: the reader
+// works in inches on the X-Y plane; G21 (millimetres) is refused. The message of
+// a returned block points into text.
 [[nodiscard]] Block ParseBlock(std::string_view text, int line_number);
 
 }  // namespace serial_engraver::toolpath

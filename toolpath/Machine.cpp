@@ -1,11 +1,13 @@
 #include "toolpath/Machine.h"
 
 #include <array>
+#include <optional>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@ class Machine {
 
   Toolpath Run() {
     FindSubprograms();
+    CheckSubroutinesClosed();
     std::size_t next = 0;
     while (!ended_) {
       if (next >= blocks_.size()) {
@@ -40,11 +43,27 @@ class Machine {
       const Block& block = blocks_[next];
       switch (block.kind) {
         case BlockKind::Comment:
+          if (block.message) {
+            result_.messages.push_back({static_cast<int>(next + 1), std::string(*block.message)});
+          }
+          ++next;
+          break;
         case BlockKind::Separator:
           ++next;
           break;
         case BlockKind::SubprogramStart:
           RanIntoSubprogram(next);
+          break;
+        case BlockKind::SubroutineStart:
+          // A definition met on the way is learnt and passed over, as LinuxCNC does.
+          defined_.insert(block.program);
+          next = subroutine_ends_.at(next) + 1;
+          break;
+        case BlockKind::SubroutineEnd:
+          next = EndSubroutine(block, next);
+          break;
+        case BlockKind::SubroutineCall:
+          next = CallSubroutine(block.program, next);
           break;
         case BlockKind::Words:
           next = Execute(block, next);
@@ -67,7 +86,29 @@ class Machine {
 
   // The whole text is scanned first so that calls reach O blocks written after them.
   void FindSubprograms() {
+    std::optional<std::size_t> open;  // the o-word subroutine being defined
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      if (blocks_[i].kind == BlockKind::SubroutineStart) {
+        if (open) {
+          Fail(i, "o" + std::to_string(blocks_[i].program) + " sub inside o" +
+                      std::to_string(blocks_[*open].program) + ": its endsub is missing");
+        }
+        const auto [where, inserted] = subroutines_.try_emplace(blocks_[i].program, i);
+        if (!inserted) {
+          Fail(i, "o" + std::to_string(blocks_[i].program) + " is already defined on line " +
+                      std::to_string(where->second + 1));
+        }
+        open = i;
+        continue;
+      }
+      if (blocks_[i].kind == BlockKind::SubroutineEnd) {
+        if (!open || blocks_[*open].program != blocks_[i].program) {
+          Fail(i, "endsub without its o" + std::to_string(blocks_[i].program) + " sub");
+        }
+        subroutine_ends_[*open] = i;
+        open.reset();
+        continue;
+      }
       if (blocks_[i].kind != BlockKind::SubprogramStart) {
         continue;
       }
@@ -75,6 +116,14 @@ class Machine {
       if (!inserted) {
         Fail(i, ProgramName(blocks_[i].program) + " is already defined on line " +
                     std::to_string(where->second + 1));
+      }
+    }
+  }
+
+  void CheckSubroutinesClosed() const {
+    for (const auto& [number, start] : subroutines_) {
+      if (subroutine_ends_.count(start) == 0) {
+        Fail(start, "o" + std::to_string(number) + " sub has no endsub");
       }
     }
   }
@@ -210,6 +259,11 @@ class Machine {
     if (found == subprograms_.end()) {
       Fail(index, "call to a missing sub-program " + ProgramName(program));
     }
+    return Enter(program, found->second, index);
+  }
+
+  // Runs the sub-program whose first line is at start, returning to index + 1.
+  std::size_t Enter(int program, std::size_t start, std::size_t index) {
     if (stack_.size() >= static_cast<std::size_t>(kMaxCallDepth)) {
       Fail(index, "calls nested deeper than " + std::to_string(kMaxCallDepth) +
                       ": does a sub-program call itself?");
@@ -220,13 +274,34 @@ class Machine {
     call.parent = stack_.empty() ? kMainProgram : stack_.back().call;
     call.from = position_;
     result_.calls.push_back(call);
-    stack_.push_back(Frame{static_cast<int>(result_.calls.size() - 1), found->second, index + 1});
-    return found->second + 1;
+    stack_.push_back(Frame{static_cast<int>(result_.calls.size() - 1), start, index + 1});
+    return start + 1;
+  }
+
+  // "o<n> call": LinuxCNC knows only the subroutines whose definitions it has passed.
+  std::size_t CallSubroutine(int number, std::size_t index) {
+    const auto found = subroutines_.find(number);
+    if (found == subroutines_.end() || defined_.count(number) == 0) {
+      Fail(index, "call to o" + std::to_string(number) + ", which is not defined before it");
+    }
+    return Enter(number, found->second, index);
+  }
+
+  std::size_t EndSubroutine(const Block& block, std::size_t index) {
+    if (stack_.empty() || blocks_[stack_.back().start].program != block.program ||
+        blocks_[stack_.back().start].kind != BlockKind::SubroutineStart) {
+      Fail(index, "endsub of o" + std::to_string(block.program) + " outside a call to it");
+    }
+    return Return(index);
   }
 
   std::size_t Return(std::size_t index) {
     if (stack_.empty()) {
       Fail(index, "M99 outside a sub-program call");
+    }
+    if (blocks_[index].kind == BlockKind::Words &&
+        blocks_[stack_.back().start].kind == BlockKind::SubroutineStart) {
+      Fail(index, "M99 inside an o-word subroutine: it ends with endsub");
     }
     const Frame frame = stack_.back();
     stack_.pop_back();
@@ -239,6 +314,10 @@ class Machine {
   std::span<const std::string_view> lines_;
   std::span<const Block> blocks_;
   std::unordered_map<int, std::size_t> subprograms_;
+  // o-word subroutines: the index of each "sub" line, and of the endsub that closes it.
+  std::unordered_map<int, std::size_t> subroutines_;
+  std::unordered_map<std::size_t, std::size_t> subroutine_ends_;
+  std::unordered_set<int> defined_;  // the subroutines whose definitions were passed
 
   // The controller's state at power-on: at the origin, absolute, rapid, no feed.
   Point3 position_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace serial_engraver::toolpath {
@@ -45,15 +46,22 @@ struct Move {
   return move.kind == MoveKind::ClockwiseArc || move.kind == MoveKind::CounterClockwiseArc;
 }
 
-// One M98 call: where it was made and where its M99 brought the tool back.
+// One call, M98 P or "o<n> call": where it was made and where its M99 or
+// endsub brought the tool back.
 struct Call {
-  int line = 0;               // line of the M98 block
-  int program = 0;            // the O number called (P word)
+  int line = 0;               // line of the calling block
+  int program = 0;            // the O number called (P word), or the o number
   int parent = kMainProgram;  // index of the call it was made from
   Point3 from;                // position when the call was made
   // Position when its M99 ran; empty when the program ended inside the call.
   std::optional<Point3> returned_to;
-  int return_line = 0;  // line of that M99, 0 without one
+  int return_line = 0;  // line of that M99 or endsub, 0 without one
+};
+
+// A "(MSG, text)" comment the controller showed the operator as it ran.
+struct Message {
+  int line = 0;
+  std::string text;
 };
 
 // The moves between two stops, in the order they run.
@@ -61,7 +69,7 @@ struct Plate {
   std::vector<Move> moves;
   Point3 start;  // position when the segment began
   Point3 end;    // position at the stop (or program end) that closed it
-  // Line of the M0 that closed it; for the last segment the line of the M30.
+  // Line of the M0 that closed it; for the last segment the line of the M30 (or M2).
   int end_line = 0;
 };
 
@@ -76,6 +84,8 @@ struct Toolpath {
   Plate after_last_stop;
   // Every call in the order made; Move::call and Call::parent index into it.
   std::vector<Call> calls;
+  // Every message shown, in the order shown.
+  std::vector<Message> messages;
   // The feed rate in force at the end; 0 when the program has no F word.
   double feed = 0.0;
   // Position at M30.

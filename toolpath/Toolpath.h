@@ -10,7 +10,9 @@
 
 namespace serial_engraver::toolpath {
 
-// Runs the whole program from X0 Y0 Z0 in absolute rapid mode until M30.
+// Runs the whole program from X0 Y0 Z0 in absolute rapid mode until M30 or M2.
+// Reads every controller profile this program writes: M98 sub-programs, o-word
+// subroutines, the G20 G17 G90 G94 header and "(MSG, ...)" comments.
 // Throws ToolpathError on the first line it cannot run exactly as the controller
 // would; nothing is ever skipped.
 [[nodiscard]] Toolpath ReadToolpath(std::string_view program);

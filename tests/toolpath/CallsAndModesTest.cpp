@@ -164,5 +164,54 @@ TEST(Calls, TheFeedRateStaysInForceAndIsReportedOnEveryMove) {
   EXPECT_DOUBLE_EQ(path.feed, 12);
 }
 
+// The LinuxCNC profile's form: subroutines defined first and passed over by the
+// main program, called by o number, returned from by endsub; LF line ends; M2.
+TEST(Subroutines, AreDefinedFirstPassedOverAndCalledByTheirNumber) {
+  const std::string text =
+      "G20 G17 G90 G94\n"
+      "o121 sub\n"
+      "G91 G1 X1 F10\n"
+      "o122 call\n"
+      "G90\n"
+      "o121 endsub\n"
+      "o122 sub\n"
+      "G91 G0 Y2\n"
+      "o122 endsub\n"
+      "G90 G0 X0 Y0 Z-.05\n"
+      "(MSG, Load plate 1 of 1: 1, then press cycle start)\n"
+      "G91 M0\n"
+      "(1)\n"
+      "o121 call\n"
+      "G90 M2\n";
+  const Toolpath path = ReadToolpath(text);
+  ASSERT_EQ(path.before_first_stop.moves.size(), 1U);  // the definitions moved nothing
+  ASSERT_EQ(path.plates.size(), 0U);
+  const std::vector<Move>& moves = path.after_last_stop.moves;
+  ASSERT_EQ(moves.size(), 2U);
+  EXPECT_TRUE(Near(moves[0].to, Point3{1, 0, -0.05}));
+  EXPECT_EQ(moves[0].line, 3);
+  EXPECT_TRUE(Near(moves[1].to, Point3{1, 2, -0.05}));
+  EXPECT_EQ(path.after_last_stop.end_line, 15);
+
+  ASSERT_EQ(path.calls.size(), 2U);
+  EXPECT_EQ(path.calls[0].program, 121);
+  EXPECT_EQ(path.calls[0].line, 14);
+  EXPECT_EQ(path.calls[0].return_line, 6);
+  EXPECT_EQ(path.calls[1].program, 122);
+  EXPECT_EQ(path.calls[1].parent, 0);
+  EXPECT_EQ(path.calls[1].return_line, 9);
+
+  ASSERT_EQ(path.messages.size(), 1U);
+  EXPECT_EQ(path.messages[0].line, 11);
+  EXPECT_EQ(path.messages[0].text, "Load plate 1 of 1: 1, then press cycle start");
+}
+
+TEST(Comments, InParenthesesAreReadAndOnlyMessagesAreKept) {
+  const Toolpath path = ReadToolpath(Program({"(plate 1)", "(MSG,no space)", "G0 X1", "M30"}));
+  ASSERT_EQ(path.messages.size(), 1U);
+  EXPECT_EQ(path.messages[0].text, "no space");
+  EXPECT_EQ(path.before_first_stop.moves.size(), 1U);
+}
+
 }  // namespace
 }  // namespace serial_engraver::toolpath
