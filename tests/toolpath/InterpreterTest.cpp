@@ -1,0 +1,290 @@
+// The LinuxCNC and GRBL programs run through a real controller's interpreter:
+// LinuxCNC's rs274, which prints the canonical machine calls a program makes.
+// For every orientation and Z direction the file must run without an error, in
+// inches, and the moves it reports must equal the moves our reader takes from the
+// same file and the moves of the standard file (whose move into the work is a
+// rapid where the new profiles feed). This checks the reader against a real
+// interpreter too. rs274 is part of the test set-up: without it the test fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
+#include "generator/ProgramWriter.h"
+#include "toolpath/Toolpath.h"
+
+namespace serial_engraver::toolpath {
+namespace {
+
+namespace fs = std::filesystem;
+
+// rs274 prints four decimals.
+constexpr double kTolerance = 0.0001;
+
+// One motion call of the interpreter, or one move of our reader, in the same terms.
+struct CanonMove {
+  MoveKind kind = MoveKind::Rapid;
+  Point3 to;
+  std::optional<Point3> centre;  // arcs: X and Y of the centre
+};
+
+struct InterpreterRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// Runs "rs274 -g" on the program in a scratch folder of its own, with no input.
+InterpreterRun RunInterpreter(const std::string& program) {
+  std::string pattern = (fs::temp_directory_path() / "serial-engraver-rs274.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return {};
+  }
+  const fs::path scratch = pattern;
+  std::ofstream(scratch / "job.ngc", std::ios::binary) << program;
+  const std::string command = "cd " + Quoted(scratch.string()) + " && " + Quoted(SERIAL_ENGRAVER_RS274) +
+                              " -g job.ngc </dev/null >out 2>err";
+  const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+  InterpreterRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadWhole(scratch / "out");
+  run.err = ReadWhole(scratch / "err");
+  fs::remove_all(scratch);
+  return run;
+}
+
+// The numbers between the parentheses of "NAME(1.0000, 2.0000, ...)".
+std::vector<double> Arguments(const std::string& line) {
+  std::vector<double> values;
+  std::string inside = line.substr(line.find('(') + 1);
+  inside = inside.substr(0, inside.rfind(')'));
+  std::istringstream in(inside);
+  for (std::string item; std::getline(in, item, ',');) {
+    values.push_back(std::stod(item));
+  }
+  return values;
+}
+
+struct Canon {
+  std::vector<CanonMove> moves;
+  std::vector<std::string> messages;
+  int stops = 0;
+  bool ended = false;
+  bool inches = false;  // length units were inches when the first move was made
+};
+
+Canon ReadCanon(const std::string& out) {
+  Canon canon;
+  std::istringstream lines(out);
+  bool inches_now = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t call = line.find("N..... ");
+    if (call == std::string::npos) {
+      continue;
+    }
+    const std::string text = line.substr(call + 7);
+    const bool is_move = text.starts_with("STRAIGHT_") || text.starts_with("ARC_FEED(");
+    if (is_move && canon.moves.empty()) {
+      canon.inches = inches_now;
+    }
+    if (text.starts_with("USE_LENGTH_UNITS(")) {
+      inches_now = text.find("CANON_UNITS_INCHES") != std::string::npos;
+    } else if (text.starts_with("STRAIGHT_TRAVERSE(") || text.starts_with("STRAIGHT_FEED(")) {
+      const std::vector<double> a = Arguments(text);
+      canon.moves.push_back({text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
+                             {a.at(0), a.at(1), a.at(2)}, std::nullopt});
+    } else if (text.starts_with("ARC_FEED(")) {
+      // first end, second end, first centre, second centre, turn, end on the third axis
+      const std::vector<double> a = Arguments(text);
+      canon.moves.push_back({a.at(4) < 0 ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
+                             {a.at(0), a.at(1), a.at(5)}, Point3{a.at(2), a.at(3), 0.0}});
+    } else if (text.starts_with("MESSAGE(\"")) {
+      std::string message = text.substr(9, text.rfind("\")") - 9);
+      message.erase(0, message.find_first_not_of(' '));
+      canon.messages.push_back(message);
+    } else if (text.starts_with("PROGRAM_STOP(")) {
+      ++canon.stops;
+    } else if (text.starts_with("PROGRAM_END(")) {
+      canon.ended = true;
+    }
+  }
+  return canon;
+}
+
+std::vector<CanonMove> ReaderMoves(const Toolpath& path) {
+  std::vector<CanonMove> moves;
+  const auto add = [&](const Plate& part) {
+    for (const Move& move : part.moves) {
+      moves.push_back({move.kind, move.to, move.centre});
+    }
+  };
+  add(path.before_first_stop);
+  for (const Plate& plate : path.plates) {
+    add(plate);
+  }
+  add(path.after_last_stop);
+  return moves;
+}
+
+bool Near(double a, double b) { return std::abs(a - b) <= kTolerance + 1e-9; }
+
+// Empty when the two lists are the same moves; otherwise the first difference.
+// With plunge_may_differ, a straight move in Z alone may be a rapid in one list
+// and a feed in the other.
+std::string Difference(const std::vector<CanonMove>& expected, const std::vector<CanonMove>& actual,
+                       bool plunge_may_differ) {
+  if (expected.size() != actual.size()) {
+    return std::to_string(expected.size()) + " moves expected, " + std::to_string(actual.size()) + " made";
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const CanonMove& e = expected[i];
+    const CanonMove& a = actual[i];
+    const std::string where = "move " + std::to_string(i + 1) + ": ";
+    bool same_kind = e.kind == a.kind;
+    if (!same_kind && plunge_may_differ && i > 0) {
+      const Point3& from = expected[i - 1].to;
+      const bool z_only = Near(from.x, e.to.x) && Near(from.y, e.to.y) && !Near(from.z, e.to.z);
+      const bool straight = e.kind != MoveKind::ClockwiseArc && e.kind != MoveKind::CounterClockwiseArc &&
+                            a.kind != MoveKind::ClockwiseArc && a.kind != MoveKind::CounterClockwiseArc;
+      same_kind = z_only && straight;
+    }
+    if (!same_kind) {
+      return where + "another kind of move";
+    }
+    if (!Near(e.to.x, a.to.x) || !Near(e.to.y, a.to.y) || !Near(e.to.z, a.to.z)) {
+      std::ostringstream text;
+      text << where << "ends at " << a.to.x << ", " << a.to.y << ", " << a.to.z << " instead of " << e.to.x << ", "
+           << e.to.y << ", " << e.to.z;
+      return text.str();
+    }
+    if (e.centre.has_value() != a.centre.has_value() ||
+        (e.centre && (!Near(e.centre->x, a.centre->x) || !Near(e.centre->y, a.centre->y)))) {
+      return where + "another arc centre";
+    }
+  }
+  return {};
+}
+
+struct InterpreterCase {
+  ControllerProfile profile;
+  int orientation;
+  ZDirection z;
+};
+
+std::string CaseName(const InterpreterCase& c) {
+  return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
+         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ");
+}
+
+void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
+
+std::string Program(const InterpreterCase& c, ControllerProfile profile) {
+  JobSettings entries;
+  entries.startingnumber = "1234567889";  // every digit, and a carry into the next plate
+  entries.platecount = "2";
+  entries.depth = ".005";
+  entries.zsafe = ".100";
+  ApplyOrientation(entries, c.orientation);
+  ApplyZDirection(entries, c.z);
+  entries.controller = profile;
+  std::ostringstream out;
+  WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
+  return out.str();
+}
+
+class Interpreter : public testing::TestWithParam<InterpreterCase> {};
+
+TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMake) {
+  const InterpreterCase& c = GetParam();
+  const std::string program = Program(c, c.profile);
+  const InterpreterRun run = RunInterpreter(program);
+  ASSERT_EQ(run.status, 0) << "rs274 (" << SERIAL_ENGRAVER_RS274 << ") failed or is missing; it comes with "
+                           << "Debian's linuxcnc-uspace, which scripts/setup installs.\n"
+                           << run.err;
+  ASSERT_EQ(run.err.find("rror"), std::string::npos) << run.err;
+  const Canon canon = ReadCanon(run.out);
+  EXPECT_TRUE(canon.inches) << "the first move was not made in inches";
+  EXPECT_TRUE(canon.ended);
+  EXPECT_EQ(canon.stops, 3);  // before the first plate and after each of the two
+
+  // No rapid ends in the work: the tool goes in at the feed rate.
+  const double into_work = c.z == ZDirection::Plus ? +1.0 : -1.0;
+  for (std::size_t i = 0; i < canon.moves.size(); ++i) {
+    if (canon.moves[i].kind == MoveKind::Rapid) {
+      EXPECT_LE(canon.moves[i].to.z * into_work, kTolerance) << "rapid " << i + 1 << " ends in the work";
+    }
+  }
+
+  const Toolpath ours = ReadToolpath(program);
+  EXPECT_EQ(Difference(ReaderMoves(ours), canon.moves, false), "");
+  const Toolpath standard = ReadToolpath(Program(c, ControllerProfile::Standard));
+  EXPECT_EQ(Difference(ReaderMoves(standard), canon.moves, true), "");
+
+  if (c.profile == ControllerProfile::LinuxCnc) {
+    std::vector<std::string> messages;
+    for (const Message& message : ours.messages) {
+      messages.push_back(message.text);
+    }
+    EXPECT_EQ(canon.messages, messages);
+    EXPECT_EQ(canon.messages, (std::vector<std::string>{
+                                  "Load plate 1 of 2: 1234567889, then press cycle start",
+                                  "Load plate 2 of 2: 1234567890, then press cycle start",
+                                  "Job done: unload plate 2 of 2, then press cycle start to end"}));
+  }
+}
+
+std::vector<InterpreterCase> AllCases() {
+  std::vector<InterpreterCase> cases;
+  for (const ControllerProfile profile : {ControllerProfile::LinuxCnc, ControllerProfile::Grbl}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
+        cases.push_back({profile, orientation, z});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Interpreter, testing::ValuesIn(AllCases()),
+                         [](const auto& row) { return CaseName(row.param); });
+
+// The interpreter itself refuses what the standard file does, so a passing run
+// above means something.
+TEST(InterpreterItself, RefusesTheStandardFilesSubProgramCalls) {
+  JobSettings entries;
+  entries.startingnumber = "1";
+  entries.platecount = "1";
+  std::ostringstream out;
+  WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
+  const InterpreterRun run = RunInterpreter(out.str());
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("M98"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace serial_engraver::toolpath
