@@ -1,0 +1,21 @@
+// The whole log as CSV for a spreadsheet: RFC 4180 (fields with a comma, a quote
+// or a line break quoted, quotes doubled, CR LF after every row), UTF-8, one
+// header line, one row per job, oldest first and newest last.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "joblog/JobRecord.h"
+
+namespace serial_engraver::joblog {
+
+void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records);
+
+// text as one CSV field; bytes that are not UTF-8 (a file name in another
+// encoding) become U+FFFD so that the file stays valid UTF-8.
+[[nodiscard]] std::string CsvField(std::string_view text);
+
+}  // namespace serial_engraver::joblog

@@ -1,0 +1,74 @@
+#include "joblog/FileDigest.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace serial_engraver::joblog {
+namespace {
+
+struct ContextFree {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// SHA-256 through libcrypto's message digest interface.
+class Sha256 {
+ public:
+  Sha256() : context_(EVP_MD_CTX_new()) {
+    if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
+      throw std::runtime_error("SHA-256 is not available from libcrypto");
+    }
+  }
+  void Update(const char* data, std::size_t size) { EVP_DigestUpdate(context_.get(), data, size); }
+  std::string HexDigest() {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context_.get(), digest.data(), &length);
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+      text += kHex[digest[i] >> 4];
+      text += kHex[digest[i] & 0xF];
+    }
+    return text;
+  }
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, ContextFree> context_;
+};
+
+}  // namespace
+
+LogResult<FileDigest> DigestFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return LogError{LogProblem::Failed, path.string() + ": cannot be read back: " + std::strerror(errno)};
+  }
+  Sha256 hash;
+  FileDigest digest;
+  std::array<char, 64 * 1024> buffer{};
+  while (in) {
+    in.read(buffer.data(), buffer.size());
+    const auto got = in.gcount();
+    hash.Update(buffer.data(), static_cast<std::size_t>(got));
+    digest.size += got;
+  }
+  if (in.bad()) {
+    return LogError{LogProblem::Failed, path.string() + ": reading it back failed"};
+  }
+  digest.sha256 = hash.HexDigest();
+  return digest;
+}
+
+FileDigest DigestBytes(std::string_view bytes) {
+  Sha256 hash;
+  hash.Update(bytes.data(), bytes.size());
+  return {static_cast<std::int64_t>(bytes.size()), hash.HexDigest()};
+}
+
+}  // namespace serial_engraver::joblog

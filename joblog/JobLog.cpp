@@ -1,0 +1,313 @@
+#include "joblog/JobLog.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "joblog/Schema.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for a slow disk under many writers: a record is a few hundred bytes.
+constexpr int kBusyTimeoutMs = 15000;
+
+constexpr const char* kColumns =
+    "id, time, first_serial, last_serial, plate_count, text_height, depth, safe_z, feed_rate, orientation,"
+    " z_direction, arc_codes, controller, output_path, file_size, sha256, program_version, user_name, host_name";
+
+// Makes the missing folders of path, each readable by its owner only, as the
+// XDG base directory rules ask for a data folder. Gives the system's reason on failure.
+std::optional<std::string> MakeFolders(const fs::path& folder) {
+  if (folder.empty()) {
+    return std::nullopt;
+  }
+  std::error_code error;
+  if (fs::is_directory(folder, error)) {
+    return std::nullopt;
+  }
+  if (const auto parent = folder.parent_path(); parent != folder) {
+    if (auto failed = MakeFolders(parent)) {
+      return failed;
+    }
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return folder.string() + ": " + std::strerror(errno);
+  }
+  if (!fs::is_directory(folder, error)) {
+    return folder.string() + ": " + std::strerror(ENOTDIR);
+  }
+  return std::nullopt;
+}
+
+LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::string& path) {
+  Statement query(db, sql);
+  if (query.code() != SQLITE_OK) {
+    return ErrorOf(db, query.code(), path);
+  }
+  const int step = query.Step();
+  if (step != SQLITE_ROW) {
+    return ErrorOf(db, step, path);
+  }
+  return query.Text(0);
+}
+
+JobRecord RecordAt(const Statement& row) {
+  JobRecord record;
+  int column = 0;
+  record.id = row.Int(column++);
+  record.time = row.Text(column++);
+  record.first_serial = row.Text(column++);
+  record.last_serial = row.Text(column++);
+  record.plate_count = row.Int(column++);
+  record.text_height = row.Text(column++);
+  record.depth = row.Text(column++);
+  record.safe_z = row.Text(column++);
+  record.feed_rate = row.Text(column++);
+  record.orientation = static_cast<int>(row.Int(column++));
+  record.z_direction = row.Text(column++);
+  record.arc_codes = row.Text(column++);
+  record.controller = row.Text(column++);
+  record.output_path = row.Text(column++);
+  record.file_size = row.Int(column++);
+  record.sha256 = row.Text(column++);
+  record.program_version = row.Text(column++);
+  record.user = row.Text(column++);
+  record.host = row.Text(column++);
+  return record;
+}
+
+// Switching a new log to write-ahead logging needs the file to itself, and SQLite
+// reports a busy file at once instead of waiting: while other processes are
+// opening the same new log, try again until the busy timeout has passed.
+std::optional<LogError> SwitchToWriteAheadLog(sqlite3* db, const std::string& name) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (true) {
+    auto mode = SingleText(db, "PRAGMA journal_mode = WAL", name);
+    if (mode) {
+      return std::nullopt;
+    }
+    if (mode.error().problem != LogProblem::Busy || std::chrono::steady_clock::now() > deadline) {
+      return mode.error();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The schema version of a database this program can use, or why it cannot.
+LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
+  auto version = SchemaVersionOf(db, name);
+  if (!version) {
+    return version.error();
+  }
+  if (version.value() > kSchemaVersion) {
+    return LogError{LogProblem::NewerVersion, name + ": log version " + std::to_string(version.value()) +
+                                                  ", this program knows up to " + std::to_string(kSchemaVersion)};
+  }
+  if (auto foreign = CheckNotForeign(db, version.value(), name)) {
+    return *foreign;
+  }
+  auto check = SingleText(db, "PRAGMA quick_check(1)", name);
+  if (!check) {
+    return check.error();
+  }
+  if (check.value() != "ok") {
+    return LogError{LogProblem::Corrupt, name + ": " + check.value()};
+  }
+  return version;
+}
+
+}  // namespace
+
+LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
+  const std::string name = path.string();
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  int flags = SQLITE_OPEN_READWRITE;
+  if (!fs::exists(status)) {
+    if (creation == Creation::Never) {
+      return JobLog(path, nullptr);
+    }
+    if (auto failed = MakeFolders(path.parent_path())) {
+      return LogError{LogProblem::FolderNotMade, *failed};
+    }
+    flags |= SQLITE_OPEN_CREATE;
+  } else if (!fs::is_regular_file(status)) {
+    return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
+  }
+
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  Connection db(raw);
+  if (opened != SQLITE_OK) {
+    return ErrorOf(db.get(), opened, name);
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+  // Read first, write later: reading the version reads the header, which tells a
+  // file that is no database; the quick check then finds damaged pages. Both come
+  // before the first write (switching to write-ahead logging writes the header).
+  // One read transaction, so that the version and the tables are seen as of one
+  // moment while another process may be making a new log's tables.
+  if (const int begun = Execute(db.get(), "BEGIN"); begun != SQLITE_OK) {
+    return ErrorOf(db.get(), begun, name);
+  }
+  auto checked = CheckReadable(db.get(), name);
+  (void)Execute(db.get(), "COMMIT");
+  if (!checked) {
+    return checked.error();
+  }
+  const int version = checked.value();
+
+  if (auto failed = SwitchToWriteAheadLog(db.get(), name)) {
+    return *failed;
+  }
+  // Each record reaches the disk before the write is reported done.
+  if (const int synced = Execute(db.get(), "PRAGMA synchronous = FULL"); synced != SQLITE_OK) {
+    return ErrorOf(db.get(), synced, name);
+  }
+  if (version < kSchemaVersion) {
+    if (auto failed = Migrate(db.get(), name)) {
+      return *failed;
+    }
+  }
+  return JobLog(path, std::move(db));
+}
+
+LogError JobLog::Error(int code) const { return ErrorOf(db_.get(), code, path_.string()); }
+
+LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
+  if (!db_) {
+    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
+  }
+  sqlite3* db = db_.get();
+  // The write lock is taken at the start, so a busy log is waited for here.
+  if (const int begun = Execute(db, "BEGIN IMMEDIATE"); begun != SQLITE_OK) {
+    return Error(begun);
+  }
+  std::int64_t id = 0;
+  int failed = SQLITE_OK;
+  {
+    Statement insert(db,
+                     "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+                     " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+                     " output_path, file_size, sha256, program_version, user_name, host_name)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
+    if (insert.code() != SQLITE_OK) {
+      failed = insert.code();
+    } else {
+      const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
+      insert.Bind(1, record.time);
+      insert.Bind(2, record.first_serial);
+      insert.Bind(3, record.last_serial);
+      insert.Bind(4, has_range ? record.FirstValue() : std::nullopt);
+      insert.Bind(5, has_range ? record.LastValue() : std::nullopt);
+      insert.Bind(6, record.plate_count);
+      insert.Bind(7, record.text_height);
+      insert.Bind(8, record.depth);
+      insert.Bind(9, record.safe_z);
+      insert.Bind(10, record.feed_rate);
+      insert.Bind(11, static_cast<std::int64_t>(record.orientation));
+      insert.Bind(12, record.z_direction);
+      insert.Bind(13, record.arc_codes);
+      insert.Bind(14, record.controller);
+      insert.Bind(15, record.output_path);
+      insert.Bind(16, record.file_size);
+      insert.Bind(17, record.sha256);
+      insert.Bind(18, record.program_version);
+      insert.Bind(19, record.user);
+      insert.Bind(20, record.host);
+      const int step = insert.Step();
+      if (step != SQLITE_DONE) {
+        failed = step;
+      } else {
+        id = sqlite3_last_insert_rowid(db);
+      }
+    }
+  }
+  if (failed == SQLITE_OK) {
+    failed = Execute(db, "COMMIT");
+    if (failed == SQLITE_OK) {
+      return id;
+    }
+  }
+  LogError error = Error(failed);
+  (void)Execute(db, "ROLLBACK");
+  return error;
+}
+
+LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
+                                                 std::optional<Serial> last) const {
+  std::vector<JobRecord> records;
+  if (!db_) {
+    return records;
+  }
+  Statement query(db_.get(), std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id");
+  if (query.code() != SQLITE_OK) {
+    return Error(query.code());
+  }
+  if (first && last) {
+    query.Bind(1, *first);
+    query.Bind(2, *last);
+  }
+  int step = SQLITE_OK;
+  while ((step = query.Step()) == SQLITE_ROW) {
+    records.push_back(RecordAt(query));
+  }
+  if (step != SQLITE_DONE) {
+    return Error(step);
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> JobLog::All() const { return Select("", std::nullopt, std::nullopt); }
+
+LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
+  return Select("WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first, last);
+}
+
+LogResult<std::optional<Serial>> JobLog::NextSerial() const {
+  constexpr Serial kLimit = 1'000'000'000'000'000;  // serials have at most 15 digits
+  if (!db_) {
+    return std::optional<Serial>();
+  }
+  Statement newest(db_.get(), "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1");
+  if (newest.code() != SQLITE_OK) {
+    return Error(newest.code());
+  }
+  const int found = newest.Step();
+  if (found == SQLITE_DONE) {
+    return std::optional<Serial>();
+  }
+  if (found != SQLITE_ROW) {
+    return Error(found);
+  }
+  // Past the newest job, skip over every older job that already used the candidate.
+  Serial candidate = newest.Int(0) + 1;
+  Statement covering(db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1");
+  if (covering.code() != SQLITE_OK) {
+    return Error(covering.code());
+  }
+  while (candidate < kLimit) {
+    covering.Bind(1, candidate);
+    const int step = covering.Step();
+    if (step != SQLITE_ROW) {
+      return Error(step);
+    }
+    if (covering.IsNull(0)) {
+      return std::optional<Serial>(candidate);
+    }
+    candidate = covering.Int(0) + 1;
+    covering.Reset();
+  }
+  return std::optional<Serial>();
+}
+
+}  // namespace serial_engraver::joblog

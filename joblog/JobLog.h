@@ -1,0 +1,58 @@
+// The job log: one SQLite database file that the window and any number of
+// command-line processes add to at the same time. Write-ahead logging lets them
+// read while one writes; every record is one transaction taken with the write
+// lock up front, and a busy log is waited for rather than reported at once.
+//
+// A file that is not a job log, or a damaged one, is reported and left exactly as
+// it is: it is never overwritten, repaired or made again.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "joblog/JobRecord.h"
+#include "joblog/LogError.h"
+#include "joblog/Sqlite.h"
+
+namespace serial_engraver::joblog {
+
+// Whether opening a log that does not exist yet makes it (with its folder).
+enum class Creation { IfMissing, Never };
+
+class JobLog {
+ public:
+  // Opens the log at path. With Creation::Never a missing file gives an empty log
+  // that nothing is written to. An existing file is opened without the right to
+  // create, its header and pages are checked before anything is written, and an
+  // older version of the tables is brought up to date.
+  [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation);
+
+  // Adds one record in one transaction; gives its id. Not for a log opened with
+  // Creation::Never on a missing file.
+  [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
+
+  // Every record, oldest first.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> All() const;
+
+  // The records whose range shares at least one serial with first..last, oldest first.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Overlapping(Serial first, Serial last) const;
+
+  // The first serial after the newest job's range that no logged job has used;
+  // nothing when no job has engraved a plate yet, or when it would have 16 digits.
+  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial() const;
+
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  JobLog(std::filesystem::path path, Connection db) : path_(std::move(path)), db_(std::move(db)) {}
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition, std::optional<Serial> first,
+                                                         std::optional<Serial> last) const;
+  [[nodiscard]] LogError Error(int code) const;
+
+  std::filesystem::path path_;
+  Connection db_;  // null for a missing log opened with Creation::Never
+};
+
+}  // namespace serial_engraver::joblog

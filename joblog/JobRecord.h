@@ -1,0 +1,41 @@
+// One logged job: what was engraved, with which settings, into which file, by whom
+// and when. Texts are kept as the program used them (list items, engraved numbers).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace serial_engraver::joblog {
+
+// Serials are below 10^15 (at most 15 digits), so they fit a signed 64-bit integer
+// and are compared as integers: "999" comes before "1000".
+using Serial = std::int64_t;
+
+struct JobRecord {
+  std::int64_t id = 0;              // given by the log, rising with every record
+  std::string time;                 // UTC, ISO 8601: "2026-05-04T13:02:11Z"
+  std::string first_serial;         // as engraved ("1001", "000042"); empty for no plates
+  std::string last_serial;          // as engraved; empty for no plates
+  std::int64_t plate_count = 0;
+  std::string text_height;          // inches, as used ("0.124")
+  std::string depth;                // inches, a list item (".002")
+  std::string safe_z;               // inches, a list item (".050")
+  std::string feed_rate;            // inches per minute, a list item ("10")
+  int orientation = 0;              // 1 to 8
+  std::string z_direction;          // "plus" or "minus": the sign of Z into the work
+  std::string arc_codes;            // "standard" (G2 clockwise) or "swapped"
+  std::string controller;           // controller profile
+  std::string output_path;
+  std::int64_t file_size = 0;       // bytes
+  std::string sha256;               // of the file as written, 64 lower-case hex digits
+  std::string program_version;
+  std::string user;
+  std::string host;
+
+  // The range as numbers; nothing for a job without plates.
+  [[nodiscard]] std::optional<Serial> FirstValue() const;
+  [[nodiscard]] std::optional<Serial> LastValue() const;
+};
+
+}  // namespace serial_engraver::joblog

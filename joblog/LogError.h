@@ -1,0 +1,51 @@
+// Why the job log could not be read or written, as a value: each front end puts
+// the reason into its own words, and adds the detail (path, SQLite's or the
+// system's message).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace serial_engraver::joblog {
+
+enum class LogProblem {
+  FolderNotMade,    // the log's folder is missing and could not be made
+  CannotOpen,       // the file could not be opened (no permission, not a file)
+  Corrupt,          // not an SQLite database, or a damaged one: left as it is
+  NotAJobLog,       // a database of some other program: left as it is
+  NewerVersion,     // written by a newer version of this program
+  Busy,             // still locked by another program after waiting
+  DiskFull,
+  ReadOnly,         // the file or its folder cannot be written
+  Failed,           // any other failure; the detail tells
+};
+
+struct LogError {
+  LogProblem problem = LogProblem::Failed;
+  std::string detail;
+};
+
+// The name of a problem for logs and tests: "Corrupt", "Busy", ...
+[[nodiscard]] const char* ProblemName(LogProblem problem);
+
+// A value or the reason there is none.
+template <typename T>
+class [[nodiscard]] LogResult {
+ public:
+  LogResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}   // NOLINT: implicit by design
+  LogResult(LogError error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+
+  [[nodiscard]] bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  [[nodiscard]] T& value() { return std::get<0>(state_); }
+  [[nodiscard]] const T& value() const { return std::get<0>(state_); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  [[nodiscard]] const LogError& error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, LogError> state_;
+};
+
+}  // namespace serial_engraver::joblog

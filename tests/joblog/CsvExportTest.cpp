@@ -1,0 +1,82 @@
+// The log as CSV: RFC 4180 quoting, CR LF rows, valid UTF-8, newest job last.
+#include "joblog/CsvExport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace serial_engraver::joblog {
+namespace {
+
+struct FieldCase {
+  const char* name;
+  std::string text;
+  std::string field;
+  friend void PrintTo(const FieldCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class CsvFields : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBe) { EXPECT_EQ(CsvField(GetParam().text), GetParam().field); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvFields,
+    testing::Values(FieldCase{"PlainTextAsItIs", "/jobs/plates.gc", "/jobs/plates.gc"},
+                    FieldCase{"LeadingZerosKept", "000042", "000042"},
+                    FieldCase{"EmptyStaysEmpty", "", ""},
+                    FieldCase{"CommaQuoted", "a,b", "\"a,b\""},
+                    FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                    FieldCase{"LineBreakQuoted", "two\r\nlines", "\"two\r\nlines\""},
+                    FieldCase{"Utf8Kept", "/home/jos\xC3\xA9/pl\xC3\xA4te.gc", "/home/jos\xC3\xA9/pl\xC3\xA4te.gc"},
+                    FieldCase{"Latin1ByteReplaced", "/jobs/pl\xE4te.gc", "/jobs/pl\xEF\xBF\xBDte.gc"},
+                    FieldCase{"CutSequenceReplaced", "end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    FieldCase{"OverlongSlashReplaced", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
+  JobRecord older;
+  older.id = 1;
+  older.time = "2026-05-04T13:02:11Z";
+  older.first_serial = "1001";
+  older.last_serial = "1010";
+  older.plate_count = 10;
+  older.text_height = "0.124";
+  older.depth = ".002";
+  older.safe_z = ".050";
+  older.feed_rate = "10";
+  older.orientation = 2;
+  older.z_direction = "plus";
+  older.arc_codes = "standard";
+  older.controller = "standard";
+  older.output_path = "/jobs/a,b.gc";
+  older.file_size = 5321;
+  older.sha256 = "ab12";
+  older.program_version = "0.1.0";
+  older.user = "operator";
+  older.host = "shop-pc";
+  JobRecord newer = older;
+  newer.id = 2;
+  newer.first_serial = "1011";
+  newer.last_serial = "1011";
+  newer.plate_count = 1;
+
+  std::ostringstream csv;
+  WriteCsv(csv, {older, newer});
+  EXPECT_EQ(csv.str(),
+            "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,orientation,"
+            "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,host\r\n"
+            "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/a,b.gc\","
+            "5321,ab12,0.1.0,operator,shop-pc\r\n"
+            "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/a,b.gc\","
+            "5321,ab12,0.1.0,operator,shop-pc\r\n");
+}
+
+TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {
+  std::ostringstream csv;
+  WriteCsv(csv, {});
+  EXPECT_EQ(csv.str().find("job,time,"), 0U);
+  EXPECT_EQ(csv.str().find("\r\n"), csv.str().size() - 2);
+}
+
+}  // namespace
+}  // namespace serial_engraver::joblog

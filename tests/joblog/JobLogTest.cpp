@@ -1,0 +1,328 @@
+// The job log's database: records kept whole, ranges compared as numbers, many
+// writers at once, and logs that cannot be used reported and left as they are.
+#include "joblog/JobLog.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "ScratchFolderTest.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+namespace fs = std::filesystem;
+
+JobRecord Job(std::string first, std::string last, std::int64_t count, std::string path = "/jobs/plates.gc") {
+  JobRecord record;
+  record.time = "2026-05-04T13:02:11Z";
+  record.first_serial = std::move(first);
+  record.last_serial = std::move(last);
+  record.plate_count = count;
+  record.text_height = "0.124";
+  record.depth = ".002";
+  record.safe_z = ".050";
+  record.feed_rate = "10";
+  record.orientation = 2;
+  record.z_direction = "plus";
+  record.arc_codes = "standard";
+  record.controller = "standard";
+  record.output_path = std::move(path);
+  record.file_size = 4242;
+  record.sha256 = std::string(64, 'a');
+  record.program_version = "0.1.0";
+  record.user = "operator";
+  record.host = "shop-pc";
+  return record;
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class JobLogTest : public testing_support::ScratchFolderTest {
+ protected:
+  [[nodiscard]] fs::path LogPath() const { return folder_ / "data" / "serial-engraver" / "jobs.sqlite"; }
+
+  JobLog OpenLog() {
+    auto log = JobLog::Open(LogPath(), Creation::IfMissing);
+    EXPECT_TRUE(log.ok()) << (log.ok() ? "" : log.error().detail);
+    return std::move(log.value());
+  }
+
+  void Log(JobLog& log, const JobRecord& record) {
+    const auto added = log.Add(record);
+    ASSERT_TRUE(added.ok()) << added.error().detail;
+  }
+};
+
+TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
+  JobLog log = OpenLog();
+  EXPECT_TRUE(fs::is_directory(LogPath().parent_path()));
+  JobRecord record = Job("000042", "000051", 10, "/jobs/it's, \"odd\".gc");
+  record.orientation = 7;
+  record.z_direction = "minus";
+  record.arc_codes = "swapped";
+  Log(log, record);
+
+  const auto all = log.All();
+  ASSERT_TRUE(all.ok());
+  ASSERT_EQ(all.value().size(), 1U);
+  const JobRecord& kept = all.value()[0];
+  EXPECT_EQ(kept.id, 1);
+  for (const auto& [got, want] : std::vector<std::pair<std::string, std::string>>{
+           {kept.time, record.time}, {kept.first_serial, "000042"}, {kept.last_serial, "000051"},
+           {kept.text_height, "0.124"}, {kept.depth, ".002"}, {kept.safe_z, ".050"}, {kept.feed_rate, "10"},
+           {kept.z_direction, "minus"}, {kept.arc_codes, "swapped"}, {kept.controller, "standard"},
+           {kept.output_path, record.output_path}, {kept.sha256, record.sha256}, {kept.program_version, "0.1.0"},
+           {kept.user, "operator"}, {kept.host, "shop-pc"}}) {
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(kept.plate_count, 10);
+  EXPECT_EQ(kept.orientation, 7);
+  EXPECT_EQ(kept.file_size, 4242);
+}
+
+TEST_F(JobLogTest, AnotherConnectionSeesTheRecordsOldestFirst) {
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("1001", "1010", 10));
+    Log(log, Job("1011", "1020", 10));
+  }
+  auto again = JobLog::Open(LogPath(), Creation::Never);
+  ASSERT_TRUE(again.ok());
+  const auto all = again->All();
+  ASSERT_TRUE(all.ok());
+  ASSERT_EQ(all.value().size(), 2U);
+  EXPECT_EQ(all.value()[0].first_serial, "1001");
+  EXPECT_EQ(all.value()[1].first_serial, "1011");
+  EXPECT_LT(all.value()[0].id, all.value()[1].id);
+}
+
+TEST_F(JobLogTest, AMissingLogOpenedForReadingIsEmptyAndIsNotMade) {
+  auto log = JobLog::Open(LogPath(), Creation::Never);
+  ASSERT_TRUE(log.ok());
+  EXPECT_TRUE(log->All().value().empty());
+  EXPECT_TRUE(log->Overlapping(1, 100).value().empty());
+  EXPECT_FALSE(log->NextSerial().value().has_value());
+  EXPECT_FALSE(fs::exists(LogPath().parent_path()));
+}
+
+struct OverlapCase {
+  const char* name;
+  Serial first;
+  Serial last;
+  std::vector<std::string> found;  // first serials of the overlapping jobs
+  friend void PrintTo(const OverlapCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Overlaps : public JobLogTest, public testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(Overlaps, FindTheJobsThatShareASerial) {
+  JobLog log = OpenLog();
+  Log(log, Job("1001", "1010", 10));
+  Log(log, Job("9", "12", 4));  // as numbers 9..12, though "9" > "12" as text
+  Log(log, Job("", "", 0));     // no plates: engraved nothing
+  Log(log, Job("999999999999990", "999999999999999", 10));
+  Log(log, Job("1005", "1005", 1));
+  const auto found = log.Overlapping(GetParam().first, GetParam().last);
+  ASSERT_TRUE(found.ok());
+  std::vector<std::string> firsts;
+  for (const JobRecord& record : found.value()) {
+    firsts.push_back(record.first_serial);
+  }
+  EXPECT_EQ(firsts, GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Overlaps,
+    testing::Values(OverlapCase{"InsideAnEarlierRange", 1005, 1006, {"1001", "1005"}},
+                    OverlapCase{"TouchingTheFirstSerial", 990, 1001, {"1001"}},
+                    OverlapCase{"TouchingTheLastSerial", 1010, 1020, {"1001"}},
+                    OverlapCase{"RightAfter", 1011, 1020, {}},
+                    OverlapCase{"RightBefore", 990, 1000, {}},
+                    OverlapCase{"CoveringSeveralJobs", 1, 2000, {"1001", "9", "1005"}},
+                    OverlapCase{"ComparedAsNumbersNotText", 10, 10, {"9"}},
+                    OverlapCase{"FifteenDigits", 999999999999999, 999999999999999, {"999999999999990"}},
+                    OverlapCase{"SerialZero", 0, 0, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct NextCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> jobs;  // oldest first
+  std::optional<Serial> next;
+  friend void PrintTo(const NextCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class NextSerials : public JobLogTest, public testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextSerials, FollowTheNewestJobAndSkipUsedSerials) {
+  JobLog log = OpenLog();
+  for (const auto& [first, last] : GetParam().jobs) {
+    Log(log, Job(first, last, first.empty() ? 0 : 1));
+  }
+  const auto next = log.NextSerial();
+  ASSERT_TRUE(next.ok());
+  EXPECT_EQ(next.value(), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextSerials,
+    testing::Values(NextCase{"EmptyLog", {}, std::nullopt},
+                    NextCase{"AfterTheNewestJob", {{"1001", "1010"}}, 1011},
+                    NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52},
+                    NextCase{"NewestJobCountsNotHighest", {{"5000", "5009"}, {"1001", "1010"}}, 1011},
+                    NextCase{"SkipsSerialsAnOlderJobUsed", {{"1011", "1015"}, {"1016", "1020"}, {"1001", "1010"}}, 1021},
+                    NextCase{"AJobWithoutPlatesIsPassedOver", {{"1001", "1010"}, {"", ""}}, 1011},
+                    NextCase{"NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
+  constexpr int kWriters = 10;
+  constexpr int kRecordsEach = 20;
+  // Every writer opens the same new log (so they also race to make it) at one moment.
+  const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::this_thread::sleep_until(start);
+      auto log = JobLog::Open(LogPath(), Creation::IfMissing);
+      if (!log) {
+        std::fprintf(stderr, "writer %d: %s %s\n", writer, ProblemName(log.error().problem), log.error().detail.c_str());
+        ::_exit(1);
+      }
+      for (int i = 0; i < kRecordsEach; ++i) {
+        const std::string serial = std::to_string(writer * 1000 + i);
+        const auto added = log->Add(Job(serial, serial, 1));
+        if (!added) {
+          std::fprintf(stderr, "writer %d: %s %s\n", writer, ProblemName(added.error().problem),
+                       added.error().detail.c_str());
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed: see its message above";
+  }
+  const auto all = OpenLog().All();
+  ASSERT_TRUE(all.ok());
+  std::set<std::string> serials;
+  for (const JobRecord& record : all.value()) {
+    serials.insert(record.first_serial);
+  }
+  EXPECT_EQ(all.value().size(), static_cast<std::size_t>(kWriters * kRecordsEach));
+  EXPECT_EQ(serials.size(), static_cast<std::size_t>(kWriters * kRecordsEach));
+}
+
+TEST_F(JobLogTest, AFolderThatCannotBeMadeIsReported) {
+  std::ofstream(folder_ / "data") << "a file where the folder should be";
+  const auto log = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_FALSE(log.ok());
+  EXPECT_EQ(log.error().problem, LogProblem::FolderNotMade);
+  EXPECT_NE(log.error().detail.find((folder_ / "data").string()), std::string::npos) << log.error().detail;
+}
+
+TEST_F(JobLogTest, AFolderInPlaceOfTheFileCannotBeOpened) {
+  fs::create_directories(LogPath());
+  const auto log = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_FALSE(log.ok());
+  EXPECT_EQ(log.error().problem, LogProblem::CannotOpen);
+}
+
+// A file the log cannot use, made by one of the cases below.
+struct UnusableCase {
+  const char* name;
+  void (*make)(const fs::path& path);
+  LogProblem problem;
+  friend void PrintTo(const UnusableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+void WriteGarbage(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < 4096; ++i) {
+    out.put(static_cast<char>((i * 7919) % 251));
+  }
+}
+
+void MakeLogWithDamagedPages(const fs::path& path) {
+  {
+    auto log = JobLog::Open(path, Creation::IfMissing);
+    for (int i = 0; i < 300; ++i) {
+      (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
+    }
+  }
+  // The header stays, the table's pages after the first are overwritten.
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(4096 * 2);
+  for (int i = 0; i < 4096 * 2; ++i) {
+    file.put('\x5A');
+  }
+}
+
+void RunSql(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void MakeNewerLog(const fs::path& path) {
+  { (void)JobLog::Open(path, Creation::IfMissing); }
+  RunSql(path, "PRAGMA user_version = 99");
+}
+
+void MakeOtherProgramsDatabase(const fs::path& path) { RunSql(path, "CREATE TABLE recipes (name TEXT)"); }
+
+class UnusableLogs : public JobLogTest, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableLogs, AreReportedAndLeftAsTheyAre) {
+  fs::create_directories(LogPath().parent_path());
+  GetParam().make(LogPath());
+  const std::string before = Bytes(LogPath());
+
+  for (const Creation creation : {Creation::IfMissing, Creation::Never}) {
+    const auto log = JobLog::Open(LogPath(), creation);
+    ASSERT_FALSE(log.ok());
+    EXPECT_EQ(log.error().problem, GetParam().problem) << ProblemName(log.error().problem) << ": " << log.error().detail;
+    EXPECT_NE(log.error().detail.find(LogPath().string()), std::string::npos) << log.error().detail;
+  }
+  EXPECT_TRUE(Bytes(LogPath()) == before) << "the file was changed";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"jobs.sqlite"}) << "no journal, no new file beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableLogs,
+                         testing::Values(UnusableCase{"NotADatabase", WriteGarbage, LogProblem::Corrupt},
+                                         UnusableCase{"DamagedPages", MakeLogWithDamagedPages, LogProblem::Corrupt},
+                                         UnusableCase{"WrittenByANewerVersion", MakeNewerLog, LogProblem::NewerVersion},
+                                         UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
+                                                      LogProblem::NotAJobLog}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
+  fs::create_directories(LogPath().parent_path());
+  std::ofstream(LogPath()).close();
+  JobLog log = OpenLog();
+  Log(log, Job("1", "1", 1));
+  EXPECT_EQ(log.All().value().size(), 1U);
+}
+
+}  // namespace
+}  // namespace serial_engraver::joblog
