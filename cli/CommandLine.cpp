@@ -14,6 +14,7 @@
 
 #include "Version.h"
 #include "cli/AtomicFile.h"
+#include "cli/JobLogSteps.h"
 #include "cli/DescriptorBuffer.h"
 #include "cli/QuotedText.h"
 #include "generator/ControllerProfile.h"
@@ -21,6 +22,8 @@
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "joblog/CsvExport.h"
+#include "joblog/FileDigest.h"
 #include "rules/InputRules.h"
 #include "preview/PlatePreview.h"
 #include "preview/SvgDrawing.h"
@@ -36,6 +39,8 @@ constexpr std::string_view kUsage =
     "                           [--feed F] [--orientation 1..8] [--z plus|minus]\n"
     "                           [--swap-arcs] [--controller standard|linuxcnc|grbl]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
+    "                           [--log PATH | --no-log] [--allow-repeat]\n"
+    "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "\n"
     "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
     "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
@@ -59,10 +64,22 @@ constexpr std::string_view kUsage =
     "  --preview PATH.svg also write a picture (SVG) of the first plate's toolpath, seen\n"
     "                     from +Z with Y up, replaced in one step; - for standard output.\n"
     "                     Without --output only the picture is written\n"
+    "  --log PATH         job log to check against and add to (default\n"
+    "                     $XDG_DATA_HOME/serial-engraver/jobs.sqlite, or\n"
+    "                     ~/.local/share/serial-engraver/jobs.sqlite)\n"
+    "  --no-log           keep this job out of the job log (it is still checked against it)\n"
+    "  --allow-repeat     engrave numbers that a logged job has engraved before\n"
+    "  --log-export PATH.csv\n"
+    "                     write the whole job log as CSV (- for standard output) and exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "Exit status: 0 written, 1 the write failed, 2 refused (nothing written).\n";
+    "Every program written to a file or standard output is recorded in the job log\n"
+    "(numbers, settings, file, its size and SHA-256, time, user, host). Numbers that a\n"
+    "logged job engraved before are refused before anything is written.\n"
+    "\n"
+    "Exit status: 0 written, 1 the write failed, 2 refused (nothing written), 3 written,\n"
+    "but the job log could not be updated (the message says why).\n";
 
 // A refusal: the message goes to the error stream and nothing is written.
 class Refusal : public std::runtime_error {
@@ -74,6 +91,10 @@ struct Request {
   JobSettings settings;
   std::optional<std::string> output;
   std::optional<std::string> preview;
+  std::optional<std::string> log;
+  std::optional<std::string> log_export;
+  bool no_log = false;
+  bool allow_repeat = false;
   bool help = false;
   bool version = false;
 };
@@ -101,6 +122,7 @@ Request Parse(std::span<const std::string_view> args) {
   request.settings.platecount.clear();
 
   std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> job_options;  // given options that belong to a job
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -113,11 +135,17 @@ Request Parse(std::span<const std::string_view> args) {
     }
     if (arg == "--swap-arcs") {
       ApplyArcCodes(request.settings, true);
+      job_options.emplace_back(arg);
       continue;
     }
-    static constexpr std::array<std::string_view, 11> kValued{
-        "--start", "--count",  "--height", "--depth",   "--zsafe",     "--feed",
-        "--orientation", "--z", "--output", "--preview", "--controller"};
+    if (arg == "--no-log" || arg == "--allow-repeat") {
+      (arg == "--no-log" ? request.no_log : request.allow_repeat) = true;
+      job_options.emplace_back(arg);
+      continue;
+    }
+    static constexpr std::array<std::string_view, 13> kValued{
+        "--start",   "--count",      "--height", "--depth",  "--zsafe", "--feed",      "--orientation",
+        "--z",       "--output",     "--preview", "--controller", "--log", "--log-export"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       throw Refusal("unknown option " + Quoted(arg));
@@ -134,8 +162,28 @@ Request Parse(std::span<const std::string_view> args) {
       throw Refusal("option " + Quoted(name) + " is given twice");
     }
     values[name] = value;
+    if (name != "--log" && name != "--log-export") {
+      job_options.push_back(name);
+    }
   }
   if (request.help || request.version) {
+    return request;
+  }
+  if (values.count("--log") != 0) {
+    request.log = values["--log"];
+    if (request.log->empty() || std::filesystem::path(*request.log).filename().empty()) {
+      throw Refusal("the log path " + Quoted(*request.log) + " names no file");
+    }
+  }
+  if (values.count("--log-export") != 0) {
+    // The export is a command of its own: it writes the log and exits.
+    if (!job_options.empty()) {
+      throw Refusal("--log-export writes the job log and exits: " + job_options.front() + " cannot go with it");
+    }
+    request.log_export = values["--log-export"];
+    if (*request.log_export != "-" && std::filesystem::path(*request.log_export).filename().empty()) {
+      throw Refusal("the export path " + Quoted(*request.log_export) + " names no file: the file name is empty");
+    }
     return request;
   }
 
@@ -300,6 +348,45 @@ ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std:
   return ExitStatus::Written;
 }
 
+// --log-export: the whole log as CSV, to a file replaced in one step or to standard output.
+ExitStatus ExportWholeLog(const Request& request, std::ostream& out, std::ostream& err) {
+  const std::optional<std::filesystem::path> log = LogPathFor(request.log);
+  if (!log) {
+    err << kCommand << ": there is no home folder, so the job log cannot be found: give --log PATH\n";
+    return ExitStatus::WriteFailed;
+  }
+  const auto records = ReadWholeLog(*log, err);
+  if (!records) {
+    return ExitStatus::WriteFailed;
+  }
+  return Deliver({{*request.log_export, "job log", [&records](std::ostream& file) { joblog::WriteCsv(file, *records); }}},
+                 out, err);
+}
+
+// Adds the written program's record to the log; false, with the reason on err, when it could not.
+bool RecordWrittenJob(const Request& request, const PreparedJob& job, const std::optional<std::filesystem::path>& log,
+                      joblog::FileDigest digest, std::ostream& err) {
+  if (!log) {
+    err << kCommand << ": the program was written, but the job log was not updated: there is no home folder "
+        << "to keep it in (give --log PATH)\n";
+    return false;
+  }
+  std::string output_name = "(standard output)";
+  if (*request.output != "-") {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*request.output, error);
+    output_name = error ? *request.output : absolute.string();
+    const auto on_disk = joblog::DigestFile(*request.output);
+    if (!on_disk) {
+      err << kCommand << ": the program was written, but the job log was not updated: "
+          << LogProblemWords(on_disk.error()) << '\n';
+      return false;
+    }
+    digest = on_disk.value();
+  }
+  return RecordJob(*log, request.settings, job, digest, output_name, err);
+}
+
 }  // namespace
 
 ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -320,6 +407,10 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
   }
 
+  if (request.log_export) {
+    return ExportWholeLog(request, out, err);
+  }
+
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     err << kCommand << ": " << ProblemMessage(*problem)
@@ -327,6 +418,16 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);
+  // Serials engraved before are refused with the other refusals, before anything is written.
+  const std::optional<std::filesystem::path> log = LogPathFor(request.log);
+  if (request.output) {
+    if (!log) {
+      err << kCommand << ": warning: there is no home folder, so the job log cannot be found and these serials "
+          << "were not checked against earlier jobs\n";
+    } else if (CheckRepeats(*log, job, request.allow_repeat, err) == RepeatCheck::Repeated) {
+      return ExitStatus::Refused;
+    }
+  }
   // The picture is made before anything is written: a job it cannot draw is refused whole.
   std::optional<preview::PlatePreview> preview;
   if (request.preview) {
@@ -339,14 +440,35 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
 
   std::vector<Product> products;
+  joblog::FileDigest digest;  // of the program on standard output
   if (request.output) {
-    products.push_back({*request.output, "program", [&job](std::ostream& file) { WriteProgram(file, job); }});
+    products.push_back({*request.output, "program", [&job, &digest, &request](std::ostream& file) {
+                          if (*request.output != "-") {
+                            WriteProgram(file, job);
+                            return;
+                          }
+                          // Standard output cannot be read back: its digest is taken on the way out.
+                          joblog::DigestingBuffer digesting(*file.rdbuf());
+                          std::ostream stream(&digesting);
+                          stream.exceptions(file.exceptions());
+                          WriteProgram(stream, job);
+                          stream.flush();
+                          if (!stream) {
+                            file.setstate(std::ios::badbit);
+                          }
+                          digest = digesting.Finish();
+                        }});
   }
   if (preview) {
     products.push_back(
         {*request.preview, "preview", [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
   }
-  return Deliver(products, out, err);
+  const ExitStatus delivered = Deliver(products, out, err);
+  // The program is written first, its record added after it.
+  if (delivered != ExitStatus::Written || !request.output || request.no_log) {
+    return delivered;
+  }
+  return RecordWrittenJob(request, job, log, digest, err) ? ExitStatus::Written : ExitStatus::LogNotUpdated;
 }
 
 }  // namespace serial_engraver

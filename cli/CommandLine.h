@@ -1,6 +1,8 @@
 // The headless front end: reads the command line, applies the window's rules and
-// limits, and writes the program. Exit status 0 written, 1 the write failed,
-// 2 refused (usage, invalid input, job out of range) with nothing written.
+// limits, checks the job's serials against the job log, writes the program and
+// records it in the log. Exit status 0 written, 1 the write failed, 2 refused
+// (usage, invalid input, job out of range, serials engraved before) with nothing
+// written, 3 written but the job log could not be updated.
 #pragma once
 
 #include <ostream>
@@ -9,7 +11,7 @@
 
 namespace serial_engraver {
 
-enum class ExitStatus : int { Written = 0, WriteFailed = 1, Refused = 2 };
+enum class ExitStatus : int { Written = 0, WriteFailed = 1, Refused = 2, LogNotUpdated = 3 };
 
 // Runs one command line (without the program name). The program goes to the
 // --output file, or to out for "--output -"; the picture of the first plate to the

@@ -44,6 +44,33 @@ class Sha256 {
 
 }  // namespace
 
+class DigestingBuffer::Hash : public Sha256 {};
+
+DigestingBuffer::DigestingBuffer(std::streambuf& target) : target_(target), hash_(std::make_unique<Hash>()) {}
+
+DigestingBuffer::~DigestingBuffer() = default;
+
+DigestingBuffer::int_type DigestingBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) {
+    return traits_type::not_eof(c);
+  }
+  const char byte = traits_type::to_char_type(c);
+  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize DigestingBuffer::xsputn(const char* data, std::streamsize count) {
+  const std::streamsize passed = target_.sputn(data, count);
+  if (passed > 0) {
+    hash_->Update(data, static_cast<std::size_t>(passed));
+    size_ += passed;
+  }
+  return passed;
+}
+
+int DigestingBuffer::sync() { return target_.pubsync(); }
+
+FileDigest DigestingBuffer::Finish() { return {size_, hash_->HexDigest()}; }
+
 LogResult<FileDigest> DigestFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,29 @@ struct FileDigest {
 
 // SHA-256 of bytes held in memory, in the same form.
 [[nodiscard]] FileDigest DigestBytes(std::string_view bytes);
+
+// A stream buffer that passes everything on to another and keeps the size and
+// SHA-256 of what passed: the digest of a program sent to standard output.
+class DigestingBuffer : public std::streambuf {
+ public:
+  explicit DigestingBuffer(std::streambuf& target);
+  ~DigestingBuffer() override;
+  DigestingBuffer(const DigestingBuffer&) = delete;
+  DigestingBuffer& operator=(const DigestingBuffer&) = delete;
+
+  // The digest of everything written so far; call once, at the end.
+  [[nodiscard]] FileDigest Finish();
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  class Hash;
+  std::streambuf& target_;
+  std::unique_ptr<Hash> hash_;
+  std::int64_t size_ = 0;
+};
 
 }  // namespace serial_engraver::joblog

@@ -45,7 +45,8 @@ std::vector<std::string> Words(const std::string& line) {
 
 std::string ProgramFor(const std::string& golden_case) {
   std::vector<std::string> args = Words(ReadWhole(kGoldenRoot / golden_case / "arguments"));
-  args.insert(args.end(), {"--output", "-"});
+  // The golden programs are written again and again: never into a job log.
+  args.insert(args.end(), {"--output", "-", "--no-log", "--allow-repeat"});
   const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;

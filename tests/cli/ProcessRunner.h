@@ -45,7 +45,11 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const std::str
     return {};
   }
   const std::filesystem::path scratch = pattern;
-  std::string command = prefix + " " + ShellQuoted(SERIAL_ENGRAVER_CLI_PATH);
+  // A home of its own: a run never reads or adds to the real job log, and runs
+  // never see each other's jobs. Tests of the log name it with --log.
+  std::string command = prefix + " XDG_DATA_HOME=" + ShellQuoted((scratch / "data").string()) +
+                        " HOME=" + ShellQuoted((scratch / "home").string()) + " " +
+                        ShellQuoted(SERIAL_ENGRAVER_CLI_PATH);
   for (const std::string& arg : args) {
     command += " " + ShellQuoted(arg);
   }

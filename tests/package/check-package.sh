@@ -196,7 +196,9 @@ fi
 if [[ -x "$bin/serial-engraver-cli" ]]; then
   [[ "$("$bin/serial-engraver-cli" --version)" == "serial-engraver-cli $version" ]] ||
     fail "serial-engraver-cli --version says '$("$bin/serial-engraver-cli" --version)'"
-  if ! "$bin/serial-engraver-cli" --start 1234 --count 2 --output - >"$scratch/worked-example.gc"; then
+  # A log of its own in the scratch folder: the check never touches the real job log.
+  if ! "$bin/serial-engraver-cli" --start 1234 --count 2 --log "$scratch/jobs.sqlite" --output - \
+    >"$scratch/worked-example.gc"; then
     fail "the unpacked serial-engraver-cli failed"
   elif ! cmp -s "$golden" "$scratch/worked-example.gc"; then
     fail "the unpacked serial-engraver-cli does not write $golden byte for byte:"

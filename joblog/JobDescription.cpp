@@ -1,0 +1,51 @@
+#include "joblog/JobDescription.h"
+
+#include <chrono>
+
+#include "Version.h"
+#include "joblog/Workstation.h"
+
+namespace serial_engraver::joblog {
+
+std::optional<SerialRange> SerialsOf(const PreparedJob& job) {
+  if (job.platecount <= 0) {
+    return std::nullopt;
+  }
+  return SerialRange{static_cast<Serial>(job.PlateNumber(1)), static_cast<Serial>(job.PlateNumber(job.platecount))};
+}
+
+JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,
+                      const std::string& output_path) {
+  JobRecord record;
+  record.time = IsoUtcTime(std::chrono::system_clock::now());
+  if (const auto range = SerialsOf(job)) {
+    // Engraved as their value: leading zeros of the typed number are not engraved.
+    record.first_serial = std::to_string(range->first);
+    record.last_serial = std::to_string(range->last);
+  }
+  record.plate_count = job.platecount;
+  record.text_height = job.usedheight;
+  record.depth = entries.depth;
+  record.safe_z = job.zsafe;
+  record.feed_rate = job.feedrate;
+  record.orientation = entries.orientation;
+  record.z_direction = job.zdirection == ZDirection::Plus ? "plus" : "minus";
+  record.arc_codes = job.arcs == ArcSense::Standard ? "standard" : "swapped";
+  record.controller = std::string(NameOf(job.controller));
+  record.output_path = output_path;
+  record.file_size = digest.size;
+  record.sha256 = digest.sha256;
+  record.program_version = std::string(kVersion);
+  record.user = UserName();
+  record.host = HostName();
+  return record;
+}
+
+std::string RangeText(const JobRecord& record) {
+  if (record.first_serial == record.last_serial) {
+    return record.first_serial;
+  }
+  return record.first_serial + " to " + record.last_serial;
+}
+
+}  // namespace serial_engraver::joblog
