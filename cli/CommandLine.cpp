@@ -450,11 +450,15 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
                           // Standard output cannot be read back: its digest is taken on the way out.
                           joblog::DigestingBuffer digesting(*file.rdbuf());
                           std::ostream stream(&digesting);
-                          stream.exceptions(file.exceptions());
-                          WriteProgram(stream, job);
-                          stream.flush();
+                          try {
+                            WriteProgram(stream, job);
+                            stream.flush();
+                          } catch (const std::ios_base::failure&) {
+                            stream.setstate(std::ios::badbit);
+                          }
                           if (!stream) {
-                            file.setstate(std::ios::badbit);
+                            file.setstate(std::ios::badbit);  // standard output's failure, told by the caller
+                            return;
                           }
                           digest = digesting.Finish();
                         }});

@@ -68,8 +68,8 @@ RepeatCheck CheckRepeats(const std::filesystem::path& log, const PreparedJob& jo
   err << kCommand << ": " << (allow_repeat ? "note: " : "") << "serials " << range_text
       << " were engraved before, by " << (earlier.value().size() == 1 ? "this job:\n" : "these jobs:\n");
   for (std::size_t i = 0; i < earlier.value().size() && i < kJobsNamed; ++i) {
-    const joblog::JobRecord& job = earlier.value()[i];
-    err << "  " << joblog::RangeText(job) << " on " << job.time << ", file " << job.output_path << '\n';
+    const joblog::JobRecord& earlier_job = earlier.value()[i];
+    err << "  " << joblog::RangeText(earlier_job) << " on " << earlier_job.time << ", file " << earlier_job.output_path << '\n';
   }
   if (earlier.value().size() > kJobsNamed) {
     err << "  and " << earlier.value().size() - kJobsNamed << " more jobs\n";
