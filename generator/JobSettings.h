@@ -3,6 +3,12 @@
 //
 // Lengths are inches, the feed rate inches per minute. The texts are kept as typed
 // or as the list item reads: the file prints them as they stand.
+//
+// The names of these fields and of the window's entries (startingnumber,
+// platecount, textheight, completefilelocation, the txtheight_ box, ...) are this
+// program's own vocabulary, used the same way in the window, the dialog and the
+// tests: they are kept as they are rather than made to follow the naming of the
+// rest of the code.
 #pragma once
 
 #include <string>

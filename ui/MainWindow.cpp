@@ -6,8 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,8 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 #include <ostream>
 #include <string>
@@ -34,12 +30,14 @@
 #include "ui/AboutBox.h"
 #include "ui/ClassicFonts.h"
 #include "ui/FileTarget.h"
+#include "ui/FittedButtons.h"
 #include "ui/SaveInOneStep.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
+#include "ui/SelectionList.h"
 
 namespace serial_engraver {
 namespace {
@@ -50,86 +48,6 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
 QString ProgramTitle() { return FromStd(kProgramName); }
-
-// A one-row list whose selection the operator can change but never clear.
-class SelectionList : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-
- protected:
-  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                       const QEvent* event) const override {
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-    if (!index.isValid() || flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
-      return QItemSelectionModel::NoUpdate;
-    }
-    return flags;
-  }
-};
-
-// Draws a check box or option button in its fixed box: the indicator, then the
-// caption beside it. Where the font that stands in for the window font runs wider
-// than the one the box was sized for, the caption is drawn a pixel or two smaller
-// rather than cut off.
-void PaintFitted(QWidget* button, const QStyleOptionButton& option, QStyle::PrimitiveElement indicatorKind,
-                 QStyle::SubElement indicatorPlace, int flags) {
-  QStylePainter painter(button);
-  QStyleOptionButton indicator = option;
-  indicator.rect = button->style()->subElementRect(indicatorPlace, &option, button);
-  painter.drawPrimitive(indicatorKind, indicator);
-
-  const QRect caption = button->rect().adjusted(indicator.rect.right() + 4, 0, 0, 0);
-  constexpr int kSmallestPixels = 8;
-  QFont fitted = button->font();
-  for (int pixels = QFontInfo(fitted).pixelSize(); pixels > kSmallestPixels; --pixels) {
-    fitted.setPixelSize(pixels);
-    const QRect needed = QFontMetrics(fitted).boundingRect(caption, flags, option.text);
-    if (needed.height() <= caption.height() && needed.width() <= caption.width()) {
-      break;
-    }
-  }
-  painter.setFont(fitted);
-  button->style()->drawItemText(&painter, caption, flags, option.palette, button->isEnabled(), option.text,
-                                QPalette::WindowText);
-  if (button->hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(button);
-    focus.rect = caption;
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-  }
-}
-
-// The arc-code check box: its caption wraps, and the whole box takes clicks.
-class WrappingCheckBox : public QCheckBox {
- public:
-  using QCheckBox::QCheckBox;
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    PaintFitted(this, option, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator,
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
-  }
-
-  [[nodiscard]] bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-// An option button whose one-line caption stays inside its 13-pixel-high box.
-class FittedRadioButton : public QRadioButton {
- public:
-  using QRadioButton::QRadioButton;
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    PaintFitted(this, option, QStyle::PE_IndicatorRadioButton, QStyle::SE_RadioButtonIndicator,
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
-  }
-
-  [[nodiscard]] bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QRect& place, const QString& text,
                  Qt::Alignment alignment) {
@@ -213,7 +131,7 @@ MainWindow::MainWindow(QWidget* parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  load();
+  applyDefaults();
   followSettingsInPreview();
 }
 
@@ -226,24 +144,35 @@ void MainWindow::buildControls() {
   setCentralWidget(client);
 
   const QFont text = ClassicFont(QStringLiteral("MS Sans Serif"), 12);
-  const QFont buttons = ClassicFont(QStringLiteral("Microsoft Sans Serif"), 12, true);
-  const QString numbersOnly = tr("(numbers only)");
-  const QString heightTip = tr("(greater than .030)");
+  for (const QList<QWidget*>& texts : {buildOutputLine(client), buildEntryFields(client), buildSelectionLists(client)}) {
+    for (QWidget* widget : texts) {
+      widget->setFont(text);
+    }
+  }
+  buildStartAndReset(client);
+  buildOrientationFrame(client);
+  buildZDirectionFrame(client);
+  buildZeroFrame(client);
+  connectControls();
+}
 
-  QList<QWidget*> textWidgets;
-  textWidgets << AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
+QList<QWidget*> MainWindow::buildOutputLine(QWidget* client) {
+  QLabel* directoryLabel = AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
   directory_ = AddLabel(client, "Directory", QRect(96, 8, 425, 25), QString(), Qt::AlignLeft);
-  textWidgets << directory_
-              << AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
+  QLabel* fileLabel = AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
   saveTo_ = AddLabel(client, "SaveTo", QRect(96, 40, 201, 25), QString(), Qt::AlignLeft);
   saveTo_->setWordWrap(true);
   saveTo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long name shows its first line
-  textWidgets << saveTo_;
   for (QLabel* bordered : {directory_, saveTo_}) {
     bordered->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bordered->setLineWidth(1);
   }
+  return {directoryLabel, directory_, fileLabel, saveTo_};
+}
 
+QList<QWidget*> MainWindow::buildEntryFields(QWidget* client) {
+  const QString numbersOnly = tr("(numbers only)");
+  const QString heightTip = tr("(greater than .030)");
   QLabel* label1 = AddLabel(client, "Label1", QRect(16, 120, 121, 25), tr("Starting Number"), Qt::AlignHCenter);
   label1->setToolTip(numbersOnly);
   startingNumber_ = AddField(client, "StartingNumber", QRect(144, 120, 153, 26), numbersOnly);
@@ -255,20 +184,23 @@ void MainWindow::buildControls() {
   QLabel* label4 = AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
   label4->setToolTip(heightTip);
   txtheight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
-  textWidgets << label1 << startingNumber_ << label2 << numberofPlates_ << label4 << txtheight_;
+  return {label1, startingNumber_, label2, numberofPlates_, label4, txtheight_};
+}
 
-  textWidgets << AddLabel(client, "Label5", QRect(64, 224, 161, 25), tr("Engraving Depth (in.)"), Qt::AlignRight);
+QList<QWidget*> MainWindow::buildSelectionLists(QWidget* client) {
+  QLabel* depthLabel =
+      AddLabel(client, "Label5", QRect(64, 224, 161, 25), tr("Engraving Depth (in.)"), Qt::AlignRight);
   depth_ = AddList(client, "Depth", QRect(232, 224, 65, 24), kDepthItems);
-  textWidgets << AddLabel(client, "Label9", QRect(32, 256, 193, 25), tr("Safe Z Travel Distance (in.)"),
-                          Qt::AlignRight);
+  QLabel* zsafeLabel =
+      AddLabel(client, "Label9", QRect(32, 256, 193, 25), tr("Safe Z Travel Distance (in.)"), Qt::AlignRight);
   zsafe_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kZsafeItems);
-  textWidgets << AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"), Qt::AlignRight);
+  QLabel* feedLabel = AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"), Qt::AlignRight);
   feedrate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedrateItems);
-  textWidgets << depth_ << zsafe_ << feedrate_;
-  for (QWidget* widget : textWidgets) {
-    widget->setFont(text);
-  }
+  return {depthLabel, zsafeLabel, feedLabel, depth_, zsafe_, feedrate_};
+}
 
+void MainWindow::buildStartAndReset(QWidget* client) {
+  const QFont buttons = ClassicFont(QStringLiteral("Microsoft Sans Serif"), 12, true);
   start_ = new QPushButton(client);
   start_->setObjectName(QStringLiteral("Command1"));
   start_->setGeometry(8, 376, 289, 49);
@@ -280,6 +212,12 @@ void MainWindow::buildControls() {
   SetButtonColour(reset_, kRed);
   reset_->raise();
 
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setInterval(kResetDelayMs);
+}
+
+void MainWindow::buildOrientationFrame(QWidget* client) {
   frame1_ = new QGroupBox(tr("X Y Selection"), client);
   frame1_->setObjectName(QStringLiteral("Frame1"));
   frame1_->setGeometry(312, 40, 209, 161);
@@ -287,12 +225,20 @@ void MainWindow::buildControls() {
     auto* option = new FittedRadioButton(tr(row.caption), frame1_);
     option->setObjectName(QStringLiteral("Option%1").arg(row.number));
     option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
-    options_[static_cast<std::size_t>(row.number - 1)] = option;
+    orientationOptions_[static_cast<std::size_t>(row.number - 1)] = option;
     orientationPictures_[static_cast<std::size_t>(row.number - 1)] = OrientationIllustration(row.number);
     connect(option, &QRadioButton::clicked, this, [this, n = row.number] { onOrientationClicked(n); });
   }
   xypicture_ = AddPicture(frame1_, "xypicture", QRect(72, 56, 129, 81));
 
+  // A child of the window, not of Frame1, so that it stays usable while the frame is locked.
+  flipArcs_ = new WrappingCheckBox(tr("Check to Invert G2  <------->  G3"), client);
+  flipArcs_->setObjectName(QStringLiteral("FlipG2withG3Checkbox"));
+  flipArcs_->setGeometry(416, 56, 97, 33);
+  flipArcs_->raise();
+}
+
+void MainWindow::buildZDirectionFrame(QWidget* client) {
   frame2_ = new QGroupBox(tr("Z Selection"), client);
   frame2_->setObjectName(QStringLiteral("Frame2"));
   frame2_->setGeometry(312, 208, 209, 105);
@@ -301,30 +247,25 @@ void MainWindow::buildControls() {
       {{QT_TR_NOOP("z+"), ZDirection::Plus}, {QT_TR_NOOP("z -"), ZDirection::Minus}}};
   for (std::size_t i = 0; i < zOptions.size(); ++i) {
     auto* option = new FittedRadioButton(tr(zOptions[i].first), frame2_);
-    option->setObjectName(QStringLiteral("Option%1").arg(9 + i));
+    // Named on from the orientation options: Option9 and Option10.
+    option->setObjectName(QStringLiteral("Option%1").arg(orientationOptions_.size() + 1 + i));
     option->setGeometry(8, 40 + 16 * static_cast<int>(i), 33, 13);
     option->setFont(zFont);
-    options_[8 + i] = option;
+    zOptions_[i] = option;
     zPictures_[i] = ZIllustration(zOptions[i].second);
     connect(option, &QRadioButton::clicked, this, [this, d = zOptions[i].second] { onZDirectionClicked(d); });
   }
   zpicture_ = AddPicture(frame2_, "zpicture", QRect(48, 16, 153, 81));
+}
 
+void MainWindow::buildZeroFrame(QWidget* client) {
   auto* frame3 = new QGroupBox(tr("X Y Zero"), client);
   frame3->setObjectName(QStringLiteral("Frame3"));
   frame3->setGeometry(312, 320, 209, 105);
   AddPicture(frame3, "Picture1", QRect(48, 16, 153, 81))->setPixmap(XYZeroIllustration());
+}
 
-  // A child of the window, not of Frame1, so that it stays usable while the frame is locked.
-  flipArcs_ = new WrappingCheckBox(tr("Check to Invert G2  <------->  G3"), client);
-  flipArcs_->setObjectName(QStringLiteral("FlipG2withG3Checkbox"));
-  flipArcs_->setGeometry(416, 56, 97, 33);
-  flipArcs_->raise();
-
-  timer_ = new QTimer(this);
-  timer_->setObjectName(QStringLiteral("Timer1"));
-  timer_->setInterval(kResetDelayMs);
-
+void MainWindow::connectControls() {
   connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
   connect(numberofPlates_, &QLineEdit::textChanged, this, &MainWindow::onNumberofPlatesChanged);
   connect(txtheight_, &QLineEdit::textChanged, this, &MainWindow::onTxtheightChanged);
@@ -355,14 +296,14 @@ void MainWindow::buildMenus() {
   about->setObjectName(QStringLiteral("actionAbout"));
 }
 
-void MainWindow::load() {
+void MainWindow::applyDefaults() {
   normalField_ = startingNumber_->palette().color(QPalette::Base);
   buttonFace_ = start_->palette().color(QPalette::Button);
 
   settings_.platecount = numberofPlates_->text().toStdString();
 
   // Makes the output location dialog, hidden, and names the first program file.
-  saveAsForm()->setFileName(QString::fromLatin1(SaveAsForm::kDefaultFileName));
+  saveAsFormRemadeIfClosed()->setFileName(QString::fromLatin1(SaveAsForm::kDefaultFileName));
   directory_->setToolTip(QDir::toNativeSeparators(location_.dirlocation));
   saveTo_->setText(QString::fromLatin1(SaveAsForm::kDefaultFileName));
 
@@ -371,14 +312,14 @@ void MainWindow::load() {
   reset_->setText(tr("File Saved:      Press for Reset"));
 
   xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
-  options_[kDefaultOrientation - 1]->setChecked(true);
+  orientationOptions_[kDefaultOrientation - 1]->setChecked(true);
   ApplyOrientation(settings_, kDefaultOrientation);
 
   startvalid_ = countvalid_ = heightvalid_ = true;
   txtheight_->setText(FromStd(kDefaultTextHeight));
 
   SelectByText(zsafe_, kDefaultZsafe);
-  options_[8]->setChecked(true);
+  zOptions_[0]->setChecked(true);  // z+
   zpicture_->setPixmap(zPictures_[0]);
   ApplyZDirection(settings_, ZDirection::Plus);
 
@@ -392,7 +333,7 @@ void MainWindow::load() {
   startingNumber_->setFocus();
 }
 
-SaveAsForm* MainWindow::saveAsForm() {
+SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
   if (saveAsForm_ == nullptr) {
     saveAsForm_ = new SaveAsForm(location_, this);
     connect(saveAsForm_, &SaveAsForm::fileNameShown, saveTo_, &QLabel::setText);
@@ -424,7 +365,7 @@ void MainWindow::onTxtheightChanged(const QString& text) {
   heightvalid_ = ValidateHeight(text.toStdString());
   if (heightvalid_) {
     if (const std::optional<std::string> replacement = HeightReplacement(text.toStdString())) {
-      txtheight_->setText(FromStd(*replacement));  // runs this procedure again, nested
+      txtheight_->setText(FromStd(*replacement));  // runs this handler again, nested
     }
   }
   showValidity(txtheight_, heightvalid_);
@@ -441,15 +382,10 @@ void MainWindow::showValidity(QLineEdit* field, bool valid) {
 }
 
 void MainWindow::updateStart() {
-  const std::string start = startingNumber_->text().toStdString();
-  const std::string count = numberofPlates_->text().toStdString();
-  const std::string height = txtheight_->text().toStdString();
-  const std::string depth = SelectedText(depth_).toStdString();
-  const std::string feedrate = SelectedText(feedrate_).toStdString();
-  const std::string zsafe = SelectedText(zsafe_).toStdString();
-  const std::string fileName = saveAsForm()->fileName().toStdString();
-  const bool ready = !CheckReady({start, count, height, depth, feedrate, zsafe, fileName, startvalid_, countvalid_,
-                                  heightvalid_});
+  const JobSettings typed = entries();
+  const std::string fileName = saveAsFormRemadeIfClosed()->fileName().toStdString();
+  const bool ready = !CheckReady({typed.startingnumber, typed.platecount, typed.textheight, typed.depth,
+                                  typed.feedrate, typed.zsafe, fileName, startvalid_, countvalid_, heightvalid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   SetButtonColour(start_, ready ? kGreen : buttonFace_);
@@ -499,12 +435,7 @@ void MainWindow::onStartClicked() {
     return;
   }
   // Refuse what can be seen to fail before anything changes.
-  JobSettings job = settings_;
-  job.startingnumber = startingNumber_->text().toStdString();
-  job.textheight = txtheight_->text().toStdString();
-  job.depth = SelectedText(depth_).toStdString();
-  job.zsafe = SelectedText(zsafe_).toStdString();
-  job.feedrate = SelectedText(feedrate_).toStdString();
+  JobSettings job = entries();
   job.completefilelocation = location_.completefilelocation.toStdString();
   PrepareResult prepared = PrepareJob(job);
   if (const JobProblem* problem = ProblemOf(prepared)) {
@@ -602,7 +533,7 @@ void MainWindow::onResetClicked() {
 }
 
 void MainWindow::showSaveAs() {
-  SaveAsForm* form = saveAsForm();
+  SaveAsForm* form = saveAsFormRemadeIfClosed();
   form->show();
   form->raise();
   form->activateWindow();
@@ -621,7 +552,7 @@ PreviewWindow* MainWindow::previewWindow() const { return preview_; }
 
 void MainWindow::showPreview() {
   if (preview_ == nullptr) {
-    preview_ = new PreviewWindow([this] { return previewEntries(); }, this);
+    preview_ = new PreviewWindow([this] { return entries(); }, this);
     preview_->placeBeside(this);
   }
   preview_->show();
@@ -630,7 +561,7 @@ void MainWindow::showPreview() {
 }
 
 void MainWindow::followSettingsInPreview() {
-  // Separate connections: the field procedures and option clicks stay as they are.
+  // Separate connections: the entry handlers and option clicks stay as they are.
   const auto changed = [this] {
     if (preview_ != nullptr) {
       preview_->settingsChanged();
@@ -642,14 +573,17 @@ void MainWindow::followSettingsInPreview() {
   for (QListWidget* list : {depth_, zsafe_, feedrate_}) {
     connect(list, &QListWidget::itemSelectionChanged, this, changed);
   }
-  for (QRadioButton* option : options_) {
+  for (QRadioButton* option : orientationOptions_) {
+    connect(option, &QRadioButton::clicked, this, changed);
+  }
+  for (QRadioButton* option : zOptions_) {
     connect(option, &QRadioButton::clicked, this, changed);
   }
   connect(flipArcs_, &QCheckBox::clicked, this, changed);
 }
 
-JobSettings MainWindow::previewEntries() const {
-  // As onStartClicked takes them; the options and the check box are in settings_ already.
+JobSettings MainWindow::entries() const {
+  // The options and the check box are in settings_ already, set as they are clicked.
   JobSettings entries = settings_;
   entries.startingnumber = startingNumber_->text().toStdString();
   entries.platecount = numberofPlates_->text().toStdString();

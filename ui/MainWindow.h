@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -43,7 +44,7 @@ class MainWindow : public QMainWindow {
 
   // The output location dialog; made again, hidden and with its defaults, when it
   // was closed from its title bar.
-  SaveAsForm* saveAsForm();
+  SaveAsForm* saveAsFormRemadeIfClosed();
 
   // Where START writes: the folder and full path the dialog chose last.
   [[nodiscard]] const OutputLocation& outputLocation() const { return location_; }
@@ -56,11 +57,22 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // One builder per group of controls, placed in pixels on the fixed client area.
   void buildControls();
+  // Directory and File Name; each returns the widgets that take the text font.
+  [[nodiscard]] QList<QWidget*> buildOutputLine(QWidget* client);
+  [[nodiscard]] QList<QWidget*> buildEntryFields(QWidget* client);
+  [[nodiscard]] QList<QWidget*> buildSelectionLists(QWidget* client);
+  void buildStartAndReset(QWidget* client);
+  void buildOrientationFrame(QWidget* client);
+  void buildZDirectionFrame(QWidget* client);
+  void buildZeroFrame(QWidget* client);
+  void connectControls();
   void buildMenus();
-  void load();
+  // The window as it opens: default entries, options and output file name.
+  void applyDefaults();
 
-  // The field procedures, run on every change of their text, typed or set here.
+  // The entry handlers, run on every change of their text, typed or set here.
   void onStartingNumberChanged(const QString& text);
   void onNumberofPlatesChanged(const QString& text);
   void onTxtheightChanged(const QString& text);
@@ -89,8 +101,9 @@ class MainWindow : public QMainWindow {
   void showPreview();
   // Tells an open preview of every change of the entries, options and check box.
   void followSettingsInPreview();
-  // The entries as START would take them now, for the preview.
-  [[nodiscard]] JobSettings previewEntries() const;
+  // The operator's entries as they stand in the widgets, over the options and the
+  // check box kept in settings_: what START and the preview take.
+  [[nodiscard]] JobSettings entries() const;
   void openReadMe();
 
   JobSettings settings_;
@@ -119,7 +132,8 @@ class MainWindow : public QMainWindow {
   QPushButton* reset_ = nullptr;
   QGroupBox* frame1_ = nullptr;
   QGroupBox* frame2_ = nullptr;
-  std::array<QRadioButton*, 10> options_{};
+  std::array<QRadioButton*, 8> orientationOptions_{};
+  std::array<QRadioButton*, 2> zOptions_{};  // z+, z -
   QLabel* xypicture_ = nullptr;
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;

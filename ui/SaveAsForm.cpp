@@ -176,7 +176,7 @@ void SaveAsForm::onFolderActivated(QListWidgetItem* entry) {
 bool SaveAsForm::openFolder(const QString& folder, QString* reason) {
   switch (dir_->setPath(folder, reason)) {
     case DirectoryList::Change::Moved:
-      runDirectorySteps();
+      useOpenedFolder();
       return true;
     case DirectoryList::Change::Unchanged:
       return true;
@@ -186,7 +186,7 @@ bool SaveAsForm::openFolder(const QString& folder, QString* reason) {
   return false;
 }
 
-void SaveAsForm::runDirectorySteps() {
+void SaveAsForm::useOpenedFolder() {
   const QString folder = dir_->path();
   location_.completefilelocation =
       FromStd(ComposeOutputPath(folder.toStdString(), fileName_->text().toStdString()));
@@ -200,7 +200,7 @@ void SaveAsForm::onFileNameChanged(const QString& text) {
     // The cursor stays after the characters it followed; dropped ones close up.
     const int cursor = fileName_->cursorPosition();
     const QString before = FromStd(SanitizeFileName(text.left(cursor).toStdString()));
-    fileName_->setText(clean);  // runs these steps again, nested, with the clean text
+    fileName_->setText(clean);  // runs this handler again, nested, with the clean text
     fileName_->setCursorPosition(static_cast<int>(before.size()));
   }
   location_.completefilelocation =

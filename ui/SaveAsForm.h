@@ -54,8 +54,8 @@ class SaveAsForm : public QWidget {
 
   explicit SaveAsForm(OutputLocation& location, QWidget* parent = nullptr);
 
-  // The Load steps: the home folder (or, when the dialog is made again, the folder
-  // chosen before), and `lastFileName` (the SaveTo caption) back in the file-name box.
+  // Opens the home folder (or, when the dialog is made again, the folder chosen
+  // before) and puts `lastFileName` (the SaveTo caption) back in the file-name box.
   void load(const QString& lastFileName);
 
   [[nodiscard]] QString fileName() const { return fileName_->text(); }
@@ -71,8 +71,10 @@ class SaveAsForm : public QWidget {
   void onDriveChanged(int index);
   void onFolderActivated(QListWidgetItem* entry);
   void onFileNameChanged(const QString& text);
-  void runDirectorySteps();
-  // Opens `folder` in the list, running the directory steps when it moves.
+  // The folder now open in the list becomes the output folder: the full path
+  // follows it and Directory shows it.
+  void useOpenedFolder();
+  // Opens `folder` in the list and, when it moved, uses it as the output folder.
   [[nodiscard]] bool openFolder(const QString& folder, QString* reason);
   void reportUnreadable(const QString& what, const QString& reason);
   void selectDriveQuietly(int index);

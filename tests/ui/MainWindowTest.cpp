@@ -147,7 +147,7 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   QPushButton* start() const { return child<QPushButton>("Command1"); }
   QPushButton* reset() const { return child<QPushButton>("Command2"); }
   QAction* action(const char* name) const { return child<QAction>(name); }
-  SaveAsForm* form() const { return window_->saveAsForm(); }
+  SaveAsForm* form() const { return window_->saveAsFormRemadeIfClosed(); }
 
   QString startLook() const {
     QPushButton* button = start();

@@ -58,7 +58,7 @@ class SaveAsFormTest : public QObject {
 
  private:
   void makeWindow(const QString& homeSubfolder = QString());
-  SaveAsForm* form() const { return window_->saveAsForm(); }
+  SaveAsForm* form() const { return window_->saveAsFormRemadeIfClosed(); }
   template <class T>
   T* control(const char* name) const {
     return Named<T>(form(), name);
