@@ -18,6 +18,12 @@ void PaintFitted(QWidget* button, const QStyleOptionButton& option, QStyle::Prim
   QStylePainter painter(button);
   QStyleOptionButton indicator = option;
   indicator.rect = button->style()->subElementRect(indicatorPlace, &option, button);
+  // No taller than the box, centred in it: the style's indicator can be a pixel
+  // taller than the 13-pixel box, which cuts its bottom off at some scalings.
+  if (indicator.rect.height() > button->height()) {
+    const int side = button->height();
+    indicator.rect = QRect(indicator.rect.left(), 0, side, side);
+  }
   painter.drawPrimitive(indicatorKind, indicator);
 
   const QRect caption = button->rect().adjusted(indicator.rect.right() + 4, 0, 0, 0);

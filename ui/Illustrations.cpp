@@ -1,11 +1,13 @@
 #include "ui/Illustrations.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
 #include <QRect>
 #include <QCoreApplication>
 #include <QString>
+#include <cmath>
 
 #include "generator/OrientationTable.h"
 
@@ -22,10 +24,22 @@ QFont LabelFont(int pixels, bool bold) {
   return font;
 }
 
+// Device pixels per window pixel on the screens the window can be shown on.
+qreal Ratio() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? qApp->devicePixelRatio() : 1.0;
+}
+
+QSize DevicePixels(QSize size) {
+  return {static_cast<int>(std::ceil(size.width() * Ratio())), static_cast<int>(std::ceil(size.height() * Ratio()))};
+}
+
 // A white picture with a black pen, ready to draw on.
 class Canvas {
  public:
-  Canvas() : pixmap_(kIllustrationSize) {
+  // Drawn at the screen's device pixel ratio in the same window pixels, so that
+  // on a scaled display the lines and letters are as sharp as at 100%.
+  Canvas() : pixmap_(DevicePixels(kIllustrationSize)) {
+    pixmap_.setDevicePixelRatio(Ratio());
     pixmap_.fill(Qt::white);
     painter_.begin(&pixmap_);
     painter_.setPen(QPen(Qt::black, 1));

@@ -81,6 +81,7 @@ QListWidget* AddList(QWidget* parent, const char* name, const QRect& place,
   for (const std::string_view item : items) {
     list->addItem(FromStd(item));
   }
+  list->fitRowsToView();
   return list;
 }
 

@@ -105,6 +105,7 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void controlsSitWhereTheOperatorExpectsThem_data();
   void controlsSitWhereTheOperatorExpectsThem();
   void windowIsFixedWithMenusInPlaceOfTitleBarButtons();
+  void sharpAndUncutAtThisDisplayScaling();
 
   void startingNumberAcceptsDigitsOnly_data();
   void startingNumberAcceptsDigitsOnly();
@@ -307,6 +308,37 @@ void MainWindowTest::controlsSitWhereTheOperatorExpectsThem() {
   if (pixels != 0) {
     QCOMPARE(widget->font().pixelSize(), pixels);
     QCOMPARE(widget->font().bold(), bold);
+  }
+}
+
+// Run again under QT_SCALE_FACTOR 1.25, 1.5 and 2 (see CMakeLists.txt): the window
+// must look as it does at 100%.
+void MainWindowTest::sharpAndUncutAtThisDisplayScaling() {
+  // Each one-row list shows exactly its selected item: no sliver of the next below it.
+  for (const char* name : {"Depth", "Zsafe", "Feedrate"}) {
+    auto* list = child<QListWidget>(name);
+    QListWidgetItem* selected = list->currentItem();
+    QVERIFY2(selected != nullptr, name);
+    QCOMPARE(list->visualItemRect(selected), list->viewport()->rect());
+    const int row = list->row(selected);
+    for (const int other : {row - 1, row + 1}) {
+      if (other >= 0 && other < list->count()) {
+        QVERIFY2(!list->visualItemRect(list->item(other)).intersects(list->viewport()->rect()), name);
+      }
+    }
+  }
+  // Every option button lies inside its frame, below the frame's title.
+  for (int n = 1; n <= 10; ++n) {
+    auto* option = child<QRadioButton>(QStringLiteral("Option%1").arg(n).toLatin1().constData());
+    const QRect inside = option->parentWidget()->contentsRect();
+    QVERIFY2(inside.contains(option->geometry()), qPrintable(option->objectName()));
+  }
+  // The illustrations are drawn at the screen's device pixel ratio, not enlarged.
+  const qreal ratio = window_->devicePixelRatio();
+  for (const char* name : {"xypicture", "zpicture", "Picture1"}) {
+    const QPixmap picture = child<QLabel>(name)->pixmap();
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(150, 75));
   }
 }
 
