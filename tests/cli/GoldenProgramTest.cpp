@@ -96,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenProgram, testing::ValuesIn(GoldenCases()),
 // A decimal-comma locale must not change a single byte.
 TEST(GoldenProgramUnderDecimalComma, IsUnchanged) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-  }
+  // Fails rather than skips without the locale: scripts/setup generates it.
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
   std::locale::global(std::locale("de_DE.UTF-8"));
   std::vector<std::string> programs;
   for (const std::string& golden_case : GoldenCases()) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,64 +54,83 @@ int PlungesOfFirstPlate(const std::string& program, bool plus_into_work) {
   return plunges;
 }
 
-TEST_F(PreviewCommand, WritesAWellFormedPictureWithOnePathPerEngravedStroke) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string number;
-    bool plus_into_work;
-  };
-  std::vector<Case> cases;
-  for (int orientation = 1; orientation <= 8; ++orientation) {
-    cases.push_back({{"--start", "1234", "--count", "3", "--orientation", std::to_string(orientation)}, "1234", true});
+struct PictureCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string number;  // the first plate's number as engraved
+  bool plus_into_work;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+class PictureOfTheFirstPlate : public testing_support::ScratchFolderTest,
+                               public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureOfTheFirstPlate, IsWellFormedWithOnePathPerEngravedStroke) {
+  const PictureCase& c = GetParam();
+  const fs::path picture = folder_ / "plate.svg";
+  const fs::path program = folder_ / "job.gc";
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--output", program.string(), "--preview", picture.string()});
+  const auto result = RunCli(args);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.empty());
+  EXPECT_TRUE(result.err.empty()) << result.err;
+
+  const std::string svg = ReadWhole(picture);
+  const XmlDocument document = CheckXml(svg);
+  ASSERT_FALSE(document.problem.has_value()) << *document.problem;
+  ASSERT_FALSE(document.elements.empty());
+  EXPECT_EQ(document.elements.front().name, "svg");
+  EXPECT_EQ(document.elements.front().attributes.at("xmlns"), "http://www.w3.org/2000/svg");
+
+  // Every digit glyph is one pen-down: one plunge, one stroke, one path.
+  const int plunges = PlungesOfFirstPlate(ReadWhole(program), c.plus_into_work);
+  EXPECT_EQ(plunges, static_cast<int>(c.number.size()));
+  const std::vector<const XmlElement*> cuts = CutPaths(document);
+  EXPECT_EQ(static_cast<int>(cuts.size()), plunges);
+  for (const XmlElement* cut : cuts) {
+    EXPECT_EQ(cut->ancestors, (std::vector<std::string>{"svg", "g", "g"}));
+    EXPECT_TRUE(cut->attributes.at("d").starts_with("M ")) << cut->attributes.at("d");
   }
-  cases.push_back({{"--start", "1234567890", "--count", "2", "--swap-arcs", "--z", "minus"}, "1234567890", false});
-  cases.push_back({{"--start", "000987654321098", "--count", "1", "--height", ".5"}, "987654321098", true});
-  cases.push_back({{"--start", "8", "--count", "1", "--height", ".01", "--depth", ".020"}, "8", true});
 
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& arg : c.args) {
-      trace += arg + " ";
+  // The caption names the first plate and its number.
+  bool captioned = false;
+  for (const XmlElement& element : document.elements) {
+    if (element.name == "text" && element.attributes.count("id") != 0 && element.attributes.at("id") == "caption") {
+      captioned = element.text.starts_with("Plate 1 of ") && element.text.find(": " + c.number + ";") != std::string::npos;
     }
-    SCOPED_TRACE(trace);
-    const fs::path picture = folder_ / "plate.svg";
-    const fs::path program = folder_ / "job.gc";
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--output", program.string(), "--preview", picture.string()});
-    const auto result = RunCli(args);
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(result.out.empty());
-    EXPECT_TRUE(result.err.empty()) << result.err;
-
-    const std::string svg = ReadWhole(picture);
-    const XmlDocument document = CheckXml(svg);
-    ASSERT_FALSE(document.problem.has_value()) << *document.problem;
-    ASSERT_FALSE(document.elements.empty());
-    EXPECT_EQ(document.elements.front().name, "svg");
-    EXPECT_EQ(document.elements.front().attributes.at("xmlns"), "http://www.w3.org/2000/svg");
-
-    // Every digit glyph is one pen-down: one plunge, one stroke, one path.
-    const int plunges = PlungesOfFirstPlate(ReadWhole(program), c.plus_into_work);
-    EXPECT_EQ(plunges, static_cast<int>(c.number.size()));
-    const std::vector<const XmlElement*> cuts = CutPaths(document);
-    EXPECT_EQ(static_cast<int>(cuts.size()), plunges);
-    for (const XmlElement* cut : cuts) {
-      EXPECT_EQ(cut->ancestors, (std::vector<std::string>{"svg", "g", "g"}));
-      EXPECT_TRUE(cut->attributes.at("d").starts_with("M ")) << cut->attributes.at("d");
-    }
-
-    // The caption names the first plate and its number.
-    bool captioned = false;
-    for (const XmlElement& element : document.elements) {
-      if (element.name == "text" && element.attributes.count("id") != 0 && element.attributes.at("id") == "caption") {
-        captioned = element.text.starts_with("Plate 1 of ") && element.text.find(": " + c.number + ";") != std::string::npos;
-      }
-    }
-    EXPECT_TRUE(captioned);
-    fs::remove(picture);
-    fs::remove(program);
   }
+  EXPECT_TRUE(captioned);
 }
+
+std::vector<PictureCase> PictureCases() {
+  std::vector<PictureCase> cases;
+  static const char* const kOrientationNames[] = {"Orientation1", "Orientation2", "Orientation3", "Orientation4",
+                                                  "Orientation5", "Orientation6", "Orientation7", "Orientation8"};
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    cases.push_back({kOrientationNames[orientation - 1],
+                     {"--start", "1234", "--count", "3", "--orientation", std::to_string(orientation)},
+                     "1234",
+                     true});
+  }
+  cases.push_back({"TenDigitsSwappedArcsZMinus",
+                   {"--start", "1234567890", "--count", "2", "--swap-arcs", "--z", "minus"},
+                   "1234567890",
+                   false});
+  cases.push_back({"LeadingZerosDroppedHalfInchHeight",
+                   {"--start", "000987654321098", "--count", "1", "--height", ".5"},
+                   "987654321098",
+                   true});
+  cases.push_back({"OneDigitHeightRaisedDeepCut",
+                   {"--start", "8", "--count", "1", "--height", ".01", "--depth", ".020"},
+                   "8",
+                   true});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureOfTheFirstPlate, testing::ValuesIn(PictureCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PreviewCommand, TheCheckerRefusesWhatIsNotWellFormed) {
   EXPECT_FALSE(CheckXml("<svg><path d=\"M 0 0\"/></svg>").problem.has_value());

@@ -96,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumericTextUnderDecimalCommaLocale, StillUsesFullStops) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-  }
+  // Fails rather than skips without the locale: scripts/setup generates it.
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
   std::locale::global(std::locale("de_DE.UTF-8"));
   const std::string text = NumberText(0.052);
   const double value = LeadingNumber(".124");

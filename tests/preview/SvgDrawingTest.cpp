@@ -126,7 +126,8 @@ TEST(SvgDrawing, DoesNotDependOnTheProcessLocale) {
   try {
     comma = std::locale("de_DE.UTF-8");
   } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    // Fails rather than skips without the locale: scripts/setup generates it.
+    FAIL() << "the de_DE.UTF-8 locale is not installed";
   }
   const std::locale previous = std::locale::global(comma);
   const std::string under_comma = SvgText(preview);
