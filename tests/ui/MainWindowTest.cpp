@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
+#include <functional>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -92,6 +93,24 @@ class UrlCatcher : public QObject {
 };
 
 }  // namespace
+
+class MainWindowTest;
+
+// What one row of the refused-START table sets up: `arrange` runs first and gives
+// the folder or file the message must name (empty for none); `beforeStart` runs
+// just before START is pressed, `check` after the refusal (else the earlier program
+// at the default output must be unchanged).
+struct RefusalScene {
+  std::function<QString(MainWindowTest&)> arrange;
+  std::function<void(MainWindowTest&)> beforeStart;
+  std::function<void(MainWindowTest&)> check;
+};
+
+}  // namespace serial_engraver
+
+Q_DECLARE_METATYPE(serial_engraver::RefusalScene)
+
+namespace serial_engraver {
 
 class MainWindowTest : public QObject, private testing_support::MainWindowFixture {
   Q_OBJECT
@@ -176,6 +195,7 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
     return QDir(home_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
   QString defaultOutput() const { return home_->filePath(QStringLiteral("Engraving_M2.GC")); }
+  [[nodiscard]] QString chooseNewFolder(const QString& name);
 };
 
 void MainWindowTest::initTestCase() {
@@ -828,29 +848,119 @@ void MainWindowTest::startReplacesTheFileALinkNamesAndKeepsItsOwner() {
   QVERIFY(ReadAll(today).contains(";8\r\n"));
 }
 
-enum class Setup { None, EmptyName, MissingFolder, NameIsFolder, NameIsAPipe, ReadOnlyFolder, LinkLoop, OthersLink };
+const QByteArray kEarlierProgram("an earlier program\r\n");
+
+// Opens a new folder `name` of the home folder in File > Save As, as the operator
+// does, so that START writes there; returns its path.
+QString MainWindowTest::chooseNewFolder(const QString& name) {
+  const QString folder = home_->filePath(name);
+  if (!QDir().mkdir(folder)) {
+    return {};
+  }
+  action("actionSaveAs")->trigger();  // the dialog lists the new folder when shown
+  auto* dir = Named<DirectoryList>(form(), "Dir1");
+  if (!QTest::qWaitForWindowExposed(form())) {
+    return {};
+  }
+  dir->doItemsLayout();
+  for (int i = 0; i < dir->count(); ++i) {
+    if (DirectoryList::entryPath(dir->item(i)) == folder) {
+      const QPoint centre = dir->visualItemRect(dir->item(i)).center();
+      QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, centre);
+      QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, centre);
+    }
+  }
+  return window_->outputLocation().dirlocation == folder ? folder : QString();
+}
 
 void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   QTest::addColumn<QString>("startingNumber");
   QTest::addColumn<QString>("count");
-  QTest::addColumn<int>("setup");
+  QTest::addColumn<RefusalScene>("scene");
   QTest::addColumn<QStringList>("message");  // fragments; <path> is the folder or file concerned
-  const auto row = [](const char* name, const char* start, const char* count, Setup setup, QStringList message) {
-    QTest::newRow(name) << start << count << static_cast<int>(setup) << message;
-  };
-  row("more than 32766 plates", "1", "32767", Setup::None, {"32766", "Number of Items to Engrave"});
-  row("a plate number of 16 digits", "999999999999999", "2", Setup::None, {"16 or more digits", "Starting Number"});
-  row("empty file name", "1", "10", Setup::EmptyName, {"No file name", "File > Save As"});
-  row("missing folder", "1", "10", Setup::MissingFolder, {"<path>", "does not exist", "File > Save As"});
-  row("name is a folder", "1", "10", Setup::NameIsFolder, {"<path>", "is a folder", "File > Save As"});
+  const auto row = [](const char* name, const char* start, const char* count, const RefusalScene& scene,
+                      QStringList message) { QTest::newRow(name) << start << count << scene << message; };
+  // An earlier program at the default output: it must stay as it was.
+  const RefusalScene earlierProgram{[](MainWindowTest& t) {
+                                      WriteFile(t.defaultOutput(), kEarlierProgram);
+                                      return QString();
+                                    },
+                                    nullptr, nullptr};
+
+  row("more than 32766 plates", "1", "32767", earlierProgram, {"32766", "Number of Items to Engrave"});
+  row("a plate number of 16 digits", "999999999999999", "2", earlierProgram, {"16 or more digits", "Starting Number"});
+  row("empty file name", "1", "10",
+      RefusalScene{earlierProgram.arrange,
+                   // After the last readiness step, so that START is still offered.
+                   [](MainWindowTest& t) { Named<QLineEdit>(t.form(), "FileName1")->clear(); }, nullptr},
+      {"No file name", "File > Save As"});
+  row("missing folder", "1", "10",
+      RefusalScene{[](MainWindowTest& t) {
+                     const QString jobs = t.chooseNewFolder(QStringLiteral("jobs"));
+                     return !jobs.isEmpty() && QDir(jobs).removeRecursively() ? jobs : QStringLiteral("(no folder)");
+                   },
+                   nullptr, nullptr},
+      {"<path>", "does not exist", "File > Save As"});
+  row("name is a folder", "1", "10",
+      RefusalScene{[](MainWindowTest& t) {
+                     return QDir().mkdir(t.defaultOutput()) ? t.defaultOutput() : QStringLiteral("(no folder)");
+                   },
+                   nullptr, nullptr},
+      {"<path>", "is a folder", "File > Save As"});
   // Renaming the program over a pipe or a device would replace it with a plain file.
-  row("name is a pipe", "1", "10", Setup::NameIsAPipe, {"<path>", "not a regular file", "File > Save As"});
+  row("name is a pipe", "1", "10",
+      RefusalScene{[](MainWindowTest& t) {
+                     return ::mkfifo(QFile::encodeName(t.defaultOutput()).constData(), 0600) == 0
+                                ? t.defaultOutput()
+                                : QStringLiteral("(no pipe)");
+                   },
+                   nullptr,
+                   [](MainWindowTest& t) {
+                     QVERIFY2(!QFileInfo(t.defaultOutput()).isFile(), "the pipe was replaced by a file");
+                   }},
+      {"<path>", "not a regular file", "File > Save As"});
   if (::geteuid() != 0) {  // permissions do not stop root
-    row("read-only folder", "1", "10", Setup::ReadOnlyFolder, {"<path>", "cannot be written", "File > Save As"});
+    row("read-only folder", "1", "10",
+        RefusalScene{[](MainWindowTest& t) {
+                       const QString jobs = t.chooseNewFolder(QStringLiteral("jobs"));
+                       if (jobs.isEmpty()) {
+                         return QStringLiteral("(no folder)");
+                       }
+                       WriteFile(jobs + QStringLiteral("/Engraving_M2.GC"), kEarlierProgram);
+                       QFile::setPermissions(jobs, QFile::ReadOwner | QFile::ExeOwner);
+                       return jobs;
+                     },
+                     nullptr,
+                     [](MainWindowTest& t) {
+                       const QString jobs = t.home_->filePath(QStringLiteral("jobs"));
+                       QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                       QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), kEarlierProgram);
+                     }},
+        {"<path>", "cannot be written", "File > Save As"});
   }
-  row("link loop", "1", "10", Setup::LinkLoop, {"<path>", "too many levels of symbolic links", "File > Save As"});
+  row("link loop", "1", "10",
+      RefusalScene{[](MainWindowTest& t) {
+                     QFile::link(QStringLiteral("loop.GC"), t.defaultOutput());
+                     QFile::link(QStringLiteral("Engraving_M2.GC"), t.home_->filePath(QStringLiteral("loop.GC")));
+                     return t.defaultOutput();
+                   },
+                   nullptr, nullptr},
+      {"<path>", "too many levels of symbolic links", "File > Save As"});
   if (::geteuid() == 0) {  // only the superuser can give a link to another user
-    row("another user's link in a shared folder", "1", "10", Setup::OthersLink,
+    row("another user's link in a shared folder", "1", "10",
+        RefusalScene{[](MainWindowTest& t) {
+                       // The home folder made shared like /tmp, and a link someone else left in it.
+                       WriteFile(t.home_->filePath(QStringLiteral("theirs.GC")), kEarlierProgram);
+                       QFile::link(QStringLiteral("theirs.GC"), t.defaultOutput());
+                       const bool given = ::lchown(QFile::encodeName(t.defaultOutput()).constData(), 65534, 65534) == 0 &&
+                                          ::chmod(QFile::encodeName(t.home_->path()).constData(), 01777) == 0;
+                       return given ? t.defaultOutput() : QStringLiteral("(no link of another user)");
+                     },
+                     nullptr,
+                     [](MainWindowTest& t) {
+                       QCOMPARE(ReadAll(t.home_->filePath(QStringLiteral("theirs.GC"))), kEarlierProgram);
+                       QCOMPARE(::chmod(QFile::encodeName(t.home_->path()).constData(), 0700), 0);
+                     }},
         {"<path>", "symbolic link in a shared folder", "File > Save As"});
   }
 }
@@ -858,74 +968,18 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
 void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QFETCH(QString, startingNumber);
   QFETCH(QString, count);
-  QFETCH(int, setup);
+  QFETCH(RefusalScene, scene);
   QFETCH(QStringList, message);
 
-  const QByteArray old("an earlier program\r\n");
-  QString concerned;
-  const QString jobs = home_->filePath(QStringLiteral("jobs"));
-  switch (static_cast<Setup>(setup)) {
-    case Setup::None:
-      WriteFile(defaultOutput(), old);
-      break;
-    case Setup::EmptyName:
-      WriteFile(defaultOutput(), old);
-      break;
-    case Setup::MissingFolder:
-    case Setup::ReadOnlyFolder: {
-      QVERIFY(QDir().mkdir(jobs));
-      action("actionSaveAs")->trigger();  // the dialog lists the new folder when shown
-      auto* dir = Named<DirectoryList>(form(), "Dir1");
-      QVERIFY(QTest::qWaitForWindowExposed(form()));
-      dir->doItemsLayout();
-      for (int i = 0; i < dir->count(); ++i) {
-        if (DirectoryList::entryPath(dir->item(i)) == jobs) {
-          const QPoint centre = dir->visualItemRect(dir->item(i)).center();
-          QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, centre);
-          QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, centre);
-        }
-      }
-      QCOMPARE(window_->outputLocation().dirlocation, jobs);
-      concerned = jobs;
-      if (static_cast<Setup>(setup) == Setup::MissingFolder) {
-        QVERIFY(QDir(jobs).removeRecursively());
-      } else {
-        WriteFile(jobs + QStringLiteral("/Engraving_M2.GC"), old);
-        QVERIFY(QFile::setPermissions(jobs, QFile::ReadOwner | QFile::ExeOwner));
-      }
-      break;
-    }
-    case Setup::NameIsFolder:
-      QVERIFY(QDir().mkdir(defaultOutput()));
-      concerned = defaultOutput();
-      break;
-    case Setup::NameIsAPipe:
-      QCOMPARE(::mkfifo(QFile::encodeName(defaultOutput()).constData(), 0600), 0);
-      concerned = defaultOutput();
-      break;
-    case Setup::LinkLoop:
-      QVERIFY(QFile::link(QStringLiteral("loop.GC"), defaultOutput()));
-      QVERIFY(QFile::link(QStringLiteral("Engraving_M2.GC"), home_->filePath(QStringLiteral("loop.GC"))));
-      concerned = defaultOutput();
-      break;
-    case Setup::OthersLink: {
-      // The home folder made shared like /tmp, and a link someone else left in it.
-      WriteFile(home_->filePath(QStringLiteral("theirs.GC")), old);
-      QVERIFY(QFile::link(QStringLiteral("theirs.GC"), defaultOutput()));
-      QCOMPARE(::lchown(QFile::encodeName(defaultOutput()).constData(), 65534, 65534), 0);
-      QCOMPARE(::chmod(QFile::encodeName(home_->path()).constData(), 01777), 0);
-      concerned = defaultOutput();
-      break;
-    }
-  }
+  const QString concerned = scene.arrange(*this);
   const QStringList before = homeEntries();
 
   typeInto(this->startingNumber(), startingNumber);
   numberofPlates()->selectAll();
   typeInto(numberofPlates(), count);
   QCOMPARE(startLook(), kReady);
-  if (static_cast<Setup>(setup) == Setup::EmptyName) {
-    Named<QLineEdit>(form(), "FileName1")->clear();  // after the last readiness step
+  if (scene.beforeStart) {
+    scene.beforeStart(*this);
   }
   QTest::mouseClick(start(), Qt::LeftButton);
 
@@ -949,18 +1003,10 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QCOMPARE(numberofPlates()->text(), count);
   QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
   QCOMPARE(homeEntries(), before);
-  if (static_cast<Setup>(setup) == Setup::NameIsAPipe) {
-    QVERIFY2(!QFileInfo(defaultOutput()).isFile(), "the pipe was replaced by a file");
-  }
-  if (static_cast<Setup>(setup) == Setup::OthersLink) {
-    QCOMPARE(ReadAll(home_->filePath(QStringLiteral("theirs.GC"))), old);
-    QCOMPARE(::chmod(QFile::encodeName(home_->path()).constData(), 0700), 0);
-  }
-  if (static_cast<Setup>(setup) == Setup::ReadOnlyFolder) {
-    QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), old);
+  if (scene.check) {
+    scene.check(*this);
   } else if (QFileInfo(defaultOutput()).isFile()) {
-    QCOMPARE(ReadAll(defaultOutput()), old);
+    QCOMPARE(ReadAll(defaultOutput()), kEarlierProgram);
   }
 }
 
