@@ -127,7 +127,20 @@ std::string Caption(const PlatePreview& preview) {
   const Box& box = preview.drawing.engraved;
   return "Plate " + std::to_string(preview.plate) + " of " + std::to_string(preview.plate_count) + ": " +
          preview.plate_number + "; width " + FixedText(box.Width(), 3) + " in (X), height " +
-         FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in";
+         FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in; for " +
+         std::string(ProfileCaption(preview.controller));
+}
+
+std::string_view ProfileCaption(ControllerProfile profile) {
+  switch (profile) {
+    case ControllerProfile::Standard:
+      return "M98 sub-programs";
+    case ControllerProfile::LinuxCnc:
+      return "LinuxCNC";
+    case ControllerProfile::Grbl:
+      return "GRBL";
+  }
+  return "M98 sub-programs";
 }
 
 }  // namespace serial_engraver::preview

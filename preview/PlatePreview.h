@@ -43,9 +43,13 @@ struct PreviewOutcome {
 // part: it does not change the cut.
 [[nodiscard]] PreviewOutcome PreviewPlate(const JobSettings& entries, int plate);
 
-// The line under the drawing: plate, number, overall size and digit height.
-// "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in"
+// The line under the drawing: plate, number, overall size, digit height and whose
+// program was read back. "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in
+// (Y); digit height 0.124 in; for LinuxCNC"
 [[nodiscard]] std::string Caption(const PlatePreview& preview);
+
+// How the caption names a controller profile: "M98 sub-programs", "LinuxCNC", "GRBL".
+[[nodiscard]] std::string_view ProfileCaption(ControllerProfile profile);
 
 // The English text of a reason START is not ready, as the preview's reason.
 [[nodiscard]] std::string_view NotReadyText(NotReady reason);

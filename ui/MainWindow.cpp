@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include "rules/PathRules.h"
 #include "ui/AboutBox.h"
 #include "ui/ClassicFonts.h"
+#include "ui/ControllerChoice.h"
 #include "ui/FileTarget.h"
 #include "ui/FittedButtons.h"
 #include "ui/SaveInOneStep.h"
@@ -290,6 +292,22 @@ void MainWindow::buildMenus() {
   QAction* preview = menuBar()->addAction(tr("&Preview"), this, &MainWindow::showPreview);
   preview->setObjectName(QStringLiteral("actionPreview"));
 
+  // Which controller the program is written for: one choice, remembered.
+  controllerMenu_ = menuBar()->addMenu(tr("&Controller"));
+  controllerMenu_->setObjectName(QStringLiteral("menuController"));
+  auto* profiles = new QActionGroup(this);
+  profiles->setExclusive(true);
+  for (const ProfileName& row : kProfileNames) {
+    QAction* item = controllerMenu_->addAction(ControllerMenuCaption(row.profile));
+    item->setCheckable(true);
+    item->setObjectName(QStringLiteral("actionController_") + QString::fromLatin1(row.name.data(),
+                                                                                   static_cast<qsizetype>(row.name.size())));
+    profiles->addAction(item);
+    const ControllerProfile profile = row.profile;
+    connect(item, &QAction::triggered, this, [this, profile] { onControllerChosen(profile); });
+    controllerItems_.push_back({profile, item});
+  }
+
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   QAction* readMe = help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe);
   readMe->setObjectName(QStringLiteral("actionReadMe"));
@@ -315,6 +333,11 @@ void MainWindow::applyDefaults() {
   xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
   orientationOptions_[kDefaultOrientation - 1]->setChecked(true);
   ApplyOrientation(settings_, kDefaultOrientation);
+
+  settings_.controller = LoadControllerChoice();
+  for (const auto& [profile, item] : controllerItems_) {
+    item->setChecked(profile == settings_.controller);
+  }
 
   startvalid_ = countvalid_ = heightvalid_ = true;
   txtheight_->setText(FromStd(kDefaultTextHeight));
@@ -390,6 +413,14 @@ void MainWindow::updateStart() {
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   SetButtonColour(start_, ready ? kGreen : buttonFace_);
+}
+
+void MainWindow::onControllerChosen(ControllerProfile profile) {
+  settings_.controller = profile;
+  SaveControllerChoice(profile);
+  if (preview_ != nullptr) {
+    preview_->settingsChanged();
+  }
 }
 
 void MainWindow::onOrientationClicked(int orientation) {
@@ -506,6 +537,7 @@ void MainWindow::lockInputs(bool locked) {
                                                         depth_, txtheight_, feedrate_}) {
     input->setEnabled(!locked);
   }
+  controllerMenu_->setEnabled(!locked);
 }
 
 void MainWindow::backToEditing() {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
@@ -19,11 +21,13 @@
 #include "generator/PreparedJob.h"
 #include "ui/SaveAsForm.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -80,6 +84,7 @@ class MainWindow : public QMainWindow {
   // The readiness step: START's caption, enabled state and colour.
   void updateStart();
 
+  void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
   void onStartClicked();
@@ -138,6 +143,8 @@ class MainWindow : public QMainWindow {
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;
   QTimer* timer_ = nullptr;
+  QMenu* controllerMenu_ = nullptr;
+  std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
 };
 
 }  // namespace serial_engraver

@@ -449,10 +449,28 @@ TEST(PlateDrawing, AnArcsBoundsReachWhereItCrossesTheAxesThroughItsCentre) {
   EXPECT_NEAR(SweepAngle(arc), -std::acos(-1.0), kTolerance);
 }
 
-TEST(PlatePreview, CaptionNamesThePlateItsSizeAndTheDigitHeight) {
-  const PlatePreview preview = Preview(5);
+TEST(PlatePreview, CaptionNamesThePlateItsSizeTheDigitHeightAndTheProfile) {
+  PlatePreview preview = Preview(5);
   EXPECT_EQ(Caption(preview),
-            "Plate 1 of 1: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in");
+            "Plate 1 of 1: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in; "
+            "for M98 sub-programs");
+  preview.controller = ControllerProfile::LinuxCnc;
+  EXPECT_NE(Caption(preview).find("; for LinuxCNC"), std::string::npos);
+  preview.controller = ControllerProfile::Grbl;
+  EXPECT_NE(Caption(preview).find("; for GRBL"), std::string::npos);
+}
+
+TEST(PlatePreview, DrawsTheChosenProfilesOwnProgramAsTheStandardOneCuts) {
+  JobSettings entries = Entries(7, false, "905", "2");
+  const PreviewOutcome standard = PreviewPlate(entries, 2);
+  ASSERT_TRUE(standard.preview) << standard.reason;
+  for (const ControllerProfile profile : {ControllerProfile::LinuxCnc, ControllerProfile::Grbl}) {
+    entries.controller = profile;
+    const PreviewOutcome outcome = PreviewPlate(entries, 2);
+    ASSERT_TRUE(outcome.preview) << outcome.reason;
+    EXPECT_EQ(outcome.preview->controller, profile);
+    ExpectSameStrokes(outcome.preview->drawing.strokes, standard.preview->drawing.strokes);
+  }
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ std::string Quoted(const std::string& text) {
 }
 
 // Runs "rs274 -g" on the program in a scratch folder of its own, with no input.
+// The folder is its home too: rs274 keeps its tool table in $HOME/.tool.mmap, which
+// runs side by side would otherwise share and break.
 InterpreterRun RunInterpreter(const std::string& program) {
   std::string pattern = (fs::temp_directory_path() / "serial-engraver-rs274.XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -67,8 +69,8 @@ InterpreterRun RunInterpreter(const std::string& program) {
   }
   const fs::path scratch = pattern;
   std::ofstream(scratch / "job.ngc", std::ios::binary) << program;
-  const std::string command = "cd " + Quoted(scratch.string()) + " && " + Quoted(SERIAL_ENGRAVER_RS274) +
-                              " -g job.ngc </dev/null >out 2>err";
+  const std::string command = "cd " + Quoted(scratch.string()) + " && HOME=" + Quoted(scratch.string()) + " " +
+                              Quoted(SERIAL_ENGRAVER_RS274) + " -g job.ngc </dev/null >out 2>err";
   const int raw = std::system(("sh -c " + Quoted(command)).c_str());
   InterpreterRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

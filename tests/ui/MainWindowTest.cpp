@@ -384,7 +384,7 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
   for (QAction* item : window_->menuBar()->actions()) {
     bar << item->text() + (item->menu() != nullptr ? QStringLiteral(" >") : QString());
   }
-  QCOMPARE(bar, (QStringList{"&File >", "&Minimize", "&Preview", "&Help >"}));
+  QCOMPARE(bar, (QStringList{"&File >", "&Minimize", "&Preview", "&Controller >", "&Help >"}));
   const auto items = [](QAction* menu) {
     QStringList texts;
     for (QAction* item : menu->menu()->actions()) {
@@ -393,7 +393,7 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     return texts;
   };
   QCOMPARE(items(window_->menuBar()->actions().at(0)), (QStringList{"&Save As", "E&xit"}));
-  QCOMPARE(items(window_->menuBar()->actions().at(3)), (QStringList{"&Read Me", "&About"}));
+  QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 
 void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {

@@ -181,7 +181,7 @@ void PreviewWindowTest::showsTheFirstPlateOfTheTypedNumber() {
   QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
   verifyShows(expected(defaults("1234")));
   QCOMPARE(inPreview<QLabel>("PlateInfo")->text(),
-           QStringLiteral("Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit height 0.124 in"));
+           QStringLiteral("Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit height 0.124 in; for M98 sub-programs"));
   QCOMPARE(preview()->outcome().preview->drawing.strokes.size(), std::size_t{4});
   QCOMPARE(inPreview<QSpinBox>("PlateSelector")->value(), 1);
   QCOMPARE(inPreview<QSpinBox>("PlateSelector")->maximum(), 10);

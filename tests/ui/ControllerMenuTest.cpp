@@ -1,0 +1,152 @@
+// The Controller menu: three exclusive profiles between Preview and Help; the
+// choice decides what START writes and what the preview reads back and names,
+// and it is remembered from one run of the window to the next.
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <sstream>
+
+#include "MainWindowFixture.h"
+#include "WindowTestSupport.h"
+#include "generator/PrepareJob.h"
+#include "generator/ProgramWriter.h"
+#include "preview/PlatePreview.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewWindow.h"
+
+Q_DECLARE_METATYPE(serial_engraver::ControllerProfile)
+
+namespace serial_engraver {
+
+using testing_support::Named;
+using testing_support::TakeProblems;
+
+class ControllerMenuTest : public QObject, public testing_support::MainWindowFixture {
+  Q_OBJECT
+
+ private slots:
+  void init() { QVERIFY(openWindow()); }
+  void cleanup() { closeWindow(); }
+
+  void menuOffersTheThreeProfilesOneAtATime();
+  void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data();
+  void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws();
+  void theChoiceSurvivesARestart();
+  void theChoiceCannotChangeWhileTheWrittenFileWaitsForReset();
+
+ private:
+  QAction* item(const char* name) const {
+    return child<QAction>(qPrintable(QStringLiteral("actionController_") + QLatin1String(name)));
+  }
+  QStringList checkedItems() const {
+    QStringList names;
+    for (const char* name : {"standard", "linuxcnc", "grbl"}) {
+      if (item(name) != nullptr && item(name)->isChecked()) {
+        names << QLatin1String(name);
+      }
+    }
+    return names;
+  }
+  QByteArray written() const {
+    QFile file(home_->filePath(QStringLiteral("Engraving_M2.GC")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static QByteArray expectedProgram(ControllerProfile profile) {
+    JobSettings job;
+    job.startingnumber = "1234";
+    job.controller = profile;
+    std::ostringstream out;
+    WriteProgram(out, std::get<PreparedJob>(PrepareJob(job)));
+    return QByteArray::fromStdString(out.str());
+  }
+  void pressStart() {
+    QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QCOMPARE(TakeProblems(), QStringList());
+  }
+};
+
+void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
+  QStringList bar;
+  for (QAction* entry : window_->menuBar()->actions()) {
+    bar << entry->text();
+  }
+  QCOMPARE(bar.indexOf(QStringLiteral("&Controller")), bar.indexOf(QStringLiteral("&Preview")) + 1);
+  QCOMPARE(bar.indexOf(QStringLiteral("&Help")), bar.indexOf(QStringLiteral("&Controller")) + 1);
+
+  auto* menu = child<QMenu>("menuController");
+  QVERIFY(menu);
+  QStringList captions;
+  for (QAction* entry : menu->actions()) {
+    QVERIFY(entry->isCheckable());
+    QVERIFY(entry->actionGroup() != nullptr && entry->actionGroup()->isExclusive());
+    captions << entry->text();
+  }
+  QCOMPARE(captions, (QStringList{"Sub-programs (M98): Mach, Fanuc-style", "LinuxCNC",
+                                  "GRBL, grblHAL, FluidNC (no sub-programs)"}));
+  QCOMPARE(checkedItems(), QStringList{"standard"});  // a new user starts with the standard file
+  item("grbl")->trigger();
+  QCOMPARE(checkedItems(), QStringList{"grbl"});
+  item("linuxcnc")->trigger();
+  QCOMPARE(checkedItems(), QStringList{"linuxcnc"});
+}
+
+void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<ControllerProfile>("profile");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("standard") << "standard" << ControllerProfile::Standard << "for M98 sub-programs";
+  QTest::newRow("linuxcnc") << "linuxcnc" << ControllerProfile::LinuxCnc << "for LinuxCNC";
+  QTest::newRow("grbl") << "grbl" << ControllerProfile::Grbl << "for GRBL";
+}
+
+void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws() {
+  QFETCH(QString, name);
+  QFETCH(ControllerProfile, profile);
+  QFETCH(QString, caption);
+  // Away from the profile first, so that the choice is a change the preview must follow.
+  item(profile == ControllerProfile::Grbl ? "linuxcnc" : "grbl")->trigger();
+  child<QAction>("actionPreview")->trigger();
+  PreviewWindow* preview = window_->previewWindow();
+  QVERIFY(preview);
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
+  item(qPrintable(name))->trigger();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+
+  QVERIFY(preview->outcome().preview.has_value());
+  QCOMPARE(preview->outcome().preview->controller, profile);
+  const QString info = Named<QLabel>(preview, "PlateInfo")->text();
+  QVERIFY2(info.endsWith(caption), qPrintable(info));
+
+  startingNumber()->clear();
+  pressStart();
+  QCOMPARE(written(), expectedProgram(profile));
+}
+
+void ControllerMenuTest::theChoiceSurvivesARestart() {
+  item("linuxcnc")->trigger();
+  window_.reset();  // the operator closes the window; the home folder stays
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(checkedItems(), QStringList{"linuxcnc"});
+  pressStart();
+  QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
+}
+
+void ControllerMenuTest::theChoiceCannotChangeWhileTheWrittenFileWaitsForReset() {
+  pressStart();
+  QVERIFY(!child<QMenu>("menuController")->isEnabled());
+  QCOMPARE(written(), expectedProgram(ControllerProfile::Standard));
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::ControllerMenuTest)
+#include "ControllerMenuTest.moc"
