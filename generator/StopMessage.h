@@ -5,15 +5,29 @@
 #include <string>
 #include <string_view>
 
-namespace serial_engraver {
+#include "generator/LineWriter.h"
 
-// At the stop before plate `next` (1-based) of count, engraved with number:
-// "Load plate 2 of 10: 1235, then press cycle start".
-[[nodiscard]] std::string LoadPlateMessage(int next, int count, std::string_view number);
+namespace serial_engraver {
 
 // At the stop after the last plate: "Job done: unload plate 10 of 10, then press
 // cycle start to end"; for a job without plates, "No plate to engrave: press cycle
 // start to end".
 [[nodiscard]] std::string JobDoneMessage(int count);
+
+// The comment line before each stop but the last, assembled from text prepared
+// once: open, "Load plate 2 of 10: 1235, then press cycle start", close, then the
+// line ending. Thousands of plates share everything but the place and number.
+class StopLines {
+ public:
+  StopLines(int count, std::string_view open, std::string_view close, std::string_view line_end);
+
+  // The line before the stop that precedes plate `next`, engraved with number.
+  void AppendLoadPlate(LineWriter& out, int next, std::string_view number) const;
+
+ private:
+  std::string head_;    // open + "Load plate "
+  std::string middle_;  // " of <count>: "
+  std::string tail_;    // ", then press cycle start" + close + line end
+};
 
 }  // namespace serial_engraver
