@@ -8,6 +8,7 @@
 #include "Version.h"
 #include "ui/ClassicFonts.h"
 #include "ui/HelpLinks.h"
+#include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
@@ -34,8 +35,7 @@ AboutBox::AboutBox(QWidget* parent)
   black.setColor(QPalette::WindowText, Qt::black);
   setPalette(black);
 
-  const QString revision =
-      QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size()));
+  const QString revision = FromStd(kVersion);
   AddLabel(this, "Author", QRect(64, 16, 249, 25), tr("Serial Engraver contributors"));
   AddLabel(this, "Label2", QRect(64, 40, 249, 25), tr("Revision:") + QStringLiteral("  ") + revision);
   QLabel* welcome = AddLabel(

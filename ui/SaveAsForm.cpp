@@ -209,7 +209,7 @@ void SaveAsForm::onFileNameChanged(const QString& text) {
 }
 
 void SaveAsForm::reportUnreadable(const QString& what, const QString& reason) {
-  const QString title = QString::fromUtf8(kProgramName.data(), static_cast<qsizetype>(kProgramName.size()));
+  const QString title = FromStd(kProgramName);
   const QString opening = tr("\"%1\" cannot be opened: %2.").arg(what, reason);
   const QString staying =
       dir_->path().isEmpty()

@@ -34,14 +34,13 @@
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
+#include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
 
 using testing_support::Named;
 using testing_support::TakeProblems;
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The drawing's geometry in a comparable form: every segment and rapid, rounded.
 QStringList Geometry(const preview::PlatePreview& preview) {
