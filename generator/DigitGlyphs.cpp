@@ -44,6 +44,57 @@ constexpr GlyphStep kNine[] = {Rapid(+1, +1), kPlunge,    Cw(-1, -1), Cw(+1, -1)
 constexpr DigitGlyph kGlyphs[] = {{kZero}, {kOne},   {kTwo},   {kThree}, {kFour},
                                   {kFive}, {kSix},   {kSeven}, {kEight}, {kNine}};
 
+constexpr bool IsArc(GlyphStepKind kind) { return kind == K::Clockwise || kind == K::CounterClockwise; }
+constexpr bool IsStepLength(int quarters) {
+  return quarters == 0 || quarters == 1 || quarters == -1 || quarters == 2 || quarters == -2 ||
+         quarters == 4 || quarters == -4;
+}
+
+// What the header promises of every glyph, checked when this file compiles: it
+// starts and ends at the centre, plunges once and retracts once after that, moves
+// with the tool in the work only between the two and out of it only outside them,
+// takes steps of 0, 1, 2 or 4 quarter heights (arcs exactly one each way), and
+// stays inside its cell (along -1..+1, up -2..+2).
+constexpr bool KeepsTheGlyphRules(const DigitGlyph& glyph) {
+  int up = 0;
+  int along = 0;
+  int plunges = 0;
+  int retracts = 0;
+  for (const GlyphStep& step : glyph.steps) {
+    const bool inWork = plunges == 1 && retracts == 0;
+    switch (step.kind) {
+      case K::Plunge:
+        if (plunges++ != 0 || retracts != 0 || step.up != 0 || step.along != 0) return false;
+        break;
+      case K::Retract:
+        if (retracts++ != 0 || plunges != 1 || step.up != 0 || step.along != 0) return false;
+        break;
+      case K::Rapid:
+        if (inWork) return false;
+        break;
+      case K::Line:
+      case K::Clockwise:
+      case K::CounterClockwise:
+        if (!inWork) return false;
+        break;
+    }
+    if (!IsStepLength(step.up) || !IsStepLength(step.along)) return false;
+    if (IsArc(step.kind) && (step.up * step.up != 1 || step.along * step.along != 1)) return false;
+    up += step.up;
+    along += step.along;
+    if (up < -2 || up > 2 || along < -1 || along > 1) return false;
+  }
+  return plunges == 1 && retracts == 1 && up == 0 && along == 0;
+}
+
+constexpr bool EveryGlyphKeepsTheRules() {
+  for (const DigitGlyph& glyph : kGlyphs) {
+    if (!KeepsTheGlyphRules(glyph)) return false;
+  }
+  return true;
+}
+static_assert(EveryGlyphKeepsTheRules(), "a digit glyph breaks the rules in DigitGlyphs.h");
+
 }  // namespace
 
 DigitGlyph GlyphOf(int digit) {

@@ -9,7 +9,9 @@ LineWriter::LineWriter(std::ostream& out, std::string_view line_end)
     : out_(out), line_end_(line_end), block_(new char[kBlockSize]) {}
 
 LineWriter::~LineWriter() {
-  // A writer left by an exception drops what it holds; the caller discards the output.
+  // Hands what is still buffered to the stream. A destructor must not throw, so a
+  // failure here goes unreported: callers that need to know call Flush() first.
+  // (A writer left by an exception flushes too; that caller discards the output.)
   if (used_ == 0) {
     return;
   }
