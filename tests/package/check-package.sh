@@ -3,23 +3,28 @@
 # unpacks it there (it is never installed on this machine) and checks what an
 # operator gets: exactly the expected files with sane owners and modes, a Depends
 # line with the Qt 6 runtime, nothing that points back into the build, a valid
-# desktop entry, a manual page that renders without warnings and lists every
-# option, a read-me page and icon that load nothing from outside, and a command
-# line that writes the worked example byte for byte.
+# desktop entry, manual pages that render without warnings (the command line's
+# listing every option), the copyright file in Debian's machine-readable format
+# holding LICENSE, a Debian changelog whose first entry is this version, a read-me
+# page and icon that load nothing from outside, a command line that writes the
+# worked example byte for byte, and, when lintian is installed, no lintian error
+# or warning.
 #
-#   check-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+#   check-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION PACKAGE_VERSION
 #
-# Works as root and as a normal user, without a network.
+# VERSION is the program's (0.1.0), PACKAGE_VERSION the package's, with its Debian
+# revision (0.1.0-1). Works as root and as a normal user, without a network.
 set -uo pipefail
 
-if [[ $# -ne 4 ]]; then
-  echo "usage: $0 CPACK BUILD_DIR SOURCE_DIR VERSION" >&2
+if [[ $# -ne 5 ]]; then
+  echo "usage: $0 CPACK BUILD_DIR SOURCE_DIR VERSION PACKAGE_VERSION" >&2
   exit 2
 fi
 cpack="$1"
 build_dir="$(cd "$2" && pwd -P)"
 source_dir="$(cd "$3" && pwd -P)"
 version="$4"
+package_version="$5"
 golden="$source_dir/tests/golden/worked-example/expected.gc"
 
 failures=0
@@ -28,7 +33,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps desktop-file-validate groff gzip readelf ldd; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file desktop-file-validate groff gzip readelf ldd; do
   if ! command -v "$tool" >/dev/null; then
     echo "FAIL: $tool is not installed; scripts/setup installs it" >&2
     exit 1
@@ -50,19 +55,23 @@ if ! "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scrat
   exit 1
 fi
 arch="$(dpkg --print-architecture)"
-package="$scratch/out/serial-engraver_${version}_${arch}.deb"
+package="$scratch/out/serial-engraver_${package_version}_${arch}.deb"
 if [[ ! -f "$package" ]]; then
   ls -la "$scratch/out" >&2
-  echo "FAIL: cpack did not write serial-engraver_${version}_${arch}.deb" >&2
+  echo "FAIL: cpack did not write serial-engraver_${package_version}_${arch}.deb" >&2
   exit 1
 fi
 
 # --- Control fields ----------------------------------------------------------
 field() { dpkg-deb -f "$package" "$1"; }
 [[ "$(field Package)" == "serial-engraver" ]] || fail "Package is '$(field Package)', not serial-engraver"
-[[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', not the project's $version"
+[[ "$(field Version)" == "$package_version" ]] || fail "Version is '$(field Version)', not $package_version"
 [[ "$(field Architecture)" == "$arch" ]] || fail "Architecture is '$(field Architecture)', not $arch"
-[[ "$(field Maintainer)" == "Serial Engraver contributors"* ]] || fail "Maintainer is '$(field Maintainer)'"
+maintainer="$(field Maintainer)"
+# A name and an address, as Debian's policy asks: "Name <user@host>".
+name_and_address='^[^<>@]+ <[^[:space:]<>@]+@[^[:space:]<>@]+\.[^[:space:]<>@]+>$'
+[[ "$maintainer" =~ $name_and_address ]] ||
+  fail "Maintainer is '$maintainer', not a name and an address"
 [[ -n "$(field Section)" ]] || fail "the package has no Section"
 [[ -n "$(field Description)" ]] || fail "the package has no Description"
 depends="$(field Depends)"
@@ -90,6 +99,10 @@ expected_files="$(sort <<'EOF'
 ./usr/share/doc/serial-engraver/orientation-8.svg
 ./usr/share/doc/serial-engraver/z-plus.svg
 ./usr/share/doc/serial-engraver/z-minus.svg
+./usr/share/doc/serial-engraver/copyright
+./usr/share/doc/serial-engraver/changelog.Debian.gz
+./usr/share/man/man1/serial-engraver.1.gz
+./usr/share/lintian/overrides/serial-engraver
 ./usr/share/man/man1/serial-engraver-cli.1.gz
 EOF
 )"
@@ -176,20 +189,53 @@ for file in "$page" "$doc"/*.svg "$root/usr/share/icons/hicolor/scalable/apps/"*
   fi
 done
 
-# The manual page renders without a warning, names this version and documents
-# every option the command line offers.
-manual="$root/usr/share/man/man1/serial-engraver-cli.1.gz"
-if [[ -f "$manual" ]]; then
+# Both manual pages render without a warning and name this version; the command
+# line's documents every option the command line offers.
+for manual in "$root/usr/share/man/man1/serial-engraver.1.gz" "$root/usr/share/man/man1/serial-engraver-cli.1.gz"; do
+  [[ -f "$manual" ]] || continue
+  text="$scratch/$(basename "$manual" .1.gz).txt"
   # -P-cbou: plain text, without bold, underline or overstrike.
-  if ! gzip -dc "$manual" | groff -man -Tutf8 -ww -P-cbou >"$scratch/manual.txt" 2>"$scratch/groff.log" ||
+  if ! gzip -dc "$manual" | groff -man -Tutf8 -ww -P-cbou >"$text" 2>"$scratch/groff.log" ||
      [[ -s "$scratch/groff.log" ]]; then
-    fail "the manual page does not render cleanly:"
+    fail "the manual page ${manual#"$root"} does not render cleanly:"
     cat "$scratch/groff.log" >&2
   fi
-  grep -q "Serial Engraver $version" "$scratch/manual.txt" || fail "the manual page does not name version $version"
+  grep -q "Serial Engraver $version" "$text" || fail "the manual page ${manual#"$root"} does not name version $version"
+done
+if [[ -f "$scratch/serial-engraver-cli.txt" ]]; then
   for option in $("$bin/serial-engraver-cli" --help | grep -oE '(^|[[:space:][])--[a-z][a-z-]*' | sed 's/^[^-]*//' | sort -u); do
-    grep -qF -- "$option" "$scratch/manual.txt" || fail "the manual page does not describe $option"
+    grep -qF -- "$option" "$scratch/serial-engraver-cli.txt" || fail "the manual page does not describe $option"
   done
+fi
+
+# The copyright file is in Debian's machine-readable format and holds the licence
+# of LICENSE, word for word.
+copyright="$doc/copyright"
+if [[ -f "$copyright" ]]; then
+  [[ "$(head -n 1 "$copyright")" == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    fail "the copyright file does not start with the machine-readable format's Format line"
+  grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no 'Files: *' paragraph"
+  grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name the Expat (MIT) licence"
+  # The standalone licence paragraph: " ." lines are blank lines, the rest lose one space.
+  awk 'standalone && /^ / { print; next } standalone { exit } /^License: Expat$/ && seen++ { standalone = 1 }' \
+    "$copyright" | sed -e 's/^ \.$//' -e 's/^ //' >"$scratch/copyright-licence"
+  sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$scratch/licence"
+  if [[ ! -s "$scratch/copyright-licence" ]] || ! cmp -s "$scratch/licence" "$scratch/copyright-licence"; then
+    fail "the copyright file's licence text is not the text of LICENSE:"
+    diff "$scratch/licence" "$scratch/copyright-licence" | head -n 10 >&2
+  fi
+fi
+
+# The Debian changelog's first entry is this package's version, by its maintainer.
+changelog="$doc/changelog.Debian.gz"
+if [[ -f "$changelog" ]]; then
+  gzip -dc "$changelog" >"$scratch/changelog"
+  entry_version="$(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>&1)"
+  [[ "$entry_version" == "$package_version" ]] ||
+    fail "the changelog's first entry is '$entry_version', not $package_version: add an entry for it"
+  entry_maintainer="$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer 2>&1)"
+  [[ "$entry_maintainer" == "$maintainer" ]] ||
+    fail "the changelog's first entry is by '$entry_maintainer', the package's Maintainer is '$maintainer'"
 fi
 
 # The unpacked command line writes the worked example byte for byte.
@@ -221,6 +267,16 @@ if [[ -x "$bin/serial-engraver" ]]; then
   kill "$window_pid" 2>/dev/null
   wait "$window_pid" 2>/dev/null
   window_pid=""
+fi
+
+# Debian's own package checker finds no error and no warning.
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning --tag-display-limit 0 "$package" >"$scratch/lintian.log" 2>&1; then
+    fail "lintian reports errors or warnings:"
+    cat "$scratch/lintian.log" >&2
+  fi
+else
+  echo "lintian is not installed (scripts/setup installs it): the package was not checked with it" >&2
 fi
 
 if [[ "$failures" -gt 0 ]]; then
