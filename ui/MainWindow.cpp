@@ -7,10 +7,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,6 +27,10 @@
 #include "generator/OrientationTable.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "joblog/FileDigest.h"
+#include "joblog/JobDescription.h"
+#include "joblog/JobLog.h"
+#include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
 #include "rules/OutputTarget.h"
 #include "rules/PathRules.h"
@@ -36,6 +42,8 @@
 #include "ui/SaveInOneStep.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
+#include "ui/JobLogWindow.h"
+#include "ui/JobLogWords.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
@@ -126,6 +134,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(ProgramTitle());
+  jobLogPath_ = joblog::DefaultLogPath();
   buildControls();
   buildMenus();
 
@@ -282,6 +291,8 @@ void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* saveAs = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
   saveAs->setObjectName(QStringLiteral("actionSaveAs"));
+  QAction* jobLog = file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog);
+  jobLog->setObjectName(QStringLiteral("actionJobLog"));
   QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
   exit->setObjectName(QStringLiteral("actionExit"));
 
@@ -480,6 +491,51 @@ void MainWindow::onStartClicked() {
   }
   const PreparedJob& ready = std::get<PreparedJob>(prepared);
 
+  // Numbers engraved before: asked about before anything changes (before the height rewrite).
+  QString unchecked;
+  if (const auto range = joblog::SerialsOf(ready)) {
+    auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
+    auto earlier = log ? log->Overlapping(range->first, range->last)
+                       : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
+    if (!earlier) {
+      unchecked = LogProblemText(earlier.error());
+    } else if (!earlier.value().empty()) {
+      QStringList jobs;
+      for (std::size_t i = 0; i < earlier.value().size() && i < 10; ++i) {
+        jobs << JobLine(earlier.value()[i]);
+      }
+      if (earlier.value().size() > 10) {
+        jobs << tr("and %n more job(s)", nullptr, static_cast<int>(earlier.value().size() - 10));
+      }
+      const QString numbers = range->first == range->last ? QString::number(range->first)
+                                                          : tr("%1 to %2").arg(range->first).arg(range->last);
+      auto* box = new QMessageBox(QMessageBox::Question, ProgramTitle(),
+                                  tr("The numbers %1 were engraved before, by:\n\n%2\n\n"
+                                     "Engrave these numbers again?")
+                                      .arg(numbers, jobs.join(QLatin1Char('\n'))),
+                                  QMessageBox::NoButton, this);
+      box->setObjectName(QStringLiteral("RepeatQuestion"));
+      QPushButton* again = box->addButton(tr("Engrave Again"), QMessageBox::AcceptRole);
+      again->setObjectName(QStringLiteral("EngraveAgain"));
+      QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+      box->setDefaultButton(cancel);
+      box->setEscapeButton(cancel);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->setWindowModality(Qt::ApplicationModal);
+      connect(box, &QMessageBox::buttonClicked, this, [this, box, again, job, ready](QAbstractButton* clicked) {
+        box->close();
+        if (clicked == again && !reset_->isVisible()) {
+          writeJob(job, ready, QString());
+        }
+      });
+      box->show();
+      return;
+    }
+  }
+  writeJob(job, ready, unchecked);
+}
+
+void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready, const QString& unchecked) {
   const QString raised = FromStd(ready.textheight);
   if (raised != txtheight_->text()) {
     txtheight_->setText(raised);
@@ -505,7 +561,59 @@ void MainWindow::onStartClicked() {
     return;
   }
   timer_->start();
+  // The file is written first, its record added after it.
+  QStringList notes;
+  if (!unchecked.isEmpty()) {
+    notes << tr("The job log could not be read, so these numbers were not checked against earlier jobs: %1.")
+                 .arg(unchecked);
+  }
+  if (const std::optional<QString> notLogged = recordJob(job, ready)) {
+    notes << *notLogged;
+  }
+  if (!notes.isEmpty()) {
+    report(tr("The program was written to \"%1\".\n\n%2")
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(FromStd(job.completefilelocation))),
+                    notes.join(QStringLiteral("\n\n"))));
+  }
+  if (jobLog_ != nullptr) {
+    jobLog_->reload();
+  }
 }
+
+std::optional<QString> MainWindow::recordJob(const JobSettings& job, const PreparedJob& ready) {
+  const QString path = QFileInfo(FromStd(job.completefilelocation)).absoluteFilePath();
+  auto digest = joblog::DigestFile(path.toStdString());
+  if (!digest) {
+    return tr("The job log was not updated: %1.").arg(LogProblemText(digest.error()));
+  }
+  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::IfMissing);
+  const auto added = log ? log->Add(joblog::DescribeJob(job, ready, digest.value(), path.toStdString()))
+                         : joblog::LogResult<std::int64_t>(log.error());
+  if (!added) {
+    return tr("The job log was not updated: %1.").arg(LogProblemText(added.error()));
+  }
+  return std::nullopt;
+}
+
+void MainWindow::showNextSerial() {
+  // Only a hint: the entry stays empty and the operator types the number.
+  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
+  auto next = log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  startingNumber_->setPlaceholderText(next && next.value() ? tr("next: %1").arg(*next.value()) : QString());
+}
+
+void MainWindow::showJobLog() {
+  if (jobLog_ == nullptr) {
+    jobLog_ = new JobLogWindow(jobLogPath_, this);
+  } else {
+    jobLog_->reload();
+  }
+  jobLog_->show();
+  jobLog_->raise();
+  jobLog_->activateWindow();
+}
+
+JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   const QString path = FromStd(settings_.completefilelocation);
@@ -558,6 +666,7 @@ void MainWindow::onResetClicked() {
     input->setEnabled(true);
   }
   startingNumber_->clear();
+  showNextSerial();
   numberofPlates_->setText(FromStd(kDefaultPlateCount));
   startingNumber_->setFocus();
   for (QWidget* input : std::initializer_list<QWidget*>{zsafe_, depth_, txtheight_, feedrate_}) {
@@ -641,6 +750,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (preview_ != nullptr) {
     preview_->close();
+  }
+  if (jobLog_ != nullptr) {
+    jobLog_->close();
   }
   event->accept();
 }

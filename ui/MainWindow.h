@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ class QTimer;
 namespace serial_engraver {
 
 class AboutBox;
+class JobLogWindow;
 class PreviewWindow;
 
 class MainWindow : public QMainWindow {
@@ -55,6 +57,11 @@ class MainWindow : public QMainWindow {
 
   // The preview window while it is open, else nullptr.
   [[nodiscard]] PreviewWindow* previewWindow() const;
+
+  // The job log START checks and adds to (chosen when the window is made).
+  [[nodiscard]] const std::filesystem::path& jobLogPath() const { return jobLogPath_; }
+  // File > Job Log... while it is open, else nullptr.
+  [[nodiscard]] JobLogWindow* jobLogWindow() const;
 
  protected:
   // Exit, and a close from the desktop: the dialog, the About box and the preview go first.
@@ -88,6 +95,14 @@ class MainWindow : public QMainWindow {
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
   void onStartClicked();
+  // START's second half, once the job passed every check (and the operator chose
+  // to engrave numbers again). unchecked: why the log could not be read, if so.
+  void writeJob(const JobSettings& job, const PreparedJob& ready, const QString& unchecked);
+  // Adds the written job to the log; the operator's words for why it could not be, if so.
+  [[nodiscard]] std::optional<QString> recordJob(const JobSettings& job, const PreparedJob& ready);
+  // Shows the next unused serial in the empty Starting Number entry.
+  void showNextSerial();
+  void showJobLog();
   void onTimer();
   void onResetClicked();
   void lockInputs(bool locked);
@@ -121,6 +136,8 @@ class MainWindow : public QMainWindow {
   QPointer<SaveAsForm> saveAsForm_;
   QPointer<AboutBox> about_;
   QPointer<PreviewWindow> preview_;
+  QPointer<JobLogWindow> jobLog_;
+  std::filesystem::path jobLogPath_;
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;

@@ -392,7 +392,7 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     }
     return texts;
   };
-  QCOMPARE(items(window_->menuBar()->actions().at(0)), (QStringList{"&Save As", "E&xit"}));
+  QCOMPARE(items(window_->menuBar()->actions().at(0)), (QStringList{"&Save As", "&Job Log...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 
@@ -738,10 +738,10 @@ void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
   QTRY_VERIFY(reset()->isEnabled());
   QTest::mouseClick(reset(), Qt::LeftButton);
 
-  typeInto(startingNumber(), QStringLiteral("2"));
+  typeInto(startingNumber(), QStringLiteral("11"));  // after 1 to 10: no number engraved twice
   QTest::mouseClick(start(), Qt::LeftButton);
   JobSettings job;
-  job.startingnumber = "2";
+  job.startingnumber = "11";
   ApplyArcCodes(job, true);
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }

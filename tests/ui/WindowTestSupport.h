@@ -20,12 +20,23 @@ namespace serial_engraver::testing_support {
 // reads or writes the real home folder. `subfolder` puts HOME one level down.
 class FreshHome {
  public:
-  explicit FreshHome(const QString& subfolder = QString()) : previous_(qgetenv("HOME")) {
+  explicit FreshHome(const QString& subfolder = QString())
+      : previous_(qgetenv("HOME")), previousData_(qgetenv("XDG_DATA_HOME")), hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
     path_ = subfolder.isEmpty() ? QDir::cleanPath(root_.path()) : QDir::cleanPath(root_.filePath(subfolder));
     QDir().mkpath(path_);
     qputenv("HOME", path_.toLocal8Bit());
+    // The job log lives in the data folder: a fresh one too, never the real log.
+    // Beside the home folder, so that tests of what the home folder holds see only their files.
+    qputenv("XDG_DATA_HOME", QDir::cleanPath(data_.path()).toLocal8Bit());
   }
-  ~FreshHome() { qputenv("HOME", previous_); }
+  ~FreshHome() {
+    qputenv("HOME", previous_);
+    if (hadData_) {
+      qputenv("XDG_DATA_HOME", previousData_);
+    } else {
+      qunsetenv("XDG_DATA_HOME");
+    }
+  }
   FreshHome(const FreshHome&) = delete;
   FreshHome& operator=(const FreshHome&) = delete;
 
@@ -33,10 +44,17 @@ class FreshHome {
   [[nodiscard]] const QString& path() const { return path_; }
   [[nodiscard]] QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
   [[nodiscard]] QString rootPath() const { return QDir::cleanPath(root_.path()); }
+  // The job log the window uses in this home.
+  [[nodiscard]] QString jobLogPath() const {
+    return QDir::cleanPath(data_.path()) + QStringLiteral("/serial-engraver/jobs.sqlite");
+  }
 
  private:
   QTemporaryDir root_;
+  QTemporaryDir data_;
   QByteArray previous_;
+  QByteArray previousData_;
+  bool hadData_ = false;
   QString path_;
 };
 

@@ -1,0 +1,43 @@
+// The logged jobs as a table for QTableView, newest first; read through joblog/,
+// the same code the command line uses.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "joblog/JobRecord.h"
+#include "joblog/LogError.h"
+
+namespace serial_engraver {
+
+class JobLogModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit JobLogModel(std::filesystem::path log, QObject* parent = nullptr);
+
+  // Reads the log again; the reason when it could not be read (the table is then empty).
+  std::optional<joblog::LogError> reload();
+
+  [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                    int role = Qt::DisplayRole) const override;
+
+  // The rows (newest first) of the jobs that engraved serial.
+  [[nodiscard]] std::vector<int> rowsWithSerial(joblog::Serial serial) const;
+  [[nodiscard]] const joblog::JobRecord& record(int row) const { return records_[static_cast<std::size_t>(row)]; }
+  // The records oldest first, as the CSV lists them.
+  [[nodiscard]] std::vector<joblog::JobRecord> oldestFirst() const;
+  [[nodiscard]] const std::filesystem::path& path() const { return log_; }
+
+ private:
+  std::filesystem::path log_;
+  std::vector<joblog::JobRecord> records_;  // newest first
+};
+
+}  // namespace serial_engraver
