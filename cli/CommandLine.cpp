@@ -39,7 +39,7 @@ constexpr std::string_view kUsage =
     "                           [--feed F] [--orientation 1..8] [--z plus|minus]\n"
     "                           [--swap-arcs] [--controller standard|linuxcnc|grbl]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
-    "                           [--log PATH | --no-log] [--allow-repeat]\n"
+    "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "\n"
     "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
@@ -64,6 +64,8 @@ constexpr std::string_view kUsage =
     "  --preview PATH.svg also write a picture (SVG) of the first plate's toolpath, seen\n"
     "                     from +Z with Y up, replaced in one step; - for standard output.\n"
     "                     Without --output only the picture is written\n"
+    "  --digits N         engrave every number with N digits (2 to 15), padded with\n"
+    "                     leading zeros: 42 with --digits 6 is 000042\n"
     "  --log PATH         job log to check against and add to (default\n"
     "                     $XDG_DATA_HOME/serial-engraver/jobs.sqlite, or\n"
     "                     ~/.local/share/serial-engraver/jobs.sqlite)\n"
@@ -143,9 +145,9 @@ Request Parse(std::span<const std::string_view> args) {
       job_options.emplace_back(arg);
       continue;
     }
-    static constexpr std::array<std::string_view, 13> kValued{
+    static constexpr std::array<std::string_view, 14> kValued{
         "--start",   "--count",      "--height", "--depth",  "--zsafe", "--feed",      "--orientation",
-        "--z",       "--output",     "--preview", "--controller", "--log", "--log-export"};
+        "--z",       "--output",     "--preview", "--controller", "--log", "--log-export", "--digits"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       throw Refusal("unknown option " + Quoted(arg));
@@ -257,6 +259,15 @@ Request Parse(std::span<const std::string_view> args) {
       throw Refusal("the controller " + Quoted(*controller) + " must be standard, linuxcnc or grbl");
     }
     s.controller = *profile;
+  }
+  if (const auto digits = take("--digits")) {
+    const bool two_digits = digits->size() <= 2 && !digits->empty() &&
+                            std::all_of(digits->begin(), digits->end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int width = two_digits ? std::stoi(*digits) : 0;
+    if (width < kMinFixedDigits || width > kMaxFixedDigits) {
+      throw Refusal("the number of digits " + Quoted(*digits) + " must be 2 to 15");
+    }
+    s.digits = width;
   }
 
   request.output = take("--output");
@@ -414,7 +425,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     err << kCommand << ": " << ProblemMessage(*problem)
-        << (*problem == JobProblem::PlateNumberTooLong ? " Give a smaller --start or --count." : "") << '\n';
+        << (*problem == JobProblem::PlateNumberTooLong ? " Give a smaller --start or --count." : "")
+        << (*problem == JobProblem::NumberWiderThanDigits ? " Give a larger --digits or a smaller --start." : "")
+        << '\n';
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);

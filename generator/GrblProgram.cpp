@@ -27,7 +27,7 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber);
+  PlateNumberText number(job.firstnumber, job.digits);
   const StopLines stops(job.platecount, "(", ")", eol);
   // Senders show comments; GRBL itself ignores them.
   if (job.platecount == 0) {

@@ -1,5 +1,6 @@
 #include "generator/JobLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "generator/Dimensions.h"
@@ -48,7 +49,13 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
       return JobProblem::PlateNumberTooLong;
     }
     longest_number = DigitCount(*first + *count - 1);
+    // A number is never cut to the width: the job is refused instead.
+    if (settings.digits > 0 && longest_number > settings.digits) {
+      return JobProblem::NumberWiderThanDigits;
+    }
   }
+  // Padded numbers are centred as the wider text.
+  longest_number = std::max(longest_number, settings.digits);
 
   // The dimensions START will derive: the minimum height applies first.
   const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.textheight));
@@ -70,6 +77,9 @@ std::string ProblemMessage(JobProblem problem) {
     case JobProblem::TextHeightTooLarge:
       return "The text height is too large: the digit height and the centring moves must stay below "
              "1000000000000000 inches.";
+    case JobProblem::NumberWiderThanDigits:
+      return "A plate number has more digits than the fixed number of digits: numbers are padded with "
+             "zeros to that width, never cut.";
   }
   return "The job cannot be written.";
 }

@@ -22,7 +22,12 @@ enum class JobProblem {
   PlateCountTooLarge,   // more than 32766 plates
   PlateNumberTooLong,   // the last plate number has 16 or more digits
   TextHeightTooLarge,   // a derived dimension would reach 10^15 inches
+  NumberWiderThanDigits,  // a plate number has more digits than the fixed number of digits
 };
+
+// The fixed numbers of digits a job may have; 0 is off.
+inline constexpr int kMinFixedDigits = 2;
+inline constexpr int kMaxFixedDigits = 15;
 
 // Why START refuses the job, or nothing when the job can be written. Expects the
 // starting number and plate count to be non-empty digit texts (any length, any

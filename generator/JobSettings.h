@@ -37,6 +37,10 @@ struct JobSettings {
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
 
+  // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
+  // every number with leading zeros to that width ("42" with 6 is "000042").
+  int digits = 0;
+
   std::string completefilelocation;
 };
 

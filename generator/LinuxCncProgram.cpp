@@ -44,7 +44,7 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber);
+  PlateNumberText number(job.firstnumber, job.digits);
   const StopLines stops(job.platecount, "(MSG, ", ")", eol);
   if (job.platecount == 0) {
     out.Line("(MSG, ", JobDoneMessage(0), ")");

@@ -2,8 +2,11 @@
 
 namespace serial_engraver {
 
-PlateNumberText::PlateNumberText(std::uint64_t number) {
+PlateNumberText::PlateNumberText(std::uint64_t number, int width) {
   first_ = digits_.size();
+  padded_from_ = width > 0 && static_cast<std::size_t>(width) < digits_.size()
+                     ? digits_.size() - static_cast<std::size_t>(width)
+                     : digits_.size();
   digits_.fill('0');
   do {
     digits_[--first_] = static_cast<char>('0' + number % 10);

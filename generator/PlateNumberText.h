@@ -11,12 +11,14 @@ namespace serial_engraver {
 
 class PlateNumberText {
  public:
-  // number is below 10^15.
-  explicit PlateNumberText(std::uint64_t number);
+  // number is below 10^15. width 0 writes numbers as their value; 2 to 15 pads
+  // them with leading zeros to that many digits (a wider number is not cut).
+  explicit PlateNumberText(std::uint64_t number, int width = 0);
 
-  // The current number without leading zeros ("0" for zero).
+  // The current number: without leading zeros ("0" for zero), or padded to the width.
   [[nodiscard]] std::string_view Text() const {
-    return {digits_.data() + first_, digits_.size() - first_};
+    const std::size_t first = first_ < padded_from_ ? first_ : padded_from_;
+    return {digits_.data() + first, digits_.size() - first};
   }
 
   // Moves on to the next number.
@@ -25,6 +27,7 @@ class PlateNumberText {
  private:
   std::array<char, 20> digits_{};  // right-aligned
   std::size_t first_ = 0;
+  std::size_t padded_from_ = 0;  // where a number padded to the width begins
 };
 
 }  // namespace serial_engraver

@@ -23,6 +23,9 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   if (!IsDigitText(entries.startingnumber) || !IsDigitText(entries.platecount)) {
     throw std::invalid_argument("the starting number and the plate count must be digit texts");
   }
+  if (entries.digits != 0 && (entries.digits < kMinFixedDigits || entries.digits > kMaxFixedDigits)) {
+    throw std::invalid_argument("the fixed number of digits must be 0 (off) or 2 to 15");
+  }
   JobSettings checked = entries;
   checked.textheight = ApplyMinimumHeight(entries.textheight);
   if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
@@ -37,6 +40,7 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
+  job.digits = entries.digits;
 
   const double quarter = QuarterHeightOf(job.textheight);
   job.quarter = DimensionOf(quarter);

@@ -37,6 +37,7 @@ struct PreparedJob {
   std::array<Dimension, 16> lead;
 
   std::uint64_t firstnumber = 0;  // the number on plate 1; below 10^15
+  int digits = 0;                 // 0: numbers as their value; 2 to 15: padded to that width
   int platecount = 0;             // 0 to 32766
 
   Orientation orientation = OrientationTable[1];

@@ -40,7 +40,7 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber);
+  PlateNumberText number(job.firstnumber, job.digits);
   for (int plate = 1; plate <= job.platecount; ++plate, number.Next()) {
     blocks.Append(out, number.Text());
     out.Append(stop);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Version.h"
+#include "generator/PlateNumberText.h"
 #include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
@@ -19,9 +20,10 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
   JobRecord record;
   record.time = IsoUtcTime(std::chrono::system_clock::now());
   if (const auto range = SerialsOf(job)) {
-    // Engraved as their value: leading zeros of the typed number are not engraved.
-    record.first_serial = std::to_string(range->first);
-    record.last_serial = std::to_string(range->last);
+    // As engraved: the value (leading zeros typed are not engraved), or padded to the fixed width.
+    record.first_serial = std::string(PlateNumberText(job.firstnumber, job.digits).Text());
+    record.last_serial =
+        std::string(PlateNumberText(static_cast<std::uint64_t>(range->last), job.digits).Text());
   }
   record.plate_count = job.platecount;
   record.text_height = job.usedheight;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "generator/JobLimits.h"
+#include "generator/PlateNumberText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
@@ -100,7 +101,8 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digit_height = whole.usedheight;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = std::to_string(job.firstnumber);
+  preview.plate_number = std::string(PlateNumberText(job.firstnumber, job.digits).Text());
+  preview.digits = job.digits;
   preview.controller = job.controller;
 
   std::ostringstream program;
@@ -127,7 +129,8 @@ std::string Caption(const PlatePreview& preview) {
   const Box& box = preview.drawing.engraved;
   return "Plate " + std::to_string(preview.plate) + " of " + std::to_string(preview.plate_count) + ": " +
          preview.plate_number + "; width " + FixedText(box.Width(), 3) + " in (X), height " +
-         FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in; for " +
+         FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in; " +
+         (preview.digits > 0 ? std::to_string(preview.digits) + " digits fixed; " : "") + "for " +
          std::string(ProfileCaption(preview.controller));
 }
 

@@ -33,7 +33,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent) : QWidget
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
-  auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
+  auto* exportButton = new QPushButton(tr("Export CSV..."), this);
   exportButton->setObjectName(QStringLiteral("ExportCsv"));
 
   table_ = new QTableView(this);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QListWidget>
@@ -41,6 +42,7 @@
 #include "ui/FittedButtons.h"
 #include "ui/SaveInOneStep.h"
 #include "ui/HelpLinks.h"
+#include "ui/FixedDigitsSetting.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
 #include "ui/JobLogWords.h"
@@ -144,6 +146,7 @@ MainWindow::MainWindow(QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   }
   applyDefaults();
+  settings_.digits = LoadFixedDigits();
   followSettingsInPreview();
 }
 
@@ -291,8 +294,10 @@ void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* saveAs = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
   saveAs->setObjectName(QStringLiteral("actionSaveAs"));
-  QAction* jobLog = file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog);
+  QAction* jobLog = file->addAction(tr("Job Log..."), this, &MainWindow::showJobLog);
   jobLog->setObjectName(QStringLiteral("actionJobLog"));
+  QAction* digits = file->addAction(tr("Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
+  digits->setObjectName(QStringLiteral("actionFixedDigits"));
   QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
   exit->setObjectName(QStringLiteral("actionExit"));
 
@@ -456,6 +461,9 @@ QString MainWindow::refusal(JobProblem problem) const {
     case JobProblem::TextHeightTooLarge:
       advice = tr("Enter a smaller Text Height.");
       break;
+    case JobProblem::NumberWiderThanDigits:
+      advice = tr("Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
+      break;
   }
   return tr("%1\n\n%2 Nothing was written.").arg(FromStd(ProblemMessage(problem)), advice);
 }
@@ -614,6 +622,28 @@ void MainWindow::showJobLog() {
 }
 
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
+
+void MainWindow::chooseFixedDigits() {
+  QStringList widths{tr("Off")};
+  for (int digits = kMinFixedDigits; digits <= kMaxFixedDigits; ++digits) {
+    widths << QString::number(digits);
+  }
+  bool chosen = false;
+  const QString width =
+      QInputDialog::getItem(this, tr("Fixed Number of Digits"),
+                            tr("Engrave every number with this many digits, padded with leading zeros\n"
+                               "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
+                            widths, settings_.digits == 0 ? 0 : settings_.digits - kMinFixedDigits + 1, false, &chosen);
+  if (chosen) {
+    setFixedDigits(width == widths.front() ? 0 : width.toInt());
+  }
+}
+
+void MainWindow::setFixedDigits(int digits) {
+  settings_.digits = digits >= kMinFixedDigits && digits <= kMaxFixedDigits ? digits : 0;
+  SaveFixedDigits(settings_.digits);
+  followSettingsInPreview();
+}
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   const QString path = FromStd(settings_.completefilelocation);

@@ -60,6 +60,10 @@ class MainWindow : public QMainWindow {
 
   // The job log START checks and adds to (chosen when the window is made).
   [[nodiscard]] const std::filesystem::path& jobLogPath() const { return jobLogPath_; }
+  // File > Fixed Number of Digits...: 0 (off) or 2 to 15, saved for the next run.
+  void setFixedDigits(int digits);
+  [[nodiscard]] int fixedDigits() const { return settings_.digits; }
+
   // File > Job Log... while it is open, else nullptr.
   [[nodiscard]] JobLogWindow* jobLogWindow() const;
 
@@ -103,6 +107,7 @@ class MainWindow : public QMainWindow {
   // Shows the next unused serial in the empty Starting Number entry.
   void showNextSerial();
   void showJobLog();
+  void chooseFixedDigits();
   void onTimer();
   void onResetClicked();
   void lockInputs(bool locked);

@@ -35,6 +35,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void aDamagedLogLeavesTheProgramWrittenAndSaysSo();
   void logWindowFindsTheJobOfASerial();
   void exportWritesTheSameCsvAsTheCommandLine();
+  void fixedDigitsAreEngravedLoggedAndRemembered();
 
  private:
   QPushButton* start() const { return child<QPushButton>("Command1"); }
@@ -228,6 +229,25 @@ void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
   QCOMPARE(written, QByteArray::fromStdString(expected.str()));
   QVERIFY(written.contains("\"/jobs/a, \"\"b\"\".gc\""));
   QVERIFY(written.indexOf("\r\n1,") < written.indexOf("\r\n2,"));  // newest last
+}
+
+void JobLogWindowTest::fixedDigitsAreEngravedLoggedAndRemembered() {
+  QCOMPARE(window_->fixedDigits(), 0);
+  window_->setFixedDigits(6);
+  startJob(QStringLiteral("42"));
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+  QFile file(output());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().contains("\r\n;000042\r\n"));
+  QCOMPARE(QString::fromStdString(logged().at(0).first_serial), QStringLiteral("000042"));
+
+  // The next run of the window starts with the same width.
+  window_.reset();
+  window_ = std::make_unique<MainWindow>();
+  QCOMPARE(window_->fixedDigits(), 6);
+  window_->setFixedDigits(0);
+  window_ = std::make_unique<MainWindow>();
+  QCOMPARE(window_->fixedDigits(), 0);
 }
 
 }  // namespace serial_engraver

@@ -392,7 +392,8 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     }
     return texts;
   };
-  QCOMPARE(items(window_->menuBar()->actions().at(0)), (QStringList{"&Save As", "&Job Log...", "E&xit"}));
+  QCOMPARE(items(window_->menuBar()->actions().at(0)),
+           (QStringList{"&Save As", "Job Log...", "Fixed Number of Digits...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 

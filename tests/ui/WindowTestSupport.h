@@ -21,13 +21,18 @@ namespace serial_engraver::testing_support {
 class FreshHome {
  public:
   explicit FreshHome(const QString& subfolder = QString())
-      : previous_(qgetenv("HOME")), previousData_(qgetenv("XDG_DATA_HOME")), hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+      : previous_(qgetenv("HOME")),
+        previousData_(qgetenv("XDG_DATA_HOME")),
+        hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
+        previousConfig_(qgetenv("XDG_CONFIG_HOME")),
+        hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
     path_ = subfolder.isEmpty() ? QDir::cleanPath(root_.path()) : QDir::cleanPath(root_.filePath(subfolder));
     QDir().mkpath(path_);
     qputenv("HOME", path_.toLocal8Bit());
     // The job log lives in the data folder: a fresh one too, never the real log.
     // Beside the home folder, so that tests of what the home folder holds see only their files.
     qputenv("XDG_DATA_HOME", QDir::cleanPath(data_.path()).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (QDir::cleanPath(data_.path()) + QStringLiteral("/config")).toLocal8Bit());
   }
   ~FreshHome() {
     qputenv("HOME", previous_);
@@ -35,6 +40,11 @@ class FreshHome {
       qputenv("XDG_DATA_HOME", previousData_);
     } else {
       qunsetenv("XDG_DATA_HOME");
+    }
+    if (hadConfig_) {
+      qputenv("XDG_CONFIG_HOME", previousConfig_);
+    } else {
+      qunsetenv("XDG_CONFIG_HOME");
     }
   }
   FreshHome(const FreshHome&) = delete;
@@ -55,6 +65,8 @@ class FreshHome {
   QByteArray previous_;
   QByteArray previousData_;
   bool hadData_ = false;
+  QByteArray previousConfig_;
+  bool hadConfig_ = false;
   QString path_;
 };
 
