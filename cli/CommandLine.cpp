@@ -17,6 +17,7 @@
 #include "cli/JobLogSteps.h"
 #include "cli/DescriptorBuffer.h"
 #include "cli/QuotedText.h"
+#include "cli/RefusalWords.h"
 #include "generator/ControllerProfile.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
@@ -34,7 +35,8 @@ namespace {
 
 constexpr std::string_view kCommand = "serial-engraver-cli";
 
-constexpr std::string_view kUsage =
+// The help text, in two parts around the largest plate count.
+constexpr std::string_view kUsageToCount =
     "Usage: serial-engraver-cli --start N --count N [--height T] [--depth D] [--zsafe S]\n"
     "                           [--feed F] [--orientation 1..8] [--z plus|minus]\n"
     "                           [--swap-arcs] [--controller standard|linuxcnc|grbl]\n"
@@ -46,7 +48,9 @@ constexpr std::string_view kUsage =
     "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
     "\n"
     "  --start N          number engraved on the first plate (digits only)\n"
-    "  --count N          number of plates, 0 to 32766\n"
+    "  --count N          number of plates, 0 to ";
+constexpr std::string_view kUsageFromCount =
+    "\n"
     "  --height T         text height in inches (default .124; below .040 becomes .040)\n"
     "  --depth D          engraving depth: .001 to .020 in steps of .001 (default .002)\n"
     "  --zsafe S          safe Z travel: .025 .050 .075 .100 .250 .500 1.000 (default .050)\n"
@@ -209,7 +213,8 @@ Request Parse(std::span<const std::string_view> args) {
     throw Refusal("the number of plates is missing: give --count N");
   }
   if (count->empty() || !ValidateDigits(*count)) {
-    throw Refusal("the number of plates " + Quoted(*count) + " must be digits 0 to 9 only (0 to 32766)");
+    throw Refusal("the number of plates " + Quoted(*count) + " must be digits 0 to 9 only (0 to " +
+                  std::to_string(kMaxPlateCount) + ")");
   }
   s.platecount = *count;
 
@@ -410,7 +415,7 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   if (request.help || request.version) {
     if (request.help) {
-      out << kUsage;
+      out << kUsageToCount << std::to_string(kMaxPlateCount) << kUsageFromCount;
     } else {
       out << kCommand << ' ' << kVersion << '\n';
     }
@@ -424,10 +429,8 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
 
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
-    err << kCommand << ": " << ProblemMessage(*problem)
-        << (*problem == JobProblem::PlateNumberTooLong ? " Give a smaller --start or --count." : "")
-        << (*problem == JobProblem::NumberWiderThanDigits ? " Give a larger --digits or a smaller --start." : "")
-        << '\n';
+    const std::string advice = JobProblemAdvice(*problem);
+    err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice << '\n';
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);
@@ -446,7 +449,7 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   if (request.preview) {
     preview::PreviewOutcome outcome = preview::PreviewPlate(request.settings, 1);
     if (!outcome.preview) {
-      err << kCommand << ": no preview: " << outcome.reason << '\n';
+      err << kCommand << ": no preview: " << NoDrawingWords(outcome.reason) << '\n';
       return ExitStatus::Refused;
     }
     preview = std::move(outcome.preview);

@@ -9,6 +9,10 @@
 namespace serial_engraver {
 namespace {
 
+constexpr std::uint64_t TenToThe(int power) { return power == 0 ? 1 : 10 * TenToThe(power - 1); }
+static_assert(kPlateNumberLimit == TenToThe(kMaxPlateNumberDigits), "the digit count and the limit must agree");
+static_assert(static_cast<double>(kPlateNumberLimit) == kNumberTextLimit, "plate numbers and dimensions share a limit");
+
 int DigitCount(std::uint64_t n) {
   int count = 1;
   while (n >= 10) {
@@ -65,23 +69,6 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
     return JobProblem::TextHeightTooLarge;
   }
   return std::nullopt;
-}
-
-std::string ProblemMessage(JobProblem problem) {
-  switch (problem) {
-    case JobProblem::PlateCountTooLarge:
-      return "The number of items to engrave is too large: one program can hold 0 to 32766 plates.";
-    case JobProblem::PlateNumberTooLong:
-      return "The last plate number would have 16 or more digits: plate numbers must stay below "
-             "1000000000000000 (at most 15 digits).";
-    case JobProblem::TextHeightTooLarge:
-      return "The text height is too large: the digit height and the centring moves must stay below "
-             "1000000000000000 inches.";
-    case JobProblem::NumberWiderThanDigits:
-      return "A plate number has more digits than the fixed number of digits: numbers are padded with "
-             "zeros to that width, never cut.";
-  }
-  return "The job cannot be written.";
 }
 
 }  // namespace serial_engraver

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "generator/JobSettings.h"
@@ -17,6 +16,7 @@ inline constexpr std::int32_t kMaxPlateCount = 32766;
 
 // Plate numbers and derived dimensions must stay below 10^15 (at most 15 digits).
 inline constexpr std::uint64_t kPlateNumberLimit = 1'000'000'000'000'000;
+inline constexpr int kMaxPlateNumberDigits = 15;
 
 enum class JobProblem {
   PlateCountTooLarge,   // more than 32766 plates
@@ -29,13 +29,11 @@ enum class JobProblem {
 inline constexpr int kMinFixedDigits = 2;
 inline constexpr int kMaxFixedDigits = 15;
 
-// Why START refuses the job, or nothing when the job can be written. Expects the
+// Why START refuses the job, or nothing when the job can be written. Each front end
+// words the problem in its own table, with the numbers from the constants above. Expects the
 // starting number and plate count to be non-empty digit texts (any length, any
 // leading zeros) and the text height to pass the height character rule.
 [[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
-
-// The operator's message for a refused job: what is wrong and the allowed range.
-[[nodiscard]] std::string ProblemMessage(JobProblem problem);
 
 // The value of a digit text when it is below 10^15, leading zeros ignored; nothing
 // when it has more significant digits than that. Never overflows.

@@ -1,63 +1,65 @@
 #include "generator/NumericText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace serial_engraver {
+
+namespace {
+
+// The decimal exponent of x once rounded to 15 significant digits: 2 for 123.4, -3
+// for 0.0012, and 3 for 999.9999999999999 (which rounds up to 1000).
+int RoundedExponent(double x) {
+  std::array<char, 32> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::scientific, 14);
+  const std::string_view text(buffer.data(), error == std::errc{} ? end : buffer.data());
+  const std::size_t e = text.find('e');
+  if (e == std::string_view::npos) {
+    return 0;
+  }
+  int exponent = 0;
+  const std::string_view digits = text.substr(text[e + 1] == '+' ? e + 2 : e + 1);
+  std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+  return exponent;
+}
+
+}  // namespace
+
+std::string FixedText(double value, int decimals, TrailingZeros zeros) {
+  decimals = std::max(decimals, 0);
+  // The widest double has 309 whole digits; the sign and the point fit in the rest.
+  std::string text(static_cast<std::size_t>(decimals) + 320, '\0');
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  text.resize(error == std::errc{} ? static_cast<std::size_t>(end - text.data()) : 0);
+  if (zeros == TrailingZeros::Dropped && text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+      text.pop_back();
+    }
+  }
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
 
 std::string NumberText(double x) {
   if (x == 0.0 || !std::isfinite(x)) {
     return "0";
   }
-  // Whole numbers below the limit (plate numbers) have at most 15 digits: write them as integers.
+  // Whole numbers below the limit (plate numbers) have at most 15 digits: written whole.
   if (std::abs(x) < kNumberTextLimit && std::trunc(x) == x) {
-    std::array<char, 24> digits{};
-    const auto [last, error] =
-        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<long long>(x));
-    return std::string(digits.data(), error == std::errc{} ? last : digits.data());
+    return FixedText(x, 0);
   }
-  // Scientific form with 15 significant digits gives the correctly rounded digits
-  // and the decimal exponent; the plain form is laid out from those.
-  std::array<char, 64> buffer{};
-  const auto [end, ec] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::scientific, 14);
-  if (ec != std::errc{}) {
-    return "0";
-  }
-  const std::string_view sci(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const bool negative = sci.front() == '-';
-  const std::size_t mantissa_start = negative ? 1 : 0;
-  const std::size_t e_pos = sci.find('e');
-  std::string digits;
-  for (std::size_t i = mantissa_start; i < e_pos; ++i) {
-    if (sci[i] != '.') {
-      digits.push_back(sci[i]);
-    }
-  }
-  while (digits.size() > 1 && digits.back() == '0') {
-    digits.pop_back();
-  }
-  const int exponent = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
-
-  std::string text = negative ? "-" : "";
-  const int digit_count = static_cast<int>(digits.size());
-  if (exponent < 0) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-exponent - 1), '0');
-    text += digits;
-  } else if (exponent + 1 >= digit_count) {
-    text += digits;
-    text.append(static_cast<std::size_t>(exponent + 1 - digit_count), '0');
-  } else {
-    const auto integer_digits = static_cast<std::size_t>(exponent + 1);
-    text += digits.substr(0, integer_digits);
-    text += '.';
-    text += digits.substr(integer_digits);
-  }
-  return text;
+  // 15 significant digits: as many decimals as are left after the whole digits.
+  return FixedText(x, 14 - RoundedExponent(x), TrailingZeros::Dropped);
 }
 
 double RoundHalfEven(double x, int n) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "preview/PlatePreview.h"
+#include "generator/NumericText.h"
 
 namespace serial_engraver::preview {
 namespace {

@@ -1,8 +1,6 @@
 #include "preview/PlatePreview.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <locale>
 #include <sstream>
@@ -10,6 +8,7 @@
 
 #include "generator/JobLimits.h"
 #include "generator/PlateNumberText.h"
+#include "generator/NumericText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
@@ -26,70 +25,60 @@ std::optional<NotReady> NotReadyFor(const JobSettings& entries) {
                      ValidateDigits(entries.platecount), ValidateHeight(entries.textheight)});
 }
 
-PreviewOutcome Refused(std::string reason, int plate_count = 0) {
+PreviewOutcome Refused(NoDrawingReason reason, int plate_count = 0) {
   PreviewOutcome outcome;
   outcome.reason = std::move(reason);
   outcome.plate_count = plate_count;
   return outcome;
 }
 
-}  // namespace
-
-std::string_view NotReadyText(NotReady reason) {
-  switch (reason) {
-    case NotReady::StartingNumberInvalid:
-      return "The Starting Number takes the digits 0 to 9 only.";
-    case NotReady::StartingNumberMissing:
-      return "Type a Starting Number to see its plate.";
-    case NotReady::CountInvalid:
-      return "The Number of Items to Engrave takes the digits 0 to 9 only.";
-    case NotReady::CountMissing:
-      return "Type the Number of Items to Engrave.";
-    case NotReady::HeightInvalid:
-      return "The Text Height takes digits and one decimal point only, such as .124.";
-    case NotReady::HeightMissing:
-      return "Type a Text Height, such as .124.";
-    case NotReady::DepthMissing:
-      return "Select an Engraving Depth.";
-    case NotReady::FeedrateMissing:
-      return "Select a Feedrate.";
-    case NotReady::SafeZMissing:
-      return "Select a Safe Z Travel Distance.";
-    case NotReady::FileNameMissing:
+std::string_view KindName(NoDrawing kind) {
+  switch (kind) {
+    case NoDrawing::None:
+      return "None";
+    case NoDrawing::NotReady:
+      return "NotReady";
+    case NoDrawing::JobRefused:
+      return "JobRefused";
+    case NoDrawing::NoPlates:
+      return "NoPlates";
+    case NoDrawing::NoPlateBlock:
+      return "NoPlateBlock";
+    case NoDrawing::NotDrawn:
       break;
   }
-  return "Type an output file name under File > Save As.";
+  return "NotDrawn";
 }
 
-std::string FixedText(double value, int decimals) {
-  std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) {
-    return "?";
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const NoDrawingReason& reason) {
+  out << KindName(reason.kind);
+  if (reason.not_ready) {
+    out << " (reason " << static_cast<int>(*reason.not_ready) << ')';
   }
-  std::string text(buffer.data(), result.ptr);
-  if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);  // no "-0.000"
+  if (reason.problem) {
+    out << " (problem " << static_cast<int>(*reason.problem) << ')';
   }
-  return text;
+  if (!reason.detail.empty()) {
+    out << ": " << reason.detail;
+  }
+  return out;
 }
 
 PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   if (const std::optional<NotReady> not_ready = NotReadyFor(entries)) {
-    PreviewOutcome outcome = Refused(std::string(NotReadyText(*not_ready)));
-    outcome.not_ready = not_ready;
-    return outcome;
+    return Refused(NoDrawingReason::Because(*not_ready));
   }
   // The whole job, exactly as START prepares it.
   PrepareResult prepared = PrepareJob(entries);
   if (const JobProblem* problem = ProblemOf(prepared)) {
-    return Refused("START would refuse this job. " + ProblemMessage(*problem));
+    return Refused(NoDrawingReason::Because(*problem));
   }
   const PreparedJob& whole = std::get<PreparedJob>(prepared);
   const int count = whole.platecount;
   if (count == 0) {
-    return Refused("The Number of Items to Engrave is 0: the program engraves no plate.");
+    return Refused(NoDrawingReason::Of(NoDrawing::NoPlates));
   }
   plate = std::clamp(plate, 1, count);
 
@@ -111,12 +100,12 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
     WriteProgram(program, job);
     const toolpath::Toolpath path = toolpath::ReadToolpath(program.view());
     if (path.plates.empty()) {
-      return Refused("The program for this plate has no plate block to draw.", count);
+      return Refused(NoDrawingReason::Of(NoDrawing::NoPlateBlock), count);
     }
     preview.drawing = DrawPlate(path.plates.front(), job.zdirection == ZDirection::Minus ? -1 : +1);
   } catch (const std::exception& failure) {
     // Not expected after the checks above; shown rather than hidden.
-    return Refused(std::string("The program for this plate could not be drawn: ") + failure.what(), count);
+    return Refused(NoDrawingReason::NotDrawn(failure.what()), count);
   }
 
   PreviewOutcome outcome;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
 #include "rules/InputRules.h"
 #include "preview/PlateDrawing.h"
@@ -24,14 +27,42 @@ struct PlatePreview {
   PlateDrawing drawing;
 };
 
+// Why there is no drawing. Each front end words these values in its own table.
+enum class NoDrawing {
+  None,          // there is a drawing
+  NotReady,      // START is not ready for the entries: not_ready says why
+  JobRefused,    // START would refuse the job: problem says why
+  NoPlates,      // the job engraves no plate
+  NoPlateBlock,  // the program for the plate has no plate block (not expected)
+  NotDrawn,      // the program could not be read back or drawn (not expected): detail says why
+};
+
+struct NoDrawingReason {
+  NoDrawing kind = NoDrawing::None;
+  std::optional<NotReady> not_ready;  // with NotReady
+  std::optional<JobProblem> problem;  // with JobRefused
+  std::string detail;                 // with NotDrawn: the failure's own message
+
+  [[nodiscard]] static NoDrawingReason Of(NoDrawing kind) { return {kind, std::nullopt, std::nullopt, {}}; }
+  [[nodiscard]] static NoDrawingReason Because(NotReady why) { return {NoDrawing::NotReady, why, std::nullopt, {}}; }
+  [[nodiscard]] static NoDrawingReason Because(JobProblem why) {
+    return {NoDrawing::JobRefused, std::nullopt, why, {}};
+  }
+  [[nodiscard]] static NoDrawingReason NotDrawn(std::string detail) {
+    return {NoDrawing::NotDrawn, std::nullopt, std::nullopt, std::move(detail)};
+  }
+
+  bool operator==(const NoDrawingReason&) const = default;
+};
+
+// The kind's name ("NoPlates") and the value with it, for test output and logs; not
+// an operator's message.
+std::ostream& operator<<(std::ostream& out, const NoDrawingReason& reason);
+
 struct PreviewOutcome {
   std::optional<PlatePreview> preview;
-  // Why there is no drawing (empty with one): not ready, refused as START would,
-  // or no plate to draw; in English, as the command line words it.
-  std::string reason;
-  // Set when the reason is that START is not ready for the entries: the window
-  // words it from this value.
-  std::optional<NotReady> not_ready;
+  // Why there is no drawing; kind None with one.
+  NoDrawingReason reason;
   // Plates in the job once the entries are ready and START would accept them; else 0.
   int plate_count = 0;
 };
@@ -51,11 +82,5 @@ struct PreviewOutcome {
 
 // How the caption names a controller profile: "M98 sub-programs", "LinuxCNC", "GRBL".
 [[nodiscard]] std::string_view ProfileCaption(ControllerProfile profile);
-
-// The English text of a reason START is not ready, as the preview's reason.
-[[nodiscard]] std::string_view NotReadyText(NotReady reason);
-
-// A number with a fixed count of decimals, locale-free: FixedText(0.4341, 3) is "0.434".
-[[nodiscard]] std::string FixedText(double value, int decimals);
 
 }  // namespace serial_engraver::preview

@@ -1,40 +1,21 @@
 #include "preview/SvgDrawing.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <sstream>
 #include <string_view>
 #include <variant>
 
+#include "generator/NumericText.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
 
 namespace serial_engraver::preview {
 namespace {
 
-// Locale-free, at most `decimals` decimals, no trailing zeros, no "-0".
-std::string Number(double value, int decimals) {
-  std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-  std::string text(buffer.data(), result.ptr);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-      text.pop_back();
-    }
-  }
-  if (text == "-0") {
-    text = "0";
-  }
-  return text;
-}
-
 // Machine inches: a hundred-thousandth of an inch is far below anything engraved.
-std::string Inches(double value) { return Number(value, 6); }
-std::string Pixels(double value) { return Number(value, 2); }
+std::string Inches(double value) { return FixedText(value, 6, TrailingZeros::Dropped); }
+std::string Pixels(double value) { return FixedText(value, 2, TrailingZeros::Dropped); }
 
 std::string Escaped(std::string_view text) {
   std::string escaped;
@@ -180,8 +161,9 @@ class Emitter {
 
 // The plate's own group: machine inches, Y up.
 void OpenPlate(std::ostream& out, const PlateLayout& layout) {
-  out << "<g id=\"plate\" transform=\"matrix(" << Number(layout.scale, 6) << " 0 0 " << Number(-layout.scale, 6)
-      << ' ' << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
+  const std::string scale = FixedText(layout.scale, 6, TrailingZeros::Dropped);
+  const std::string flipped = FixedText(-layout.scale, 6, TrailingZeros::Dropped);
+  out << "<g id=\"plate\" transform=\"matrix(" << scale << " 0 0 " << flipped << ' ' << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
 }
 
 void WritePicture(std::ostream& out, const PlatePicture& picture) {

@@ -1,8 +1,6 @@
 #include "toolpath/Machine.h"
 
-#include <array>
 #include <optional>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -11,19 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "generator/NumericText.h"
 #include "toolpath/ArcGeometry.h"
 #include "toolpath/ToolpathError.h"
 
 namespace serial_engraver::toolpath {
 namespace {
 
-// Locale-free, for error messages only.
-std::string NumberForMessage(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 4);
-  return std::string(buffer.data(), result.ptr);
-}
+// Error messages give lengths to a ten-thousandth of an inch.
+std::string NumberForMessage(double value) { return FixedText(value, 4); }
 
 std::string ProgramName(int number) { return "O" + std::to_string(number); }
 

@@ -49,6 +49,7 @@
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
 #include "ui/SelectionList.h"
 
 namespace serial_engraver {
@@ -450,22 +451,7 @@ void MainWindow::onZDirectionClicked(ZDirection direction) {
 }
 
 QString MainWindow::refusal(JobProblem problem) const {
-  QString advice;
-  switch (problem) {
-    case JobProblem::PlateCountTooLarge:
-      advice = tr("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program.");
-      break;
-    case JobProblem::PlateNumberTooLong:
-      advice = tr("Enter a smaller Starting Number or Number of Items to Engrave.");
-      break;
-    case JobProblem::TextHeightTooLarge:
-      advice = tr("Enter a smaller Text Height.");
-      break;
-    case JobProblem::NumberWiderThanDigits:
-      advice = tr("Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
-      break;
-  }
-  return tr("%1\n\n%2 Nothing was written.").arg(FromStd(ProblemMessage(problem)), advice);
+  return tr("%1\n\n%2 Nothing was written.").arg(JobProblemMessage(problem), JobProblemAdvice(problem));
 }
 
 std::optional<QString> MainWindow::refusal(const JobSettings& job) const {

@@ -22,7 +22,7 @@
 #include "Version.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
-#include "ui/NotReadyMessages.h"
+#include "ui/ReasonMessages.h"
 #include "ui/SaveInOneStep.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
@@ -189,7 +189,7 @@ void PreviewWindow::refresh() {
 }
 
 QString PreviewWindow::reasonText() const {
-  return outcome_.not_ready ? NotReadyMessage(*outcome_.not_ready) : FromStd(outcome_.reason);
+  return NoDrawingMessage(outcome_.reason);
 }
 
 QSize PreviewWindow::pictureSize() const {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ProgramLines.h"
+#include "TestJobs.h"
 #include "generator/JobOptions.h"
 
 namespace serial_engraver {
 namespace {
 
-using testing_support::SplitLines;
+using testing_support::ProgramLines;
 
 // The lines after the end section "G90 M30", ";", ";", ";" of a job without plates.
 std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plus, bool swapped = false) {
@@ -22,7 +22,7 @@ std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plu
   ApplyOrientation(settings, orientation);
   ApplyZDirection(settings, z);
   ApplyArcCodes(settings, swapped);
-  const std::vector<std::string> lines = SplitLines(testing_support::ProgramText(settings));
+  const std::vector<std::string> lines = ProgramLines(settings);
   const auto end = std::find(lines.begin(), lines.end(), "G90 M30");
   if (lines.end() - end < 4) {
     return {};

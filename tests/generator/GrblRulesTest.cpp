@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ProgramLines.h"
+#include "TestJobs.h"
 
 namespace serial_engraver {
 namespace {

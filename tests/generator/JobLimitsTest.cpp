@@ -57,11 +57,5 @@ INSTANTIATE_TEST_SUITE_P(
                   JobProblem::TextHeightTooLarge}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ProblemMessage, NamesTheAllowedRange) {
-  EXPECT_NE(ProblemMessage(JobProblem::PlateCountTooLarge).find("32766"), std::string::npos);
-  EXPECT_NE(ProblemMessage(JobProblem::PlateNumberTooLong).find("15 digits"), std::string::npos);
-  EXPECT_NE(ProblemMessage(JobProblem::TextHeightTooLarge).find("1000000000000000"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace serial_engraver

@@ -1,4 +1,4 @@
-// NumberText, RoundHalfEven and LeadingNumber: the rules every number in the
+// NumberText, FixedText, RoundHalfEven and LeadingNumber: the rules every number in the
 // program passes through.
 #include "generator/NumericText.h"
 
@@ -38,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberTextCase{"FifteenSignificantDigits", 1.0 / 3.0, "0.333333333333333"},
                     NumberTextCase{"RoundsTheSixteenthDigit", 2.0 / 3.0, "0.666666666666667"},
                     NumberTextCase{"NoExponentForLargeFractions", 123456.789, "123456.789"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct FixedCase {
+  const char* name;
+  double value;
+  int decimals;
+  TrailingZeros zeros;
+  std::string text;
+};
+
+class FixedTextWrites : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedTextWrites, PlainDecimalWithTheGivenDecimals) {
+  EXPECT_EQ(FixedText(GetParam().value, GetParam().decimals, GetParam().zeros), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedTextWrites,
+    testing::Values(FixedCase{"CaptionSizeKeepsItsZeros", 0.5, 3, TrailingZeros::Kept, "0.500"},
+                    FixedCase{"RoundsToTheDecimalsGiven", 0.4341, 3, TrailingZeros::Kept, "0.434"},
+                    FixedCase{"NoDecimalsNoPoint", 12.5, 0, TrailingZeros::Kept, "12"},
+                    FixedCase{"NegativeZeroHasNoSign", -0.0001, 3, TrailingZeros::Kept, "0.000"},
+                    FixedCase{"NegativeKeepsItsSign", -0.25, 2, TrailingZeros::Kept, "-0.25"},
+                    FixedCase{"PictureDropsZeros", 0.5, 6, TrailingZeros::Dropped, "0.5"},
+                    FixedCase{"PictureDropsALonePoint", 2.0, 2, TrailingZeros::Dropped, "2"},
+                    FixedCase{"PictureNegativeZeroIsZero", -0.0000001, 6, TrailingZeros::Dropped, "0"},
+                    FixedCase{"WholeZerosStay", 100.0, 2, TrailingZeros::Dropped, "100"},
+                    FixedCase{"MessageLengths", 0.30000000004, 4, TrailingZeros::Kept, "0.3000"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RoundCase {
@@ -100,10 +128,12 @@ TEST(NumericTextUnderDecimalCommaLocale, StillUsesFullStops) {
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
   std::locale::global(std::locale("de_DE.UTF-8"));
   const std::string text = NumberText(0.052);
+  const std::string fixed = FixedText(0.5, 3);
   const double value = LeadingNumber(".124");
   std::locale::global(std::locale::classic());
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(text, "0.052");
+  EXPECT_EQ(fixed, "0.500");
   EXPECT_EQ(value, 0.124);
 }
 

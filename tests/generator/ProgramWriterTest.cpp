@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ProgramLines.h"
+#include "TestJobs.h"
 #include "generator/NumericText.h"
 
 namespace serial_engraver {
@@ -16,7 +16,7 @@ namespace {
 
 using testing_support::DefaultJob;
 using testing_support::ProgramText;
-using testing_support::SplitLines;
+using testing_support::ProgramLines;
 
 TEST(ProgramFile, EveryLineIsPrintableAsciiEndedByCrLf) {
   const std::string text = ProgramText(DefaultJob("98", "3"));
@@ -33,8 +33,8 @@ TEST(ProgramFile, EveryLineIsPrintableAsciiEndedByCrLf) {
       EXPECT_TRUE(c >= ' ' && c <= '~') << "byte " << i << " is " << int(c);
     }
   }
-  const auto lines = SplitLines(text);
-  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }));
+  const auto lines = toolpath::SplitLines(text);
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return l.empty(); }));
 }
 
 struct CountCase {
@@ -48,7 +48,7 @@ class ProgramLength : public testing::TestWithParam<CountCase> {};
 
 // 3 header lines, 2 L + 5 per plate of L digits, 4 end lines, 124 library lines.
 TEST_P(ProgramLength, FollowsTheDigitsOfEachPlate) {
-  EXPECT_EQ(SplitLines(ProgramText(DefaultJob(GetParam().start, GetParam().count))).size(), GetParam().lines);
+  EXPECT_EQ(ProgramLines(DefaultJob(GetParam().start, GetParam().count)).size(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ProgramFile, ZeroPlatesGoStraightToTheEnd) {
-  const auto lines = SplitLines(ProgramText(DefaultJob("5", "0")));
+  const auto lines = ProgramLines(DefaultJob("5", "0"));
   ASSERT_GE(lines.size(), 4U);
   EXPECT_EQ(lines[3], "G90 M30");
 }
 
 TEST(ProgramFile, NumbersCrossingADigitCountRecentre) {
-  const auto lines = SplitLines(ProgramText(DefaultJob("98", "3")));
+  const auto lines = ProgramLines(DefaultJob("98", "3"));
   std::vector<std::string> lead_moves;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].rfind("G90 G0 X0 Y0 Z", 0) == 0 && lines[i].find(" F") == std::string::npos) {
@@ -80,7 +80,7 @@ TEST(ProgramFile, EveryCalledDigitHasItsBlock) {
   for (int orientation = 1; orientation <= 8; ++orientation) {
     JobSettings job = DefaultJob("1234567890", "1");
     ApplyOrientation(job, orientation);
-    const auto lines = SplitLines(ProgramText(job));
+    const auto lines = ProgramLines(job);
     for (const std::string& line : lines) {
       if (line.rfind("G91 M98 P", 0) == 0) {
         const std::string block = "O" + line.substr(9);

@@ -395,40 +395,39 @@ struct ReasonCase {
   const char* count;
   const char* height;
   const char* depth;
-  std::string reason;  // a part of it
-  std::optional<NotReady> not_ready = std::nullopt;  // set when START is not ready
+  NoDrawingReason reason;
 };
 
 void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
 
-class NoDrawing : public ::testing::TestWithParam<ReasonCase> {};
+class NoDrawingFor : public ::testing::TestWithParam<ReasonCase> {};
 
-TEST_P(NoDrawing, GivesTheReason) {
+TEST_P(NoDrawingFor, TheseEntriesGiveTheReason) {
   JobSettings entries = Entries(2, false, GetParam().start, GetParam().count);
   entries.textheight = GetParam().height;
   entries.depth = GetParam().depth;
   const PreviewOutcome outcome = PreviewPlate(entries, 1);
   EXPECT_FALSE(outcome.preview.has_value());
-  EXPECT_NE(outcome.reason.find(GetParam().reason), std::string::npos) << outcome.reason;
-  EXPECT_EQ(outcome.not_ready, GetParam().not_ready);
+  EXPECT_EQ(outcome.reason, GetParam().reason);
 }
 
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NoDrawing,
+    Cases, NoDrawingFor,
     ::testing::Values(
-        ReasonCase{"NoStartingNumber", "", "10", ".124", ".002", "Type a Starting Number", NotReady::StartingNumberMissing},
-        ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002", "digits 0 to 9 only", NotReady::StartingNumberInvalid},
-        ReasonCase{"NoCount", "1", "", ".124", ".002", "Number of Items to Engrave", NotReady::CountMissing},
-        ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002", "Type a Text Height", NotReady::HeightMissing},
-        ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002", "Text Height takes digits", NotReady::HeightInvalid},
-        ReasonCase{"NoDepth", "1", "10", ".124", "", "Engraving Depth", NotReady::DepthMissing},
-        ReasonCase{"CountTooLarge", "1", "32767", ".124", ".002",
-                   ProblemMessage(JobProblem::PlateCountTooLarge)},
+        ReasonCase{"NoStartingNumber", "", "10", ".124", ".002", NoDrawingReason::Because(NotReady::StartingNumberMissing)},
+        ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002",
+                   NoDrawingReason::Because(NotReady::StartingNumberInvalid)},
+        ReasonCase{"NoCount", "1", "", ".124", ".002", NoDrawingReason::Because(NotReady::CountMissing)},
+        ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002", NoDrawingReason::Because(NotReady::HeightMissing)},
+        ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002", NoDrawingReason::Because(NotReady::HeightInvalid)},
+        ReasonCase{"NoDepth", "1", "10", ".124", "", NoDrawingReason::Because(NotReady::DepthMissing)},
+        ReasonCase{"CountTooLarge", "1", "32767", ".124", ".002", NoDrawingReason::Because(JobProblem::PlateCountTooLarge)},
         ReasonCase{"LastPlateTooLong", "999999999999999", "2", ".124", ".002",
-                   ProblemMessage(JobProblem::PlateNumberTooLong)},
+                   NoDrawingReason::Because(JobProblem::PlateNumberTooLong)},
         ReasonCase{"HeightTooLarge", "1", "1", "9000000000000000", ".002",
-                   ProblemMessage(JobProblem::TextHeightTooLarge)},
-        ReasonCase{"NoPlates", "1", "0", ".124", ".002", "engraves no plate"}),
+                   NoDrawingReason::Because(JobProblem::TextHeightTooLarge)},
+        ReasonCase{"NoPlates", "1", "0", ".124", ".002", NoDrawingReason::Of(NoDrawing::NoPlates)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlateDrawing, AnArcsBoundsReachWhereItCrossesTheAxesThroughItsCentre) {

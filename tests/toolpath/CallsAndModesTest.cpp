@@ -26,18 +26,9 @@ void PrintTo(const ModalCase& row, std::ostream* out) { *out << row.name; }
 
 class ModalState : public ::testing::TestWithParam<ModalCase> {};
 
-std::string Join(const std::vector<std::string_view>& lines) {
-  std::string text;
-  for (const std::string_view line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 TEST_P(ModalState, GivesTheseMoves) {
   const ModalCase& c = GetParam();
-  const Toolpath path = ReadToolpath(Join(c.lines));
+  const Toolpath path = ReadToolpath(Program(c.lines));
   const std::vector<Move>& moves = path.before_first_stop.moves;
   ASSERT_EQ(moves.size(), c.ends.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {

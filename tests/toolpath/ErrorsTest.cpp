@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramBuilder.h"
 #include "toolpath/Toolpath.h"
 
 namespace serial_engraver::toolpath {
@@ -27,13 +28,8 @@ class BadLine : public ::testing::TestWithParam<BadProgram> {};
 
 TEST_P(BadLine, IsReportedWithItsNumberTextAndReason) {
   const BadProgram& c = GetParam();
-  std::string text;
-  for (const std::string_view line : c.lines) {
-    text += line;
-    text += "\r\n";
-  }
   try {
-    const Toolpath path = ReadToolpath(text);
+    const Toolpath path = ReadToolpath(Program(c.lines));
     FAIL() << "read without an error: " << path.before_first_stop.moves.size() << " moves";
   } catch (const ToolpathError& error) {
     const std::string_view line_text = c.lines.at(static_cast<std::size_t>(c.line - 1));

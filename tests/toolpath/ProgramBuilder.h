@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,18 @@
 
 namespace serial_engraver::toolpath {
 
-inline std::string Program(std::initializer_list<std::string_view> lines,
-                           std::string_view ending = "\r\n") {
+// The one line joiner of these tests: each line followed by its ending.
+inline std::string Program(std::span<const std::string_view> lines, std::string_view ending = "\r\n") {
   std::string text;
   for (const std::string_view line : lines) {
     text += line;
     text += ending;
   }
   return text;
+}
+
+inline std::string Program(std::initializer_list<std::string_view> lines, std::string_view ending = "\r\n") {
+  return Program(std::span<const std::string_view>(lines.begin(), lines.size()), ending);
 }
 
 // Incremental moves add up rounding error; a millionth of an inch is far below

@@ -21,6 +21,7 @@
 #include "preview/SvgDrawing.h"
 #include "ui/PreviewPainter.h"
 #include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
 
 namespace serial_engraver {
 namespace {
@@ -220,7 +221,7 @@ void PictureAgreementTest::svgAndPaintingAgree() {
   entries.platecount = "3";
   ApplyOrientation(entries, orientation);
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 2);
-  QVERIFY2(outcome.preview.has_value(), outcome.reason.c_str());
+  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason)));
 
   QImage painted = Canvas(size);
   {

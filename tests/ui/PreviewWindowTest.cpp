@@ -34,6 +34,7 @@
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
+#include "ui/ReasonMessages.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -134,7 +135,7 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
       QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), FromStd(preview::Caption(*wanted.preview)));
       QCOMPARE(Geometry(*shown.preview), Geometry(*wanted.preview));
     } else {
-      QCOMPARE(reasonShown(), FromStd(wanted.reason));
+      QCOMPARE(reasonShown(), NoDrawingMessage(wanted.reason));
     }
   }
 
@@ -264,7 +265,7 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
   setCount(count);
   txtheight()->setText(height);
   settle();
-  const QString message = FromStd(ProblemMessage(static_cast<JobProblem>(problem)));
+  const QString message = JobProblemMessage(static_cast<JobProblem>(problem));
   QVERIFY2(reasonShown().contains(message), qPrintable(reasonShown()));
   QVERIFY(!drawingShown());
   QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), QString());
@@ -370,7 +371,7 @@ void PreviewWindowTest::typingMakesOneUpdateAndStaysQuick() {
   QCOMPARE(preview()->updateCount(), hidden);
   preview()->show();
   QCOMPARE(preview()->updateCount(), hidden + 1);
-  QCOMPARE(preview()->outcome().reason, std::string());
+  QCOMPARE(preview()->outcome().reason.kind, preview::NoDrawing::None);
   QVERIFY(preview()->outcome().preview.has_value());
 }
 

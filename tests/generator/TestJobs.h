@@ -1,15 +1,17 @@
-// Test helper: writes a job's program and splits it into lines at CR LF.
+// Test helpers: a job with the defaults, prepared as START prepares it, its
+// program as text and as lines.
 #pragma once
 
 #include <sstream>
 #include <string>
-#include <vector>
-
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "toolpath/ProgramLines.h"
 
 namespace serial_engraver::testing_support {
 
@@ -30,20 +32,12 @@ inline std::string ProgramText(const JobSettings& settings) {
   return out.str();
 }
 
-// The lines of a program; fails the caller's expectations through an empty result
-// when a line does not end in CR LF.
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = text.find("\r\n", begin);
-    if (end == std::string::npos) {
-      return {};
-    }
-    lines.push_back(text.substr(begin, end - begin));
-    begin = end + 2;
-  }
-  return lines;
+// The lines of the job's program, each without its ending, cut as the toolpath
+// reader cuts them (the CR LF endings themselves are checked by ProgramWriterTest).
+inline std::vector<std::string> ProgramLines(const JobSettings& settings) {
+  const std::string text = ProgramText(settings);
+  const std::vector<std::string_view> lines = toolpath::SplitLines(text);
+  return {lines.begin(), lines.end()};
 }
 
 }  // namespace serial_engraver::testing_support

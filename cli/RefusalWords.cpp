@@ -1,0 +1,84 @@
+#include "cli/RefusalWords.h"
+
+#include "generator/NumericText.h"
+
+namespace serial_engraver {
+
+std::string JobProblemWords(JobProblem problem) {
+  switch (problem) {
+    case JobProblem::PlateCountTooLarge:
+      return "The number of items to engrave is too large: one program can hold 0 to " +
+             std::to_string(kMaxPlateCount) + " plates.";
+    case JobProblem::PlateNumberTooLong:
+      return "The last plate number would have " + std::to_string(kMaxPlateNumberDigits + 1) +
+             " or more digits: plate numbers must stay below " + std::to_string(kPlateNumberLimit) + " (at most " +
+             std::to_string(kMaxPlateNumberDigits) + " digits).";
+    case JobProblem::NumberWiderThanDigits:
+      return "A plate number has more digits than the fixed number of digits: numbers are padded with "
+             "zeros to that width, never cut.";
+    case JobProblem::TextHeightTooLarge:
+      break;
+  }
+  return "The text height is too large: the digit height and the centring moves must stay below " +
+         FixedText(kNumberTextLimit, 0) + " inches.";
+}
+
+std::string JobProblemAdvice(JobProblem problem) {
+  switch (problem) {
+    case JobProblem::PlateNumberTooLong:
+      return "Give a smaller --start or --count.";
+    case JobProblem::NumberWiderThanDigits:
+      return "Give a larger --digits or a smaller --start.";
+    case JobProblem::PlateCountTooLarge:
+    case JobProblem::TextHeightTooLarge:
+      break;
+  }
+  return "";
+}
+
+std::string NotReadyWords(NotReady reason) {
+  switch (reason) {
+    case NotReady::StartingNumberInvalid:
+      return "The Starting Number takes the digits 0 to 9 only.";
+    case NotReady::StartingNumberMissing:
+      return "Type a Starting Number to see its plate.";
+    case NotReady::CountInvalid:
+      return "The Number of Items to Engrave takes the digits 0 to 9 only.";
+    case NotReady::CountMissing:
+      return "Type the Number of Items to Engrave.";
+    case NotReady::HeightInvalid:
+      return "The Text Height takes digits and one decimal point only, such as .124.";
+    case NotReady::HeightMissing:
+      return "Type a Text Height, such as .124.";
+    case NotReady::DepthMissing:
+      return "Select an Engraving Depth.";
+    case NotReady::FeedrateMissing:
+      return "Select a Feedrate.";
+    case NotReady::SafeZMissing:
+      return "Select a Safe Z Travel Distance.";
+    case NotReady::FileNameMissing:
+      break;
+  }
+  return "Type an output file name under File > Save As.";
+}
+
+std::string NoDrawingWords(const preview::NoDrawingReason& reason) {
+  using preview::NoDrawing;
+  switch (reason.kind) {
+    case NoDrawing::None:
+      return "";
+    case NoDrawing::NotReady:
+      return NotReadyWords(reason.not_ready.value_or(NotReady::FileNameMissing));
+    case NoDrawing::JobRefused:
+      return "START would refuse this job. " + JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge));
+    case NoDrawing::NoPlates:
+      return "The Number of Items to Engrave is 0: the program engraves no plate.";
+    case NoDrawing::NoPlateBlock:
+      return "The program for this plate has no plate block to draw.";
+    case NoDrawing::NotDrawn:
+      break;
+  }
+  return "The program for this plate could not be drawn: " + reason.detail;
+}
+
+}  // namespace serial_engraver

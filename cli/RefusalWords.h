@@ -1,0 +1,26 @@
+// The command line's words, in English, for the reasons the toolkit-free code
+// gives as values: a job START refuses (JobProblem) and why the preview has no
+// drawing. One table; every number in it comes from its constant.
+#pragma once
+
+#include <string>
+
+#include "generator/JobLimits.h"
+#include "preview/PlatePreview.h"
+#include "rules/InputRules.h"
+
+namespace serial_engraver {
+
+// What is wrong with the job and the allowed range.
+[[nodiscard]] std::string JobProblemWords(JobProblem problem);
+
+// What to change on the command line, or "" when the words above say enough.
+[[nodiscard]] std::string JobProblemAdvice(JobProblem problem);
+
+// Why START is not ready, in the window's terms the preview shares.
+[[nodiscard]] std::string NotReadyWords(NotReady reason);
+
+// Why there is no picture of the plate.
+[[nodiscard]] std::string NoDrawingWords(const preview::NoDrawingReason& reason);
+
+}  // namespace serial_engraver

@@ -1,0 +1,108 @@
+// The window's one table of reasons: every value the toolkit-free code can give
+// has its own message, worded as the operator reads it, with the limits' numbers
+// taken from their constants.
+#include <QSet>
+#include <QTest>
+
+#include "generator/JobLimits.h"
+#include "preview/PlatePreview.h"
+#include "ui/ReasonMessages.h"
+
+namespace serial_engraver {
+
+using preview::NoDrawing;
+using preview::NoDrawingReason;
+
+class ReasonMessagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachReasonHasItsMessage_data();
+  void eachReasonHasItsMessage();
+  void noTwoReasonsShareAMessage();
+  void eachProblemHasItsOwnAdvice();
+
+ private:
+  static constexpr NotReady kAllNotReady[] = {
+      NotReady::StartingNumberInvalid, NotReady::StartingNumberMissing, NotReady::CountInvalid,
+      NotReady::CountMissing,          NotReady::HeightInvalid,         NotReady::HeightMissing,
+      NotReady::DepthMissing,          NotReady::FeedrateMissing,       NotReady::SafeZMissing,
+      NotReady::FileNameMissing};
+  static constexpr JobProblem kAllProblems[] = {JobProblem::PlateCountTooLarge, JobProblem::PlateNumberTooLong,
+                                                JobProblem::TextHeightTooLarge};
+};
+
+void ReasonMessagesTest::eachReasonHasItsMessage_data() {
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("expected");
+  const auto notReady = [](const char* name, NotReady reason, const char* text) {
+    QTest::newRow(name) << NoDrawingMessage(NoDrawingReason::Because(reason)) << QString(text);
+    QTest::addRow("%s, as START's reason", name) << NotReadyMessage(reason) << QString(text);
+  };
+  notReady("starting number with a letter", NotReady::StartingNumberInvalid,
+           "The Starting Number takes the digits 0 to 9 only.");
+  notReady("no starting number", NotReady::StartingNumberMissing, "Type a Starting Number to see its plate.");
+  notReady("count with a letter", NotReady::CountInvalid,
+           "The Number of Items to Engrave takes the digits 0 to 9 only.");
+  notReady("no count", NotReady::CountMissing, "Type the Number of Items to Engrave.");
+  notReady("height with a comma", NotReady::HeightInvalid,
+           "The Text Height takes digits and one decimal point only, such as .124.");
+  notReady("no height", NotReady::HeightMissing, "Type a Text Height, such as .124.");
+  notReady("no depth", NotReady::DepthMissing, "Select an Engraving Depth.");
+  notReady("no feed rate", NotReady::FeedrateMissing, "Select a Feedrate.");
+  notReady("no safe Z", NotReady::SafeZMissing, "Select a Safe Z Travel Distance.");
+  notReady("no file name", NotReady::FileNameMissing, "Type an output file name under File > Save As.");
+
+  const auto problem = [](const char* name, JobProblem value, const char* text) {
+    QTest::newRow(name) << JobProblemMessage(value) << QString(text);
+    QTest::addRow("%s, in the preview", name)
+        << NoDrawingMessage(NoDrawingReason::Because(value))
+        << QStringLiteral("START would refuse this job. ") + text;
+  };
+  problem("too many plates", JobProblem::PlateCountTooLarge,
+          "The number of items to engrave is too large: one program can hold 0 to 32766 plates.");
+  problem("a plate number of 16 digits", JobProblem::PlateNumberTooLong,
+          "The last plate number would have 16 or more digits: plate numbers must stay below 1000000000000000 "
+          "(at most 15 digits).");
+  problem("a huge text height", JobProblem::TextHeightTooLarge,
+          "The text height is too large: the digit height and the centring moves must stay below "
+          "1000000000000000 inches.");
+
+  QTest::newRow("no plates") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates))
+                             << "The Number of Items to Engrave is 0: the program engraves no plate.";
+  QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock))
+                                  << "The program for this plate has no plate block to draw.";
+  QTest::newRow("not drawn") << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"))
+                             << "The program for this plate could not be drawn: line 7: G7 is unknown";
+  QTest::newRow("a drawing") << NoDrawingMessage({}) << QString();
+}
+
+void ReasonMessagesTest::eachReasonHasItsMessage() {
+  QFETCH(QString, shown);
+  QFETCH(QString, expected);
+  QCOMPARE(shown, expected);
+}
+
+void ReasonMessagesTest::noTwoReasonsShareAMessage() {
+  QSet<QString> messages;
+  for (const NotReady reason : kAllNotReady) {
+    messages.insert(NotReadyMessage(reason));
+  }
+  for (const JobProblem problem : kAllProblems) {
+    messages.insert(JobProblemMessage(problem));
+  }
+  QCOMPARE(messages.size(), static_cast<qsizetype>(std::size(kAllNotReady) + std::size(kAllProblems)));
+}
+
+void ReasonMessagesTest::eachProblemHasItsOwnAdvice() {
+  QCOMPARE(JobProblemAdvice(JobProblem::PlateCountTooLarge),
+           QStringLiteral("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program."));
+  QCOMPARE(JobProblemAdvice(JobProblem::PlateNumberTooLong),
+           QStringLiteral("Enter a smaller Starting Number or Number of Items to Engrave."));
+  QCOMPARE(JobProblemAdvice(JobProblem::TextHeightTooLarge), QStringLiteral("Enter a smaller Text Height."));
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::ReasonMessagesTest)
+#include "ReasonMessagesTest.moc"

@@ -1,0 +1,97 @@
+#include "ui/ReasonMessages.h"
+
+#include <QCoreApplication>
+
+#include "generator/NumericText.h"
+#include "ui/QtText.h"
+
+namespace serial_engraver {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Reasons", text); }
+
+}  // namespace
+
+QString NotReadyMessage(NotReady reason) {
+  switch (reason) {
+    case NotReady::StartingNumberInvalid:
+      return tr("The Starting Number takes the digits 0 to 9 only.");
+    case NotReady::StartingNumberMissing:
+      return tr("Type a Starting Number to see its plate.");
+    case NotReady::CountInvalid:
+      return tr("The Number of Items to Engrave takes the digits 0 to 9 only.");
+    case NotReady::CountMissing:
+      return tr("Type the Number of Items to Engrave.");
+    case NotReady::HeightInvalid:
+      return tr("The Text Height takes digits and one decimal point only, such as .124.");
+    case NotReady::HeightMissing:
+      return tr("Type a Text Height, such as .124.");
+    case NotReady::DepthMissing:
+      return tr("Select an Engraving Depth.");
+    case NotReady::FeedrateMissing:
+      return tr("Select a Feedrate.");
+    case NotReady::SafeZMissing:
+      return tr("Select a Safe Z Travel Distance.");
+    case NotReady::FileNameMissing:
+      break;
+  }
+  return tr("Type an output file name under File > Save As.");
+}
+
+QString JobProblemMessage(JobProblem problem) {
+  switch (problem) {
+    case JobProblem::PlateCountTooLarge:
+      return tr("The number of items to engrave is too large: one program can hold 0 to %1 plates.")
+          .arg(kMaxPlateCount);
+    case JobProblem::PlateNumberTooLong:
+      return tr("The last plate number would have %1 or more digits: plate numbers must stay below %2 "
+                "(at most %3 digits).")
+          .arg(kMaxPlateNumberDigits + 1)
+          .arg(kPlateNumberLimit)
+          .arg(kMaxPlateNumberDigits);
+    case JobProblem::NumberWiderThanDigits:
+      return tr("A plate number has more digits than the fixed number of digits: numbers are padded with "
+                "zeros to that width, never cut.");
+    case JobProblem::TextHeightTooLarge:
+      break;
+  }
+  return tr("The text height is too large: the digit height and the centring moves must stay below %1 inches.")
+      .arg(FromStd(FixedText(kNumberTextLimit, 0)));
+}
+
+QString JobProblemAdvice(JobProblem problem) {
+  switch (problem) {
+    case JobProblem::PlateCountTooLarge:
+      return tr("Enter at most %1 in Number of Items to Engrave; write the rest in a second program.")
+          .arg(kMaxPlateCount);
+    case JobProblem::PlateNumberTooLong:
+      return tr("Enter a smaller Starting Number or Number of Items to Engrave.");
+    case JobProblem::NumberWiderThanDigits:
+      return tr("Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
+    case JobProblem::TextHeightTooLarge:
+      break;
+  }
+  return tr("Enter a smaller Text Height.");
+}
+
+QString NoDrawingMessage(const preview::NoDrawingReason& reason) {
+  using preview::NoDrawing;
+  switch (reason.kind) {
+    case NoDrawing::None:
+      return {};
+    case NoDrawing::NotReady:
+      return NotReadyMessage(reason.not_ready.value_or(NotReady::FileNameMissing));
+    case NoDrawing::JobRefused:
+      return tr("START would refuse this job. %1")
+          .arg(JobProblemMessage(reason.problem.value_or(JobProblem::PlateCountTooLarge)));
+    case NoDrawing::NoPlates:
+      return tr("The Number of Items to Engrave is 0: the program engraves no plate.");
+    case NoDrawing::NoPlateBlock:
+      return tr("The program for this plate has no plate block to draw.");
+    case NoDrawing::NotDrawn:
+      break;
+  }
+  return tr("The program for this plate could not be drawn: %1").arg(FromStd(reason.detail));
+}
+
+}  // namespace serial_engraver
