@@ -163,7 +163,8 @@ class Emitter {
 void OpenPlate(std::ostream& out, const PlateLayout& layout) {
   const std::string scale = FixedText(layout.scale, 6, TrailingZeros::Dropped);
   const std::string flipped = FixedText(-layout.scale, 6, TrailingZeros::Dropped);
-  out << "<g id=\"plate\" transform=\"matrix(" << scale << " 0 0 " << flipped << ' ' << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
+  out << "<g id=\"plate\" transform=\"matrix(" << scale << " 0 0 " << flipped << ' ' << Pixels(layout.origin_x) << ' '
+      << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
 }
 
 void WritePicture(std::ostream& out, const PlatePicture& picture) {
