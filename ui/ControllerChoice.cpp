@@ -1,28 +1,25 @@
 #include "ui/ControllerChoice.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <string>
+
+#include "ui/StoredSettings.h"
 
 namespace serial_engraver {
 namespace {
 
 constexpr const char* kKey = "controller";
 
-// ~/.config/serial-engraver/serial-engraver.conf on Linux, whatever the
-// application object is called.
-QSettings Store() { return QSettings(QStringLiteral("serial-engraver"), QStringLiteral("serial-engraver")); }
-
 }  // namespace
 
 ControllerProfile LoadControllerChoice() {
-  const std::string saved = Store().value(QLatin1String(kKey)).toString().toStdString();
+  const std::string saved = StoredSettings().value(QLatin1String(kKey)).toString().toStdString();
   return ProfileNamed(saved).value_or(ControllerProfile::Standard);
 }
 
 void SaveControllerChoice(ControllerProfile profile) {
   const std::string_view name = NameOf(profile);
-  Store().setValue(QLatin1String(kKey), QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  StoredSettings().setValue(QLatin1String(kKey), QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QString ControllerMenuCaption(ControllerProfile profile) {

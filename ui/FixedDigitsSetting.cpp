@@ -1,30 +1,22 @@
 #include "ui/FixedDigitsSetting.h"
 
-#include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 
 #include "generator/JobLimits.h"
+#include "ui/StoredSettings.h"
 
 namespace serial_engraver {
 namespace {
 
 constexpr const char* kKey = "numbers/fixedDigits";
 
-// Found again at every use, so that the folder follows HOME and XDG_CONFIG_HOME.
-QSettings Stored() {
-  return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       QStringLiteral("/serial-engraver/settings.ini"),
-                   QSettings::IniFormat);
-}
-
 }  // namespace
 
 int LoadFixedDigits() {
-  const int digits = Stored().value(QString::fromLatin1(kKey), 0).toInt();
+  const int digits = StoredSettings().value(QString::fromLatin1(kKey), 0).toInt();
   return digits >= kMinFixedDigits && digits <= kMaxFixedDigits ? digits : 0;
 }
 
-void SaveFixedDigits(int digits) { Stored().setValue(QString::fromLatin1(kKey), digits); }
+void SaveFixedDigits(int digits) { StoredSettings().setValue(QString::fromLatin1(kKey), digits); }
 
 }  // namespace serial_engraver

@@ -23,8 +23,6 @@ class MainWindowFixture {
     if (!home_->isValid()) {
       return false;
     }
-    // The remembered choices (the controller profile) start afresh in the new home.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home_->filePath(QStringLiteral(".config")));
     window_ = std::make_unique<MainWindow>();
     window_->show();
     return QTest::qWaitForWindowExposed(window_.get());
