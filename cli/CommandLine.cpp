@@ -328,8 +328,15 @@ bool WriteToStandardOutput(const Product& product, std::ostream& out, std::ostre
 
 // All or nothing: every file is checked and written beside its target before any
 // is put in place, so a failure leaves all of them as they were. Only a failure
-// while putting them in place can leave one changed, and the message says which.
-ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std::ostream& err) {
+// while putting them in place can leave one changed, and the message says which;
+// `delivered`, when given, collects what reached its place, even then.
+ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std::ostream& err,
+                   std::vector<std::string_view>* delivered = nullptr) {
+  const auto reached = [delivered](const Product& product) {
+    if (delivered != nullptr) {
+      delivered->push_back(product.what);
+    }
+  };
   std::vector<std::pair<const Product*, std::unique_ptr<PendingFile>>> pending;
   const Product* to_standard_output = nullptr;
   try {
@@ -344,14 +351,18 @@ ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std:
     err << kCommand << ": " << failure.what() << '\n';
     return ExitStatus::WriteFailed;
   }
-  if (to_standard_output != nullptr && !WriteToStandardOutput(*to_standard_output, out, err)) {
-    return ExitStatus::WriteFailed;
+  if (to_standard_output != nullptr) {
+    if (!WriteToStandardOutput(*to_standard_output, out, err)) {
+      return ExitStatus::WriteFailed;
+    }
+    reached(*to_standard_output);
   }
   std::vector<std::string> replaced;
   for (const auto& [product, file] : pending) {
     try {
       file->Commit();
       replaced.push_back(product->path);
+      reached(*product);
     } catch (const FileWriteError& failure) {
       // The failure's own message says when its file was replaced; name the ones before it.
       err << kCommand << ": " << failure.what() << '\n';
@@ -483,12 +494,19 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     products.push_back(
         {*request.preview, "preview", [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
   }
-  const ExitStatus delivered = Deliver(products, out, err);
-  // The program is written first, its record added after it.
-  if (delivered != ExitStatus::Written || !request.output || request.no_log) {
-    return delivered;
+  std::vector<std::string_view> delivered;
+  const ExitStatus status = Deliver(products, out, err, &delivered);
+  // The program is written first, its record added after it. A program that reached
+  // its place is recorded even when the picture after it failed: its serials are used.
+  const bool program_delivered = std::find(delivered.begin(), delivered.end(), "program") != delivered.end();
+  if (!program_delivered || request.no_log) {
+    return status;
   }
-  return RecordWrittenJob(request, job, log, digest, err) ? ExitStatus::Written : ExitStatus::LogNotUpdated;
+  const bool recorded = RecordWrittenJob(request, job, log, digest, err);
+  if (status != ExitStatus::Written) {
+    return status;
+  }
+  return recorded ? ExitStatus::Written : ExitStatus::LogNotUpdated;
 }
 
 }  // namespace serial_engraver
