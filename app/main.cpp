@@ -13,10 +13,11 @@ int main(int argc, char** argv) {
   // QApplication also takes the process locale from the environment; the program
   // file never depends on it.
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(serial_engraver::kProgramName.data(),
-                                                     static_cast<qsizetype>(serial_engraver::kProgramName.size())));
-  QApplication::setApplicationVersion(QString::fromUtf8(serial_engraver::kVersion.data(),
-                                                        static_cast<qsizetype>(serial_engraver::kVersion.size())));
+  QApplication::setApplicationName(
+      QString::fromUtf8(serial_engraver::kProgramName.data(),
+                        static_cast<qsizetype>(serial_engraver::kProgramName.size())));
+  QApplication::setApplicationVersion(QString::fromUtf8(
+      serial_engraver::kVersion.data(), static_cast<qsizetype>(serial_engraver::kVersion.size())));
 
   serial_engraver::MainWindow window;
   window.show();

@@ -36,8 +36,9 @@ JobSettings Entries() {
 // Paints the plate over the whole canvas, as the preview window does.
 void PaintInto(QImage& canvas, const preview::PlatePreview& preview) {
   QPainter painter(&canvas);
-  serial_engraver::PaintPlate(painter, preview,
-                              preview::LayOutPlate(preview.drawing, canvas.width(), canvas.height(), false));
+  serial_engraver::PaintPlate(
+      painter, preview,
+      preview::LayOutPlate(preview.drawing, canvas.width(), canvas.height(), false));
   painter.end();
   benchmark::DoNotOptimize(canvas.constBits());
 }
@@ -86,7 +87,10 @@ BENCHMARK(PreviewUpdate)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-BENCHMARK(ProgramToolpathAndDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(ProgramToolpathAndDrawing)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(PaintOnly)
     ->Args({kWidth, kHeight})
     ->Unit(benchmark::kMillisecond)

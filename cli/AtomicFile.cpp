@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : ".";
+}
 
 // The command line's words for a target that cannot be written.
 std::string ProblemText(TargetProblem problem, const fs::path& folder) {
@@ -36,7 +38,8 @@ std::string ProblemText(TargetProblem problem, const fs::path& folder) {
     case TargetProblem::LinkLoop:
       return "too many levels of symbolic links";
     case TargetProblem::UnsafeLink:
-      return "it is a symbolic link in a shared folder, owned by neither the folder's owner nor this user, "
+      return "it is a symbolic link in a shared folder, owned by neither the folder's owner nor "
+             "this user, "
              "so it is not followed";
     case TargetProblem::IsAFolder:
       return "it is a folder, not a file";
@@ -52,7 +55,8 @@ std::string ProblemText(TargetProblem problem, const fs::path& folder) {
 
 // Random letters and digits that make a temporary name unique in its folder.
 std::string RandomSuffix() {
-  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
   std::string suffix;
@@ -69,9 +73,11 @@ std::string TemporaryName(int folder_fd, const std::string& target_name) {
   if (limit <= 0) {
     limit = 255;
   }
-  const std::size_t room = static_cast<std::size_t>(limit) > 8 ? static_cast<std::size_t>(limit) - 8 : 0;
+  const std::size_t room =
+      static_cast<std::size_t>(limit) > 8 ? static_cast<std::size_t>(limit) - 8 : 0;
   std::size_t cut = std::min(room, target_name.size());
-  while (cut > 0 && cut < target_name.size() && (static_cast<unsigned char>(target_name[cut]) & 0xc0U) == 0x80U) {
+  while (cut > 0 && cut < target_name.size() &&
+         (static_cast<unsigned char>(target_name[cut]) & 0xc0U) == 0x80U) {
     --cut;
   }
   return "." + target_name.substr(0, cut) + "." + RandomSuffix();
@@ -84,7 +90,8 @@ constexpr int kNameAttempts = 100;
 
 }  // namespace
 
-PendingFile::PendingFile(const fs::path& target, const std::function<void(std::ostream&)>& write_content,
+PendingFile::PendingFile(const fs::path& target,
+                         const std::function<void(std::ostream&)>& write_content,
                          TemporaryKind kind)
     : named_(target) {
   try {
@@ -95,7 +102,8 @@ PendingFile::PendingFile(const fs::path& target, const std::function<void(std::o
   }
 }
 
-void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind) {
+void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content,
+                          TemporaryKind kind) {
   if (const std::optional<TargetProblem> problem = CheckOutputTarget(named_)) {
     Fail(ProblemText(*problem, FolderOf(ResolveOutputTarget(named_))));
   }
@@ -214,8 +222,9 @@ void PendingFile::Commit() {
   ReleaseOnSignal(&cleanup_);
   // Make the rename itself durable.
   if (::fsync(folder_fd_) != 0) {
-    throw FileWriteError("Wrote " + Quoted(named_.string()) + ", but its folder could not be flushed to disk: " +
-                             Reason(errno) + "; the new file may be lost if the power fails.",
+    throw FileWriteError("Wrote " + Quoted(named_.string()) +
+                             ", but its folder could not be flushed to disk: " + Reason(errno) +
+                             "; the new file may be lost if the power fails.",
                          true);
   }
 }
@@ -242,7 +251,8 @@ void PendingFile::Fail(const std::string& reason) const {
   throw FileWriteError("Could not write " + Quoted(named_.string()) + ": " + reason + ".");
 }
 
-void WriteFileAtomically(const fs::path& target, const std::function<void(std::ostream&)>& write_content,
+void WriteFileAtomically(const fs::path& target,
+                         const std::function<void(std::ostream&)>& write_content,
                          TemporaryKind kind) {
   PendingFile file(target, write_content, kind);
   file.Commit();

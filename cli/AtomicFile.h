@@ -43,7 +43,8 @@ class PendingFile {
   // owner, group and permissions are kept, except set-user-ID, set-group-ID and
   // sticky bits. Throws FileWriteError; exceptions thrown by write_content are
   // passed on. Nothing is changed until Commit.
-  PendingFile(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write_content,
+  PendingFile(const std::filesystem::path& target,
+              const std::function<void(std::ostream&)>& write_content,
               TemporaryKind kind = TemporaryKind::Unnamed);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;

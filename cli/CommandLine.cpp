@@ -14,8 +14,8 @@
 
 #include "Version.h"
 #include "cli/AtomicFile.h"
-#include "cli/JobLogSteps.h"
 #include "cli/DescriptorBuffer.h"
+#include "cli/JobLogSteps.h"
 #include "cli/QuotedText.h"
 #include "cli/RefusalWords.h"
 #include "generator/ControllerProfile.h"
@@ -25,9 +25,9 @@
 #include "generator/ProgramWriter.h"
 #include "joblog/CsvExport.h"
 #include "joblog/FileDigest.h"
-#include "rules/InputRules.h"
 #include "preview/PlatePreview.h"
 #include "preview/SvgDrawing.h"
+#include "rules/InputRules.h"
 #include "rules/OutputTarget.h"
 
 namespace serial_engraver {
@@ -150,8 +150,9 @@ Request Parse(std::span<const std::string_view> args) {
       continue;
     }
     static constexpr std::array<std::string_view, 14> kValued{
-        "--start",   "--count",      "--height", "--depth",  "--zsafe", "--feed",      "--orientation",
-        "--z",       "--output",     "--preview", "--controller", "--log", "--log-export", "--digits"};
+        "--start",      "--count",       "--height",     "--depth",  "--zsafe",
+        "--feed",       "--orientation", "--z",          "--output", "--preview",
+        "--controller", "--log",         "--log-export", "--digits"};
     std::string name(arg.substr(0, arg.find('=')));
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       throw Refusal("unknown option " + Quoted(arg));
@@ -184,11 +185,14 @@ Request Parse(std::span<const std::string_view> args) {
   if (values.count("--log-export") != 0) {
     // The export is a command of its own: it writes the log and exits.
     if (!job_options.empty()) {
-      throw Refusal("--log-export writes the job log and exits: " + job_options.front() + " cannot go with it");
+      throw Refusal("--log-export writes the job log and exits: " + job_options.front() +
+                    " cannot go with it");
     }
     request.log_export = values["--log-export"];
-    if (*request.log_export != "-" && std::filesystem::path(*request.log_export).filename().empty()) {
-      throw Refusal("the export path " + Quoted(*request.log_export) + " names no file: the file name is empty");
+    if (*request.log_export != "-" &&
+        std::filesystem::path(*request.log_export).filename().empty()) {
+      throw Refusal("the export path " + Quoted(*request.log_export) +
+                    " names no file: the file name is empty");
     }
     return request;
   }
@@ -222,7 +226,8 @@ Request Parse(std::span<const std::string_view> args) {
     std::string text = HeightReplacement(*height).value_or(*height);
     if (!ValidateHeight(text) || text.empty() || text == ".") {
       throw Refusal("the text height " + Quoted(*height) +
-                    " must be a number of inches such as .124: digits with at most one decimal point among them "
+                    " must be a number of inches such as .124: digits with at most one decimal "
+                    "point among them "
                     "(full stops after the last digit are ignored, as in 1.2.)");
     }
     s.textheight = text;
@@ -235,7 +240,8 @@ Request Parse(std::span<const std::string_view> args) {
   }
   if (const auto zsafe = take("--zsafe")) {
     if (!Contains(kZsafeItems, *zsafe)) {
-      throw Refusal("the safe Z distance " + Quoted(*zsafe) + " is not one of: " + Joined(kZsafeItems));
+      throw Refusal("the safe Z distance " + Quoted(*zsafe) +
+                    " is not one of: " + Joined(kZsafeItems));
     }
     s.zsafe = *zsafe;
   }
@@ -261,13 +267,15 @@ Request Parse(std::span<const std::string_view> args) {
   if (const auto controller = take("--controller")) {
     const std::optional<ControllerProfile> profile = ProfileNamed(*controller);
     if (!profile) {
-      throw Refusal("the controller " + Quoted(*controller) + " must be standard, linuxcnc or grbl");
+      throw Refusal("the controller " + Quoted(*controller) +
+                    " must be standard, linuxcnc or grbl");
     }
     s.controller = *profile;
   }
   if (const auto digits = take("--digits")) {
-    const bool two_digits = digits->size() <= 2 && !digits->empty() &&
-                            std::all_of(digits->begin(), digits->end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool two_digits =
+        digits->size() <= 2 && !digits->empty() &&
+        std::all_of(digits->begin(), digits->end(), [](char c) { return c >= '0' && c <= '9'; });
     const int width = two_digits ? std::stoi(*digits) : 0;
     if (width < kMinFixedDigits || width > kMaxFixedDigits) {
       throw Refusal("the number of digits " + Quoted(*digits) + " must be 2 to 15");
@@ -282,11 +290,15 @@ Request Parse(std::span<const std::string_view> args) {
         "the output file is missing: give --output PATH, or --output - for standard output "
         "(or --preview PATH.svg for the picture alone)");
   }
-  if (request.output && *request.output != "-" && std::filesystem::path(*request.output).filename().empty()) {
-    throw Refusal("the output path " + Quoted(*request.output) + " names no file: the file name is empty");
+  if (request.output && *request.output != "-" &&
+      std::filesystem::path(*request.output).filename().empty()) {
+    throw Refusal("the output path " + Quoted(*request.output) +
+                  " names no file: the file name is empty");
   }
-  if (request.preview && *request.preview != "-" && std::filesystem::path(*request.preview).filename().empty()) {
-    throw Refusal("the preview path " + Quoted(*request.preview) + " names no file: the file name is empty");
+  if (request.preview && *request.preview != "-" &&
+      std::filesystem::path(*request.preview).filename().empty()) {
+    throw Refusal("the preview path " + Quoted(*request.preview) +
+                  " names no file: the file name is empty");
   }
   if (request.output && request.preview && *request.output == "-" && *request.preview == "-") {
     throw Refusal("--output and --preview cannot both go to standard output");
@@ -294,8 +306,8 @@ Request Parse(std::span<const std::string_view> args) {
   // One file cannot hold both: the program and the old file would both be lost.
   if (request.output && request.preview && *request.output != "-" && *request.preview != "-" &&
       SameOutputTarget(*request.output, *request.preview)) {
-    throw Refusal("--output " + Quoted(*request.output) + " and --preview " + Quoted(*request.preview) +
-                  " name the same file");
+    throw Refusal("--output " + Quoted(*request.output) + " and --preview " +
+                  Quoted(*request.preview) + " name the same file");
   }
   return request;
 }
@@ -319,7 +331,8 @@ bool WriteToStandardOutput(const Product& product, std::ostream& out, std::ostre
     return true;
   }
   err << kCommand << ": could not write the " << product.what << " to standard output";
-  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf()); buffer && buffer->error() != 0) {
+  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf());
+      buffer && buffer->error() != 0) {
     err << ": " << std::strerror(buffer->error());
   }
   err << '\n';
@@ -379,22 +392,26 @@ ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std:
 ExitStatus ExportWholeLog(const Request& request, std::ostream& out, std::ostream& err) {
   const std::optional<std::filesystem::path> log = LogPathFor(request.log);
   if (!log) {
-    err << kCommand << ": there is no home folder, so the job log cannot be found: give --log PATH\n";
+    err << kCommand
+        << ": there is no home folder, so the job log cannot be found: give --log PATH\n";
     return ExitStatus::WriteFailed;
   }
   const auto records = ReadWholeLog(*log, err);
   if (!records) {
     return ExitStatus::WriteFailed;
   }
-  return Deliver({{*request.log_export, "job log", [&records](std::ostream& file) { joblog::WriteCsv(file, *records); }}},
+  return Deliver({{*request.log_export, "job log",
+                   [&records](std::ostream& file) { joblog::WriteCsv(file, *records); }}},
                  out, err);
 }
 
 // Adds the written program's record to the log; false, with the reason on err, when it could not.
-bool RecordWrittenJob(const Request& request, const PreparedJob& job, const std::optional<std::filesystem::path>& log,
-                      joblog::FileDigest digest, std::ostream& err) {
+bool RecordWrittenJob(const Request& request, const PreparedJob& job,
+                      const std::optional<std::filesystem::path>& log, joblog::FileDigest digest,
+                      std::ostream& err) {
   if (!log) {
-    err << kCommand << ": the program was written, but the job log was not updated: there is no home folder "
+    err << kCommand
+        << ": the program was written, but the job log was not updated: there is no home folder "
         << "to keep it in (give --log PATH)\n";
     return false;
   }
@@ -416,12 +433,14 @@ bool RecordWrittenJob(const Request& request, const PreparedJob& job, const std:
 
 }  // namespace
 
-ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                          std::ostream& err) {
   Request request;
   try {
     request = Parse(args);
   } catch (const Refusal& refusal) {
-    err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand << " --help' for more information.\n";
+    err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand
+        << " --help' for more information.\n";
     return ExitStatus::Refused;
   }
   if (request.help || request.version) {
@@ -441,7 +460,8 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     const std::string advice = JobProblemAdvice(*problem);
-    err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice << '\n';
+    err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice
+        << '\n';
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);
@@ -449,7 +469,8 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   const std::optional<std::filesystem::path> log = LogPathFor(request.log);
   if (request.output) {
     if (!log) {
-      err << kCommand << ": warning: there is no home folder, so the job log cannot be found and these serials "
+      err << kCommand
+          << ": warning: there is no home folder, so the job log cannot be found and these serials "
           << "were not checked against earlier jobs\n";
     } else if (CheckRepeats(*log, job, request.allow_repeat, err) == RepeatCheck::Repeated) {
       return ExitStatus::Refused;
@@ -474,7 +495,8 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
                             WriteProgram(file, job);
                             return;
                           }
-                          // Standard output cannot be read back: its digest is taken on the way out.
+                          // Standard output cannot be read back: its digest is taken on the way
+                          // out.
                           joblog::DigestingBuffer digesting(*file.rdbuf());
                           std::ostream stream(&digesting);
                           try {
@@ -484,21 +506,23 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
                             stream.setstate(std::ios::badbit);
                           }
                           if (!stream) {
-                            file.setstate(std::ios::badbit);  // standard output's failure, told by the caller
+                            file.setstate(
+                                std::ios::badbit);  // standard output's failure, told by the caller
                             return;
                           }
                           digest = digesting.Finish();
                         }});
   }
   if (preview) {
-    products.push_back(
-        {*request.preview, "preview", [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
+    products.push_back({*request.preview, "preview",
+                        [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
   }
   std::vector<std::string_view> delivered;
   const ExitStatus status = Deliver(products, out, err, &delivered);
   // The program is written first, its record added after it. A program that reached
   // its place is recorded even when the picture after it failed: its serials are used.
-  const bool program_delivered = std::find(delivered.begin(), delivered.end(), "program") != delivered.end();
+  const bool program_delivered =
+      std::find(delivered.begin(), delivered.end(), "program") != delivered.end();
   if (!program_delivered || request.no_log) {
     return status;
   }

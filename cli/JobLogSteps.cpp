@@ -15,15 +15,24 @@ constexpr std::size_t kJobsNamed = 10;
 std::string ReasonWords(joblog::LogProblem problem) {
   using joblog::LogProblem;
   switch (problem) {
-    case LogProblem::FolderNotMade: return "its folder could not be made";
-    case LogProblem::CannotOpen: return "the log file could not be opened";
-    case LogProblem::Corrupt: return "the log file is damaged or is not a job log (it was left as it is)";
-    case LogProblem::NotAJobLog: return "the log file is a database of another program (it was left as it is)";
-    case LogProblem::NewerVersion: return "the log was written by a newer version of this program";
-    case LogProblem::Busy: return "another program kept the log locked";
-    case LogProblem::DiskFull: return "the disk is full";
-    case LogProblem::ReadOnly: return "the log file cannot be written";
-    case LogProblem::Failed: return "the log could not be used";
+    case LogProblem::FolderNotMade:
+      return "its folder could not be made";
+    case LogProblem::CannotOpen:
+      return "the log file could not be opened";
+    case LogProblem::Corrupt:
+      return "the log file is damaged or is not a job log (it was left as it is)";
+    case LogProblem::NotAJobLog:
+      return "the log file is a database of another program (it was left as it is)";
+    case LogProblem::NewerVersion:
+      return "the log was written by a newer version of this program";
+    case LogProblem::Busy:
+      return "another program kept the log locked";
+    case LogProblem::DiskFull:
+      return "the disk is full";
+    case LogProblem::ReadOnly:
+      return "the log file cannot be written";
+    case LogProblem::Failed:
+      return "the log could not be used";
   }
   return "the log could not be used";
 }
@@ -45,8 +54,8 @@ std::optional<std::filesystem::path> LogPathFor(const std::optional<std::string>
   return path;
 }
 
-RepeatCheck CheckRepeats(const std::filesystem::path& log, const PreparedJob& job, bool allow_repeat,
-                         std::ostream& err) {
+RepeatCheck CheckRepeats(const std::filesystem::path& log, const PreparedJob& job,
+                         bool allow_repeat, std::ostream& err) {
   const auto range = joblog::SerialsOf(job);
   if (!range) {
     return RepeatCheck::Clear;
@@ -55,21 +64,25 @@ RepeatCheck CheckRepeats(const std::filesystem::path& log, const PreparedJob& jo
   auto earlier = opened ? opened->Overlapping(range->first, range->last)
                         : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   if (!earlier) {
-    err << kCommand << ": warning: the job log could not be read, so these serials were not checked against "
+    err << kCommand
+        << ": warning: the job log could not be read, so these serials were not checked against "
         << "earlier jobs: " << LogProblemWords(earlier.error()) << '\n';
     return RepeatCheck::Unchecked;
   }
   if (earlier.value().empty()) {
     return RepeatCheck::Clear;
   }
-  const std::string range_text = range->first == range->last
-                                     ? std::to_string(range->first)
-                                     : std::to_string(range->first) + " to " + std::to_string(range->last);
+  const std::string range_text =
+      range->first == range->last
+          ? std::to_string(range->first)
+          : std::to_string(range->first) + " to " + std::to_string(range->last);
   err << kCommand << ": " << (allow_repeat ? "note: " : "") << "serials " << range_text
-      << " were engraved before, by " << (earlier.value().size() == 1 ? "this job:\n" : "these jobs:\n");
+      << " were engraved before, by "
+      << (earlier.value().size() == 1 ? "this job:\n" : "these jobs:\n");
   for (std::size_t i = 0; i < earlier.value().size() && i < kJobsNamed; ++i) {
     const joblog::JobRecord& earlier_job = earlier.value()[i];
-    err << "  " << joblog::RangeText(earlier_job) << " on " << earlier_job.time << ", file " << earlier_job.output_path << '\n';
+    err << "  " << joblog::RangeText(earlier_job) << " on " << earlier_job.time << ", file "
+        << earlier_job.output_path << '\n';
   }
   if (earlier.value().size() > kJobsNamed) {
     err << "  and " << earlier.value().size() - kJobsNamed << " more jobs\n";
@@ -83,7 +96,8 @@ RepeatCheck CheckRepeats(const std::filesystem::path& log, const PreparedJob& jo
 }
 
 bool RecordJob(const std::filesystem::path& log, const JobSettings& entries, const PreparedJob& job,
-               const joblog::FileDigest& digest, const std::string& output_name, std::ostream& err) {
+               const joblog::FileDigest& digest, const std::string& output_name,
+               std::ostream& err) {
   auto opened = joblog::JobLog::Open(log, joblog::Creation::IfMissing);
   const auto added = opened ? opened->Add(joblog::DescribeJob(entries, job, digest, output_name))
                             : joblog::LogResult<std::int64_t>(opened.error());
@@ -95,11 +109,14 @@ bool RecordJob(const std::filesystem::path& log, const JobSettings& entries, con
   return true;
 }
 
-std::optional<std::vector<joblog::JobRecord>> ReadWholeLog(const std::filesystem::path& log, std::ostream& err) {
+std::optional<std::vector<joblog::JobRecord>> ReadWholeLog(const std::filesystem::path& log,
+                                                           std::ostream& err) {
   auto opened = joblog::JobLog::Open(log, joblog::Creation::Never);
-  auto records = opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+  auto records =
+      opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   if (!records) {
-    err << kCommand << ": the job log could not be read: " << LogProblemWords(records.error()) << '\n';
+    err << kCommand << ": the job log could not be read: " << LogProblemWords(records.error())
+        << '\n';
     return std::nullopt;
   }
   return std::move(records.value());

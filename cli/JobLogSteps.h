@@ -21,9 +21,9 @@ namespace serial_engraver {
 [[nodiscard]] std::string LogProblemWords(const joblog::LogError& error);
 
 enum class RepeatCheck {
-  Clear,       // no logged job shares a serial with this one (or repeats are allowed)
-  Repeated,    // refused: the earlier jobs are named on err
-  Unchecked,   // the log could not be read: a warning is on err
+  Clear,      // no logged job shares a serial with this one (or repeats are allowed)
+  Repeated,   // refused: the earlier jobs are named on err
+  Unchecked,  // the log could not be read: a warning is on err
 };
 
 // Checks the job's serials against every logged job. The log is only read: a
@@ -33,14 +33,16 @@ enum class RepeatCheck {
 
 // Adds the record of a written job; on failure tells err in plain words that the
 // log was not updated and why, and gives false.
-[[nodiscard]] bool RecordJob(const std::filesystem::path& log, const JobSettings& entries, const PreparedJob& job,
-                             const joblog::FileDigest& digest, const std::string& output_name, std::ostream& err);
+[[nodiscard]] bool RecordJob(const std::filesystem::path& log, const JobSettings& entries,
+                             const PreparedJob& job, const joblog::FileDigest& digest,
+                             const std::string& output_name, std::ostream& err);
 
 // Every logged job, oldest first; on failure tells err and gives nothing.
-[[nodiscard]] std::optional<std::vector<joblog::JobRecord>> ReadWholeLog(const std::filesystem::path& log,
-                                                                        std::ostream& err);
+[[nodiscard]] std::optional<std::vector<joblog::JobRecord>> ReadWholeLog(
+    const std::filesystem::path& log, std::ostream& err);
 
 // The log file the command line uses: --log PATH, else the default location.
-[[nodiscard]] std::optional<std::filesystem::path> LogPathFor(const std::optional<std::string>& given);
+[[nodiscard]] std::optional<std::filesystem::path> LogPathFor(
+    const std::optional<std::string>& given);
 
 }  // namespace serial_engraver

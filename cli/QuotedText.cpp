@@ -46,7 +46,8 @@ std::size_t SequenceLength(std::string_view text) {
     code = (code << 6U) | (next & 0x3fU);
   }
   const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool invalid = overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0xa0;
+  const bool invalid =
+      overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0xa0;
   return invalid ? 0 : length;
 }
 

@@ -11,10 +11,11 @@ std::string JobProblemWords(JobProblem problem) {
              std::to_string(kMaxPlateCount) + " plates.";
     case JobProblem::PlateNumberTooLong:
       return "The last plate number would have " + std::to_string(kMaxPlateNumberDigits + 1) +
-             " or more digits: plate numbers must stay below " + std::to_string(kPlateNumberLimit) + " (at most " +
-             std::to_string(kMaxPlateNumberDigits) + " digits).";
+             " or more digits: plate numbers must stay below " + std::to_string(kPlateNumberLimit) +
+             " (at most " + std::to_string(kMaxPlateNumberDigits) + " digits).";
     case JobProblem::NumberWiderThanDigits:
-      return "A plate number has more digits than the fixed number of digits: numbers are padded with "
+      return "A plate number has more digits than the fixed number of digits: numbers are padded "
+             "with "
              "zeros to that width, never cut.";
     case JobProblem::TextHeightTooLarge:
       break;
@@ -70,7 +71,8 @@ std::string NoDrawingWords(const preview::NoDrawingReason& reason) {
     case NoDrawing::NotReady:
       return NotReadyWords(reason.not_ready.value_or(NotReady::FileNameMissing));
     case NoDrawing::JobRefused:
-      return "START would refuse this job. " + JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge));
+      return "START would refuse this job. " +
+             JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge));
     case NoDrawing::NoPlates:
       return "The Number of Items to Engrave is 0: the program engraves no plate.";
     case NoDrawing::NoPlateBlock:

@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
   std::ostream out(&out_buffer);
   const auto status = serial_engraver::RunCommandLine(args, out, std::cerr);
   // A write can still fail when standard output is closed (as coreutils check).
-  if (status == serial_engraver::ExitStatus::Written && out_buffer.used() && ::close(STDOUT_FILENO) != 0) {
-    std::cerr << "serial-engraver-cli: could not write to standard output: " << std::strerror(errno) << '\n';
+  if (status == serial_engraver::ExitStatus::Written && out_buffer.used() &&
+      ::close(STDOUT_FILENO) != 0) {
+    std::cerr << "serial-engraver-cli: could not write to standard output: " << std::strerror(errno)
+              << '\n';
     return static_cast<int>(serial_engraver::ExitStatus::WriteFailed);
   }
   return static_cast<int>(status);

@@ -30,21 +30,24 @@ constexpr GlyphStep kFour[] = {Rapid(+2, -1), kPlunge,     Line(-2, 0), Line(0, 
                                Line(-2, 0),   Line(+4, 0), kRetract,    Rapid(-2, -1)};
 constexpr GlyphStep kFive[] = {Rapid(+2, +1), kPlunge,    Line(0, -2), Line(-2, 0), Line(0, +1),
                                Cw(-1, +1),    Cw(-1, -1), Line(0, -1), kRetract,    Rapid(+2, +1)};
-constexpr GlyphStep kSix[] = {Rapid(-1, -1), kPlunge,    Cw(+1, +1), Cw(-1, +1),
-                              Cw(-1, -1),    Cw(+1, -1), Line(+2, 0), Cw(+1, +1),
+constexpr GlyphStep kSix[] = {Rapid(-1, -1), kPlunge,    Cw(+1, +1),   Cw(-1, +1),
+                              Cw(-1, -1),    Cw(+1, -1), Line(+2, 0),  Cw(+1, +1),
                               Cw(-1, +1),    kRetract,   Rapid(-1, -1)};
-constexpr GlyphStep kSeven[] = {Rapid(+2, -1), kPlunge, Line(0, +2), Line(-4, -1), kRetract, Rapid(+2, 0)};
+constexpr GlyphStep kSeven[] = {Rapid(+2, -1), kPlunge,  Line(0, +2),
+                                Line(-4, -1),  kRetract, Rapid(+2, 0)};
 // Both circles from the centre: the upper one setting off left, then the lower one.
 constexpr GlyphStep kEight[] = {kPlunge,    Cw(+1, -1), Cw(+1, +1), Cw(-1, +1), Cw(-1, -1),
                                 Cw(-1, +1), Cw(-1, -1), Cw(+1, -1), Cw(+1, +1), kRetract};
-constexpr GlyphStep kNine[] = {Rapid(+1, +1), kPlunge,    Cw(-1, -1), Cw(+1, -1),
-                               Cw(+1, +1),    Cw(-1, +1), Line(-2, 0), Cw(-1, -1),
+constexpr GlyphStep kNine[] = {Rapid(+1, +1), kPlunge,    Cw(-1, -1),   Cw(+1, -1),
+                               Cw(+1, +1),    Cw(-1, +1), Line(-2, 0),  Cw(-1, -1),
                                Cw(+1, -1),    kRetract,   Rapid(+1, +1)};
 
-constexpr DigitGlyph kGlyphs[] = {{kZero}, {kOne},   {kTwo},   {kThree}, {kFour},
-                                  {kFive}, {kSix},   {kSeven}, {kEight}, {kNine}};
+constexpr DigitGlyph kGlyphs[] = {{kZero}, {kOne}, {kTwo},   {kThree}, {kFour},
+                                  {kFive}, {kSix}, {kSeven}, {kEight}, {kNine}};
 
-constexpr bool IsArc(GlyphStepKind kind) { return kind == K::Clockwise || kind == K::CounterClockwise; }
+constexpr bool IsArc(GlyphStepKind kind) {
+  return kind == K::Clockwise || kind == K::CounterClockwise;
+}
 constexpr bool IsStepLength(int quarters) {
   return quarters == 0 || quarters == 1 || quarters == -1 || quarters == 2 || quarters == -2 ||
          quarters == 4 || quarters == -4;

@@ -21,11 +21,11 @@ struct AxisStep {
 };
 
 enum class StrokeKind {
-  Rapid,     // through the air at the safe height
-  Line,      // cutting, straight
-  Arc,       // cutting, a quarter circle of radius Q
-  Plunge,    // from the safe height into the work
-  Retract,   // from the work back to the safe height
+  Rapid,    // through the air at the safe height
+  Line,     // cutting, straight
+  Arc,      // cutting, a quarter circle of radius Q
+  Plunge,   // from the safe height into the work
+  Retract,  // from the work back to the safe height
 };
 
 // The sense of an arc as seen from +Z with X to the right and Y up.

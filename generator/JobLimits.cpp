@@ -10,8 +10,10 @@ namespace serial_engraver {
 namespace {
 
 constexpr std::uint64_t TenToThe(int power) { return power == 0 ? 1 : 10 * TenToThe(power - 1); }
-static_assert(kPlateNumberLimit == TenToThe(kMaxPlateNumberDigits), "the digit count and the limit must agree");
-static_assert(static_cast<double>(kPlateNumberLimit) == kNumberTextLimit, "plate numbers and dimensions share a limit");
+static_assert(kPlateNumberLimit == TenToThe(kMaxPlateNumberDigits),
+              "the digit count and the limit must agree");
+static_assert(static_cast<double>(kPlateNumberLimit) == kNumberTextLimit,
+              "plate numbers and dimensions share a limit");
 
 int DigitCount(std::uint64_t n) {
   int count = 1;

@@ -19,9 +19,9 @@ inline constexpr std::uint64_t kPlateNumberLimit = 1'000'000'000'000'000;
 inline constexpr int kMaxPlateNumberDigits = 15;
 
 enum class JobProblem {
-  PlateCountTooLarge,   // more than 32766 plates
-  PlateNumberTooLong,   // the last plate number has 16 or more digits
-  TextHeightTooLarge,   // a derived dimension would reach 10^15 inches
+  PlateCountTooLarge,     // more than 32766 plates
+  PlateNumberTooLong,     // the last plate number has 16 or more digits
+  TextHeightTooLarge,     // a derived dimension would reach 10^15 inches
   NumberWiderThanDigits,  // a plate number has more digits than the fixed number of digits
 };
 

@@ -8,7 +8,9 @@ void ApplyOrientation(JobSettings& settings, int orientation) {
   settings.orientation = OrientationRow(orientation).number;
 }
 
-void ApplyZDirection(JobSettings& settings, ZDirection direction) { settings.zdirection = direction; }
+void ApplyZDirection(JobSettings& settings, ZDirection direction) {
+  settings.zdirection = direction;
+}
 
 void ApplyArcCodes(JobSettings& settings, bool swapped) {
   settings.arcs = swapped ? ArcSense::Swapped : ArcSense::Standard;

@@ -16,13 +16,12 @@ inline constexpr std::array<std::string_view, 20> kDepthItems{
 
 // Safe Z travel distances (inches), in list order.
 inline constexpr std::array<std::string_view, 7> kZsafeItems{".025", ".050", ".075", ".100",
-                                                              ".250", ".500", "1.000"};
+                                                             ".250", ".500", "1.000"};
 
 // Feed rates (inches per minute), in list order: ".5", then 1 to 30.
 inline constexpr std::array<std::string_view, 31> kFeedrateItems{
-    ".5", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
-    "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
-    "22", "23", "24", "25", "26", "27", "28", "29", "30"};
+    ".5", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
+    "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"};
 
 inline constexpr std::string_view kDefaultDepth = ".002";
 inline constexpr std::string_view kDefaultZsafe = ".050";

@@ -18,7 +18,8 @@ enum class PlungeMotion { Rapid, Feed };
 void AppendStep(std::string& line, const AxisStep& step);
 
 // The line of one stroke, without its ending.
-[[nodiscard]] std::string StrokeLine(const Stroke& stroke, const PreparedJob& job, PlungeMotion plunge);
+[[nodiscard]] std::string StrokeLine(const Stroke& stroke, const PreparedJob& job,
+                                     PlungeMotion plunge);
 
 // "G91 G0 Y+0.186": an incremental rapid of one step.
 [[nodiscard]] std::string RapidLine(const AxisStep& step);

@@ -16,8 +16,8 @@ namespace {
 // for 0.0012, and 3 for 999.9999999999999 (which rounds up to 1000).
 int RoundedExponent(double x) {
   std::array<char, 32> buffer{};
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::scientific, 14);
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                          std::chars_format::scientific, 14);
   const std::string_view text(buffer.data(), error == std::errc{} ? end : buffer.data());
   const std::size_t e = text.find('e');
   if (e == std::string_view::npos) {
@@ -35,8 +35,8 @@ std::string FixedText(double value, int decimals, TrailingZeros zeros) {
   decimals = std::max(decimals, 0);
   // The widest double has 309 whole digits; the sign and the point fit in the rest.
   std::string text(static_cast<std::size_t>(decimals) + 320, '\0');
-  const auto [end, error] =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                          std::chars_format::fixed, decimals);
   text.resize(error == std::errc{} ? static_cast<std::size_t>(end - text.data()) : 0);
   if (zeros == TrailingZeros::Dropped && text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);

@@ -22,7 +22,8 @@ enum class TrailingZeros {
 // neighbour) in plain decimal notation with "." as the point. A value that rounds
 // to zero has no sign ("0.000", never "-0.000"); infinities and NaN give "inf",
 // "-inf" and "nan".
-[[nodiscard]] std::string FixedText(double value, int decimals, TrailingZeros zeros = TrailingZeros::Kept);
+[[nodiscard]] std::string FixedText(double value, int decimals,
+                                    TrailingZeros zeros = TrailingZeros::Kept);
 
 // Rounds to 15 significant digits and writes plain decimal notation: "." as the
 // point, no sign for positives, "0" before the point below 1, no trailing zeros,

@@ -20,11 +20,11 @@ struct AxisDirection {
 };
 
 struct Orientation {
-  int number;      // 1 to 8; also the sub-program group ("O20" ... "O29" for 2)
+  int number;           // 1 to 8; also the sub-program group ("O20" ... "O29" for 2)
   const char* caption;  // the option button's caption
   AxisDirection up;
   AxisDirection along;
-  bool mirrored;   // seen from +Z, mirrored orientations show mirror-image digits
+  bool mirrored;  // seen from +Z, mirrored orientations show mirror-image digits
 };
 
 inline constexpr std::array<Orientation, 8> OrientationTable{{

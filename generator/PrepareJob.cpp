@@ -12,7 +12,8 @@ namespace serial_engraver {
 namespace {
 
 bool IsDigitText(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Dimension DimensionOf(double value) { return {value, NumberText(value)}; }
@@ -23,7 +24,8 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   if (!IsDigitText(entries.startingnumber) || !IsDigitText(entries.platecount)) {
     throw std::invalid_argument("the starting number and the plate count must be digit texts");
   }
-  if (entries.digits != 0 && (entries.digits < kMinFixedDigits || entries.digits > kMaxFixedDigits)) {
+  if (entries.digits != 0 &&
+      (entries.digits < kMinFixedDigits || entries.digits > kMaxFixedDigits)) {
     throw std::invalid_argument("the fixed number of digits must be 0 (off) or 2 to 15");
   }
   JobSettings checked = entries;

@@ -36,7 +36,8 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   const std::string open = ";" + eol + ";";
   spelling.number_open = open;
   for (int digit = 0; digit <= 9; ++digit) {
-    spelling.digits[static_cast<std::size_t>(digit)] = "G91 M98 P" + Group(job) + std::to_string(digit) + eol;
+    spelling.digits[static_cast<std::size_t>(digit)] =
+        "G91 M98 P" + Group(job) + std::to_string(digit) + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;

@@ -66,8 +66,10 @@ std::string CsvField(std::string_view text) {
 }
 
 void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {
-  out << "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,orientation,"
-         "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,host\r\n";
+  out << "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
+         "orientation,"
+         "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,"
+         "host\r\n";
   for (const JobRecord& r : records) {
     const std::array<std::string, 19> fields{std::to_string(r.id),
                                              r.time,

@@ -46,7 +46,8 @@ class Sha256 {
 
 class DigestingBuffer::Hash : public Sha256 {};
 
-DigestingBuffer::DigestingBuffer(std::streambuf& target) : target_(target), hash_(std::make_unique<Hash>()) {}
+DigestingBuffer::DigestingBuffer(std::streambuf& target)
+    : target_(target), hash_(std::make_unique<Hash>()) {}
 
 DigestingBuffer::~DigestingBuffer() = default;
 
@@ -74,7 +75,8 @@ FileDigest DigestingBuffer::Finish() { return {size_, hash_->HexDigest()}; }
 LogResult<FileDigest> DigestFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return LogError{LogProblem::Failed, path.string() + ": cannot be read back: " + std::strerror(errno)};
+    return LogError{LogProblem::Failed,
+                    path.string() + ": cannot be read back: " + std::strerror(errno)};
   }
   Sha256 hash;
   FileDigest digest;

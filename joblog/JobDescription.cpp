@@ -12,7 +12,8 @@ std::optional<SerialRange> SerialsOf(const PreparedJob& job) {
   if (job.platecount <= 0) {
     return std::nullopt;
   }
-  return SerialRange{static_cast<Serial>(job.PlateNumber(1)), static_cast<Serial>(job.PlateNumber(job.platecount))};
+  return SerialRange{static_cast<Serial>(job.PlateNumber(1)),
+                     static_cast<Serial>(job.PlateNumber(job.platecount))};
 }
 
 JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,

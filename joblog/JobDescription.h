@@ -24,8 +24,8 @@ struct SerialRange {
 // The record of a job whose program was written to output_path: the operator's
 // entries, the job PrepareJob made of them and the file's digest; time, user,
 // host and version are filled in here.
-[[nodiscard]] JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,
-                                    const std::string& output_path);
+[[nodiscard]] JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job,
+                                    const FileDigest& digest, const std::string& output_path);
 
 // "1001 to 1010", or "1005" for one plate.
 [[nodiscard]] std::string RangeText(const JobRecord& record);

@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMs = 15000;
 
 constexpr const char* kColumns =
-    "id, time, first_serial, last_serial, plate_count, text_height, depth, safe_z, feed_rate, orientation,"
-    " z_direction, arc_codes, controller, output_path, file_size, sha256, program_version, user_name, host_name";
+    "id, time, first_serial, last_serial, plate_count, text_height, depth, safe_z, feed_rate, "
+    "orientation,"
+    " z_direction, arc_codes, controller, output_path, file_size, sha256, program_version, "
+    "user_name, host_name";
 
 // Makes the missing folders of path, each readable by its owner only, as the
 // XDG base directory rules ask for a data folder. Gives the system's reason on failure.
@@ -87,7 +89,8 @@ JobRecord RecordAt(const Statement& row) {
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
 std::optional<LogError> SwitchToWriteAheadLog(sqlite3* db, const std::string& name) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   while (true) {
     auto mode = SingleText(db, "PRAGMA journal_mode = WAL", name);
     if (mode) {
@@ -107,8 +110,9 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
     return version.error();
   }
   if (version.value() > kSchemaVersion) {
-    return LogError{LogProblem::NewerVersion, name + ": log version " + std::to_string(version.value()) +
-                                                  ", this program knows up to " + std::to_string(kSchemaVersion)};
+    return LogError{LogProblem::NewerVersion,
+                    name + ": log version " + std::to_string(version.value()) +
+                        ", this program knows up to " + std::to_string(kSchemaVersion)};
   }
   if (auto foreign = CheckNotForeign(db, version.value(), name)) {
     return *foreign;
@@ -195,11 +199,13 @@ LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
   std::int64_t id = 0;
   int failed = SQLITE_OK;
   {
-    Statement insert(db,
-                     "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
-                     " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
-                     " output_path, file_size, sha256, program_version, user_name, host_name)"
-                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
+    Statement insert(
+        db,
+        "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+        " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+        " output_path, file_size, sha256, program_version, user_name, host_name)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+        "?19, ?20)");
     if (insert.code() != SQLITE_OK) {
       failed = insert.code();
     } else {
@@ -249,7 +255,8 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
-  Statement query(db_.get(), std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id");
+  Statement query(db_.get(),
+                  std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id");
   if (query.code() != SQLITE_OK) {
     return Error(query.code());
   }
@@ -267,10 +274,13 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   return records;
 }
 
-LogResult<std::vector<JobRecord>> JobLog::All() const { return Select("", std::nullopt, std::nullopt); }
+LogResult<std::vector<JobRecord>> JobLog::All() const {
+  return Select("", std::nullopt, std::nullopt);
+}
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
-  return Select("WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first, last);
+  return Select("WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first,
+                last);
 }
 
 LogResult<std::optional<Serial>> JobLog::NextSerial() const {
@@ -278,7 +288,9 @@ LogResult<std::optional<Serial>> JobLog::NextSerial() const {
   if (!db_) {
     return std::optional<Serial>();
   }
-  Statement newest(db_.get(), "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1");
+  Statement newest(
+      db_.get(),
+      "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1");
   if (newest.code() != SQLITE_OK) {
     return Error(newest.code());
   }
@@ -291,7 +303,8 @@ LogResult<std::optional<Serial>> JobLog::NextSerial() const {
   }
   // Past the newest job, skip over every older job that already used the candidate.
   Serial candidate = newest.Int(0) + 1;
-  Statement covering(db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1");
+  Statement covering(
+      db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1");
   if (covering.code() != SQLITE_OK) {
     return Error(covering.code());
   }

@@ -47,7 +47,8 @@ class JobLog {
 
  private:
   JobLog(std::filesystem::path path, Connection db) : path_(std::move(path)), db_(std::move(db)) {}
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition, std::optional<Serial> first,
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
+                                                         std::optional<Serial> first,
                                                          std::optional<Serial> last) const;
   [[nodiscard]] LogError Error(int code) const;
 

@@ -13,22 +13,22 @@ namespace serial_engraver::joblog {
 using Serial = std::int64_t;
 
 struct JobRecord {
-  std::int64_t id = 0;              // given by the log, rising with every record
-  std::string time;                 // UTC, ISO 8601: "2026-05-04T13:02:11Z"
-  std::string first_serial;         // as engraved ("1001", "000042"); empty for no plates
-  std::string last_serial;          // as engraved; empty for no plates
+  std::int64_t id = 0;       // given by the log, rising with every record
+  std::string time;          // UTC, ISO 8601: "2026-05-04T13:02:11Z"
+  std::string first_serial;  // as engraved ("1001", "000042"); empty for no plates
+  std::string last_serial;   // as engraved; empty for no plates
   std::int64_t plate_count = 0;
-  std::string text_height;          // inches, as used ("0.124")
-  std::string depth;                // inches, a list item (".002")
-  std::string safe_z;               // inches, a list item (".050")
-  std::string feed_rate;            // inches per minute, a list item ("10")
-  int orientation = 0;              // 1 to 8
-  std::string z_direction;          // "plus" or "minus": the sign of Z into the work
-  std::string arc_codes;            // "standard" (G2 clockwise) or "swapped"
-  std::string controller;           // controller profile
+  std::string text_height;  // inches, as used ("0.124")
+  std::string depth;        // inches, a list item (".002")
+  std::string safe_z;       // inches, a list item (".050")
+  std::string feed_rate;    // inches per minute, a list item ("10")
+  int orientation = 0;      // 1 to 8
+  std::string z_direction;  // "plus" or "minus": the sign of Z into the work
+  std::string arc_codes;    // "standard" (G2 clockwise) or "swapped"
+  std::string controller;   // controller profile
   std::string output_path;
-  std::int64_t file_size = 0;       // bytes
-  std::string sha256;               // of the file as written, 64 lower-case hex digits
+  std::int64_t file_size = 0;  // bytes
+  std::string sha256;          // of the file as written, 64 lower-case hex digits
   std::string program_version;
   std::string user;
   std::string host;

@@ -4,15 +4,24 @@ namespace serial_engraver::joblog {
 
 const char* ProblemName(LogProblem problem) {
   switch (problem) {
-    case LogProblem::FolderNotMade: return "FolderNotMade";
-    case LogProblem::CannotOpen: return "CannotOpen";
-    case LogProblem::Corrupt: return "Corrupt";
-    case LogProblem::NotAJobLog: return "NotAJobLog";
-    case LogProblem::NewerVersion: return "NewerVersion";
-    case LogProblem::Busy: return "Busy";
-    case LogProblem::DiskFull: return "DiskFull";
-    case LogProblem::ReadOnly: return "ReadOnly";
-    case LogProblem::Failed: return "Failed";
+    case LogProblem::FolderNotMade:
+      return "FolderNotMade";
+    case LogProblem::CannotOpen:
+      return "CannotOpen";
+    case LogProblem::Corrupt:
+      return "Corrupt";
+    case LogProblem::NotAJobLog:
+      return "NotAJobLog";
+    case LogProblem::NewerVersion:
+      return "NewerVersion";
+    case LogProblem::Busy:
+      return "Busy";
+    case LogProblem::DiskFull:
+      return "DiskFull";
+    case LogProblem::ReadOnly:
+      return "ReadOnly";
+    case LogProblem::Failed:
+      return "Failed";
   }
   return "Failed";
 }

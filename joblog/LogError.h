@@ -10,15 +10,15 @@
 namespace serial_engraver::joblog {
 
 enum class LogProblem {
-  FolderNotMade,    // the log's folder is missing and could not be made
-  CannotOpen,       // the file could not be opened (no permission, not a file)
-  Corrupt,          // not an SQLite database, or a damaged one: left as it is
-  NotAJobLog,       // a database of some other program: left as it is
-  NewerVersion,     // written by a newer version of this program
-  Busy,             // still locked by another program after waiting
+  FolderNotMade,  // the log's folder is missing and could not be made
+  CannotOpen,     // the file could not be opened (no permission, not a file)
+  Corrupt,        // not an SQLite database, or a damaged one: left as it is
+  NotAJobLog,     // a database of some other program: left as it is
+  NewerVersion,   // written by a newer version of this program
+  Busy,           // still locked by another program after waiting
   DiskFull,
-  ReadOnly,         // the file or its folder cannot be written
-  Failed,           // any other failure; the detail tells
+  ReadOnly,  // the file or its folder cannot be written
+  Failed,    // any other failure; the detail tells
 };
 
 struct LogError {
@@ -33,7 +33,8 @@ struct LogError {
 template <typename T>
 class [[nodiscard]] LogResult {
  public:
-  LogResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}   // NOLINT: implicit by design
+  LogResult(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
   LogResult(LogError error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return state_.index() == 0; }

@@ -15,7 +15,8 @@ std::optional<std::string> ProcessEnvironment(const char* name) {
 std::filesystem::path DefaultLogPath(const Environment& environment) {
   const std::filesystem::path tail = std::filesystem::path("serial-engraver") / "jobs.sqlite";
   // The XDG rules say a relative value is invalid and to be ignored.
-  if (const auto data = environment("XDG_DATA_HOME"); data && std::filesystem::path(*data).is_absolute()) {
+  if (const auto data = environment("XDG_DATA_HOME");
+      data && std::filesystem::path(*data).is_absolute()) {
     return std::filesystem::path(*data) / tail;
   }
   std::optional<std::string> home = environment("HOME");

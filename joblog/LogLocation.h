@@ -17,6 +17,7 @@ using Environment = std::function<std::optional<std::string>(const char* name)>;
 [[nodiscard]] std::optional<std::string> ProcessEnvironment(const char* name);
 
 // The default log file; empty when neither XDG_DATA_HOME nor a home folder is known.
-[[nodiscard]] std::filesystem::path DefaultLogPath(const Environment& environment = ProcessEnvironment);
+[[nodiscard]] std::filesystem::path DefaultLogPath(
+    const Environment& environment = ProcessEnvironment);
 
 }  // namespace serial_engraver::joblog

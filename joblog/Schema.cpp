@@ -61,7 +61,8 @@ std::optional<LogError> CheckNotForeign(sqlite3* db, int version, const std::str
     return ErrorOf(db, step, path);
   }
   if (tables.Int(0) != 0) {
-    return LogError{LogProblem::NotAJobLog, path + ": an SQLite database with tables of another program"};
+    return LogError{LogProblem::NotAJobLog,
+                    path + ": an SQLite database with tables of another program"};
   }
   return std::nullopt;
 }
@@ -81,14 +82,16 @@ std::optional<LogError> Migrate(sqlite3* db, const std::string& path) {
     return fail(version.error());
   }
   if (version.value() > kSchemaVersion) {
-    return fail({LogProblem::NewerVersion, path + ": log version " + std::to_string(version.value()) +
-                                               ", this program knows up to " + std::to_string(kSchemaVersion)});
+    return fail({LogProblem::NewerVersion,
+                 path + ": log version " + std::to_string(version.value()) +
+                     ", this program knows up to " + std::to_string(kSchemaVersion)});
   }
   if (auto foreign = CheckNotForeign(db, version.value(), path)) {
     return fail(*foreign);
   }
   for (int from = version.value(); from < kSchemaVersion; ++from) {
-    if (const int done = Execute(db, kMigrations[static_cast<std::size_t>(from)]); done != SQLITE_OK) {
+    if (const int done = Execute(db, kMigrations[static_cast<std::size_t>(from)]);
+        done != SQLITE_OK) {
       return fail(ErrorOf(db, done, path));
     }
   }

@@ -19,7 +19,8 @@ inline constexpr int kSchemaVersion = 1;
 
 // Refuses a database of another program: version 0 (never made a job log) but
 // holding tables of its own. Nothing when the database may become a job log.
-[[nodiscard]] std::optional<LogError> CheckNotForeign(sqlite3* db, int version, const std::string& path);
+[[nodiscard]] std::optional<LogError> CheckNotForeign(sqlite3* db, int version,
+                                                      const std::string& path);
 
 // Brings the tables to kSchemaVersion in one transaction. A database of another
 // program (version 0 but tables of its own) is refused, never changed.

@@ -7,15 +7,26 @@ LogError ErrorOf(sqlite3* db, int code, const std::string& path) {
   LogError error{LogProblem::Failed, path + ": " + message};
   switch (code & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: error.problem = LogProblem::Corrupt; break;
+    case SQLITE_CORRUPT:
+      error.problem = LogProblem::Corrupt;
+      break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: error.problem = LogProblem::Busy; break;
-    case SQLITE_FULL: error.problem = LogProblem::DiskFull; break;
-    case SQLITE_READONLY: error.problem = LogProblem::ReadOnly; break;
+    case SQLITE_LOCKED:
+      error.problem = LogProblem::Busy;
+      break;
+    case SQLITE_FULL:
+      error.problem = LogProblem::DiskFull;
+      break;
+    case SQLITE_READONLY:
+      error.problem = LogProblem::ReadOnly;
+      break;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: error.problem = LogProblem::CannotOpen; break;
-    default: break;
+    case SQLITE_AUTH:
+      error.problem = LogProblem::CannotOpen;
+      break;
+    default:
+      break;
   }
   return error;
 }
@@ -26,10 +37,13 @@ Statement::Statement(sqlite3* db, std::string_view sql) {
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
-void Statement::Bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+void Statement::Bind(int index, std::int64_t value) {
+  sqlite3_bind_int64(statement_, index, value);
+}
 
 void Statement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
 }
 
 void Statement::Bind(int index, std::optional<std::int64_t> value) {
@@ -49,11 +63,17 @@ std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stat
 std::string Statement::Text(int column) const {
   const auto* text = sqlite3_column_text(statement_, column);
   const int size = sqlite3_column_bytes(statement_, column);
-  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  return text == nullptr
+             ? std::string()
+             : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
 
-int Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Execute(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 }  // namespace serial_engraver::joblog

@@ -20,7 +20,9 @@ double PositiveTurn(double angle) {
 
 Point2 Flat(const toolpath::Point3& point) { return {point.x, point.y}; }
 
-bool MovesInPlane(const toolpath::Move& move) { return move.from.x != move.to.x || move.from.y != move.to.y; }
+bool MovesInPlane(const toolpath::Move& move) {
+  return move.from.x != move.to.x || move.from.y != move.to.y;
+}
 
 Segment SegmentOf(const toolpath::Move& move) {
   Segment segment;
@@ -52,7 +54,8 @@ double SweepAngle(const Segment& segment) {
   if (!IsArc(segment)) {
     return 0.0;
   }
-  const double start = std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
+  const double start =
+      std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
   const double end = std::atan2(segment.to.y - segment.centre.y, segment.to.x - segment.centre.x);
   return segment.kind == SegmentKind::CounterClockwiseArc ? PositiveTurn(end - start)
                                                           : -PositiveTurn(start - end);
@@ -79,17 +82,20 @@ Box BoundsOf(const Segment& segment) {
   if (!IsArc(segment)) {
     return box;
   }
-  const double start = std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
+  const double start =
+      std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
   const double sweep = SweepAngle(segment);
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double direction = quarter * std::numbers::pi / 2.0;
     // How far the arc turns from its start to reach this direction.
-    const double reached = sweep > 0.0 ? PositiveTurn(direction - start) : -PositiveTurn(start - direction);
+    const double reached =
+        sweep > 0.0 ? PositiveTurn(direction - start) : -PositiveTurn(start - direction);
     if (std::abs(reached) <= std::abs(sweep) + 1e-12) {
       // Exact points on the axes through the centre, free of cos/sin rounding.
       const double dx = quarter == 0 ? 1.0 : (quarter == 2 ? -1.0 : 0.0);
       const double dy = quarter == 1 ? 1.0 : (quarter == 3 ? -1.0 : 0.0);
-      box.Add(Point2{segment.centre.x + dx * segment.radius, segment.centre.y + dy * segment.radius});
+      box.Add(
+          Point2{segment.centre.x + dx * segment.radius, segment.centre.y + dy * segment.radius});
     }
   }
   return box;
@@ -110,7 +116,8 @@ PlateDrawing DrawPlate(const toolpath::Plate& plate, int into_work) {
       pen_down = false;
       continue;
     }
-    const bool cuts = move.kind != toolpath::MoveKind::Rapid && in_work(move.from) && in_work(move.to);
+    const bool cuts =
+        move.kind != toolpath::MoveKind::Rapid && in_work(move.from) && in_work(move.to);
     if (!cuts) {
       drawing.rapids.push_back(Travel{Flat(move.from), Flat(move.to), move.line});
       drawing.travel.Add(Flat(move.from));

@@ -32,7 +32,9 @@ struct Segment {
   int line = 0;         // line of the program block that made the move
 };
 
-[[nodiscard]] inline bool IsArc(const Segment& segment) { return segment.kind != SegmentKind::Line; }
+[[nodiscard]] inline bool IsArc(const Segment& segment) {
+  return segment.kind != SegmentKind::Line;
+}
 
 // The turn an arc makes from its start to its end about its centre, in radians:
 // positive counter-clockwise seen from +Z, negative clockwise; never zero for an
@@ -75,8 +77,8 @@ struct Box {
 struct PlateDrawing {
   std::vector<Stroke> strokes;
   std::vector<Travel> rapids;
-  Box engraved;  // the tool centre's path while cutting
-  Box travel;    // the rapids
+  Box engraved;     // the tool centre's path while cutting
+  Box travel;       // the rapids
   int plunges = 0;  // moves along Z into the work
 };
 

@@ -9,12 +9,12 @@
 namespace serial_engraver::preview {
 namespace {
 
-constexpr double kMargin = 12.0;          // around the drawing area
-constexpr double kScaleBand = 30.0;       // below it, for the scale bar
+constexpr double kMargin = 12.0;                     // around the drawing area
+constexpr double kScaleBand = 30.0;                  // below it, for the scale bar
 constexpr double kCaptionBand = kCaptionBandPixels;  // below that, for the caption line
-constexpr double kLabelRoom = 22.0;       // inside it, for the +X and +Y labels
-constexpr double kLegendSlot = 100.0;     // one legend item
-constexpr double kScaleLabelRoom = 80.0;  // after the scale bar, for its label
+constexpr double kLabelRoom = 22.0;                  // inside it, for the +X and +Y labels
+constexpr double kLegendSlot = 100.0;                // one legend item
+constexpr double kScaleLabelRoom = 80.0;             // after the scale bar, for its label
 constexpr double kSmallestExtent = 0.05;  // inches shown at least, for an empty or tiny drawing
 constexpr double kPadding = 0.08;         // of the larger extent, around the drawing
 
@@ -44,7 +44,8 @@ void ChooseScaleBar(PlateLayout& layout, double longest) {
 
 }  // namespace
 
-PlateLayout LayOutPlate(const PlateDrawing& drawing, double width, double height, bool with_caption) {
+PlateLayout LayOutPlate(const PlateDrawing& drawing, double width, double height,
+                        bool with_caption) {
   PlateLayout layout;
   layout.width = width;
   layout.height = height;
@@ -52,7 +53,8 @@ PlateLayout LayOutPlate(const PlateDrawing& drawing, double width, double height
   layout.left = kMargin;
   layout.top = kMargin;
   layout.right = std::max(layout.left + 1.0, width - kMargin);
-  layout.bottom = std::max(layout.top + 1.0, height - kMargin - kScaleBand - (with_caption ? kCaptionBand : 0.0));
+  layout.bottom = std::max(layout.top + 1.0,
+                           height - kMargin - kScaleBand - (with_caption ? kCaptionBand : 0.0));
 
   Box shown;
   shown.Add(Point2{0.0, 0.0});

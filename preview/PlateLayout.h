@@ -44,15 +44,15 @@ struct PixelPoint {
 };
 
 struct PlateLayout {
-  double width = 0.0;   // the whole canvas
+  double width = 0.0;  // the whole canvas
   double height = 0.0;
   // The drawing area: the axes span it, the plate drawing fits inside it.
   double left = 0.0;
   double top = 0.0;
   double right = 0.0;
   double bottom = 0.0;
-  double scale = 1.0;      // pixels per inch
-  double origin_x = 0.0;   // pixel position of X0 Y0
+  double scale = 1.0;     // pixels per inch
+  double origin_x = 0.0;  // pixel position of X0 Y0
   double origin_y = 0.0;
   // The scale bar below the drawing area: a length of scale_bar_inches from
   // (scale_bar_x, scale_bar_y), its label after it.

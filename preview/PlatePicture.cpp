@@ -6,22 +6,28 @@ namespace serial_engraver::preview {
 namespace {
 
 // The offsets of labels and marks from what they name, in pixels.
-constexpr double kXLabelInset = 2.0;    // +X ends this far left of the axis' end...
-constexpr double kXLabelRise = 6.0;     // ...and sits this far above the axis
-constexpr double kYLabelGap = 8.0;      // +Y starts this far right of the axis
-constexpr double kZeroLabelGap = 3.0;   // X0 Y0 beside the mark: past its radius, below it by a font height
-constexpr double kCrossReach = 1.6;     // the mark's cross reaches this many radii from its centre
+constexpr double kXLabelInset = 2.0;  // +X ends this far left of the axis' end...
+constexpr double kXLabelRise = 6.0;   // ...and sits this far above the axis
+constexpr double kYLabelGap = 8.0;    // +Y starts this far right of the axis
+constexpr double kZeroLabelGap =
+    3.0;  // X0 Y0 beside the mark: past its radius, below it by a font height
+constexpr double kCrossReach = 1.6;  // the mark's cross reaches this many radii from its centre
 constexpr double kLegendMarkShrink = 1.0;  // the legend's X0 Y0 mark is this much smaller in radius
-constexpr double kBaselineDrop = 4.0;   // a label beside a symbol: its baseline below the symbol's centre line
+constexpr double kBaselineDrop =
+    4.0;  // a label beside a symbol: its baseline below the symbol's centre line
 constexpr double kScaleLabelGap = 8.0;  // the scale bar's label after the bar
 
 class Builder {
  public:
   explicit Builder(PlatePicture& picture) : picture_(picture) {}
 
-  void Add(Part part, Ink ink, Shape shape) { picture_.primitives.push_back({part, ink, std::move(shape)}); }
+  void Add(Part part, Ink ink, Shape shape) {
+    picture_.primitives.push_back({part, ink, std::move(shape)});
+  }
 
-  void Line(Part part, Ink ink, PixelPoint from, PixelPoint to) { Add(part, ink, Polyline{{from, to}}); }
+  void Line(Part part, Ink ink, PixelPoint from, PixelPoint to) {
+    Add(part, ink, Polyline{{from, to}});
+  }
 
   void Text(Part part, Ink ink, PixelPoint at, std::string text, Anchor anchor = Anchor::Start) {
     Add(part, ink, Label{at, std::move(text), anchor});
@@ -45,10 +51,13 @@ void AddAxes(Builder& out, const PlateLayout& layout) {
   const double y = layout.origin_y;
   out.Line(Part::Axes, Ink::Axis, {layout.left, y}, {layout.right, y});
   out.Line(Part::Axes, Ink::Axis, {x, layout.bottom}, {x, layout.top});
+  out.Add(
+      Part::Axes, Ink::Axis,
+      Polyline{{{layout.right - a, y - a / 2}, {layout.right, y}, {layout.right - a, y + a / 2}}});
   out.Add(Part::Axes, Ink::Axis,
-          Polyline{{{layout.right - a, y - a / 2}, {layout.right, y}, {layout.right - a, y + a / 2}}});
-  out.Add(Part::Axes, Ink::Axis, Polyline{{{x - a / 2, layout.top + a}, {x, layout.top}, {x + a / 2, layout.top + a}}});
-  out.Text(Part::AxisLabels, Ink::Axis, {layout.right - kXLabelInset, y - kXLabelRise}, "+X", Anchor::End);
+          Polyline{{{x - a / 2, layout.top + a}, {x, layout.top}, {x + a / 2, layout.top + a}}});
+  out.Text(Part::AxisLabels, Ink::Axis, {layout.right - kXLabelInset, y - kXLabelRise}, "+X",
+           Anchor::End);
   out.Text(Part::AxisLabels, Ink::Axis, {x + kYLabelGap, layout.top + style::kFontPixels}, "+Y");
 }
 
@@ -57,7 +66,8 @@ void AddZeroMark(Builder& out, const PlateLayout& layout) {
   out.ZeroMark(Part::ZeroMark, {layout.origin_x, layout.origin_y}, r);
   if (!layout.has_legend) {
     out.Text(Part::ZeroMark, Ink::ZeroMark,
-             {layout.origin_x + r + kZeroLabelGap, layout.origin_y + r + style::kFontPixels}, "X0 Y0");
+             {layout.origin_x + r + kZeroLabelGap, layout.origin_y + r + style::kFontPixels},
+             "X0 Y0");
   }
 }
 
@@ -69,7 +79,8 @@ void AddScaleBar(Builder& out, const PlateLayout& layout) {
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y - t}, {x0, y + t});
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y}, {x1, y});
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x1, y - t}, {x1, y + t});
-  out.Text(Part::ScaleLabel, Ink::Text, {x1 + kScaleLabelGap, y + kBaselineDrop}, layout.scale_bar_label);
+  out.Text(Part::ScaleLabel, Ink::Text, {x1 + kScaleLabelGap, y + kBaselineDrop},
+           layout.scale_bar_label);
 }
 
 void AddLegend(Builder& out, const PlateLayout& layout) {
@@ -83,8 +94,10 @@ void AddLegend(Builder& out, const PlateLayout& layout) {
   out.Text(Part::Legend, Ink::Text, {layout.legend_zero_x + kLegendTextOffset, baseline}, "X0 Y0");
   out.Line(Part::Legend, Ink::EngravedSample, {layout.legend_engraved_x, y},
            {layout.legend_engraved_x + kLegendSymbol, y});
-  out.Text(Part::Legend, Ink::Text, {layout.legend_engraved_x + kLegendTextOffset, baseline}, "engraved");
-  out.Line(Part::Legend, Ink::Rapid, {layout.legend_rapid_x, y}, {layout.legend_rapid_x + kLegendSymbol, y});
+  out.Text(Part::Legend, Ink::Text, {layout.legend_engraved_x + kLegendTextOffset, baseline},
+           "engraved");
+  out.Line(Part::Legend, Ink::Rapid, {layout.legend_rapid_x, y},
+           {layout.legend_rapid_x + kLegendSymbol, y});
   out.Text(Part::Legend, Ink::Text, {layout.legend_rapid_x + kLegendTextOffset, baseline}, "rapid");
 }
 

@@ -24,7 +24,7 @@ enum class Ink {
   EngravedSample,  // the legend's cut: square ends, so it is exactly the symbol's length
   Rapid,           // dashed
   ScaleBar,
-  Text,            // legend names, the scale bar's label, the caption
+  Text,  // legend names, the scale bar's label, the caption
 };
 
 struct Pen {
@@ -72,7 +72,17 @@ using Shape = std::variant<Polyline, Circle, Label, Cut, RapidLine>;
 
 // The part of the picture a primitive belongs to: the SVG writer makes one group
 // (or one named element) of each.
-enum class Part { Axes, AxisLabels, Rapids, Engraved, ZeroMark, ScaleBar, ScaleLabel, Legend, Caption };
+enum class Part {
+  Axes,
+  AxisLabels,
+  Rapids,
+  Engraved,
+  ZeroMark,
+  ScaleBar,
+  ScaleLabel,
+  Legend,
+  Caption
+};
 
 struct Primitive {
   Part part = Part::Axes;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "generator/JobLimits.h"
-#include "generator/PlateNumberText.h"
 #include "generator/NumericText.h"
+#include "generator/PlateNumberText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
@@ -20,9 +20,10 @@ namespace {
 // Why there is nothing to draw yet; nothing when the entries are ready. START's
 // readiness, except for the file name, which does not change the cut.
 std::optional<NotReady> NotReadyFor(const JobSettings& entries) {
-  return CheckReady({entries.startingnumber, entries.platecount, entries.textheight, entries.depth, entries.feedrate,
-                     entries.zsafe, "preview", ValidateDigits(entries.startingnumber),
-                     ValidateDigits(entries.platecount), ValidateHeight(entries.textheight)});
+  return CheckReady({entries.startingnumber, entries.platecount, entries.textheight, entries.depth,
+                     entries.feedrate, entries.zsafe, "preview",
+                     ValidateDigits(entries.startingnumber), ValidateDigits(entries.platecount),
+                     ValidateHeight(entries.textheight)});
 }
 
 PreviewOutcome Refused(NoDrawingReason reason, int plate_count = 0) {
@@ -116,8 +117,8 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
 
 std::string Caption(const PlatePreview& preview) {
   const Box& box = preview.drawing.engraved;
-  return "Plate " + std::to_string(preview.plate) + " of " + std::to_string(preview.plate_count) + ": " +
-         preview.plate_number + "; width " + FixedText(box.Width(), 3) + " in (X), height " +
+  return "Plate " + std::to_string(preview.plate) + " of " + std::to_string(preview.plate_count) +
+         ": " + preview.plate_number + "; width " + FixedText(box.Width(), 3) + " in (X), height " +
          FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in; " +
          (preview.digits > 0 ? std::to_string(preview.digits) + " digits fixed; " : "") + "for " +
          std::string(ProfileCaption(preview.controller));

@@ -12,17 +12,17 @@
 
 #include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
-#include "rules/InputRules.h"
 #include "preview/PlateDrawing.h"
+#include "rules/InputRules.h"
 
 namespace serial_engraver::preview {
 
 struct PlatePreview {
-  int plate = 1;               // 1-based, within the job
-  int plate_count = 0;         // plates in the job
-  std::string plate_number;    // as engraved, e.g. "1234" (leading zeros dropped)
-  std::string digit_height;    // the text height actually used, as START shows it: "0.124"
-  int digits = 0;              // the fixed number of digits; 0 when numbers are their value
+  int plate = 1;             // 1-based, within the job
+  int plate_count = 0;       // plates in the job
+  std::string plate_number;  // as engraved, e.g. "1234" (leading zeros dropped)
+  std::string digit_height;  // the text height actually used, as START shows it: "0.124"
+  int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back
   PlateDrawing drawing;
 };
@@ -43,8 +43,12 @@ struct NoDrawingReason {
   std::optional<JobProblem> problem;  // with JobRefused
   std::string detail;                 // with NotDrawn: the failure's own message
 
-  [[nodiscard]] static NoDrawingReason Of(NoDrawing kind) { return {kind, std::nullopt, std::nullopt, {}}; }
-  [[nodiscard]] static NoDrawingReason Because(NotReady why) { return {NoDrawing::NotReady, why, std::nullopt, {}}; }
+  [[nodiscard]] static NoDrawingReason Of(NoDrawing kind) {
+    return {kind, std::nullopt, std::nullopt, {}};
+  }
+  [[nodiscard]] static NoDrawingReason Because(NotReady why) {
+    return {NoDrawing::NotReady, why, std::nullopt, {}};
+  }
   [[nodiscard]] static NoDrawingReason Because(JobProblem why) {
     return {NoDrawing::JobRefused, std::nullopt, why, {}};
   }

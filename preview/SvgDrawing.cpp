@@ -72,7 +72,8 @@ std::string StrokeAttributes(Ink ink, double unit, std::string (*number)(double)
   std::string attributes = Attribute("fill", "none") + Attribute("stroke", pen.colour) +
                            Attribute("stroke-width", number(pen.width * unit));
   if (pen.dash > 0.0) {
-    attributes += Attribute("stroke-dasharray", number(pen.dash * unit) + ' ' + number(pen.dash * unit));
+    attributes +=
+        Attribute("stroke-dasharray", number(pen.dash * unit) + ' ' + number(pen.dash * unit));
   }
   if (pen.round) {
     attributes += Attribute("stroke-linecap", "round") + Attribute("stroke-linejoin", "round");
@@ -122,29 +123,34 @@ class Emitter {
   void operator()(const Polyline& line) {
     out_ << "<path" << id_ << " d=\"";
     for (std::size_t i = 0; i < line.points.size(); ++i) {
-      out_ << (i == 0 ? "M " : " L ") << Pixels(line.points[i].x) << ' ' << Pixels(line.points[i].y);
+      out_ << (i == 0 ? "M " : " L ") << Pixels(line.points[i].x) << ' '
+           << Pixels(line.points[i].y);
     }
     out_ << '"' << PixelStroke(ink_) << "/>\n";
   }
 
   void operator()(const Circle& circle) {
-    out_ << "<circle" << id_ << " cx=\"" << Pixels(circle.centre.x) << "\" cy=\"" << Pixels(circle.centre.y)
-         << "\" r=\"" << Pixels(circle.radius) << '"' << PixelStroke(ink_) << "/>\n";
+    out_ << "<circle" << id_ << " cx=\"" << Pixels(circle.centre.x) << "\" cy=\""
+         << Pixels(circle.centre.y) << "\" r=\"" << Pixels(circle.radius) << '"'
+         << PixelStroke(ink_) << "/>\n";
   }
 
   void operator()(const Label& label) {
-    out_ << "<text" << id_ << " x=\"" << Pixels(label.at.x) << "\" y=\"" << Pixels(label.at.y) << '"'
-         << Attribute("fill", PenOf(ink_).colour) << Attribute("font-family", "sans-serif")
+    out_ << "<text" << id_ << " x=\"" << Pixels(label.at.x) << "\" y=\"" << Pixels(label.at.y)
+         << '"' << Attribute("fill", PenOf(ink_).colour) << Attribute("font-family", "sans-serif")
          << Attribute("font-size", Pixels(style::kFontPixels))
          << (label.anchor == Anchor::End ? Attribute("text-anchor", "end") : std::string()) << '>'
          << Escaped(label.text) << "</text>\n";
   }
 
-  void operator()(const Cut& cut) { out_ << "<path class=\"cut\"" << id_ << " d=\"" << PathData(cut.stroke) << "\"/>\n"; }
+  void operator()(const Cut& cut) {
+    out_ << "<path class=\"cut\"" << id_ << " d=\"" << PathData(cut.stroke) << "\"/>\n";
+  }
 
   void operator()(const RapidLine& rapid) {
-    out_ << "<path class=\"rapid\"" << id_ << " d=\"M " << Inches(rapid.from.x) << ' ' << Inches(rapid.from.y)
-         << " L " << Inches(rapid.to.x) << ' ' << Inches(rapid.to.y) << "\"/>\n";
+    out_ << "<path class=\"rapid\"" << id_ << " d=\"M " << Inches(rapid.from.x) << ' '
+         << Inches(rapid.from.y) << " L " << Inches(rapid.to.x) << ' ' << Inches(rapid.to.y)
+         << "\"/>\n";
   }
 
   void Write(const Primitive& primitive, std::string_view id) {
@@ -163,8 +169,8 @@ class Emitter {
 void OpenPlate(std::ostream& out, const PlateLayout& layout) {
   const std::string scale = FixedText(layout.scale, 6, TrailingZeros::Dropped);
   const std::string flipped = FixedText(-layout.scale, 6, TrailingZeros::Dropped);
-  out << "<g id=\"plate\" transform=\"matrix(" << scale << " 0 0 " << flipped << ' ' << Pixels(layout.origin_x) << ' '
-      << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
+  out << "<g id=\"plate\" transform=\"matrix(" << scale << " 0 0 " << flipped << ' '
+      << Pixels(layout.origin_x) << ' ' << Pixels(layout.origin_y) << ")\" fill=\"none\">\n";
 }
 
 void WritePicture(std::ostream& out, const PlatePicture& picture) {
@@ -190,7 +196,8 @@ void WritePicture(std::ostream& out, const PlatePicture& picture) {
       if (form.group) {
         // Machine parts carry their pen on the group, in inches.
         out << "<g" << Attribute("id", form.id)
-            << (form.in_inches ? StrokeAttributes(primitive.ink, unit, Inches) : std::string()) << ">\n";
+            << (form.in_inches ? StrokeAttributes(primitive.ink, unit, Inches) : std::string())
+            << ">\n";
       }
     }
     spell.Write(primitive, form.group ? std::string_view() : form.id);
@@ -222,7 +229,8 @@ std::string PathData(const Stroke& stroke) {
     const double sweep = SweepAngle(segment);
     if (std::abs(sweep) >= 2.0 * std::numbers::pi - 1e-9) {
       // One SVG arc cannot close a circle: go through the opposite point first.
-      const Point2 opposite{2.0 * segment.centre.x - segment.from.x, 2.0 * segment.centre.y - segment.from.y};
+      const Point2 opposite{2.0 * segment.centre.x - segment.from.x,
+                            2.0 * segment.centre.y - segment.from.y};
       AppendArc(data, segment, sweep / 2.0, opposite);
       AppendArc(data, segment, sweep / 2.0, segment.to);
     } else {
@@ -233,17 +241,19 @@ std::string PathData(const Stroke& stroke) {
 }
 
 void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, double height) {
-  const PlatePicture picture = DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
+  const PlatePicture picture =
+      DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
   const std::string caption = Caption(preview);
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << Pixels(width) << "\" height=\""
-      << Pixels(height) << "\" viewBox=\"0 0 " << Pixels(width) << ' ' << Pixels(height) << "\">\n";
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << Pixels(width)
+      << "\" height=\"" << Pixels(height) << "\" viewBox=\"0 0 " << Pixels(width) << ' '
+      << Pixels(height) << "\">\n";
   out << "<title>" << Escaped(caption) << "</title>\n";
   out << "<desc>Toolpath of one plate seen from +Z, X to the right and Y up; lengths in inches. "
          "Solid: engraved; dashed: rapid moves.</desc>\n";
-  out << "<rect id=\"background\" x=\"0\" y=\"0\" width=\"" << Pixels(width) << "\" height=\"" << Pixels(height)
-      << "\" fill=\"" << style::kBackground << "\"/>\n";
+  out << "<rect id=\"background\" x=\"0\" y=\"0\" width=\"" << Pixels(width) << "\" height=\""
+      << Pixels(height) << "\" fill=\"" << style::kBackground << "\"/>\n";
   WritePicture(out, picture);
   out << "</svg>\n";
 }

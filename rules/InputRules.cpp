@@ -7,7 +7,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-bool ValidateDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool ValidateDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsDigit);
+}
 
 bool ValidateHeight(std::string_view text) {
   bool valid = true;

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 // The kernel gives up after 40 links in one path; so does this walk.
 constexpr int kMaxLinks = 40;
 
-[[nodiscard]] fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : "."; }
+[[nodiscard]] fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : ".";
+}
 
 [[nodiscard]] TargetProblem FromError(int error) {
   switch (error) {

@@ -35,6 +35,7 @@ enum class TargetProblem {
 
 // True when the two paths name the same file: the same device and inode, or the
 // same path once links are followed and "." and ".." are taken out.
-[[nodiscard]] bool SameOutputTarget(const std::filesystem::path& first, const std::filesystem::path& second);
+[[nodiscard]] bool SameOutputTarget(const std::filesystem::path& first,
+                                    const std::filesystem::path& second);
 
 }  // namespace serial_engraver

@@ -1,8 +1,8 @@
 #include "toolpath/Machine.h"
 
-#include <optional>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

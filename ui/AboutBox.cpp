@@ -24,8 +24,8 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QRect& place, const QS
 }  // namespace
 
 AboutBox::AboutBox(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("About"));
   setWindowTitle(tr("About the Author"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -37,19 +37,21 @@ AboutBox::AboutBox(QWidget* parent)
 
   const QString revision = FromStd(kVersion);
   AddLabel(this, "Author", QRect(64, 16, 249, 25), tr("Serial Engraver contributors"));
-  AddLabel(this, "Label2", QRect(64, 40, 249, 25), tr("Revision:") + QStringLiteral("  ") + revision);
-  QLabel* welcome = AddLabel(
-      this, "Label1", QRect(24, 88, 337, 49),
-      tr("Welcome to this program!  If you find it useful please consider a donation."));
+  AddLabel(this, "Label2", QRect(64, 40, 249, 25),
+           tr("Revision:") + QStringLiteral("  ") + revision);
+  QLabel* welcome =
+      AddLabel(this, "Label1", QRect(24, 88, 337, 49),
+               tr("Welcome to this program!  If you find it useful please consider a donation."));
   welcome->setWordWrap(true);
   AddLabel(this, "Email", QRect(8, 152, 105, 25), tr("Website:"));
-  AddLabel(this, "Thanks", QRect(8, 192, 369, 25), tr("Thanks in advance for any support offered!"));
+  AddLabel(this, "Thanks", QRect(8, 192, 369, 25),
+           tr("Thanks in advance for any support offered!"));
 
   auto* address = new QLineEdit(WebsiteAddress(), this);
   address->setObjectName(QStringLiteral("Text1"));
   address->setGeometry(120, 152, 265, 25);
   address->setAlignment(Qt::AlignCenter);
-  address->setReadOnly(true);  // selectable, so it can be copied, but not editable
+  address->setReadOnly(true);     // selectable, so it can be copied, but not editable
   address->setCursorPosition(0);  // an address longer than the box shows its beginning
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

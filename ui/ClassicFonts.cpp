@@ -11,9 +11,9 @@ namespace {
 // 40% taller than the em, which pushes captions out of their fixed boxes, so a
 // condensed DejaVu (right width, normal line) goes before them.
 const QStringList& SansStandIns() {
-  static const QStringList families{"Microsoft Sans Serif", "Arial",     "Liberation Sans", "Arimo",
-                                    "DejaVu Sans Condensed", "Nimbus Sans", "Helvetica",      "FreeSans",
-                                    "DejaVu Sans"};
+  static const QStringList families{
+      "Microsoft Sans Serif", "Arial",     "Liberation Sans", "Arimo",      "DejaVu Sans Condensed",
+      "Nimbus Sans",          "Helvetica", "FreeSans",        "DejaVu Sans"};
   return families;
 }
 

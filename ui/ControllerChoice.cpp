@@ -19,17 +19,20 @@ ControllerProfile LoadControllerChoice() {
 
 void SaveControllerChoice(ControllerProfile profile) {
   const std::string_view name = NameOf(profile);
-  StoredSettings().setValue(QLatin1String(kKey), QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  StoredSettings().setValue(QLatin1String(kKey),
+                            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QString ControllerMenuCaption(ControllerProfile profile) {
   switch (profile) {
     case ControllerProfile::Standard:
-      return QCoreApplication::translate("ControllerChoice", "Sub-programs (M98): Mach, Fanuc-style");
+      return QCoreApplication::translate("ControllerChoice",
+                                         "Sub-programs (M98): Mach, Fanuc-style");
     case ControllerProfile::LinuxCnc:
       return QCoreApplication::translate("ControllerChoice", "LinuxCNC");
     case ControllerProfile::Grbl:
-      return QCoreApplication::translate("ControllerChoice", "GRBL, grblHAL, FluidNC (no sub-programs)");
+      return QCoreApplication::translate("ControllerChoice",
+                                         "GRBL, grblHAL, FluidNC (no sub-programs)");
   }
   return {};
 }

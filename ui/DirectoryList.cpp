@@ -71,7 +71,7 @@ void DirectoryList::fill(const QString& folder) {
 
   // The folder and its ancestors, from the root down.
   QStringList chain;
-  for (QDir dir(folder);; ) {
+  for (QDir dir(folder);;) {
     chain.prepend(dir.absolutePath());
     if (dir.isRoot() || !dir.cdUp()) {
       break;
@@ -80,7 +80,8 @@ void DirectoryList::fill(const QString& folder) {
   int depth = 0;
   QListWidgetItem* current = nullptr;
   for (const QString& ancestor : chain) {
-    const QString name = QDir(ancestor).isRoot() ? QDir::toNativeSeparators(ancestor) : QFileInfo(ancestor).fileName();
+    const QString name = QDir(ancestor).isRoot() ? QDir::toNativeSeparators(ancestor)
+                                                 : QFileInfo(ancestor).fileName();
     auto* entry = new QListWidgetItem(open, Indent(depth) + name, this);
     entry->setData(kFolderRole, ancestor);
     entry->setToolTip(QDir::toNativeSeparators(ancestor));

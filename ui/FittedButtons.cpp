@@ -13,8 +13,9 @@ namespace {
 // caption beside it. Where the font that stands in for the window font runs wider
 // than the one the box was sized for, the caption is drawn a pixel or two smaller
 // rather than cut off.
-void PaintFitted(QWidget* button, const QStyleOptionButton& option, QStyle::PrimitiveElement indicatorKind,
-                 QStyle::SubElement indicatorPlace, int flags) {
+void PaintFitted(QWidget* button, const QStyleOptionButton& option,
+                 QStyle::PrimitiveElement indicatorKind, QStyle::SubElement indicatorPlace,
+                 int flags) {
   QStylePainter painter(button);
   QStyleOptionButton indicator = option;
   indicator.rect = button->style()->subElementRect(indicatorPlace, &option, button);
@@ -37,8 +38,8 @@ void PaintFitted(QWidget* button, const QStyleOptionButton& option, QStyle::Prim
     }
   }
   painter.setFont(fitted);
-  button->style()->drawItemText(&painter, caption, flags, option.palette, button->isEnabled(), option.text,
-                                QPalette::WindowText);
+  button->style()->drawItemText(&painter, caption, flags, option.palette, button->isEnabled(),
+                                option.text, QPalette::WindowText);
   if (button->hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(button);

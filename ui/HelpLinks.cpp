@@ -13,7 +13,8 @@ QUrl ReadMeAddress(const QString& applicationDir) {
     return QUrl::fromUserInput(setting);
   }
   const QString installed =
-      QDir(applicationDir).absoluteFilePath(QStringLiteral("../") + QString::fromUtf8(kInstalledReadMePage));
+      QDir(applicationDir)
+          .absoluteFilePath(QStringLiteral("../") + QString::fromUtf8(kInstalledReadMePage));
   if (QFileInfo(installed).isFile()) {
     return QUrl::fromLocalFile(QDir::cleanPath(installed));
   }

@@ -1,11 +1,11 @@
 #include "ui/Illustrations.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
 #include <QRect>
-#include <QCoreApplication>
 #include <QString>
 #include <cmath>
 
@@ -16,8 +16,8 @@ namespace {
 
 QFont LabelFont(int pixels, bool bold) {
   QFont font;
-  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
@@ -26,11 +26,14 @@ QFont LabelFont(int pixels, bool bold) {
 
 // Device pixels per window pixel on the screens the window can be shown on.
 qreal Ratio() {
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? qApp->devicePixelRatio() : 1.0;
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+             ? qApp->devicePixelRatio()
+             : 1.0;
 }
 
 QSize DevicePixels(QSize size) {
-  return {static_cast<int>(std::ceil(size.width() * Ratio())), static_cast<int>(std::ceil(size.height() * Ratio()))};
+  return {static_cast<int>(std::ceil(size.width() * Ratio())),
+          static_cast<int>(std::ceil(size.height() * Ratio()))};
 }
 
 // A white picture with a black pen, ready to draw on.
@@ -72,7 +75,8 @@ class Canvas {
     painter_.setPen(previous);
   }
 
-  // A filled arrow head whose tip is at (x, y), pointing along (dx, dy), one of the four axis directions.
+  // A filled arrow head whose tip is at (x, y), pointing along (dx, dy), one of the four axis
+  // directions.
   void Head(int x, int y, int dx, int dy) {
     const int back = 7;
     const int half = 4;
@@ -88,7 +92,9 @@ class Canvas {
   QPainter painter_;
 };
 
-QString AxisLetter(MachineAxis axis) { return axis == MachineAxis::X ? QStringLiteral("x") : QStringLiteral("y"); }
+QString AxisLetter(MachineAxis axis) {
+  return axis == MachineAxis::X ? QStringLiteral("x") : QStringLiteral("y");
+}
 
 }  // namespace
 
@@ -115,8 +121,8 @@ QPixmap OrientationIllustration(int orientation) {
   canvas.Text(QRect(4, kCornerY + 1, 14, 18), QStringLiteral("0"), 14);
 
   // The sample number stands on the reading axis.
-  canvas.Text(QRect(kCornerX + 6, 20, kRightX - kCornerX - 12, kCornerY - 22), QStringLiteral("1234"), 24, true,
-              Qt::AlignHCenter | Qt::AlignBottom);
+  canvas.Text(QRect(kCornerX + 6, 20, kRightX - kCornerX - 12, kCornerY - 22),
+              QStringLiteral("1234"), 24, true, Qt::AlignHCenter | Qt::AlignBottom);
   return canvas.Finish();
 }
 
@@ -127,7 +133,8 @@ QPixmap ZIllustration(ZDirection direction) {
   // The work, with its surface on top.
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(4, 48, 100, 24);
-  canvas.Text(QRect(4, 49, 101, 23), QCoreApplication::translate("Illustrations", "Surface to Engrave"), 11);
+  canvas.Text(QRect(4, 49, 101, 23),
+              QCoreApplication::translate("Illustrations", "Surface to Engrave"), 11);
 
   // The engraving tool: a shank, then a cone ending in a point just above the surface.
   painter.drawRect(46, 2, 16, 22);
@@ -153,7 +160,8 @@ QPixmap XYZeroIllustration() {
   constexpr int kRowTop = 2;
   constexpr int kRowHeight = 28;
   const int centres[] = {24, 48, 102, 126};
-  const QString digits[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+  const QString digits[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                            QStringLiteral("4")};
   for (int i = 0; i < 4; ++i) {
     canvas.Text(QRect(centres[i] - 11, kRowTop, 22, kRowHeight), digits[i], 24, true);
   }
@@ -173,7 +181,8 @@ QPixmap XYZeroIllustration() {
   // The arrow from the label up to the centre.
   canvas.Line(kCentreX, 62, kCentreX, kCentreY + 10);
   canvas.Head(kCentreX, kCentreY + 8, 0, -1);
-  canvas.Text(QRect(kCentreX + 5, 52, 70, 20), QCoreApplication::translate("Illustrations", "x = y = 0"), 13, true,
+  canvas.Text(QRect(kCentreX + 5, 52, 70, 20),
+              QCoreApplication::translate("Illustrations", "x = y = 0"), 13, true,
               Qt::AlignLeft | Qt::AlignVCenter);
   return canvas.Finish();
 }

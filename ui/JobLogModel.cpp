@@ -8,7 +8,21 @@
 namespace serial_engraver {
 namespace {
 
-enum Column { Job, Time, First, Last, Plates, File, Height, Depth, Controller, User, Host, Sha256, kColumns };
+enum Column {
+  Job,
+  Time,
+  First,
+  Last,
+  Plates,
+  File,
+  Height,
+  Depth,
+  Controller,
+  User,
+  Host,
+  Sha256,
+  kColumns
+};
 
 }  // namespace
 
@@ -19,7 +33,8 @@ std::optional<joblog::LogError> JobLogModel::reload() {
   beginResetModel();
   records_.clear();
   auto opened = joblog::JobLog::Open(log_, joblog::Creation::Never);
-  auto all = opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+  auto all =
+      opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   std::optional<joblog::LogError> problem;
   if (all) {
     records_ = std::move(all.value());
@@ -35,7 +50,9 @@ int JobLogModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(records_.size());
 }
 
-int JobLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int JobLogModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant JobLogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
@@ -43,19 +60,32 @@ QVariant JobLogModel::data(const QModelIndex& index, int role) const {
   }
   const joblog::JobRecord& r = record(index.row());
   switch (index.column()) {
-    case Job: return QString::number(r.id);
-    case Time: return FromStd(r.time);
-    case First: return FromStd(r.first_serial);
-    case Last: return FromStd(r.last_serial);
-    case Plates: return QString::number(r.plate_count);
-    case File: return FromStd(r.output_path);
-    case Height: return FromStd(r.text_height);
-    case Depth: return FromStd(r.depth);
-    case Controller: return FromStd(r.controller);
-    case User: return FromStd(r.user);
-    case Host: return FromStd(r.host);
-    case Sha256: return FromStd(r.sha256);
-    default: return {};
+    case Job:
+      return QString::number(r.id);
+    case Time:
+      return FromStd(r.time);
+    case First:
+      return FromStd(r.first_serial);
+    case Last:
+      return FromStd(r.last_serial);
+    case Plates:
+      return QString::number(r.plate_count);
+    case File:
+      return FromStd(r.output_path);
+    case Height:
+      return FromStd(r.text_height);
+    case Depth:
+      return FromStd(r.depth);
+    case Controller:
+      return FromStd(r.controller);
+    case User:
+      return FromStd(r.user);
+    case Host:
+      return FromStd(r.host);
+    case Sha256:
+      return FromStd(r.sha256);
+    default:
+      return {};
   }
 }
 
@@ -64,19 +94,32 @@ QVariant JobLogModel::headerData(int section, Qt::Orientation orientation, int r
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   switch (section) {
-    case Job: return tr("Job");
-    case Time: return tr("Time (UTC)");
-    case First: return tr("First");
-    case Last: return tr("Last");
-    case Plates: return tr("Plates");
-    case File: return tr("File");
-    case Height: return tr("Height");
-    case Depth: return tr("Depth");
-    case Controller: return tr("Controller");
-    case User: return tr("User");
-    case Host: return tr("Host");
-    case Sha256: return tr("SHA-256");
-    default: return {};
+    case Job:
+      return tr("Job");
+    case Time:
+      return tr("Time (UTC)");
+    case First:
+      return tr("First");
+    case Last:
+      return tr("Last");
+    case Plates:
+      return tr("Plates");
+    case File:
+      return tr("File");
+    case Height:
+      return tr("Height");
+    case Depth:
+      return tr("Depth");
+    case Controller:
+      return tr("Controller");
+    case User:
+      return tr("User");
+    case Host:
+      return tr("Host");
+    case Sha256:
+      return tr("SHA-256");
+    default:
+      return {};
   }
 }
 

@@ -30,7 +30,9 @@ class JobLogModel : public QAbstractTableModel {
 
   // The rows (newest first) of the jobs that engraved serial.
   [[nodiscard]] std::vector<int> rowsWithSerial(joblog::Serial serial) const;
-  [[nodiscard]] const joblog::JobRecord& record(int row) const { return records_[static_cast<std::size_t>(row)]; }
+  [[nodiscard]] const joblog::JobRecord& record(int row) const {
+    return records_[static_cast<std::size_t>(row)];
+  }
   // The records oldest first, as the CSV lists them.
   [[nodiscard]] std::vector<joblog::JobRecord> oldestFirst() const;
   [[nodiscard]] const std::filesystem::path& path() const { return log_; }

@@ -20,7 +20,8 @@
 
 namespace serial_engraver {
 
-JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent) : QWidget(parent, Qt::Window) {
+JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("JobLog"));
   setWindowTitle(tr("Job Log"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -29,7 +30,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent) : QWidget
   auto* label = new QLabel(tr("Find the job that engraved serial:"), this);
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindSerial"));
-  find_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), find_));
+  find_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), find_));
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
@@ -110,18 +112,21 @@ bool JobLogWindow::exportCsv(const QString& path) {
     return false;
   }
   const std::vector<joblog::JobRecord> records = model_->oldestFirst();
-  const SaveResult saved = SaveInOneStep(path, [&records](std::ostream& out) { joblog::WriteCsv(out, records); });
+  const SaveResult saved =
+      SaveInOneStep(path, [&records](std::ostream& out) { joblog::WriteCsv(out, records); });
   if (saved.problem) {
-    ShowProblem(this, windowTitle(), tr("Could not export the job log to \"%1\": %2").arg(path, *saved.problem));
+    ShowProblem(this, windowTitle(),
+                tr("Could not export the job log to \"%1\": %2").arg(path, *saved.problem));
     return saved.replaced;
   }
-  status_->setText(tr("%n job(s) exported to %1", nullptr, static_cast<int>(records.size())).arg(path));
+  status_->setText(
+      tr("%n job(s) exported to %1", nullptr, static_cast<int>(records.size())).arg(path));
   return true;
 }
 
 void JobLogWindow::chooseExportFile() {
-  const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"), QStringLiteral("jobs.csv"),
-                                                    tr("CSV files (*.csv);;All files (*)"));
+  const QString path = QFileDialog::getSaveFileName(
+      this, tr("Export CSV"), QStringLiteral("jobs.csv"), tr("CSV files (*.csv);;All files (*)"));
   if (!path.isEmpty()) {
     exportCsv(path);
   }

@@ -12,15 +12,24 @@ QString Reason(joblog::LogProblem problem) {
   const auto tr = [](const char* text) { return QCoreApplication::translate("JobLog", text); };
   using joblog::LogProblem;
   switch (problem) {
-    case LogProblem::FolderNotMade: return tr("its folder could not be made");
-    case LogProblem::CannotOpen: return tr("the log file could not be opened");
-    case LogProblem::Corrupt: return tr("the log file is damaged or is not a job log (it was left as it is)");
-    case LogProblem::NotAJobLog: return tr("the log file is a database of another program (it was left as it is)");
-    case LogProblem::NewerVersion: return tr("the log was written by a newer version of this program");
-    case LogProblem::Busy: return tr("another program kept the log locked");
-    case LogProblem::DiskFull: return tr("the disk is full");
-    case LogProblem::ReadOnly: return tr("the log file cannot be written");
-    case LogProblem::Failed: break;
+    case LogProblem::FolderNotMade:
+      return tr("its folder could not be made");
+    case LogProblem::CannotOpen:
+      return tr("the log file could not be opened");
+    case LogProblem::Corrupt:
+      return tr("the log file is damaged or is not a job log (it was left as it is)");
+    case LogProblem::NotAJobLog:
+      return tr("the log file is a database of another program (it was left as it is)");
+    case LogProblem::NewerVersion:
+      return tr("the log was written by a newer version of this program");
+    case LogProblem::Busy:
+      return tr("another program kept the log locked");
+    case LogProblem::DiskFull:
+      return tr("the disk is full");
+    case LogProblem::ReadOnly:
+      return tr("the log file cannot be written");
+    case LogProblem::Failed:
+      break;
   }
   return tr("the log could not be used");
 }

@@ -10,12 +10,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -40,9 +40,8 @@
 #include "ui/ControllerChoice.h"
 #include "ui/FileTarget.h"
 #include "ui/FittedButtons.h"
-#include "ui/SaveInOneStep.h"
-#include "ui/HelpLinks.h"
 #include "ui/FixedDigitsSetting.h"
+#include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
 #include "ui/JobLogWords.h"
@@ -50,6 +49,7 @@
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
+#include "ui/SaveInOneStep.h"
 #include "ui/SelectionList.h"
 
 namespace serial_engraver {
@@ -160,7 +160,8 @@ void MainWindow::buildControls() {
   setCentralWidget(client);
 
   const QFont text = ClassicFont(QStringLiteral("MS Sans Serif"), 12);
-  for (const QList<QWidget*>& texts : {buildOutputLine(client), buildEntryFields(client), buildSelectionLists(client)}) {
+  for (const QList<QWidget*>& texts :
+       {buildOutputLine(client), buildEntryFields(client), buildSelectionLists(client)}) {
     for (QWidget* widget : texts) {
       widget->setFont(text);
     }
@@ -173,9 +174,11 @@ void MainWindow::buildControls() {
 }
 
 QList<QWidget*> MainWindow::buildOutputLine(QWidget* client) {
-  QLabel* directoryLabel = AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
+  QLabel* directoryLabel =
+      AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
   directory_ = AddLabel(client, "Directory", QRect(96, 8, 425, 25), QString(), Qt::AlignLeft);
-  QLabel* fileLabel = AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
+  QLabel* fileLabel =
+      AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
   saveTo_ = AddLabel(client, "SaveTo", QRect(96, 40, 201, 25), QString(), Qt::AlignLeft);
   saveTo_->setWordWrap(true);
   saveTo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long name shows its first line
@@ -189,28 +192,31 @@ QList<QWidget*> MainWindow::buildOutputLine(QWidget* client) {
 QList<QWidget*> MainWindow::buildEntryFields(QWidget* client) {
   const QString numbersOnly = tr("(numbers only)");
   const QString heightTip = tr("(greater than .030)");
-  QLabel* label1 = AddLabel(client, "Label1", QRect(16, 120, 121, 25), tr("Starting Number"), Qt::AlignHCenter);
+  QLabel* label1 =
+      AddLabel(client, "Label1", QRect(16, 120, 121, 25), tr("Starting Number"), Qt::AlignHCenter);
   label1->setToolTip(numbersOnly);
   startingNumber_ = AddField(client, "StartingNumber", QRect(144, 120, 153, 26), numbersOnly);
-  QLabel* label2 =
-      AddLabel(client, "Label2", QRect(16, 160, 209, 25), tr("Number of Items to Engrave"), Qt::AlignRight);
+  QLabel* label2 = AddLabel(client, "Label2", QRect(16, 160, 209, 25),
+                            tr("Number of Items to Engrave"), Qt::AlignRight);
   label2->setToolTip(numbersOnly);
   numberofPlates_ = AddField(client, "NumberofPlates", QRect(232, 160, 65, 24), numbersOnly);
   numberofPlates_->setText(FromStd(kDefaultPlateCount));
-  QLabel* label4 = AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
+  QLabel* label4 =
+      AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
   label4->setToolTip(heightTip);
   txtheight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
   return {label1, startingNumber_, label2, numberofPlates_, label4, txtheight_};
 }
 
 QList<QWidget*> MainWindow::buildSelectionLists(QWidget* client) {
-  QLabel* depthLabel =
-      AddLabel(client, "Label5", QRect(64, 224, 161, 25), tr("Engraving Depth (in.)"), Qt::AlignRight);
+  QLabel* depthLabel = AddLabel(client, "Label5", QRect(64, 224, 161, 25),
+                                tr("Engraving Depth (in.)"), Qt::AlignRight);
   depth_ = AddList(client, "Depth", QRect(232, 224, 65, 24), kDepthItems);
-  QLabel* zsafeLabel =
-      AddLabel(client, "Label9", QRect(32, 256, 193, 25), tr("Safe Z Travel Distance (in.)"), Qt::AlignRight);
+  QLabel* zsafeLabel = AddLabel(client, "Label9", QRect(32, 256, 193, 25),
+                                tr("Safe Z Travel Distance (in.)"), Qt::AlignRight);
   zsafe_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kZsafeItems);
-  QLabel* feedLabel = AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"), Qt::AlignRight);
+  QLabel* feedLabel = AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"),
+                               Qt::AlignRight);
   feedrate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedrateItems);
   return {depthLabel, zsafeLabel, feedLabel, depth_, zsafe_, feedrate_};
 }
@@ -242,8 +248,10 @@ void MainWindow::buildOrientationFrame(QWidget* client) {
     option->setObjectName(QStringLiteral("Option%1").arg(row.number));
     option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
     orientationOptions_[static_cast<std::size_t>(row.number - 1)] = option;
-    orientationPictures_[static_cast<std::size_t>(row.number - 1)] = OrientationIllustration(row.number);
-    connect(option, &QRadioButton::clicked, this, [this, n = row.number] { onOrientationClicked(n); });
+    orientationPictures_[static_cast<std::size_t>(row.number - 1)] =
+        OrientationIllustration(row.number);
+    connect(option, &QRadioButton::clicked, this,
+            [this, n = row.number] { onOrientationClicked(n); });
   }
   xypicture_ = AddPicture(frame1_, "xypicture", QRect(72, 56, 129, 81));
 
@@ -269,7 +277,8 @@ void MainWindow::buildZDirectionFrame(QWidget* client) {
     option->setFont(zFont);
     zOptions_[i] = option;
     zPictures_[i] = ZIllustration(zOptions[i].second);
-    connect(option, &QRadioButton::clicked, this, [this, d = zOptions[i].second] { onZDirectionClicked(d); });
+    connect(option, &QRadioButton::clicked, this,
+            [this, d = zOptions[i].second] { onZDirectionClicked(d); });
   }
   zpicture_ = AddPicture(frame2_, "zpicture", QRect(48, 16, 153, 81));
 }
@@ -285,7 +294,8 @@ void MainWindow::connectControls() {
   connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
   connect(numberofPlates_, &QLineEdit::textChanged, this, &MainWindow::onNumberofPlatesChanged);
   connect(txtheight_, &QLineEdit::textChanged, this, &MainWindow::onTxtheightChanged);
-  connect(flipArcs_, &QCheckBox::clicked, this, [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
+  connect(flipArcs_, &QCheckBox::clicked, this,
+          [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(reset_, &QPushButton::clicked, this, &MainWindow::onResetClicked);
   connect(timer_, &QTimer::timeout, this, &MainWindow::onTimer);
@@ -297,7 +307,8 @@ void MainWindow::buildMenus() {
   saveAs->setObjectName(QStringLiteral("actionSaveAs"));
   QAction* jobLog = file->addAction(tr("Job Log..."), this, &MainWindow::showJobLog);
   jobLog->setObjectName(QStringLiteral("actionJobLog"));
-  QAction* digits = file->addAction(tr("Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
+  QAction* digits =
+      file->addAction(tr("Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   digits->setObjectName(QStringLiteral("actionFixedDigits"));
   QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
   exit->setObjectName(QStringLiteral("actionExit"));
@@ -317,8 +328,9 @@ void MainWindow::buildMenus() {
   for (const ProfileName& row : kProfileNames) {
     QAction* item = controllerMenu_->addAction(ControllerMenuCaption(row.profile));
     item->setCheckable(true);
-    item->setObjectName(QStringLiteral("actionController_") + QString::fromLatin1(row.name.data(),
-                                                                                   static_cast<qsizetype>(row.name.size())));
+    item->setObjectName(
+        QStringLiteral("actionController_") +
+        QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
     profiles->addAction(item);
     const ControllerProfile profile = row.profile;
     connect(item, &QAction::triggered, this, [this, profile] { onControllerChosen(profile); });
@@ -425,8 +437,9 @@ void MainWindow::showValidity(QLineEdit* field, bool valid) {
 void MainWindow::updateStart() {
   const JobSettings typed = entries();
   const std::string fileName = saveAsFormRemadeIfClosed()->fileName().toStdString();
-  const bool ready = !CheckReady({typed.startingnumber, typed.platecount, typed.textheight, typed.depth,
-                                  typed.feedrate, typed.zsafe, fileName, startvalid_, countvalid_, heightvalid_});
+  const bool ready =
+      !CheckReady({typed.startingnumber, typed.platecount, typed.textheight, typed.depth,
+                   typed.feedrate, typed.zsafe, fileName, startvalid_, countvalid_, heightvalid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   SetButtonColour(start_, ready ? kGreen : buttonFace_);
@@ -451,15 +464,18 @@ void MainWindow::onZDirectionClicked(ZDirection direction) {
 }
 
 QString MainWindow::refusal(JobProblem problem) const {
-  return tr("%1\n\n%2 Nothing was written.").arg(JobProblemMessage(problem), JobProblemAdvice(problem));
+  return tr("%1\n\n%2 Nothing was written.")
+      .arg(JobProblemMessage(problem), JobProblemAdvice(problem));
 }
 
 std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
   const QString path = FromStd(job.completefilelocation);
-  if (const std::optional<TargetProblem> problem = CheckOutputTarget(QFile::encodeName(path).toStdString())) {
-    const QString remedy = AnotherFolderHelps(*problem)
-                               ? tr("Choose another folder in File > Save As, then press START again.")
-                               : tr("Type another file name in File > Save As, then press START again.");
+  if (const std::optional<TargetProblem> problem =
+          CheckOutputTarget(QFile::encodeName(path).toStdString())) {
+    const QString remedy =
+        AnotherFolderHelps(*problem)
+            ? tr("Choose another folder in File > Save As, then press START again.")
+            : tr("Type another file name in File > Save As, then press START again.");
     return tr("%1\n\n%2 Nothing was written.").arg(TargetProblemText(*problem, path), remedy);
   }
   return std::nullopt;
@@ -501,8 +517,9 @@ void MainWindow::onStartClicked() {
       if (earlier.value().size() > 10) {
         jobs << tr("and %n more job(s)", nullptr, static_cast<int>(earlier.value().size() - 10));
       }
-      const QString numbers = range->first == range->last ? QString::number(range->first)
-                                                          : tr("%1 to %2").arg(range->first).arg(range->last);
+      const QString numbers = range->first == range->last
+                                  ? QString::number(range->first)
+                                  : tr("%1 to %2").arg(range->first).arg(range->last);
       auto* box = new QMessageBox(QMessageBox::Question, ProgramTitle(),
                                   tr("The numbers %1 were engraved before, by:\n\n%2\n\n"
                                      "Engrave these numbers again?")
@@ -516,12 +533,13 @@ void MainWindow::onStartClicked() {
       box->setEscapeButton(cancel);
       box->setAttribute(Qt::WA_DeleteOnClose);
       box->setWindowModality(Qt::ApplicationModal);
-      connect(box, &QMessageBox::buttonClicked, this, [this, box, again, job, ready](QAbstractButton* clicked) {
-        box->close();
-        if (clicked == again && !reset_->isVisible()) {
-          writeJob(job, ready, QString());
-        }
-      });
+      connect(box, &QMessageBox::buttonClicked, this,
+              [this, box, again, job, ready](QAbstractButton* clicked) {
+                box->close();
+                if (clicked == again && !reset_->isVisible()) {
+                  writeJob(job, ready, QString());
+                }
+              });
       box->show();
       return;
     }
@@ -529,7 +547,8 @@ void MainWindow::onStartClicked() {
   writeJob(job, ready, unchecked);
 }
 
-void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready, const QString& unchecked) {
+void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
+                          const QString& unchecked) {
   const QString raised = FromStd(ready.textheight);
   if (raised != txtheight_->text()) {
     txtheight_->setText(raised);
@@ -558,7 +577,8 @@ void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready, cons
   // The file is written first, its record added after it.
   QStringList notes;
   if (!unchecked.isEmpty()) {
-    notes << tr("The job log could not be read, so these numbers were not checked against earlier jobs: %1.")
+    notes << tr("The job log could not be read, so these numbers were not checked against earlier "
+                "jobs: %1.")
                  .arg(unchecked);
   }
   if (const std::optional<QString> notLogged = recordJob(job, ready)) {
@@ -581,8 +601,9 @@ std::optional<QString> MainWindow::recordJob(const JobSettings& job, const Prepa
     return tr("The job log was not updated: %1.").arg(LogProblemText(digest.error()));
   }
   auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::IfMissing);
-  const auto added = log ? log->Add(joblog::DescribeJob(job, ready, digest.value(), path.toStdString()))
-                         : joblog::LogResult<std::int64_t>(log.error());
+  const auto added =
+      log ? log->Add(joblog::DescribeJob(job, ready, digest.value(), path.toStdString()))
+          : joblog::LogResult<std::int64_t>(log.error());
   if (!added) {
     return tr("The job log was not updated: %1.").arg(LogProblemText(added.error()));
   }
@@ -592,8 +613,10 @@ std::optional<QString> MainWindow::recordJob(const JobSettings& job, const Prepa
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
   auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-  auto next = log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
-  startingNumber_->setPlaceholderText(next && next.value() ? tr("next: %1").arg(*next.value()) : QString());
+  auto next =
+      log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  startingNumber_->setPlaceholderText(next && next.value() ? tr("next: %1").arg(*next.value())
+                                                           : QString());
 }
 
 void MainWindow::showJobLog() {
@@ -615,11 +638,11 @@ void MainWindow::chooseFixedDigits() {
     widths << QString::number(digits);
   }
   bool chosen = false;
-  const QString width =
-      QInputDialog::getItem(this, tr("Fixed Number of Digits"),
-                            tr("Engrave every number with this many digits, padded with leading zeros\n"
-                               "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
-                            widths, settings_.digits == 0 ? 0 : settings_.digits - kMinFixedDigits + 1, false, &chosen);
+  const QString width = QInputDialog::getItem(
+      this, tr("Fixed Number of Digits"),
+      tr("Engrave every number with this many digits, padded with leading zeros\n"
+         "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
+      widths, settings_.digits == 0 ? 0 : settings_.digits - kMinFixedDigits + 1, false, &chosen);
   if (chosen) {
     setFixedDigits(width == widths.front() ? 0 : width.toInt());
   }
@@ -633,7 +656,8 @@ void MainWindow::setFixedDigits(int digits) {
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   const QString path = FromStd(settings_.completefilelocation);
-  const SaveResult saved = SaveInOneStep(path, [&job](std::ostream& out) { WriteProgram(out, job); });
+  const SaveResult saved =
+      SaveInOneStep(path, [&job](std::ostream& out) { WriteProgram(out, job); });
   if (!saved.problem) {
     return true;
   }
@@ -647,18 +671,20 @@ bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
   if (!reason.endsWith(QLatin1Char('.'))) {
     reason += QLatin1Char('.');
   }
-  *problem = tr("Could not write \"%1\": %2\n\n"
-                "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
-                "and the free space on the drive, then press START again.")
-                 .arg(file, reason);
+  *problem =
+      tr("Could not write \"%1\": %2\n\n"
+         "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
+         "and the free space on the drive, then press START again.")
+          .arg(file, reason);
   return false;
 }
 
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
 
 void MainWindow::lockInputs(bool locked) {
-  for (QWidget* input : std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_, zsafe_,
-                                                        depth_, txtheight_, feedrate_}) {
+  for (QWidget* input :
+       std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_, zsafe_,
+                                       depth_, txtheight_, feedrate_}) {
     input->setEnabled(!locked);
   }
   controllerMenu_->setEnabled(!locked);
@@ -678,7 +704,8 @@ void MainWindow::onTimer() {
 
 void MainWindow::onResetClicked() {
   reset_->hide();
-  for (QWidget* input : std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_}) {
+  for (QWidget* input :
+       std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_}) {
     input->setEnabled(true);
   }
   startingNumber_->clear();

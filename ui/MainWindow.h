@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
-#include <QList>
 #include <QString>
 #include <array>
 #include <filesystem>

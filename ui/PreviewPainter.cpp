@@ -64,7 +64,8 @@ QPainterPath StrokePath(const preview::Stroke& stroke, const PlateLayout& layout
     }
     const PixelPoint centre = layout.ToPixels(segment.centre);
     const double r = segment.radius * layout.scale;
-    const double start = std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
+    const double start =
+        std::atan2(segment.from.y - segment.centre.y, segment.from.x - segment.centre.x);
     path.arcTo(QRectF(centre.x - r, centre.y - r, 2.0 * r, 2.0 * r), Degrees(start),
                Degrees(preview::SweepAngle(segment)));
   }
@@ -125,7 +126,8 @@ void PaintPicture(QPainter& painter, const preview::PlatePicture& picture) {
   painter.restore();
 }
 
-void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const PlateLayout& layout) {
+void PaintPlate(QPainter& painter, const preview::PlatePreview& preview,
+                const PlateLayout& layout) {
   PaintPicture(painter, preview::DrawPicture(preview, layout));
 }
 

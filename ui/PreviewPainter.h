@@ -18,9 +18,11 @@ void PaintPicture(QPainter& painter, const preview::PlatePicture& picture);
 
 // Paints onto a canvas of layout.width x layout.height pixels, the caption line
 // included when the layout has one.
-void PaintPlate(QPainter& painter, const preview::PlatePreview& preview, const preview::PlateLayout& layout);
+void PaintPlate(QPainter& painter, const preview::PlatePreview& preview,
+                const preview::PlateLayout& layout);
 
 // The picture as an image of the given size.
-[[nodiscard]] QImage RenderPlate(const preview::PlatePreview& preview, QSize size, bool with_caption);
+[[nodiscard]] QImage RenderPlate(const preview::PlatePreview& preview, QSize size,
+                                 bool with_caption);
 
 }  // namespace serial_engraver

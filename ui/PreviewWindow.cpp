@@ -1,5 +1,6 @@
 #include "ui/PreviewWindow.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QBuffer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -22,18 +22,19 @@
 #include "Version.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
-#include "ui/ReasonMessages.h"
-#include "ui/SaveInOneStep.h"
 #include "ui/PreviewPainter.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
+#include "ui/SaveInOneStep.h"
 
 namespace serial_engraver {
 
 // The drawing itself, painted afresh at every size.
 class PlateCanvas : public QWidget {
  public:
-  PlateCanvas(const preview::PreviewOutcome& outcome, QWidget* parent) : QWidget(parent), outcome_(outcome) {
+  PlateCanvas(const preview::PreviewOutcome& outcome, QWidget* parent)
+      : QWidget(parent), outcome_(outcome) {
     setObjectName(QStringLiteral("PlateDrawing"));
     setMinimumSize(240, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -188,9 +189,7 @@ void PreviewWindow::refresh() {
   canvas_->update();
 }
 
-QString PreviewWindow::reasonText() const {
-  return NoDrawingMessage(outcome_.reason);
-}
+QString PreviewWindow::reasonText() const { return NoDrawingMessage(outcome_.reason); }
 
 QSize PreviewWindow::pictureSize() const {
   QSize size = canvas_->size();
@@ -211,24 +210,28 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     if (sentence.endsWith(QLatin1Char('.'))) {
       sentence.chop(1);
     }
-    *problem = tr("Could not save the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), sentence);
+    *problem =
+        tr("Could not save the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), sentence);
     return false;
   };
   const QSize size = pictureSize();
   QByteArray bytes;
   if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !RenderPlate(*outcome_.preview, size, true).save(&buffer, "PNG")) {
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !RenderPlate(*outcome_.preview, size, true).save(&buffer, "PNG")) {
       return failed(tr("PNG encoding failed"));
     }
   } else {
     const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
-  const SaveResult saved = SaveInOneStep(
-      path, [&bytes](std::ostream& out) { out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size())); });
+  const SaveResult saved = SaveInOneStep(path, [&bytes](std::ostream& out) {
+    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+  });
   if (saved.problem && saved.replaced) {
-    *problem = tr("The picture was saved to \"%1\", but %2.").arg(QDir::toNativeSeparators(path), *saved.problem);
+    *problem = tr("The picture was saved to \"%1\", but %2.")
+                   .arg(QDir::toNativeSeparators(path), *saved.problem);
     return false;
   }
   if (saved.problem) {
@@ -247,11 +250,11 @@ void PreviewWindow::onSaveClicked() {
   const QString svgFilter = tr("SVG picture (*.svg)");
   const QString pngFilter = tr("PNG picture (*.png)");
   const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-  const QString suggested =
-      QDir(folder).filePath(QStringLiteral("Plate-%1.svg").arg(FromStd(outcome_.preview->plate_number)));
+  const QString suggested = QDir(folder).filePath(
+      QStringLiteral("Plate-%1.svg").arg(FromStd(outcome_.preview->plate_number)));
   QString filter = svgFilter;
-  QString path = QFileDialog::getSaveFileName(this, tr("Save Picture"), suggested,
-                                              svgFilter + QStringLiteral(";;") + pngFilter, &filter);
+  QString path = QFileDialog::getSaveFileName(
+      this, tr("Save Picture"), suggested, svgFilter + QStringLiteral(";;") + pngFilter, &filter);
   if (path.isEmpty()) {
     return;
   }

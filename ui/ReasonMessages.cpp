@@ -44,30 +44,35 @@ QString JobProblemMessage(JobProblem problem) {
       return tr("The number of items to engrave is too large: one program can hold 0 to %1 plates.")
           .arg(kMaxPlateCount);
     case JobProblem::PlateNumberTooLong:
-      return tr("The last plate number would have %1 or more digits: plate numbers must stay below %2 "
+      return tr("The last plate number would have %1 or more digits: plate numbers must stay below "
+                "%2 "
                 "(at most %3 digits).")
           .arg(kMaxPlateNumberDigits + 1)
           .arg(kPlateNumberLimit)
           .arg(kMaxPlateNumberDigits);
     case JobProblem::NumberWiderThanDigits:
-      return tr("A plate number has more digits than the fixed number of digits: numbers are padded with "
-                "zeros to that width, never cut.");
+      return tr(
+          "A plate number has more digits than the fixed number of digits: numbers are padded with "
+          "zeros to that width, never cut.");
     case JobProblem::TextHeightTooLarge:
       break;
   }
-  return tr("The text height is too large: the digit height and the centring moves must stay below %1 inches.")
+  return tr("The text height is too large: the digit height and the centring moves must stay below "
+            "%1 inches.")
       .arg(FromStd(FixedText(kNumberTextLimit, 0)));
 }
 
 QString JobProblemAdvice(JobProblem problem) {
   switch (problem) {
     case JobProblem::PlateCountTooLarge:
-      return tr("Enter at most %1 in Number of Items to Engrave; write the rest in a second program.")
+      return tr("Enter at most %1 in Number of Items to Engrave; write the rest in a second "
+                "program.")
           .arg(kMaxPlateCount);
     case JobProblem::PlateNumberTooLong:
       return tr("Enter a smaller Starting Number or Number of Items to Engrave.");
     case JobProblem::NumberWiderThanDigits:
-      return tr("Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
+      return tr(
+          "Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
     case JobProblem::TextHeightTooLarge:
       break;
   }

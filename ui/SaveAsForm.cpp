@@ -35,10 +35,10 @@ bool IsUserVolume(const QString& rootPath, const QByteArray& fileSystemType) {
     return true;
   }
   // Kernel and memory file systems never hold a user's files.
-  static const QSet<QByteArray> pseudo{"autofs",   "binfmt_misc", "bpf",     "cgroup", "cgroup2", "configfs",
-                                       "debugfs",  "devpts",      "devtmpfs", "efivarfs", "fusectl",
-                                       "hugetlbfs", "mqueue",     "nsfs",    "proc",   "pstore",  "ramfs",
-                                       "securityfs", "sysfs",     "tmpfs",   "tracefs"};
+  static const QSet<QByteArray> pseudo{
+      "autofs", "binfmt_misc", "bpf",      "cgroup",     "cgroup2",   "configfs", "debugfs",
+      "devpts", "devtmpfs",    "efivarfs", "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
+      "proc",   "pstore",      "ramfs",    "securityfs", "sysfs",     "tmpfs",    "tracefs"};
   return UnderMountFolder(rootPath) && !pseudo.contains(fileSystemType);
 }
 
@@ -52,7 +52,8 @@ QList<DriveEntry> ListDrives() {
       continue;
     }
     const QString label = volume.name();
-    volumes.append({label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'), root});
+    volumes.append(
+        {label.isEmpty() ? root : root + QStringLiteral(" [") + label + QLatin1Char(']'), root});
   }
   return ArrangeDrives(home, volumes);
 }
@@ -65,18 +66,21 @@ QList<DriveEntry> ArrangeDrives(const QString& home, QList<DriveEntry> volumes) 
   // The root folder is always a drive, also where it is no mount point of its own
   // (a chroot, a container).
   const QString root = QStringLiteral("/");
-  if (home != root && std::none_of(volumes.begin(), volumes.end(),
-                                   [&root](const DriveEntry& volume) { return volume.root == root; })) {
+  if (home != root &&
+      std::none_of(volumes.begin(), volumes.end(),
+                   [&root](const DriveEntry& volume) { return volume.root == root; })) {
     volumes.prepend({root, root});
   }
-  QList<DriveEntry> drives{{home + QStringLiteral(" [") + SaveAsForm::tr("home") + QLatin1Char(']'), home}};
+  QList<DriveEntry> drives{
+      {home + QStringLiteral(" [") + SaveAsForm::tr("home") + QLatin1Char(']'), home}};
   drives.append(volumes);
   return drives;
 }
 
 SaveAsForm::SaveAsForm(OutputLocation& location, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       location_(location),
       drive_(new QComboBox(this)),
       dir_(new DirectoryList(this)),
@@ -216,7 +220,8 @@ void SaveAsForm::reportUnreadable(const QString& what, const QString& reason) {
           ? tr("No folder could be opened. Check the home folder and the mounted drives.")
           : tr("The folder \"%1\" stays chosen. Choose another drive or folder.")
                 .arg(QDir::toNativeSeparators(dir_->path()));
-  ShowProblem(isVisible() ? this : parentWidget(), title, opening + QStringLiteral("\n\n") + staying);
+  ShowProblem(isVisible() ? this : parentWidget(), title,
+              opening + QStringLiteral("\n\n") + staying);
 }
 
 int SaveAsForm::DriveIndexOf(const QString& folder) const {
@@ -224,7 +229,9 @@ int SaveAsForm::DriveIndexOf(const QString& folder) const {
   qsizetype longest = -1;
   for (int i = 0; i < drive_->count(); ++i) {
     const QString root = drive_->itemData(i, kRootRole).toString();
-    const bool inside = folder == root || folder.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+    const bool inside =
+        folder == root ||
+        folder.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
     if (inside && root.size() > longest) {
       best = i;
       longest = root.size();

@@ -23,7 +23,7 @@ namespace serial_engraver {
 
 // What START reads: the chosen folder and the full path of the output file.
 struct OutputLocation {
-  QString dirlocation;           // as the directory list reports it: "/" or a folder without trailing "/"
+  QString dirlocation;  // as the directory list reports it: "/" or a folder without trailing "/"
   QString completefilelocation;  // the folder, "/", the file name (two separators in the root)
 };
 

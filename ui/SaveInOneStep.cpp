@@ -43,7 +43,8 @@ SaveResult SaveInOneStep(const QString& path, const std::function<void(std::ostr
   // QSaveFile keeps the permissions; the owner and group are kept here, where allowed.
   if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
       ::fchown(file.handle(), existing.st_uid, existing.st_gid) != 0) {
-    [[maybe_unused]] const int ignored = ::fchown(file.handle(), static_cast<uid_t>(-1), existing.st_gid);
+    [[maybe_unused]] const int ignored =
+        ::fchown(file.handle(), static_cast<uid_t>(-1), existing.st_gid);
   }
   DeviceStreamBuffer buffer(file);
   std::ostream out(&buffer);
@@ -62,7 +63,8 @@ SaveResult SaveInOneStep(const QString& path, const std::function<void(std::ostr
     return Failed(reason);
   }
   if (file.size() != buffer.written()) {  // never commit a file the disk took only part of
-    const QString reason = Tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(buffer.written());
+    const QString reason =
+        Tr("only %1 of %2 bytes reached the disk").arg(file.size()).arg(buffer.written());
     file.cancelWriting();
     return Failed(reason);
   }
@@ -77,7 +79,8 @@ SaveResult SaveInOneStep(const QString& path, const std::function<void(std::ostr
     ::close(folderFd);
   }
   if (error != 0) {
-    return {Tr("its folder could not be flushed to disk (%1), so the new file may be lost if the power fails")
+    return {Tr("its folder could not be flushed to disk (%1), so the new file may be lost if the "
+               "power fails")
                 .arg(QString::fromLocal8Bit(std::strerror(error))),
             true};
   }

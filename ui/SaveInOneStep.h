@@ -21,6 +21,7 @@ struct SaveResult {
 // and puts the file in place. An existing file keeps its owner where the process
 // may set it. Exceptions other than stream failures thrown by write give their
 // message as the reason; nothing is changed then.
-[[nodiscard]] SaveResult SaveInOneStep(const QString& path, const std::function<void(std::ostream&)>& write);
+[[nodiscard]] SaveResult SaveInOneStep(const QString& path,
+                                       const std::function<void(std::ostream&)>& write);
 
 }  // namespace serial_engraver

@@ -20,7 +20,8 @@ void SelectionList::resizeEvent(QResizeEvent* event) {
 QItemSelectionModel::SelectionFlags SelectionList::selectionCommand(const QModelIndex& index,
                                                                     const QEvent* event) const {
   const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-  if (!index.isValid() || flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+  if (!index.isValid() ||
+      flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
     return QItemSelectionModel::NoUpdate;
   }
   return flags;

@@ -19,8 +19,8 @@ class SelectionList : public QListWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
-  [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                                     const QEvent* event) const override;
+  [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event) const override;
 };
 
 }  // namespace serial_engraver

@@ -31,7 +31,8 @@ class InterruptedWrites : public testing_support::ScratchFolderTest,
                           public testing::WithParamInterface<InterruptedCase> {};
 
 TEST_P(InterruptedWrites, LeaveTheOldFileAndNoTemporaryFile) {
-  const fs::path target = folder_ / std::string(250, 'p');  // a long name: the named fallback shortens its own
+  const fs::path target =
+      folder_ / std::string(250, 'p');  // a long name: the named fallback shortens its own
   std::ofstream(target, std::ios::binary) << "previous program";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -56,13 +57,14 @@ TEST_P(InterruptedWrites, LeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterruptedWrites,
-                         testing::Values(InterruptedCase{"UnnamedKilled", TemporaryKind::Unnamed, SIGKILL},
-                                         InterruptedCase{"UnnamedTerminated", TemporaryKind::Unnamed, SIGTERM},
-                                         InterruptedCase{"NamedInterrupted", TemporaryKind::Named, SIGINT},
-                                         InterruptedCase{"NamedTerminated", TemporaryKind::Named, SIGTERM},
-                                         InterruptedCase{"NamedHungUp", TemporaryKind::Named, SIGHUP}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedWrites,
+    testing::Values(InterruptedCase{"UnnamedKilled", TemporaryKind::Unnamed, SIGKILL},
+                    InterruptedCase{"UnnamedTerminated", TemporaryKind::Unnamed, SIGTERM},
+                    InterruptedCase{"NamedInterrupted", TemporaryKind::Named, SIGINT},
+                    InterruptedCase{"NamedTerminated", TemporaryKind::Named, SIGTERM},
+                    InterruptedCase{"NamedHungUp", TemporaryKind::Named, SIGHUP}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 using NamedTemporaryFile = testing_support::ScratchFolderTest;
 
@@ -70,7 +72,8 @@ using NamedTemporaryFile = testing_support::ScratchFolderTest;
 // own name, so the longest name the file system takes still works.
 TEST_F(NamedTemporaryFile, WritesTheLongestNameTheFileSystemAccepts) {
   const fs::path target = folder_ / std::string(255, 'n');
-  WriteFileAtomically(target, [](std::ostream& out) { out << "new program"; }, TemporaryKind::Named);
+  WriteFileAtomically(
+      target, [](std::ostream& out) { out << "new program"; }, TemporaryKind::Named);
   EXPECT_EQ(ReadWhole(target), "new program");
   EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
 }

@@ -62,34 +62,56 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     testing::Values(
         RefusalCase{"MissingStart", {"--count", "2"}, "the starting number is missing"},
-        RefusalCase{"StartWithALetter", {"--start", "12a", "--count", "2"}, "must be digits 0 to 9 only"},
-        RefusalCase{"NegativeStart", {"--start", "-5", "--count", "2"}, "must be digits 0 to 9 only"},
+        RefusalCase{
+            "StartWithALetter", {"--start", "12a", "--count", "2"}, "must be digits 0 to 9 only"},
+        RefusalCase{
+            "NegativeStart", {"--start", "-5", "--count", "2"}, "must be digits 0 to 9 only"},
         RefusalCase{"EmptyStart", {"--start", "", "--count", "2"}, "must be digits 0 to 9 only"},
         RefusalCase{"MissingCount", {"--start", "1"}, "the number of plates is missing"},
         RefusalCase{"CountWithALetter", {"--start", "1", "--count", "12x"}, "(0 to 32766)"},
         RefusalCase{"CountTooLarge", {"--start", "1", "--count", "32767"}, "0 to 32766 plates"},
-        RefusalCase{"LastPlateTooLong", {"--start", "999999999999999", "--count", "2"}, "at most 15 digits"},
-        RefusalCase{"HugeStart", {"--start", std::string(300, '9'), "--count", "1"}, "at most 15 digits"},
-        RefusalCase{"HeightTooLarge", {"--start", "1", "--count", "1", "--height", "9000000000000000"},
+        RefusalCase{"LastPlateTooLong",
+                    {"--start", "999999999999999", "--count", "2"},
+                    "at most 15 digits"},
+        RefusalCase{
+            "HugeStart", {"--start", std::string(300, '9'), "--count", "1"}, "at most 15 digits"},
+        RefusalCase{"HeightTooLarge",
+                    {"--start", "1", "--count", "1", "--height", "9000000000000000"},
                     "text height is too large"},
-        RefusalCase{"HeightWithAComma", {"--start", "1", "--count", "1", "--height", "0,125"}, "text height \"0,125\""},
-        RefusalCase{"HeightOnlyAPoint", {"--start", "1", "--count", "1", "--height", "."}, "text height \".\""},
-        RefusalCase{"HeightTwoPointsIsOnlyAPoint", {"--start", "1", "--count", "1", "--height", ".."}, "text height"},
-        RefusalCase{"HeightWithADigitAfterTheSecondPoint", {"--start", "1", "--count", "1", "--height", "1.2.3"},
+        RefusalCase{"HeightWithAComma",
+                    {"--start", "1", "--count", "1", "--height", "0,125"},
+                    "text height \"0,125\""},
+        RefusalCase{"HeightOnlyAPoint",
+                    {"--start", "1", "--count", "1", "--height", "."},
+                    "text height \".\""},
+        RefusalCase{"HeightTwoPointsIsOnlyAPoint",
+                    {"--start", "1", "--count", "1", "--height", ".."},
+                    "text height"},
+        RefusalCase{"HeightWithADigitAfterTheSecondPoint",
+                    {"--start", "1", "--count", "1", "--height", "1.2.3"},
                     "at most one decimal point among them"},
         RefusalCase{"ControlCharactersAreShownEscaped",
                     {"--start", "12\x1b[31mred\nline", "--count", "1"},
                     "the starting number \"12\\x1b[31mred\\nline\" must be"},
-        RefusalCase{"QuotesInAValueAreEscaped", {"--start", "1\"2", "--count", "1"}, "\"1\\\"2\" must be"},
-        RefusalCase{"ALongValueIsShortened", {"--start", "1", "--count", std::string(5000, 'x')},
+        RefusalCase{
+            "QuotesInAValueAreEscaped", {"--start", "1\"2", "--count", "1"}, "\"1\\\"2\" must be"},
+        RefusalCase{"ALongValueIsShortened",
+                    {"--start", "1", "--count", std::string(5000, 'x')},
                     "x...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" (5000 bytes) must be digits"},
-        RefusalCase{"UnknownOptionIsQuoted", {"--start", "1", "--count", "1", "--b\aell"}, "\"--b\\x07ell\""},
-        RefusalCase{"DepthNotInTheList", {"--start", "1", "--count", "1", "--depth", "0.002"}, ".001 .002"},
-        RefusalCase{"ZsafeNotInTheList", {"--start", "1", "--count", "1", "--zsafe", ".05"}, ".025 .050"},
+        RefusalCase{"UnknownOptionIsQuoted",
+                    {"--start", "1", "--count", "1", "--b\aell"},
+                    "\"--b\\x07ell\""},
+        RefusalCase{
+            "DepthNotInTheList", {"--start", "1", "--count", "1", "--depth", "0.002"}, ".001 .002"},
+        RefusalCase{
+            "ZsafeNotInTheList", {"--start", "1", "--count", "1", "--zsafe", ".05"}, ".025 .050"},
         RefusalCase{"FeedNotInTheList", {"--start", "1", "--count", "1", "--feed", "31"}, ".5 1 2"},
-        RefusalCase{"OrientationNine", {"--start", "1", "--count", "1", "--orientation", "9"}, "must be 1 to 8"},
+        RefusalCase{"OrientationNine",
+                    {"--start", "1", "--count", "1", "--orientation", "9"},
+                    "must be 1 to 8"},
         RefusalCase{"ZSideways", {"--start", "1", "--count", "1", "--z", "up"}, "plus or minus"},
-        RefusalCase{"UnknownOption", {"--start", "1", "--count", "1", "--depht", ".002"}, "unknown option"},
+        RefusalCase{
+            "UnknownOption", {"--start", "1", "--count", "1", "--depht", ".002"}, "unknown option"},
         RefusalCase{"OptionTwice", {"--start", "1", "--start", "2", "--count", "1"}, "given twice"},
         RefusalCase{"ValueMissing", {"--count", "1", "--start"}, "needs a value"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -114,7 +136,8 @@ TEST_F(CommandLine, ReplacesAnExistingFileWhole) {
   const auto result = RunCli({"--start", "1234", "--count", "2", "--output", target.string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.empty());
-  EXPECT_EQ(ReadWhole(target), ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  EXPECT_EQ(ReadWhole(target),
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ExpectFolderHolds({"job.gc"});
@@ -137,7 +160,8 @@ TEST_P(FailedWrites, ExitOneNamingThePathAndTheReason) {
   fs::create_directories(folder_ / "shared");
   fs::permissions(folder_ / "shared", fs::perms::all | fs::perms::sticky_bit);
   fs::create_symlink("../job.gc", folder_ / "shared" / "theirs.gc");
-  const bool others_link = ::lchown((folder_ / "shared" / "theirs.gc").c_str(), kNobody, kNogroup) == 0;
+  const bool others_link =
+      ::lchown((folder_ / "shared" / "theirs.gc").c_str(), kNobody, kNogroup) == 0;
   if (std::string(GetParam().name) == "LinkOfAnotherUserInASharedFolder" && !others_link) {
     GTEST_SKIP() << "giving a link to another user needs the superuser";
   }
@@ -166,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWrites,
     testing::Values(FailedWriteCase{"MissingFolder", "missing/job.gc", "does not exist"},
                     FailedWriteCase{"NameIsAFolder", "a folder", "is a folder"},
-                    FailedWriteCase{"FileUsedAsAFolder", "job.gc/job.gc", "is a file, not a folder"},
-                    FailedWriteCase{"FileUsedAsAFolderFurtherUp", "job.gc/more/job.gc", "is a file, not a folder"},
+                    FailedWriteCase{"FileUsedAsAFolder", "job.gc/job.gc",
+                                    "is a file, not a folder"},
+                    FailedWriteCase{"FileUsedAsAFolderFurtherUp", "job.gc/more/job.gc",
+                                    "is a file, not a folder"},
                     FailedWriteCase{"PathLongerThanTheSystemAllows", kLongPath.c_str(), "too long"},
                     FailedWriteCase{"NameLongerThanTheSystemAllows", kLongName.c_str(), "too long"},
                     FailedWriteCase{"LinkLoop", "loop1", "too many levels of symbolic links"},
@@ -182,7 +208,9 @@ TEST_F(CommandLine, RefusesToReplaceAFileThatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const auto result = RunCli({"--start", "1", "--count", "1", "--output", pipe.string()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("\"" + pipe.string() + "\": it is not a regular file"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("\"" + pipe.string() + "\": it is not a regular file"),
+            std::string::npos)
+      << result.err;
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
   ExpectFolderHolds({"pipe"});
 }
@@ -192,7 +220,8 @@ TEST_F(CommandLine, WritesThroughASymbolicLink) {
   fs::create_directories(folder_ / "programs");
   std::ofstream(folder_ / "programs" / "job.gc", std::ios::binary) << "previous program";
   fs::create_symlink(folder_ / "programs" / "job.gc", folder_ / "current.gc");
-  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
+  const auto result =
+      RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "current.gc")));
   EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
@@ -217,7 +246,8 @@ TEST_F(CommandLine, AFullDiskLeavesTheOldProgramAndNoTemporaryFile) {
 TEST_F(CommandLine, WritesThroughALinkToAFileNotMadeYet) {
   fs::create_directories(folder_ / "programs");
   fs::create_symlink("programs/job.gc", folder_ / "current.gc");
-  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
+  const auto result =
+      RunCli({"--start", "1234", "--count", "2", "--output", (folder_ / "current.gc").string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(fs::read_symlink(folder_ / "current.gc"), "programs/job.gc");
   EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
@@ -256,15 +286,18 @@ TEST_F(CommandLine, KeepsTheOwnerAndDropsSetIdBits) {
 // The write buffer is not on the stack: a small stack limit is enough.
 TEST_F(CommandLine, RunsWithASmallStack) {
   const fs::path target = folder_ / "job.gc";
-  const auto result = RunCli({"--start", "1234", "--count", "2", "--output", target.string()}, "ulimit -s 256;");
+  const auto result =
+      RunCli({"--start", "1234", "--count", "2", "--output", target.string()}, "ulimit -s 256;");
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(ReadWhole(target), ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  EXPECT_EQ(ReadWhole(target),
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
 }
 
 // The window's rule: full stops after the last digit are accepted and change nothing.
 TEST_F(CommandLine, FullStopsAfterTheHeightsDigitsChangeNothing) {
   const auto plain = RunCli({"--start", "7", "--count", "1", "--height", "1.2", "--output", "-"});
-  const auto dotted = RunCli({"--start", "7", "--count", "1", "--height", "1.2....", "--output", "-"});
+  const auto dotted =
+      RunCli({"--start", "7", "--count", "1", "--height", "1.2....", "--output", "-"});
   EXPECT_EQ(dotted.status, 0) << dotted.err;
   EXPECT_EQ(dotted.out, plain.out);
 }
@@ -277,7 +310,8 @@ struct StandardOutputCase {
   const char* message;
 };
 
-class StandardOutputFailures : public CommandLine, public testing::WithParamInterface<StandardOutputCase> {};
+class StandardOutputFailures : public CommandLine,
+                               public testing::WithParamInterface<StandardOutputCase> {};
 
 // Exit 1 with the program's own message, never an abort; a file named beside it stays as it was.
 TEST_P(StandardOutputFailures, ExitOneWithAMessage) {
@@ -298,35 +332,48 @@ TEST_P(StandardOutputFailures, ExitOneWithAMessage) {
   EXPECT_EQ(result.err.rfind("serial-engraver-cli: ", 0), 0U) << result.err;
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
   EXPECT_EQ(ReadWhole(picture), "previous picture");
-  ExpectFolderHolds(to_file ? std::vector<std::string>{"out.gc", "plate.svg"} : std::vector<std::string>{"plate.svg"});
+  ExpectFolderHolds(to_file ? std::vector<std::string>{"out.gc", "plate.svg"}
+                            : std::vector<std::string>{"plate.svg"});
 }
 
-const std::vector<std::string> kProgramToStandardOutput{"--start", "1", "--count", "5", "--output", "-"};
-const std::vector<std::string> kLargeProgramToStandardOutput{"--start", "1", "--count", "30000", "--output", "-"};
+const std::vector<std::string> kProgramToStandardOutput{"--start", "1",        "--count",
+                                                        "5",       "--output", "-"};
+const std::vector<std::string> kLargeProgramToStandardOutput{"--start", "1",        "--count",
+                                                             "30000",   "--output", "-"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StandardOutputFailures,
     testing::Values(
-        StandardOutputCase{"ProgramToAFullDisk", kProgramToStandardOutput, "", ">/dev/full", "No space left on device"},
-        StandardOutputCase{"ProgramToAClosedOutput", kProgramToStandardOutput, "", ">&-", "Bad file descriptor"},
-        StandardOutputCase{"ProgramPastTheFileSizeLimit", kLargeProgramToStandardOutput, "ulimit -f 8;",
-                           ">FILE", "File too large"},
-        StandardOutputCase{"ProgramToAFullDiskLeavesThePicture",
-                           {"--start", "1", "--count", "5", "--output", "-", "--preview", "PICTURE"},
+        StandardOutputCase{"ProgramToAFullDisk", kProgramToStandardOutput, "", ">/dev/full",
+                           "No space left on device"},
+        StandardOutputCase{"ProgramToAClosedOutput", kProgramToStandardOutput, "", ">&-",
+                           "Bad file descriptor"},
+        StandardOutputCase{"ProgramPastTheFileSizeLimit", kLargeProgramToStandardOutput,
+                           "ulimit -f 8;", ">FILE", "File too large"},
+        StandardOutputCase{
+            "ProgramToAFullDiskLeavesThePicture",
+            {"--start", "1", "--count", "5", "--output", "-", "--preview", "PICTURE"},
+            "",
+            ">/dev/full",
+            "could not write the program to standard output"},
+        StandardOutputCase{
+            "ProgramToAClosedOutputLeavesThePicture",
+            {"--start", "1", "--count", "5", "--output", "-", "--preview", "PICTURE"},
+            "",
+            ">&-",
+            "Bad file descriptor"},
+        StandardOutputCase{"PictureToAFullDisk",
+                           {"--start", "1", "--count", "1", "--preview", "-"},
                            "",
                            ">/dev/full",
-                           "could not write the program to standard output"},
-        StandardOutputCase{"ProgramToAClosedOutputLeavesThePicture",
-                           {"--start", "1", "--count", "5", "--output", "-", "--preview", "PICTURE"},
-                           "",
-                           ">&-",
-                           "Bad file descriptor"},
-        StandardOutputCase{"PictureToAFullDisk", {"--start", "1", "--count", "1", "--preview", "-"}, "", ">/dev/full",
                            "could not write the preview to standard output"},
-        StandardOutputCase{"HelpToAFullDisk", {"--help"}, "", ">/dev/full", "No space left on device"},
+        StandardOutputCase{
+            "HelpToAFullDisk", {"--help"}, "", ">/dev/full", "No space left on device"},
         StandardOutputCase{"HelpToAClosedOutput", {"--help"}, "", ">&-", "Bad file descriptor"},
-        StandardOutputCase{"VersionToAFullDisk", {"--version"}, "", ">/dev/full", "No space left on device"},
-        StandardOutputCase{"VersionToAClosedOutput", {"--version"}, "", ">&-", "Bad file descriptor"}),
+        StandardOutputCase{
+            "VersionToAFullDisk", {"--version"}, "", ">/dev/full", "No space left on device"},
+        StandardOutputCase{
+            "VersionToAClosedOutput", {"--version"}, "", ">&-", "Bad file descriptor"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CommandLine, HelpAndVersion) {

@@ -67,8 +67,8 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
       return "the texts differ only in their last bytes";
     }
     if (el != al || more_e != more_a) {
-      return "line " + std::to_string(line) + ": expected \"" + (more_e ? el : "<end>") + "\", got \"" +
-             (more_a ? al : "<end>") + "\"";
+      return "line " + std::to_string(line) + ": expected \"" + (more_e ? el : "<end>") +
+             "\", got \"" + (more_a ? al : "<end>") + "\"";
     }
   }
 }
@@ -85,19 +85,23 @@ void ExpectMatchesGolden(const std::string& golden_case, const std::string& actu
 
 class GoldenProgram : public testing::TestWithParam<std::string> {};
 
-TEST_P(GoldenProgram, IsWrittenByteForByte) { ExpectMatchesGolden(GetParam(), ProgramFor(GetParam())); }
+TEST_P(GoldenProgram, IsWrittenByteForByte) {
+  ExpectMatchesGolden(GetParam(), ProgramFor(GetParam()));
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenProgram, testing::ValuesIn(GoldenCases()), [](const auto& row) {
-  std::string name = row.param;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenProgram, testing::ValuesIn(GoldenCases()),
+                         [](const auto& row) {
+                           std::string name = row.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // A decimal-comma locale must not change a single byte.
 TEST(GoldenProgramUnderDecimalComma, IsUnchanged) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   // Fails rather than skips without the locale: scripts/setup generates it.
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the de_DE.UTF-8 locale is not installed";
   std::locale::global(std::locale("de_DE.UTF-8"));
   std::vector<std::string> programs;
   for (const std::string& golden_case : GoldenCases()) {

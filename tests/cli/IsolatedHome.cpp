@@ -12,7 +12,8 @@ namespace {
 class IsolatedHome {
  public:
   IsolatedHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "serial-engraver-home.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "serial-engraver-home.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       ::_exit(99);
     }

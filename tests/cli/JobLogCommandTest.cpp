@@ -28,10 +28,11 @@ class JobLogCommand : public testing_support::ScratchFolderTest {
   [[nodiscard]] fs::path LogFile() const { return folder_ / "log" / "jobs.sqlite"; }
 
   // A job into folder_/<file> with the log in the scratch folder.
-  testing_support::ProcessResult Job(const std::string& start, const std::string& count, const std::string& file,
-                                     std::vector<std::string> more = {}) {
-    std::vector<std::string> args{"--start", start, "--count", count, "--output", (folder_ / file).string(),
-                                  "--log", LogFile().string()};
+  testing_support::ProcessResult Job(const std::string& start, const std::string& count,
+                                     const std::string& file, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{
+        "--start",         start, "--count", count, "--output", (folder_ / file).string(), "--log",
+        LogFile().string()};
     args.insert(args.end(), more.begin(), more.end());
     return RunCli(args);
   }
@@ -70,7 +71,8 @@ TEST_P(LogCases, CheckAndRecordEveryJob) {
     const auto result = Job(step.start, step.count, step.file, step.more);
     EXPECT_EQ(result.status, step.status) << step.file << ": " << result.err;
     for (const std::string& part : step.said) {
-      EXPECT_NE(result.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << result.err;
+      EXPECT_NE(result.err.find(part), std::string::npos)
+          << "missing \"" << part << "\" in: " << result.err;
     }
     EXPECT_EQ(fs::exists(folder_ / step.file), step.written) << step.file;
   }
@@ -87,28 +89,49 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LogCases,
     testing::Values(
         LogCase{"FirstJobIsLogged", {{"1001", "10", "a.gc", {}, 0, {}, true}}, {"1001-1010"}},
-        LogCase{"OverlapRefusedNamingTheEarlierJob",
-                {{"1001", "10", "a.gc", {}, 0, {}, true},
-                 {"1005", "10", "b.gc", {}, 2, {"serials 1005 to 1014 were engraved before", "1001 to 1010 on 20", "a.gc", kRefused}, false}},
-                {"1001-1010"}},
+        LogCase{
+            "OverlapRefusedNamingTheEarlierJob",
+            {{"1001", "10", "a.gc", {}, 0, {}, true},
+             {"1005",
+              "10",
+              "b.gc",
+              {},
+              2,
+              {"serials 1005 to 1014 were engraved before", "1001 to 1010 on 20", "a.gc", kRefused},
+              false}},
+            {"1001-1010"}},
         LogCase{"EveryEarlierJobIsNamed",
                 {{"1001", "5", "a.gc", {}, 0, {}, true},
                  {"1006", "5", "b.gc", {}, 0, {}, true},
-                 {"1000", "20", "c.gc", {}, 2, {"by these jobs", "1001 to 1005", "1006 to 1010", "b.gc"}, false}},
+                 {"1000",
+                  "20",
+                  "c.gc",
+                  {},
+                  2,
+                  {"by these jobs", "1001 to 1005", "1006 to 1010", "b.gc"},
+                  false}},
                 {"1001-1005", "1006-1010"}},
         LogCase{"RepeatAllowedAndLoggedAgain",
                 {{"1001", "10", "a.gc", {}, 0, {}, true},
-                 {"1010", "1", "b.gc", {"--allow-repeat"}, 0, {"note: serials 1010 were engraved before"}, true}},
+                 {"1010",
+                  "1",
+                  "b.gc",
+                  {"--allow-repeat"},
+                  0,
+                  {"note: serials 1010 were engraved before"},
+                  true}},
                 {"1001-1010", "1010-1010"}},
         LogCase{"TheNextRangeIsNoRepeat",
                 {{"1001", "10", "a.gc", {}, 0, {}, true}, {"1011", "10", "b.gc", {}, 0, {}, true}},
                 {"1001-1010", "1011-1020"}},
         LogCase{"LeadingZerosAreNotEngravedNorLogged",
-                {{"0042", "2", "a.gc", {}, 0, {}, true}, {"43", "1", "b.gc", {}, 2, {"42 to 43"}, false}},
+                {{"0042", "2", "a.gc", {}, 0, {}, true},
+                 {"43", "1", "b.gc", {}, 2, {"42 to 43"}, false}},
                 {"42-43"}},
         LogCase{"NoLogKeepsTheJobOut", {{"1001", "10", "a.gc", {"--no-log"}, 0, {}, true}}, {}},
         LogCase{"NoLogIsStillChecked",
-                {{"1001", "10", "a.gc", {}, 0, {}, true}, {"1010", "1", "b.gc", {"--no-log"}, 2, {kRefused}, false}},
+                {{"1001", "10", "a.gc", {}, 0, {}, true},
+                 {"1010", "1", "b.gc", {"--no-log"}, 2, {kRefused}, false}},
                 {"1001-1010"}},
         LogCase{"NoPlatesNoCheck",
                 {{"1001", "10", "a.gc", {}, 0, {}, true}, {"1001", "0", "b.gc", {}, 0, {}, true}},
@@ -116,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogCommand, TheRecordHoldsTheSettingsAndTheDigestOfTheFileAsWritten) {
-  const auto result = Job("77", "3", "plates.gc", {"--height", ".25", "--depth", ".005", "--zsafe", ".100",
-                                                  "--feed", "20", "--orientation", "7", "--z", "minus", "--swap-arcs",
-                                                  "--controller", "grbl"});
+  const auto result =
+      Job("77", "3", "plates.gc",
+          {"--height", ".25", "--depth", ".005", "--zsafe", ".100", "--feed", "20", "--orientation",
+           "7", "--z", "minus", "--swap-arcs", "--controller", "grbl"});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto records = Logged();
   ASSERT_EQ(records.size(), 1U);
@@ -142,7 +166,8 @@ TEST_F(JobLogCommand, TheRecordHoldsTheSettingsAndTheDigestOfTheFileAsWritten) {
 }
 
 TEST_F(JobLogCommand, AProgramOnStandardOutputIsLoggedWithItsDigest) {
-  const auto result = RunCli({"--start", "5", "--count", "2", "--output", "-", "--log", LogFile().string()});
+  const auto result =
+      RunCli({"--start", "5", "--count", "2", "--output", "-", "--log", LogFile().string()});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto records = Logged();
   ASSERT_EQ(records.size(), 1U);
@@ -153,7 +178,8 @@ TEST_F(JobLogCommand, AProgramOnStandardOutputIsLoggedWithItsDigest) {
 TEST_F(JobLogCommand, ExportWritesTheWholeLogAsCsvNewestLast) {
   ASSERT_EQ(Job("1001", "10", "a.gc").status, 0);
   ASSERT_EQ(Job("1011", "5", "b,c.gc").status, 0);
-  const auto to_file = RunCli({"--log-export", (folder_ / "jobs.csv").string(), "--log", LogFile().string()});
+  const auto to_file =
+      RunCli({"--log-export", (folder_ / "jobs.csv").string(), "--log", LogFile().string()});
   ASSERT_EQ(to_file.status, 0) << to_file.err;
   const auto to_stdout = RunCli({"--log", LogFile().string(), "--log-export", "-"});
   ASSERT_EQ(to_stdout.status, 0) << to_stdout.err;
@@ -178,16 +204,18 @@ TEST_F(JobLogCommand, ExportOfAMissingLogIsTheHeaderAloneAndMakesNoLog) {
 TEST_F(JobLogCommand, ExportTakesNoJob) {
   const auto result = RunCli({"--log-export", "-", "--start", "1"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("--log-export writes the job log and exits"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("--log-export writes the job log and exits"), std::string::npos)
+      << result.err;
 }
 
 TEST_F(JobLogCommand, TenProcessesAtOnceAreAllLoggedAndNoneFindsTheLogLocked) {
   std::string script;
   for (int i = 0; i < 10; ++i) {
     const std::string n = std::to_string(i);
-    script += testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start " + std::to_string(1000 * (i + 1)) +
-              " --count 50 --output " + testing_support::ShellQuoted((folder_ / ("job" + n + ".gc")).string()) +
-              " --log " + testing_support::ShellQuoted(LogFile().string()) + " 2>" +
+    script += testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start " +
+              std::to_string(1000 * (i + 1)) + " --count 50 --output " +
+              testing_support::ShellQuoted((folder_ / ("job" + n + ".gc")).string()) + " --log " +
+              testing_support::ShellQuoted(LogFile().string()) + " 2>" +
               testing_support::ShellQuoted((folder_ / ("err" + n)).string()) + "; echo $? >" +
               testing_support::ShellQuoted((folder_ / ("status" + n)).string()) + " &\n";
   }
@@ -205,8 +233,10 @@ TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeLeavesTheProgramWrittenAndSaysSo
   std::ofstream(folder_ / "log") << "a file where the log's folder should be";
   const auto result = Job("1", "2", "a.gc");
   EXPECT_EQ(result.status, 3);
-  EXPECT_NE(result.err.find("the program was written, but the job log"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("was not updated: its folder could not be made"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("the program was written, but the job log"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("was not updated: its folder could not be made"), std::string::npos)
+      << result.err;
   EXPECT_NE(ReadWhole(folder_ / "a.gc").find("M30"), std::string::npos);
 }
 
@@ -216,11 +246,15 @@ TEST_F(JobLogCommand, ADamagedLogIsReportedLeftAsItIsAndTheProgramStillWritten) 
   std::ofstream(LogFile(), std::ios::binary) << garbage;
   const auto result = Job("1", "2", "a.gc");
   EXPECT_EQ(result.status, 3);
-  EXPECT_NE(result.err.find("could not be read, so these serials were not checked"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("was not updated: the log file is damaged"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("could not be read, so these serials were not checked"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("was not updated: the log file is damaged"), std::string::npos)
+      << result.err;
   EXPECT_NE(ReadWhole(folder_ / "a.gc").find("M30"), std::string::npos);
   EXPECT_TRUE(ReadWhole(LogFile()) == garbage) << "the damaged log was changed";
-  EXPECT_EQ(std::distance(fs::directory_iterator(LogFile().parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(LogFile().parent_path()), fs::directory_iterator()), 1);
   const auto exported = RunCli({"--log", LogFile().string(), "--log-export", "-"});
   EXPECT_EQ(exported.status, 1);
   EXPECT_NE(exported.err.find("the job log could not be read"), std::string::npos) << exported.err;
@@ -229,14 +263,16 @@ TEST_F(JobLogCommand, ADamagedLogIsReportedLeftAsItIsAndTheProgramStillWritten) 
 TEST_F(JobLogCommand, WithoutLogTheJobGoesIntoTheDataFolder) {
   const std::string before = std::getenv("XDG_DATA_HOME");
   ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-  const std::vector<std::string> args{"--start", "31", "--count", "1", "--output", (folder_ / "a.gc").string()};
+  const std::vector<std::string> args{"--start", "31",       "--count",
+                                      "1",       "--output", (folder_ / "a.gc").string()};
   const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;
   const ExitStatus status = RunCommandLine(views, out, err);
   ::setenv("XDG_DATA_HOME", before.c_str(), 1);
   EXPECT_EQ(status, ExitStatus::Written) << err.str();
-  auto log = joblog::JobLog::Open(folder_ / "data" / "serial-engraver" / "jobs.sqlite", joblog::Creation::Never);
+  auto log = joblog::JobLog::Open(folder_ / "data" / "serial-engraver" / "jobs.sqlite",
+                                  joblog::Creation::Never);
   ASSERT_TRUE(log.ok());
   ASSERT_EQ(log->All().value().size(), 1U);
   EXPECT_EQ(log->All().value()[0].first_serial, "31");

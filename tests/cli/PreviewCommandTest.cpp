@@ -97,8 +97,10 @@ TEST_P(PictureOfTheFirstPlate, IsWellFormedWithOnePathPerEngravedStroke) {
   // The caption names the first plate and its number.
   bool captioned = false;
   for (const XmlElement& element : document.elements) {
-    if (element.name == "text" && element.attributes.count("id") != 0 && element.attributes.at("id") == "caption") {
-      captioned = element.text.starts_with("Plate 1 of ") && element.text.find(": " + c.number + ";") != std::string::npos;
+    if (element.name == "text" && element.attributes.count("id") != 0 &&
+        element.attributes.at("id") == "caption") {
+      captioned = element.text.starts_with("Plate 1 of ") &&
+                  element.text.find(": " + c.number + ";") != std::string::npos;
     }
   }
   EXPECT_TRUE(captioned);
@@ -106,13 +108,15 @@ TEST_P(PictureOfTheFirstPlate, IsWellFormedWithOnePathPerEngravedStroke) {
 
 std::vector<PictureCase> PictureCases() {
   std::vector<PictureCase> cases;
-  static const char* const kOrientationNames[] = {"Orientation1", "Orientation2", "Orientation3", "Orientation4",
-                                                  "Orientation5", "Orientation6", "Orientation7", "Orientation8"};
+  static const char* const kOrientationNames[] = {"Orientation1", "Orientation2", "Orientation3",
+                                                  "Orientation4", "Orientation5", "Orientation6",
+                                                  "Orientation7", "Orientation8"};
   for (int orientation = 1; orientation <= 8; ++orientation) {
-    cases.push_back({kOrientationNames[orientation - 1],
-                     {"--start", "1234", "--count", "3", "--orientation", std::to_string(orientation)},
-                     "1234",
-                     true});
+    cases.push_back(
+        {kOrientationNames[orientation - 1],
+         {"--start", "1234", "--count", "3", "--orientation", std::to_string(orientation)},
+         "1234",
+         true});
   }
   cases.push_back({"TenDigitsSwappedArcsZMinus",
                    {"--start", "1234567890", "--count", "2", "--swap-arcs", "--z", "minus"},
@@ -134,9 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureOfTheFirstPlate, testing::ValuesIn(Pictur
 
 TEST_F(PreviewCommand, TheCheckerRefusesWhatIsNotWellFormed) {
   EXPECT_FALSE(CheckXml("<svg><path d=\"M 0 0\"/></svg>").problem.has_value());
-  for (const char* broken : {"<svg><g></svg>", "<svg a=\"1\" a=\"2\"/>", "<svg a=1/>", "<svg>&nbsp;</svg>",
-                             "<svg>a < b</svg>", "<svg/><svg/>", "<svg><!-- a -- b --></svg>", "text",
-                             "<svg>\x01</svg>", " <?xml version=\"1.0\"?><svg/>"}) {
+  for (const char* broken :
+       {"<svg><g></svg>", "<svg a=\"1\" a=\"2\"/>", "<svg a=1/>", "<svg>&nbsp;</svg>",
+        "<svg>a < b</svg>", "<svg/><svg/>", "<svg><!-- a -- b --></svg>", "text", "<svg>\x01</svg>",
+        " <?xml version=\"1.0\"?><svg/>"}) {
     EXPECT_TRUE(CheckXml(broken).problem.has_value()) << broken;
   }
 }
@@ -153,10 +158,11 @@ TEST_F(PreviewCommand, WithoutOutputWritesOnlyThePicture) {
 TEST_F(PreviewCommand, LeavesTheProgramByteForByteAsWithoutIt) {
   const fs::path picture = folder_ / "plate.svg";
   const fs::path program = folder_ / "job.gc";
-  const auto result =
-      RunCli({"--start", "1234", "--count", "2", "--preview", picture.string(), "--output", program.string()});
+  const auto result = RunCli({"--start", "1234", "--count", "2", "--preview", picture.string(),
+                              "--output", program.string()});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(ReadWhole(program), ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+  EXPECT_EQ(ReadWhole(program),
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
   EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc", "plate.svg"}));
 }
 
@@ -169,7 +175,8 @@ TEST_F(PreviewCommand, GoesToStandardOutputForADash) {
   EXPECT_TRUE(FolderHolds().empty());
 
   const fs::path program = folder_ / "job.gc";
-  const auto both = RunCli({"--start", "42", "--count", "1", "--preview", "-", "--output", program.string()});
+  const auto both =
+      RunCli({"--start", "42", "--count", "1", "--preview", "-", "--output", program.string()});
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(CutPaths(CheckXml(both.out)).size(), 2U);
   EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc"}));
@@ -223,21 +230,30 @@ TEST_P(PreviewRefusals, ExitTwoAndWriteNeitherFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewRefusals,
     testing::Values(
-        RefusalCase{"NoPlates", {"--start", "1", "--count", "0", "--preview", "PICTURE", "--output", "PROGRAM"},
+        RefusalCase{"NoPlates",
+                    {"--start", "1", "--count", "0", "--preview", "PICTURE", "--output", "PROGRAM"},
                     "engraves no plate"},
-        RefusalCase{"CountTooLarge", {"--start", "1", "--count", "32767", "--preview", "PICTURE"}, "0 to 32766 plates"},
-        RefusalCase{"LastPlateTooLong", {"--start", "999999999999999", "--count", "2", "--preview", "PICTURE"},
+        RefusalCase{"CountTooLarge",
+                    {"--start", "1", "--count", "32767", "--preview", "PICTURE"},
+                    "0 to 32766 plates"},
+        RefusalCase{"LastPlateTooLong",
+                    {"--start", "999999999999999", "--count", "2", "--preview", "PICTURE"},
                     "at most 15 digits"},
-        RefusalCase{"BothToStandardOutput", {"--start", "1", "--count", "1", "--preview", "-", "--output", "-"},
+        RefusalCase{"BothToStandardOutput",
+                    {"--start", "1", "--count", "1", "--preview", "-", "--output", "-"},
                     "cannot both go to standard output"},
-        RefusalCase{"PreviewWithoutAFileName", {"--start", "1", "--count", "1", "--preview", "/tmp/"},
+        RefusalCase{"PreviewWithoutAFileName",
+                    {"--start", "1", "--count", "1", "--preview", "/tmp/"},
                     "the file name is empty"},
-        RefusalCase{"PreviewWithoutAValue", {"--start", "1", "--count", "1", "--preview"}, "needs a value"},
-        RefusalCase{"PreviewOverTheProgram", {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM"},
+        RefusalCase{
+            "PreviewWithoutAValue", {"--start", "1", "--count", "1", "--preview"}, "needs a value"},
+        RefusalCase{"PreviewOverTheProgram",
+                    {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM"},
                     "name the same file"},
-        RefusalCase{"PreviewOverTheProgramByAnotherPath",
-                    {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM_AGAIN"},
-                    "name the same file"}),
+        RefusalCase{
+            "PreviewOverTheProgramByAnotherPath",
+            {"--start", "1", "--count", "1", "--output", "PROGRAM", "--preview", "PROGRAM_AGAIN"},
+            "name the same file"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // All or nothing: a picture that cannot be written leaves the program named with
@@ -246,8 +262,8 @@ TEST_F(PreviewCommand, AFailedPictureWriteExitsOneNamingThePathAndChangesNeither
   const fs::path program = folder_ / "keep.gc";
   std::ofstream(program, std::ios::binary) << "previous program";
   const fs::path picture = folder_ / "missing" / "plate.svg";
-  const auto result =
-      RunCli({"--start", "1", "--count", "1", "--output", program.string(), "--preview", picture.string()});
+  const auto result = RunCli({"--start", "1", "--count", "1", "--output", program.string(),
+                              "--preview", picture.string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(picture.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;

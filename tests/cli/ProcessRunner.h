@@ -40,7 +40,8 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 inline ProcessResult RunCli(const std::vector<std::string>& args, const std::string& prefix = "",
                             const std::string& out_redirect = "") {
   // Each run has its own scratch folder: CTest runs tests in parallel.
-  std::string pattern = (std::filesystem::temp_directory_path() / "serial-engraver-cli-run.XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "serial-engraver-cli-run.XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     return {};
   }
@@ -53,8 +54,9 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const std::str
   for (const std::string& arg : args) {
     command += " " + ShellQuoted(arg);
   }
-  command += " " + (out_redirect.empty() ? ">" + ShellQuoted((scratch / "out").string()) : out_redirect) + " 2>" +
-             ShellQuoted((scratch / "err").string());
+  command += " " +
+             (out_redirect.empty() ? ">" + ShellQuoted((scratch / "out").string()) : out_redirect) +
+             " 2>" + ShellQuoted((scratch / "err").string());
   const int raw = std::system(("sh -c " + ShellQuoted(command)).c_str());
   ProcessResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -25,14 +25,16 @@ class RefusalWordsSay : public testing::TestWithParam<WordsCase> {};
 
 TEST_P(RefusalWordsSay, TheirEnglishText) { EXPECT_EQ(GetParam().words, GetParam().expected); }
 
-const std::string kTooMany = "The number of items to engrave is too large: one program can hold 0 to 32766 plates.";
+const std::string kTooMany =
+    "The number of items to engrave is too large: one program can hold 0 to 32766 plates.";
 const std::string kTooLong =
-    "The last plate number would have 16 or more digits: plate numbers must stay below 1000000000000000 "
+    "The last plate number would have 16 or more digits: plate numbers must stay below "
+    "1000000000000000 "
     "(at most 15 digits).";
 const std::string kTooHigh =
-    "The text height is too large: the digit height and the centring moves must stay below 1000000000000000 "
+    "The text height is too large: the digit height and the centring moves must stay below "
+    "1000000000000000 "
     "inches.";
-
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalWordsSay,
@@ -42,17 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"TextHeightTooLarge", JobProblemWords(JobProblem::TextHeightTooLarge), kTooHigh},
         WordsCase{"OnlyTheLongNumberHasAdvice", JobProblemAdvice(JobProblem::PlateNumberTooLong),
                   "Give a smaller --start or --count."},
-        WordsCase{"TooManyPlatesNeedsNoAdvice", JobProblemAdvice(JobProblem::PlateCountTooLarge), ""},
+        WordsCase{"TooManyPlatesNeedsNoAdvice", JobProblemAdvice(JobProblem::PlateCountTooLarge),
+                  ""},
         WordsCase{"PreviewOfARefusedJob",
                   NoDrawingWords(NoDrawingReason::Because(JobProblem::TextHeightTooLarge)),
                   "START would refuse this job. " + kTooHigh},
         WordsCase{"PreviewOfNoPlates", NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlates)),
                   "The Number of Items to Engrave is 0: the program engraves no plate."},
-        WordsCase{"PreviewWithoutAPlateBlock", NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlateBlock)),
+        WordsCase{"PreviewWithoutAPlateBlock",
+                  NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlateBlock)),
                   "The program for this plate has no plate block to draw."},
         WordsCase{"PreviewNotDrawn", NoDrawingWords(NoDrawingReason::NotDrawn("line 7: G7")),
                   "The program for this plate could not be drawn: line 7: G7"},
-        WordsCase{"PreviewNotReady", NoDrawingWords(NoDrawingReason::Because(NotReady::HeightMissing)),
+        WordsCase{"PreviewNotReady",
+                  NoDrawingWords(NoDrawingReason::Because(NotReady::HeightMissing)),
                   "Type a Text Height, such as .124."},
         WordsCase{"NoStartingNumber", NotReadyWords(NotReady::StartingNumberMissing),
                   "Type a Starting Number to see its plate."},
@@ -64,8 +69,9 @@ TEST(RefusalWords, EveryReasonStartIsNotReadyHasItsOwnWords) {
   std::set<std::string> words;
   for (const NotReady reason :
        {NotReady::StartingNumberInvalid, NotReady::StartingNumberMissing, NotReady::CountInvalid,
-        NotReady::CountMissing, NotReady::HeightInvalid, NotReady::HeightMissing, NotReady::DepthMissing,
-        NotReady::FeedrateMissing, NotReady::SafeZMissing, NotReady::FileNameMissing}) {
+        NotReady::CountMissing, NotReady::HeightInvalid, NotReady::HeightMissing,
+        NotReady::DepthMissing, NotReady::FeedrateMissing, NotReady::SafeZMissing,
+        NotReady::FileNameMissing}) {
     words.insert(NotReadyWords(reason));
   }
   EXPECT_EQ(words.size(), 10U);

@@ -15,7 +15,8 @@ namespace serial_engraver::testing_support {
 class ScratchFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "serial-engraver-test.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "serial-engraver-test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }

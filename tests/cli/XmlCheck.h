@@ -19,8 +19,8 @@ namespace serial_engraver::testing_support {
 struct XmlElement {
   std::string name;
   std::map<std::string, std::string> attributes;  // values with references resolved
-  std::vector<std::string> ancestors;              // names from the root down, without this one
-  std::string text;                                // character data directly inside it
+  std::vector<std::string> ancestors;             // names from the root down, without this one
+  std::string text;                               // character data directly inside it
 };
 
 struct XmlDocument {
@@ -61,7 +61,9 @@ class XmlChecker {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
            static_cast<unsigned char>(c) >= 0x80;
   }
-  static bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+  static bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
   static void CheckChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
@@ -103,8 +105,9 @@ class XmlChecker {
     if (name.size() >= 2 && name[0] == '#') {
       const bool hex = name[1] == 'x';
       const std::string_view digits = name.substr(hex ? 2 : 1);
-      if (!digits.empty() && digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") ==
-                                 std::string_view::npos) {
+      if (!digits.empty() &&
+          digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") ==
+              std::string_view::npos) {
         return "?";  // the character itself does not matter here
       }
     }
@@ -126,7 +129,8 @@ class XmlChecker {
   void ProcessingInstruction() {
     Expect("<?");
     const std::string target = Name();
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l') {
+    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+        (target[2] | 0x20) == 'l') {
       Fail("an XML declaration that is not at the very start");
     }
     const std::size_t end = text_.find("?>", at_);

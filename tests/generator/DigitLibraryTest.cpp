@@ -17,7 +17,8 @@ namespace {
 using testing_support::ProgramLines;
 
 // The lines after the end section "G90 M30", ";", ";", ";" of a job without plates.
-std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plus, bool swapped = false) {
+std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plus,
+                                 bool swapped = false) {
   JobSettings settings = testing_support::DefaultJob("1", "0");
   ApplyOrientation(settings, orientation);
   ApplyZDirection(settings, z);
@@ -48,9 +49,10 @@ std::vector<std::string> Block(const std::vector<std::string>& library, const st
 
 TEST(DigitLibrary, OrientationTwoDigitOneLineByLine) {
   EXPECT_EQ(Block(Library(2), "O21"),
-            (std::vector<std::string>{"O21", "G91 G0 X+0.031 Y+0.031", "G91 G0 Z+0.052", "G91 G1 X+0.031 Y-0.031",
-                                      "G91 G1 X-0.124", "G91 G1 Y+0.031", "G91 G1 Y-0.062", "G91 G0 Z-0.052",
-                                      "G91 G0 X+0.062 Y+0.031", "G90 M99"}));
+            (std::vector<std::string>{"O21", "G91 G0 X+0.031 Y+0.031", "G91 G0 Z+0.052",
+                                      "G91 G1 X+0.031 Y-0.031", "G91 G1 X-0.124", "G91 G1 Y+0.031",
+                                      "G91 G1 Y-0.062", "G91 G0 Z-0.052", "G91 G0 X+0.062 Y+0.031",
+                                      "G90 M99"}));
 }
 
 TEST(DigitLibrary, HasTenBlocksSeparatedByASpaceLine) {
@@ -97,13 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DigitLibraryLine,
     testing::Values(
         LineCase{"ZeroStartsUpAndAlong", 2, P, false, "O20", 1, "G91 G0 X+0.031 Y-0.031"},
-        LineCase{"ZeroFirstArcClockwiseProper", 2, P, false, "O20", 4, "G91 G2 X-0.031 Y+0.031 R0.031"},
-        LineCase{"TwoFourthArcCounterClockwise", 2, P, false, "O22", 6, "G91 G3 X-0.031 Y+0.031 R0.031"},
+        LineCase{"ZeroFirstArcClockwiseProper", 2, P, false, "O20", 4,
+                 "G91 G2 X-0.031 Y+0.031 R0.031"},
+        LineCase{"TwoFourthArcCounterClockwise", 2, P, false, "O22", 6,
+                 "G91 G3 X-0.031 Y+0.031 R0.031"},
         LineCase{"TwoThirdArcClockwise", 2, P, false, "O22", 5, "G91 G2 X-0.031 Y+0.031 R0.031"},
         LineCase{"UpAxisYWrittenFirst", 5, P, false, "O50", 1, "G91 G0 Y+0.031 X+0.031"},
         LineCase{"MirroredUsesOtherCode", 1, P, false, "O10", 4, "G91 G3 X-0.031 Y-0.031 R0.031"},
         LineCase{"TickedBoxSwapsClockwise", 2, P, true, "O20", 4, "G91 G3 X-0.031 Y+0.031 R0.031"},
-        LineCase{"TickedBoxSwapsCounterClockwise", 2, P, true, "O22", 6, "G91 G2 X-0.031 Y+0.031 R0.031"},
+        LineCase{"TickedBoxSwapsCounterClockwise", 2, P, true, "O22", 6,
+                 "G91 G2 X-0.031 Y+0.031 R0.031"},
         LineCase{"ZMinusPlunges", 2, M, false, "O20", 2, "G91 G0 Z-0.052"},
         LineCase{"ZMinusRetracts", 2, M, false, "O21", 7, "G91 G0 Z+0.052"},
         LineCase{"EightStartsWithThePlunge", 2, P, false, "O28", 1, "G91 G0 Z+0.052"},

@@ -25,21 +25,55 @@ namespace {
 
 // GRBL 1.1's supported G and M codes, by modal group; "non-modal" may repeat
 // neither. Codes as written after the letter.
-const std::map<std::string, std::string> kGroupOfCode = {
-    {"G0", "motion"},      {"G1", "motion"},      {"G2", "motion"},      {"G3", "motion"},
-    {"G38.2", "motion"},   {"G38.3", "motion"},   {"G38.4", "motion"},   {"G38.5", "motion"},
-    {"G80", "motion"},     {"G17", "plane"},      {"G18", "plane"},      {"G19", "plane"},
-    {"G90", "distance"},   {"G91", "distance"},   {"G91.1", "arc IJK distance"},
-    {"G93", "feed mode"},  {"G94", "feed mode"},  {"G20", "units"},      {"G21", "units"},
-    {"G40", "cutter compensation"},               {"G43.1", "tool length"}, {"G49", "tool length"},
-    {"G54", "coordinate system"}, {"G55", "coordinate system"}, {"G56", "coordinate system"},
-    {"G57", "coordinate system"}, {"G58", "coordinate system"}, {"G59", "coordinate system"},
-    {"G61", "control mode"}, {"G4", "non-modal"},  {"G10", "non-modal"},  {"G28", "non-modal"},
-    {"G28.1", "non-modal"}, {"G30", "non-modal"},  {"G30.1", "non-modal"}, {"G53", "non-modal"},
-    {"G92", "non-modal"},  {"G92.1", "non-modal"}, {"M0", "stopping"},    {"M1", "stopping"},
-    {"M2", "stopping"},    {"M30", "stopping"},   {"M3", "spindle"},     {"M4", "spindle"},
-    {"M5", "spindle"},     {"M7", "coolant"},     {"M8", "coolant"},     {"M9", "coolant"},
-    {"M56", "override control"}};
+const std::map<std::string, std::string> kGroupOfCode = {{"G0", "motion"},
+                                                         {"G1", "motion"},
+                                                         {"G2", "motion"},
+                                                         {"G3", "motion"},
+                                                         {"G38.2", "motion"},
+                                                         {"G38.3", "motion"},
+                                                         {"G38.4", "motion"},
+                                                         {"G38.5", "motion"},
+                                                         {"G80", "motion"},
+                                                         {"G17", "plane"},
+                                                         {"G18", "plane"},
+                                                         {"G19", "plane"},
+                                                         {"G90", "distance"},
+                                                         {"G91", "distance"},
+                                                         {"G91.1", "arc IJK distance"},
+                                                         {"G93", "feed mode"},
+                                                         {"G94", "feed mode"},
+                                                         {"G20", "units"},
+                                                         {"G21", "units"},
+                                                         {"G40", "cutter compensation"},
+                                                         {"G43.1", "tool length"},
+                                                         {"G49", "tool length"},
+                                                         {"G54", "coordinate system"},
+                                                         {"G55", "coordinate system"},
+                                                         {"G56", "coordinate system"},
+                                                         {"G57", "coordinate system"},
+                                                         {"G58", "coordinate system"},
+                                                         {"G59", "coordinate system"},
+                                                         {"G61", "control mode"},
+                                                         {"G4", "non-modal"},
+                                                         {"G10", "non-modal"},
+                                                         {"G28", "non-modal"},
+                                                         {"G28.1", "non-modal"},
+                                                         {"G30", "non-modal"},
+                                                         {"G30.1", "non-modal"},
+                                                         {"G53", "non-modal"},
+                                                         {"G92", "non-modal"},
+                                                         {"G92.1", "non-modal"},
+                                                         {"M0", "stopping"},
+                                                         {"M1", "stopping"},
+                                                         {"M2", "stopping"},
+                                                         {"M30", "stopping"},
+                                                         {"M3", "spindle"},
+                                                         {"M4", "spindle"},
+                                                         {"M5", "spindle"},
+                                                         {"M7", "coolant"},
+                                                         {"M8", "coolant"},
+                                                         {"M9", "coolant"},
+                                                         {"M56", "override control"}};
 
 // GRBL's line buffer holds 80 characters including the end of the string.
 constexpr std::size_t kLineBuffer = 80;
@@ -251,7 +285,8 @@ TEST_P(GrblRules, HoldOnEveryLineOfTheWholeFile) {
   checker.Finish();
 
   for (const Rule& rule : kRules) {
-    EXPECT_EQ(checker.broken.count(rule.name), 0U) << rule.name << ": " << checker.broken[rule.name];
+    EXPECT_EQ(checker.broken.count(rule.name), 0U)
+        << rule.name << ": " << checker.broken[rule.name];
   }
   EXPECT_TRUE(checker.ends_with_line_end);
   EXPECT_EQ(checker.first_line, "G20 G17 G90 G94");
@@ -277,14 +312,18 @@ TEST(GrblRuleTable, RefusesLinesGrblRejects) {
     }
     return names;
   };
-  EXPECT_EQ(broken("G91 M98 P21"), (std::vector<std::string>{"OnlyDocumentedWords", "NoSubProgramWords"}));
+  EXPECT_EQ(broken("G91 M98 P21"),
+            (std::vector<std::string>{"OnlyDocumentedWords", "NoSubProgramWords"}));
   EXPECT_EQ(broken("O20"), (std::vector<std::string>{"OnlyDocumentedWords", "NoSubProgramWords"}));
   EXPECT_EQ(broken("G0 G1 X1"), (std::vector<std::string>{"AtMostOneWordOfEachModalGroup"}));
   EXPECT_EQ(broken("G90 G91"), (std::vector<std::string>{"AtMostOneWordOfEachModalGroup"}));
-  EXPECT_EQ(broken("X" + std::string(80, '1')), (std::vector<std::string>{"FitsTheLineBufferWithoutSpacesAndComments"}));
+  EXPECT_EQ(broken("X" + std::string(80, '1')),
+            (std::vector<std::string>{"FitsTheLineBufferWithoutSpacesAndComments"}));
   EXPECT_EQ(broken("G0 X1 (" + std::string(100, 'c') + ")"), (std::vector<std::string>{}));
-  EXPECT_EQ(broken(";1234"), (std::vector<std::string>{"OnlyDocumentedWords", "CommentsOnlyInParenthesesAndClosed"}));
-  EXPECT_EQ(broken("G90 M0\r"), (std::vector<std::string>{"OnlyDocumentedWords", "PrintableAsciiEndedByLfAlone"}));
+  EXPECT_EQ(broken(";1234"), (std::vector<std::string>{"OnlyDocumentedWords",
+                                                       "CommentsOnlyInParenthesesAndClosed"}));
+  EXPECT_EQ(broken("G90 M0\r"),
+            (std::vector<std::string>{"OnlyDocumentedWords", "PrintableAsciiEndedByLfAlone"}));
   EXPECT_EQ(broken("G91 G2 X-0.031 Y+0.031 R0.031"), (std::vector<std::string>{}));
 }
 

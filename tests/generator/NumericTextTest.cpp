@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{"NegativeKeepsItsSign", -0.25, 2, TrailingZeros::Kept, "-0.25"},
                     FixedCase{"PictureDropsZeros", 0.5, 6, TrailingZeros::Dropped, "0.5"},
                     FixedCase{"PictureDropsALonePoint", 2.0, 2, TrailingZeros::Dropped, "2"},
-                    FixedCase{"PictureNegativeZeroIsZero", -0.0000001, 6, TrailingZeros::Dropped, "0"},
+                    FixedCase{"PictureNegativeZeroIsZero", -0.0000001, 6, TrailingZeros::Dropped,
+                              "0"},
                     FixedCase{"WholeZerosStay", 100.0, 2, TrailingZeros::Dropped, "100"},
                     FixedCase{"MessageLengths", 0.30000000004, 4, TrailingZeros::Kept, "0.3000"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -81,17 +82,16 @@ TEST_P(RoundHalfEvenRounds, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundHalfEven(GetParam().value, GetParam().decimals), GetParam().rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundHalfEvenRounds,
-    testing::Values(RoundCase{"ExactHalfDownToEven", 0.05 / 4, 3, 0.012},
-                    RoundCase{"ExactHalfUpToEven", 0.07 / 4, 3, 0.018},
-                    RoundCase{"QuarterOfPointTwoFive", 0.25 / 4, 3, 0.062},
-                    RoundCase{"AboveHalfGoesUp", 0.126 / 4, 3, 0.032},
-                    RoundCase{"BelowHalfGoesDown", 0.124 / 4, 3, 0.031},
-                    RoundCase{"WholeValueUnchanged", 0.25, 3, 0.25},
-                    RoundCase{"FourDecimals", 0.12345, 4, 0.1234},
-                    RoundCase{"Zero", 0.0, 3, 0.0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEvenRounds,
+                         testing::Values(RoundCase{"ExactHalfDownToEven", 0.05 / 4, 3, 0.012},
+                                         RoundCase{"ExactHalfUpToEven", 0.07 / 4, 3, 0.018},
+                                         RoundCase{"QuarterOfPointTwoFive", 0.25 / 4, 3, 0.062},
+                                         RoundCase{"AboveHalfGoesUp", 0.126 / 4, 3, 0.032},
+                                         RoundCase{"BelowHalfGoesDown", 0.124 / 4, 3, 0.031},
+                                         RoundCase{"WholeValueUnchanged", 0.25, 3, 0.25},
+                                         RoundCase{"FourDecimals", 0.12345, 4, 0.1234},
+                                         RoundCase{"Zero", 0.0, 3, 0.0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct LeadingCase {
   const char* name;
@@ -111,10 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LeadingCase{"TrailingZeros", "1.000", 1.0},
                     LeadingCase{"SecondPointEndsIt", "1.2.", 1.2},
                     LeadingCase{"TwoPointsAfterDigits", "12..", 12.0},
-                    LeadingCase{"PointAtEnd", "1.", 1.0},
-                    LeadingCase{"LeadingZeros", "0042", 42.0},
-                    LeadingCase{"Empty", "", 0.0},
-                    LeadingCase{"OnlyAPoint", ".", 0.0},
+                    LeadingCase{"PointAtEnd", "1.", 1.0}, LeadingCase{"LeadingZeros", "0042", 42.0},
+                    LeadingCase{"Empty", "", 0.0}, LeadingCase{"OnlyAPoint", ".", 0.0},
                     LeadingCase{"OnlyPoints", "...", 0.0},
                     LeadingCase{"FourHundredDigitsIsHuge", std::string(400, '9'), HUGE_VAL},
                     LeadingCase{"TinyFractionIsZero", "." + std::string(400, '0') + "1", 0.0}),
@@ -125,7 +123,8 @@ TEST(NumericTextUnderDecimalCommaLocale, StillUsesFullStops) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   // Fails rather than skips without the locale: scripts/setup generates it.
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the de_DE.UTF-8 locale is not installed";
   std::locale::global(std::locale("de_DE.UTF-8"));
   const std::string text = NumberText(0.052);
   const std::string fixed = FixedText(0.5, 3);

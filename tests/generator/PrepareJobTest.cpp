@@ -13,7 +13,9 @@
 namespace serial_engraver {
 namespace {
 
-PreparedJob Prepared(const JobSettings& entries) { return std::get<PreparedJob>(PrepareJob(entries)); }
+PreparedJob Prepared(const JobSettings& entries) {
+  return std::get<PreparedJob>(PrepareJob(entries));
+}
 
 JobSettings Entries(const char* height) {
   JobSettings entries;
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeightCase{"HalfRoundsUpToEven", ".07", "0.018", "0.036", "0.072", "0.072"},
                     HeightCase{"OneInch", "1", "0.25", "0.5", "1", "1"},
                     HeightCase{"RequestBetweenSteps", ".126", "0.032", "0.064", "0.128", "0.128"},
-                    HeightCase{"SecondPointReadByLeadingNumber", "1.2.", "0.3", "0.6", "1.2", "1.2"},
+                    HeightCase{"SecondPointReadByLeadingNumber", "1.2.", "0.3", "0.6", "1.2",
+                               "1.2"},
                     HeightCase{"TwoPointsAfterDigits", "12..", "3", "6", "12", "12"}),
     [](const auto& row) { return std::string(row.param.name); });
 

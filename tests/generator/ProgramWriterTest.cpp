@@ -15,8 +15,8 @@ namespace serial_engraver {
 namespace {
 
 using testing_support::DefaultJob;
-using testing_support::ProgramText;
 using testing_support::ProgramLines;
+using testing_support::ProgramText;
 
 TEST(ProgramFile, EveryLineIsPrintableAsciiEndedByCrLf) {
   const std::string text = ProgramText(DefaultJob("98", "3"));
@@ -34,7 +34,8 @@ TEST(ProgramFile, EveryLineIsPrintableAsciiEndedByCrLf) {
     }
   }
   const auto lines = toolpath::SplitLines(text);
-  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return l.empty(); }));
+  EXPECT_TRUE(
+      std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return l.empty(); }));
 }
 
 struct CountCase {
@@ -73,7 +74,8 @@ TEST(ProgramFile, NumbersCrossingADigitCountRecentre) {
       lead_moves.push_back(lines[i + 1]);
     }
   }
-  EXPECT_EQ(lead_moves, (std::vector<std::string>{"G91 G0 Y+0.062", "G91 G0 Y+0.062", "G91 G0 Y+0.124"}));
+  EXPECT_EQ(lead_moves,
+            (std::vector<std::string>{"G91 G0 Y+0.062", "G91 G0 Y+0.062", "G91 G0 Y+0.124"}));
 }
 
 TEST(ProgramFile, EveryCalledDigitHasItsBlock) {

@@ -24,7 +24,9 @@ inline JobSettings DefaultJob(std::string start, std::string count) {
 }
 
 // The job as START prepares it; the entries must be within the limits.
-inline PreparedJob Prepared(const JobSettings& settings) { return std::get<PreparedJob>(PrepareJob(settings)); }
+inline PreparedJob Prepared(const JobSettings& settings) {
+  return std::get<PreparedJob>(PrepareJob(settings));
+}
 
 inline std::string ProgramText(const JobSettings& settings) {
   std::ostringstream out;

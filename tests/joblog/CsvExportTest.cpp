@@ -17,7 +17,9 @@ struct FieldCase {
 
 class CsvFields : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBe) { EXPECT_EQ(CsvField(GetParam().text), GetParam().field); }
+TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBe) {
+  EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvFields,
@@ -27,8 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"CommaQuoted", "a,b", "\"a,b\""},
                     FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
                     FieldCase{"LineBreakQuoted", "two\r\nlines", "\"two\r\nlines\""},
-                    FieldCase{"Utf8Kept", "/home/jos\xC3\xA9/pl\xC3\xA4te.gc", "/home/jos\xC3\xA9/pl\xC3\xA4te.gc"},
-                    FieldCase{"Latin1ByteReplaced", "/jobs/pl\xE4te.gc", "/jobs/pl\xEF\xBF\xBDte.gc"},
+                    FieldCase{"Utf8Kept", "/home/jos\xC3\xA9/pl\xC3\xA4te.gc",
+                              "/home/jos\xC3\xA9/pl\xC3\xA4te.gc"},
+                    FieldCase{"Latin1ByteReplaced", "/jobs/pl\xE4te.gc",
+                              "/jobs/pl\xEF\xBF\xBDte.gc"},
                     FieldCase{"CutSequenceReplaced", "end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD"},
                     FieldCase{"OverlongSlashReplaced", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -62,13 +66,17 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
 
   std::ostringstream csv;
   WriteCsv(csv, {older, newer});
-  EXPECT_EQ(csv.str(),
-            "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,orientation,"
-            "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,host\r\n"
-            "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/a,b.gc\","
-            "5321,ab12,0.1.0,operator,shop-pc\r\n"
-            "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/a,b.gc\","
-            "5321,ab12,0.1.0,operator,shop-pc\r\n");
+  EXPECT_EQ(
+      csv.str(),
+      "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
+      "orientation,"
+      "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,host\r\n"
+      "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/"
+      "a,b.gc\","
+      "5321,ab12,0.1.0,operator,shop-pc\r\n"
+      "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/"
+      "a,b.gc\","
+      "5321,ab12,0.1.0,operator,shop-pc\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {

@@ -11,8 +11,10 @@ namespace serial_engraver::joblog {
 namespace {
 
 TEST(FileDigest, MatchesTheStandardTestVectors) {
-  EXPECT_EQ(DigestBytes("").sha256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(DigestBytes("abc").sha256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(DigestBytes("").sha256,
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(DigestBytes("abc").sha256,
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 class FileDigestOnDisk : public testing_support::ScratchFolderTest {};

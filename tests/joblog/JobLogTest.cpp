@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JobRecord Job(std::string first, std::string last, std::int64_t count, std::string path = "/jobs/plates.gc") {
+JobRecord Job(std::string first, std::string last, std::int64_t count,
+              std::string path = "/jobs/plates.gc") {
   JobRecord record;
   record.time = "2026-05-04T13:02:11Z";
   record.first_serial = std::move(first);
@@ -49,7 +50,9 @@ std::string Bytes(const fs::path& path) {
 
 class JobLogTest : public testing_support::ScratchFolderTest {
  protected:
-  [[nodiscard]] fs::path LogPath() const { return folder_ / "data" / "serial-engraver" / "jobs.sqlite"; }
+  [[nodiscard]] fs::path LogPath() const {
+    return folder_ / "data" / "serial-engraver" / "jobs.sqlite";
+  }
 
   JobLog OpenLog() {
     auto log = JobLog::Open(LogPath(), Creation::IfMissing);
@@ -77,12 +80,22 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
   ASSERT_EQ(all.value().size(), 1U);
   const JobRecord& kept = all.value()[0];
   EXPECT_EQ(kept.id, 1);
-  for (const auto& [got, want] : std::vector<std::pair<std::string, std::string>>{
-           {kept.time, record.time}, {kept.first_serial, "000042"}, {kept.last_serial, "000051"},
-           {kept.text_height, "0.124"}, {kept.depth, ".002"}, {kept.safe_z, ".050"}, {kept.feed_rate, "10"},
-           {kept.z_direction, "minus"}, {kept.arc_codes, "swapped"}, {kept.controller, "standard"},
-           {kept.output_path, record.output_path}, {kept.sha256, record.sha256}, {kept.program_version, "0.1.0"},
-           {kept.user, "operator"}, {kept.host, "shop-pc"}}) {
+  for (const auto& [got, want] :
+       std::vector<std::pair<std::string, std::string>>{{kept.time, record.time},
+                                                        {kept.first_serial, "000042"},
+                                                        {kept.last_serial, "000051"},
+                                                        {kept.text_height, "0.124"},
+                                                        {kept.depth, ".002"},
+                                                        {kept.safe_z, ".050"},
+                                                        {kept.feed_rate, "10"},
+                                                        {kept.z_direction, "minus"},
+                                                        {kept.arc_codes, "swapped"},
+                                                        {kept.controller, "standard"},
+                                                        {kept.output_path, record.output_path},
+                                                        {kept.sha256, record.sha256},
+                                                        {kept.program_version, "0.1.0"},
+                                                        {kept.user, "operator"},
+                                                        {kept.host, "shop-pc"}}) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(kept.plate_count, 10);
@@ -150,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlapCase{"RightBefore", 990, 1000, {}},
                     OverlapCase{"CoveringSeveralJobs", 1, 2000, {"1001", "9", "1005"}},
                     OverlapCase{"ComparedAsNumbersNotText", 10, 10, {"9"}},
-                    OverlapCase{"FifteenDigits", 999999999999999, 999999999999999, {"999999999999990"}},
+                    OverlapCase{
+                        "FifteenDigits", 999999999999999, 999999999999999, {"999999999999990"}},
                     OverlapCase{"SerialZero", 0, 0, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -175,13 +189,17 @@ TEST_P(NextSerials, FollowTheNewestJobAndSkipUsedSerials) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextSerials,
-    testing::Values(NextCase{"EmptyLog", {}, std::nullopt},
-                    NextCase{"AfterTheNewestJob", {{"1001", "1010"}}, 1011},
-                    NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52},
-                    NextCase{"NewestJobCountsNotHighest", {{"5000", "5009"}, {"1001", "1010"}}, 1011},
-                    NextCase{"SkipsSerialsAnOlderJobUsed", {{"1011", "1015"}, {"1016", "1020"}, {"1001", "1010"}}, 1021},
-                    NextCase{"AJobWithoutPlatesIsPassedOver", {{"1001", "1010"}, {"", ""}}, 1011},
-                    NextCase{"NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt}),
+    testing::Values(
+        NextCase{"EmptyLog", {}, std::nullopt},
+        NextCase{"AfterTheNewestJob", {{"1001", "1010"}}, 1011},
+        NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52},
+        NextCase{"NewestJobCountsNotHighest", {{"5000", "5009"}, {"1001", "1010"}}, 1011},
+        NextCase{"SkipsSerialsAnOlderJobUsed",
+                 {{"1011", "1015"}, {"1016", "1020"}, {"1001", "1010"}},
+                 1021},
+        NextCase{"AJobWithoutPlatesIsPassedOver", {{"1001", "1010"}, {"", ""}}, 1011},
+        NextCase{
+            "NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
@@ -197,7 +215,8 @@ TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
       std::this_thread::sleep_until(start);
       auto log = JobLog::Open(LogPath(), Creation::IfMissing);
       if (!log) {
-        std::fprintf(stderr, "writer %d: %s %s\n", writer, ProblemName(log.error().problem), log.error().detail.c_str());
+        std::fprintf(stderr, "writer %d: %s %s\n", writer, ProblemName(log.error().problem),
+                     log.error().detail.c_str());
         ::_exit(1);
       }
       for (int i = 0; i < kRecordsEach; ++i) {
@@ -216,7 +235,8 @@ TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
   for (const pid_t pid : writers) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed: see its message above";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a writer failed: see its message above";
   }
   const auto all = OpenLog().All();
   ASSERT_TRUE(all.ok());
@@ -233,7 +253,8 @@ TEST_F(JobLogTest, AFolderThatCannotBeMadeIsReported) {
   const auto log = JobLog::Open(LogPath(), Creation::IfMissing);
   ASSERT_FALSE(log.ok());
   EXPECT_EQ(log.error().problem, LogProblem::FolderNotMade);
-  EXPECT_NE(log.error().detail.find((folder_ / "data").string()), std::string::npos) << log.error().detail;
+  EXPECT_NE(log.error().detail.find((folder_ / "data").string()), std::string::npos)
+      << log.error().detail;
 }
 
 TEST_F(JobLogTest, AFolderInPlaceOfTheFileCannotBeOpened) {
@@ -285,7 +306,9 @@ void MakeNewerLog(const fs::path& path) {
   RunSql(path, "PRAGMA user_version = 99");
 }
 
-void MakeOtherProgramsDatabase(const fs::path& path) { RunSql(path, "CREATE TABLE recipes (name TEXT)"); }
+void MakeOtherProgramsDatabase(const fs::path& path) {
+  RunSql(path, "CREATE TABLE recipes (name TEXT)");
+}
 
 class UnusableLogs : public JobLogTest, public testing::WithParamInterface<UnusableCase> {};
 
@@ -297,7 +320,8 @@ TEST_P(UnusableLogs, AreReportedAndLeftAsTheyAre) {
   for (const Creation creation : {Creation::IfMissing, Creation::Never}) {
     const auto log = JobLog::Open(LogPath(), creation);
     ASSERT_FALSE(log.ok());
-    EXPECT_EQ(log.error().problem, GetParam().problem) << ProblemName(log.error().problem) << ": " << log.error().detail;
+    EXPECT_EQ(log.error().problem, GetParam().problem)
+        << ProblemName(log.error().problem) << ": " << log.error().detail;
     EXPECT_NE(log.error().detail.find(LogPath().string()), std::string::npos) << log.error().detail;
   }
   EXPECT_TRUE(Bytes(LogPath()) == before) << "the file was changed";
@@ -308,13 +332,14 @@ TEST_P(UnusableLogs, AreReportedAndLeftAsTheyAre) {
   EXPECT_EQ(files, std::vector<std::string>{"jobs.sqlite"}) << "no journal, no new file beside it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableLogs,
-                         testing::Values(UnusableCase{"NotADatabase", WriteGarbage, LogProblem::Corrupt},
-                                         UnusableCase{"DamagedPages", MakeLogWithDamagedPages, LogProblem::Corrupt},
-                                         UnusableCase{"WrittenByANewerVersion", MakeNewerLog, LogProblem::NewerVersion},
-                                         UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
-                                                      LogProblem::NotAJobLog}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableLogs,
+    testing::Values(UnusableCase{"NotADatabase", WriteGarbage, LogProblem::Corrupt},
+                    UnusableCase{"DamagedPages", MakeLogWithDamagedPages, LogProblem::Corrupt},
+                    UnusableCase{"WrittenByANewerVersion", MakeNewerLog, LogProblem::NewerVersion},
+                    UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
+                                 LogProblem::NotAJobLog}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
   fs::create_directories(LogPath().parent_path());

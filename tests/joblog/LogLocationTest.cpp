@@ -28,13 +28,18 @@ TEST_P(LogLocations, FollowTheDataFolderRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogLocations,
-    testing::Values(
-        LocationCase{"DataHomeSet", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/op"}}, "/data/serial-engraver/jobs.sqlite"},
-        LocationCase{"DataHomeUnset", {{"HOME", "/home/op"}}, "/home/op/.local/share/serial-engraver/jobs.sqlite"},
-        LocationCase{"DataHomeEmpty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/op"}},
-                     "/home/op/.local/share/serial-engraver/jobs.sqlite"},
-        LocationCase{"RelativeDataHomeIgnored", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/op"}},
-                     "/home/op/.local/share/serial-engraver/jobs.sqlite"}),
+    testing::Values(LocationCase{"DataHomeSet",
+                                 {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/op"}},
+                                 "/data/serial-engraver/jobs.sqlite"},
+                    LocationCase{"DataHomeUnset",
+                                 {{"HOME", "/home/op"}},
+                                 "/home/op/.local/share/serial-engraver/jobs.sqlite"},
+                    LocationCase{"DataHomeEmpty",
+                                 {{"XDG_DATA_HOME", ""}, {"HOME", "/home/op"}},
+                                 "/home/op/.local/share/serial-engraver/jobs.sqlite"},
+                    LocationCase{"RelativeDataHomeIgnored",
+                                 {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/op"}},
+                                 "/home/op/.local/share/serial-engraver/jobs.sqlite"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -59,7 +59,9 @@ constexpr std::array<Axes, 8> kAxes{{
 
 // A page has "up" a quarter turn counter-clockwise from the reading direction;
 // where the machine frame has it clockwise, the digits are mirror images.
-bool Mirrored(const Axes& axes) { return axes.along.x * axes.up.y - axes.along.y * axes.up.x < 0.0; }
+bool Mirrored(const Axes& axes) {
+  return axes.along.x * axes.up.y - axes.along.y * axes.up.x < 0.0;
+}
 
 TEST(OrientationFrames, TheMirroredOnesAreOneFourSixAndSeven) {
   std::vector<int> mirrored;
@@ -104,7 +106,8 @@ Point2 QuarterCircleCentre(Point2 from, Point2 to, bool clockwise) {
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
   // from - centre, for a quarter turn that carries from onto to.
-  const Vec2 a = clockwise ? Vec2{-(dx + dy) / 2.0, (dx - dy) / 2.0} : Vec2{(dy - dx) / 2.0, -(dx + dy) / 2.0};
+  const Vec2 a =
+      clockwise ? Vec2{-(dx + dy) / 2.0, (dx - dy) / 2.0} : Vec2{(dy - dx) / 2.0, -(dx + dy) / 2.0};
   return {from.x - a.x, from.y - a.y};
 }
 
@@ -153,11 +156,15 @@ Expected MachineCut(const std::string& number, const Axes& axes) {
   return expected;
 }
 
-bool Near(Point2 a, Point2 b) { return std::abs(a.x - b.x) <= kTolerance && std::abs(a.y - b.y) <= kTolerance; }
+bool Near(Point2 a, Point2 b) {
+  return std::abs(a.x - b.x) <= kTolerance && std::abs(a.y - b.y) <= kTolerance;
+}
 
 std::string Describe(const Segment& s) {
   std::ostringstream out;
-  out << (s.kind == SegmentKind::Line ? "line" : s.kind == SegmentKind::ClockwiseArc ? "cw arc" : "ccw arc")
+  out << (s.kind == SegmentKind::Line           ? "line"
+          : s.kind == SegmentKind::ClockwiseArc ? "cw arc"
+                                                : "ccw arc")
       << " (" << s.from.x << ", " << s.from.y << ") -> (" << s.to.x << ", " << s.to.y << ")";
   if (IsArc(s)) {
     out << " about (" << s.centre.x << ", " << s.centre.y << ") r " << s.radius;
@@ -166,7 +173,8 @@ std::string Describe(const Segment& s) {
 }
 
 ::testing::AssertionResult SameSegment(const Segment& actual, const Segment& expected) {
-  const bool same = actual.kind == expected.kind && Near(actual.from, expected.from) && Near(actual.to, expected.to) &&
+  const bool same = actual.kind == expected.kind && Near(actual.from, expected.from) &&
+                    Near(actual.to, expected.to) &&
                     (!IsArc(expected) || (Near(actual.centre, expected.centre) &&
                                           std::abs(actual.radius - expected.radius) <= kTolerance));
   if (same) {
@@ -181,7 +189,8 @@ void ExpectSameStrokes(const std::vector<Stroke>& actual, const std::vector<Stro
     SCOPED_TRACE("stroke " + std::to_string(i + 1));
     ASSERT_EQ(actual[i].segments.size(), expected[i].segments.size());
     for (std::size_t j = 0; j < expected[i].segments.size(); ++j) {
-      EXPECT_TRUE(SameSegment(actual[i].segments[j], expected[i].segments[j])) << "segment " << j + 1;
+      EXPECT_TRUE(SameSegment(actual[i].segments[j], expected[i].segments[j]))
+          << "segment " << j + 1;
     }
   }
 }
@@ -189,13 +198,16 @@ void ExpectSameStrokes(const std::vector<Stroke>& actual, const std::vector<Stro
 void ExpectSameRapids(const std::vector<Travel>& actual, const std::vector<Travel>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_TRUE(Near(actual[i].from, expected[i].from) && Near(actual[i].to, expected[i].to)) << "rapid " << i + 1;
+    EXPECT_TRUE(Near(actual[i].from, expected[i].from) && Near(actual[i].to, expected[i].to))
+        << "rapid " << i + 1;
   }
 }
 
 class EveryOrientation : public ::testing::TestWithParam<int> {
  protected:
-  [[nodiscard]] const Axes& axes() const { return kAxes.at(static_cast<std::size_t>(GetParam() - 1)); }
+  [[nodiscard]] const Axes& axes() const {
+    return kAxes.at(static_cast<std::size_t>(GetParam() - 1));
+  }
 };
 
 TEST_P(EveryOrientation, DrawsTwelveThirtyFourWhereTheMachineCutsIt) {
@@ -226,13 +238,16 @@ TEST_P(EveryOrientation, CentresTheNumberOnTheOriginReadingInTheOrientationsDire
     }
     const Vec2 middle{(box.min_x + box.max_x) / 2.0, (box.min_y + box.max_y) / 2.0};
     const double along = Dot(middle, axes().along);
-    const double cell = std::round(along / (4.0 * kQ) - 0.5) + 0.5;  // digit centres are at half-integers
-    EXPECT_GT(along, previous) << "digit " << i + 1 << " does not follow the one before in the reading direction";
+    const double cell =
+        std::round(along / (4.0 * kQ) - 0.5) + 0.5;  // digit centres are at half-integers
+    EXPECT_GT(along, previous) << "digit " << i + 1
+                               << " does not follow the one before in the reading direction";
     previous = along;
     (i == 0 ? first_cell : last_cell) = cell;
     for (const Point2 corner : {Point2{box.min_x, box.min_y}, Point2{box.max_x, box.max_y}}) {
       EXPECT_LE(std::abs(Dot({corner.x, corner.y}, axes().up)), 2.0 * kQ + kTolerance);
-      EXPECT_LE(std::abs(Dot({corner.x, corner.y}, axes().along) - cell * 4.0 * kQ), kQ + kTolerance);
+      EXPECT_LE(std::abs(Dot({corner.x, corner.y}, axes().along) - cell * 4.0 * kQ),
+                kQ + kTolerance);
     }
   }
   EXPECT_EQ(first_cell, -1.5);
@@ -240,8 +255,8 @@ TEST_P(EveryOrientation, CentresTheNumberOnTheOriginReadingInTheOrientationsDire
   // The whole cut: the 1 starts at the near edge of the first cell (-7 Q), the 4
   // ends at the far edge of the last (+7 Q), symmetric about the origin.
   const Box& all = preview.drawing.engraved;
-  const double extent_along = Dot({all.max_x - all.min_x, all.max_y - all.min_y}, {std::abs(axes().along.x),
-                                                                                    std::abs(axes().along.y)});
+  const double extent_along = Dot({all.max_x - all.min_x, all.max_y - all.min_y},
+                                  {std::abs(axes().along.x), std::abs(axes().along.y)});
   EXPECT_NEAR(extent_along, 14.0 * kQ, kTolerance);
   EXPECT_NEAR(Dot({all.min_x + all.max_x, all.min_y + all.max_y}, axes().along), 0.0, kTolerance);
 }
@@ -250,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(Orientations, EveryOrientation, ::testing::Range(1, 9),
                          [](const auto& row) { return "Orientation" + std::to_string(row.param); });
 
 // The mirror image across a machine axis.
-Point2 Reflect(Point2 p, bool across_x_axis) { return across_x_axis ? Point2{p.x, -p.y} : Point2{-p.x, p.y}; }
+Point2 Reflect(Point2 p, bool across_x_axis) {
+  return across_x_axis ? Point2{p.x, -p.y} : Point2{-p.x, p.y};
+}
 
 Segment Reflect(const Segment& s, bool across_x_axis) {
   Segment r = s;
@@ -272,7 +289,8 @@ struct MirrorCase {
 };
 
 void PrintTo(const MirrorCase& c, std::ostream* out) {
-  *out << "orientation " << c.mirrored << " against " << c.proper << (c.across_x_axis ? " across X" : " across Y");
+  *out << "orientation " << c.mirrored << " against " << c.proper
+       << (c.across_x_axis ? " across X" : " across Y");
 }
 
 class MirroredOrientation : public ::testing::TestWithParam<MirrorCase> {};
@@ -298,11 +316,11 @@ TEST_P(MirroredOrientation, DrawsTheExactMirrorImageOfItsProperTwin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MirroredOrientation,
-                         ::testing::Values(MirrorCase{1, 2, true}, MirrorCase{4, 3, true}, MirrorCase{6, 5, false},
-                                           MirrorCase{7, 8, false}),
+                         ::testing::Values(MirrorCase{1, 2, true}, MirrorCase{4, 3, true},
+                                           MirrorCase{6, 5, false}, MirrorCase{7, 8, false}),
                          [](const auto& row) {
-                           return "Orientation" + std::to_string(row.param.mirrored) + "MirrorsOrientation" +
-                                  std::to_string(row.param.proper);
+                           return "Orientation" + std::to_string(row.param.mirrored) +
+                                  "MirrorsOrientation" + std::to_string(row.param.proper);
                          });
 
 TEST_P(EveryOrientation, SwappingTheArcCodesChangesTheArcsAndNothingElse) {
@@ -376,7 +394,8 @@ TEST(PlatePreview, AppliesTheMinimumHeightAsStartDoes) {
   ASSERT_TRUE(outcome.preview) << outcome.reason;
   EXPECT_EQ(outcome.preview->digit_height, "0.04");
   EXPECT_EQ(entries.textheight, ".01");
-  EXPECT_NEAR(outcome.preview->drawing.engraved.Width(), 0.04, kTolerance);  // orientation 2: up is +X
+  EXPECT_NEAR(outcome.preview->drawing.engraved.Width(), 0.04,
+              kTolerance);  // orientation 2: up is +X
 }
 
 TEST(PlatePreview, ZMinusIntoTheWorkDrawsTheSameCut) {
@@ -411,23 +430,28 @@ TEST_P(NoDrawingFor, TheseEntriesGiveTheReason) {
   EXPECT_EQ(outcome.reason, GetParam().reason);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoDrawingFor,
-    ::testing::Values(
-        ReasonCase{"NoStartingNumber", "", "10", ".124", ".002", NoDrawingReason::Because(NotReady::StartingNumberMissing)},
-        ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002",
-                   NoDrawingReason::Because(NotReady::StartingNumberInvalid)},
-        ReasonCase{"NoCount", "1", "", ".124", ".002", NoDrawingReason::Because(NotReady::CountMissing)},
-        ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002", NoDrawingReason::Because(NotReady::HeightMissing)},
-        ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002", NoDrawingReason::Because(NotReady::HeightInvalid)},
-        ReasonCase{"NoDepth", "1", "10", ".124", "", NoDrawingReason::Because(NotReady::DepthMissing)},
-        ReasonCase{"CountTooLarge", "1", "32767", ".124", ".002", NoDrawingReason::Because(JobProblem::PlateCountTooLarge)},
-        ReasonCase{"LastPlateTooLong", "999999999999999", "2", ".124", ".002",
-                   NoDrawingReason::Because(JobProblem::PlateNumberTooLong)},
-        ReasonCase{"HeightTooLarge", "1", "1", "9000000000000000", ".002",
-                   NoDrawingReason::Because(JobProblem::TextHeightTooLarge)},
-        ReasonCase{"NoPlates", "1", "0", ".124", ".002", NoDrawingReason::Of(NoDrawing::NoPlates)}),
+    ::testing::Values(ReasonCase{"NoStartingNumber", "", "10", ".124", ".002",
+                                 NoDrawingReason::Because(NotReady::StartingNumberMissing)},
+                      ReasonCase{"LetterInStartingNumber", "12a", "10", ".124", ".002",
+                                 NoDrawingReason::Because(NotReady::StartingNumberInvalid)},
+                      ReasonCase{"NoCount", "1", "", ".124", ".002",
+                                 NoDrawingReason::Because(NotReady::CountMissing)},
+                      ReasonCase{"HeightOnlyAPoint", "1", "10", ".", ".002",
+                                 NoDrawingReason::Because(NotReady::HeightMissing)},
+                      ReasonCase{"HeightWithAComma", "1", "10", "0,1", ".002",
+                                 NoDrawingReason::Because(NotReady::HeightInvalid)},
+                      ReasonCase{"NoDepth", "1", "10", ".124", "",
+                                 NoDrawingReason::Because(NotReady::DepthMissing)},
+                      ReasonCase{"CountTooLarge", "1", "32767", ".124", ".002",
+                                 NoDrawingReason::Because(JobProblem::PlateCountTooLarge)},
+                      ReasonCase{"LastPlateTooLong", "999999999999999", "2", ".124", ".002",
+                                 NoDrawingReason::Because(JobProblem::PlateNumberTooLong)},
+                      ReasonCase{"HeightTooLarge", "1", "1", "9000000000000000", ".002",
+                                 NoDrawingReason::Because(JobProblem::TextHeightTooLarge)},
+                      ReasonCase{"NoPlates", "1", "0", ".124", ".002",
+                                 NoDrawingReason::Of(NoDrawing::NoPlates)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlateDrawing, AnArcsBoundsReachWhereItCrossesTheAxesThroughItsCentre) {

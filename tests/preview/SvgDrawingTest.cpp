@@ -41,7 +41,8 @@ std::vector<std::string> Tokens(const std::string& data) {
 std::vector<std::string> CutPaths(const std::string& svg) {
   const std::regex cut(R"re(<path class="cut" d="([^"]*)"/>)re");
   std::vector<std::string> paths;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cut); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cut); it != std::sregex_iterator();
+       ++it) {
     paths.push_back((*it)[1].str());
   }
   return paths;
@@ -93,7 +94,9 @@ TEST(SvgDrawing, PutsYUpAndShowsTheAxesTheZeroMarkTheScaleAndTheCaption) {
   const PlateLayout layout = LayOutPlate(preview.drawing, 800, 600, true);
   const std::smatch found = [&] {
     std::smatch match;
-    std::regex_search(svg, match, std::regex(R"re(transform="matrix\(([-0-9.]+) 0 0 ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)\)")re"));
+    std::regex_search(
+        svg, match,
+        std::regex(R"re(transform="matrix\(([-0-9.]+) 0 0 ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)\)")re"));
     return match;
   }();
   ASSERT_FALSE(found.empty());
@@ -101,9 +104,10 @@ TEST(SvgDrawing, PutsYUpAndShowsTheAxesTheZeroMarkTheScaleAndTheCaption) {
   EXPECT_NEAR(std::stod(found[2].str()), -std::stod(found[1].str()), 1e-9);
   EXPECT_NEAR(std::stod(found[3].str()), layout.origin_x, 0.01);
   EXPECT_NEAR(std::stod(found[4].str()), layout.origin_y, 0.01);
-  for (const char* part : {R"(<g id="axes")", ">+X</text>", ">+Y</text>", R"(<g id="zero")", ">X0 Y0</text>",
-                           R"(<g id="scale")", R"(<g id="legend")", ">engraved</text>", ">rapid</text>", "stroke-dasharray=",
-                           R"(<path class="rapid")"}) {
+  for (const char* part :
+       {R"(<g id="axes")", ">+X</text>", ">+Y</text>", R"(<g id="zero")", ">X0 Y0</text>",
+        R"(<g id="scale")", R"(<g id="legend")", ">engraved</text>", ">rapid</text>",
+        "stroke-dasharray=", R"(<path class="rapid")"}) {
     EXPECT_NE(svg.find(part), std::string::npos) << part;
   }
   EXPECT_NE(svg.find(">" + layout.scale_bar_label + "</text>"), std::string::npos);
@@ -152,12 +156,14 @@ TEST(SvgDrawing, AWholeCircleIsWrittenAsTwoHalves) {
 }
 
 TEST(PlateLayout, FitsTheDrawingAndTheOriginInsideTheDrawingAreaWithYUp) {
-  for (const auto& [width, height] : {std::pair{800.0, 600.0}, std::pair{300.0, 900.0}, std::pair{1920.0, 300.0}}) {
+  for (const auto& [width, height] :
+       {std::pair{800.0, 600.0}, std::pair{300.0, 900.0}, std::pair{1920.0, 300.0}}) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
       const PlatePreview preview = Preview(orientation);
       const PlateLayout layout = LayOutPlate(preview.drawing, width, height, false);
       const Box& box = preview.drawing.engraved;
-      for (const Point2 corner : {Point2{box.min_x, box.min_y}, Point2{box.max_x, box.max_y}, Point2{0, 0}}) {
+      for (const Point2 corner :
+           {Point2{box.min_x, box.min_y}, Point2{box.max_x, box.max_y}, Point2{0, 0}}) {
         const PixelPoint p = layout.ToPixels(corner);
         EXPECT_GE(p.x, layout.left);
         EXPECT_LE(p.x, layout.right);

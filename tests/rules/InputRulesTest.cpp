@@ -17,16 +17,18 @@ struct TextCase {
 
 class DigitsRule : public testing::TestWithParam<TextCase> {};
 
-TEST_P(DigitsRule, AcceptsOnlyTheTenDigits) { EXPECT_EQ(ValidateDigits(GetParam().text), GetParam().valid); }
+TEST_P(DigitsRule, AcceptsOnlyTheTenDigits) {
+  EXPECT_EQ(ValidateDigits(GetParam().text), GetParam().valid);
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, DigitsRule,
-                         testing::Values(TextCase{"Empty", "", true}, TextCase{"LeadingZeros", "0042", true},
-                                         TextCase{"Letter", "12a", false}, TextCase{"MinusSign", "-5", false},
-                                         TextCase{"LeadingSpace", " 5", false},
-                                         TextCase{"DecimalPoint", "1.5", false},
-                                         TextCase{"ThousandsSeparator", "1,000", false},
-                                         TextCase{"NonAsciiDigit", "\xd9\xa3", false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DigitsRule,
+    testing::Values(TextCase{"Empty", "", true}, TextCase{"LeadingZeros", "0042", true},
+                    TextCase{"Letter", "12a", false}, TextCase{"MinusSign", "-5", false},
+                    TextCase{"LeadingSpace", " 5", false}, TextCase{"DecimalPoint", "1.5", false},
+                    TextCase{"ThousandsSeparator", "1,000", false},
+                    TextCase{"NonAsciiDigit", "\xd9\xa3", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 class HeightRule : public testing::TestWithParam<TextCase> {};
 
@@ -39,11 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{"Empty", "", true}, TextCase{"NoLeadingZero", ".124", true},
                     TextCase{"LeadingZero", "0.124", true}, TextCase{"WholeNumber", "1", true},
                     TextCase{"PointAtEnd", "1.", true}, TextCase{"Half", ".5", true},
-                    TextCase{"SecondPointAtEnd", "1.2.", true}, TextCase{"TwoPointsAtEnd", "12..", true},
-                    TextCase{"OnlyPoints", "...", true}, TextCase{"DigitAfterSecondPoint", "1.2.3", false},
-                    TextCase{"DigitAfterTwoPoints", "1..2", false}, TextCase{"Comma", "0,125", false},
-                    TextCase{"Exponent", "1e-3", false}, TextCase{"LeadingSpace", " .1", false},
-                    TextCase{"MinusSign", "-.1", false}),
+                    TextCase{"SecondPointAtEnd", "1.2.", true},
+                    TextCase{"TwoPointsAtEnd", "12..", true}, TextCase{"OnlyPoints", "...", true},
+                    TextCase{"DigitAfterSecondPoint", "1.2.3", false},
+                    TextCase{"DigitAfterTwoPoints", "1..2", false},
+                    TextCase{"Comma", "0,125", false}, TextCase{"Exponent", "1e-3", false},
+                    TextCase{"LeadingSpace", " .1", false}, TextCase{"MinusSign", "-.1", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HeightReplacement, OnlyTwoFullStopsBecomeOne) {
@@ -65,7 +68,9 @@ TEST_P(Readiness, NeedsEveryInputPresentAndValidAndNamesTheFirstThatIsNot) {
   EXPECT_EQ(CheckReady(GetParam().inputs), GetParam().reason);
 }
 
-ReadinessInputs Ready() { return {"1234", "10", ".124", ".002", "10", ".050", "Engraving_M2.GC", true, true, true}; }
+ReadinessInputs Ready() {
+  return {"1234", "10", ".124", ".002", "10", ".050", "Engraving_M2.GC", true, true, true};
+}
 
 template <typename Change>
 ReadinessInputs With(Change change) {
@@ -78,20 +83,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Readiness,
     testing::Values(
         ReadyCase{"AllPresent", Ready(), std::nullopt},
-        ReadyCase{"NoStartingNumber", With([](auto& in) { in.startingnumber = ""; }), NotReady::StartingNumberMissing},
+        ReadyCase{"NoStartingNumber", With([](auto& in) { in.startingnumber = ""; }),
+                  NotReady::StartingNumberMissing},
         ReadyCase{"InvalidStartingNumber", With([](auto& in) { in.startvalid = false; }),
                   NotReady::StartingNumberInvalid},
-        ReadyCase{"NoCount", With([](auto& in) { in.numberofplates = ""; }), NotReady::CountMissing},
-        ReadyCase{"InvalidCount", With([](auto& in) { in.countvalid = false; }), NotReady::CountInvalid},
-        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.numberofplates = "0"; }), std::nullopt},
-        ReadyCase{"InvalidHeight", With([](auto& in) { in.heightvalid = false; }), NotReady::HeightInvalid},
+        ReadyCase{"NoCount", With([](auto& in) { in.numberofplates = ""; }),
+                  NotReady::CountMissing},
+        ReadyCase{"InvalidCount", With([](auto& in) { in.countvalid = false; }),
+                  NotReady::CountInvalid},
+        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.numberofplates = "0"; }),
+                  std::nullopt},
+        ReadyCase{"InvalidHeight", With([](auto& in) { in.heightvalid = false; }),
+                  NotReady::HeightInvalid},
         ReadyCase{"NoHeight", With([](auto& in) { in.textheight = ""; }), NotReady::HeightMissing},
-        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.textheight = "."; }), NotReady::HeightMissing},
+        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.textheight = "."; }),
+                  NotReady::HeightMissing},
         ReadyCase{"HeightThreePoints", With([](auto& in) { in.textheight = "..."; }), std::nullopt},
         ReadyCase{"NoDepth", With([](auto& in) { in.depth = ""; }), NotReady::DepthMissing},
-        ReadyCase{"NoFeedrate", With([](auto& in) { in.feedrate = ""; }), NotReady::FeedrateMissing},
+        ReadyCase{"NoFeedrate", With([](auto& in) { in.feedrate = ""; }),
+                  NotReady::FeedrateMissing},
         ReadyCase{"NoSafeZ", With([](auto& in) { in.zsafe = ""; }), NotReady::SafeZMissing},
-        ReadyCase{"NoFileName", With([](auto& in) { in.filename = ""; }), NotReady::FileNameMissing},
+        ReadyCase{"NoFileName", With([](auto& in) { in.filename = ""; }),
+                  NotReady::FileNameMissing},
         // Several at once: the first in the window's order, an invalid text before an empty one.
         ReadyCase{"InvalidStartBeforeAnEmptyOne", With([](auto& in) {
                     in.startvalid = false;

@@ -44,18 +44,22 @@ struct CheckCase {
 
 class Checks : public OutputTargetTest, public testing::WithParamInterface<CheckCase> {};
 
-TEST_P(Checks, NameTheReason) { EXPECT_EQ(CheckOutputTarget(folder_ / GetParam().path), GetParam().problem); }
+TEST_P(Checks, NameTheReason) {
+  EXPECT_EQ(CheckOutputTarget(folder_ / GetParam().path), GetParam().problem);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Checks,
-    testing::Values(CheckCase{"NewFile", "new.gc", std::nullopt}, CheckCase{"ExistingFile", "file.gc", std::nullopt},
+    testing::Values(CheckCase{"NewFile", "new.gc", std::nullopt},
+                    CheckCase{"ExistingFile", "file.gc", std::nullopt},
                     CheckCase{"LinkToAFile", "to-file.gc", std::nullopt},
                     CheckCase{"LinkToAFileNotMadeYet", "to-new.gc", std::nullopt},
                     CheckCase{"NoFileName", "folder/", TargetProblem::NoFileName},
                     CheckCase{"MissingFolder", "missing/new.gc", TargetProblem::FolderMissing},
                     CheckCase{"FileAsAFolder", "file.gc/new.gc", TargetProblem::FolderIsAFile},
                     CheckCase{"NameTooLong", std::string(256, 'n'), TargetProblem::PathTooLong},
-                    CheckCase{"PathTooLong", std::string(5000, 'd') + "/new.gc", TargetProblem::PathTooLong},
+                    CheckCase{"PathTooLong", std::string(5000, 'd') + "/new.gc",
+                              TargetProblem::PathTooLong},
                     CheckCase{"LinkLoop", "loop-a", TargetProblem::LinkLoop},
                     CheckCase{"Folder", "folder", TargetProblem::IsAFolder},
                     CheckCase{"Pipe", "pipe", TargetProblem::SpecialFile}),
@@ -89,7 +93,8 @@ TEST_F(OutputTargetTest, SameFileByInodeOrByPath) {
   fs::create_hard_link(folder_ / "file.gc", folder_ / "hard.gc");
   EXPECT_TRUE(SameOutputTarget(folder_ / "file.gc", folder_ / "hard.gc"));
   EXPECT_TRUE(SameOutputTarget(folder_ / "file.gc", folder_ / "to-file.gc"));
-  EXPECT_TRUE(SameOutputTarget(folder_ / "folder/new.gc", folder_ / "chain.gc"));  // neither exists yet
+  EXPECT_TRUE(
+      SameOutputTarget(folder_ / "folder/new.gc", folder_ / "chain.gc"));  // neither exists yet
   EXPECT_TRUE(SameOutputTarget(folder_ / "new.gc", folder_ / "folder/../new.gc"));
   EXPECT_FALSE(SameOutputTarget(folder_ / "file.gc", folder_ / "new.gc"));
   EXPECT_FALSE(SameOutputTarget(folder_ / "a.gc", folder_ / "b.gc"));

@@ -25,7 +25,8 @@ TEST_P(SanitizedName, DropsTheNineForbiddenCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SanitizedName,
     testing::Values(PathCase{"PlainNameUnchanged", "Engraving_M2.GC", "Engraving_M2.GC"},
-                    PathCase{"EachForbiddenCharacterDropped", "a/b\\c:d*e?f\"g<h>i|j", "abcdefghij"},
+                    PathCase{"EachForbiddenCharacterDropped", "a/b\\c:d*e?f\"g<h>i|j",
+                             "abcdefghij"},
                     PathCase{"OnlyForbiddenCharacters", "/\\:*?\"<>|", ""},
                     PathCase{"SpacesAndDotsStay", " my job .GC", " my job .GC"},
                     PathCase{"TraversalLosesItsSeparators", "../../etc/passwd", "....etcpasswd"},
@@ -40,7 +41,9 @@ TEST(ComposeOutputPath, AlwaysAddsOneSeparator) {
 
 class AbbreviatedPath : public testing::TestWithParam<PathCase> {};
 
-TEST_P(AbbreviatedPath, KeepsFiftyCharactersAtMost) { EXPECT_EQ(AbbreviatePath(GetParam().input), GetParam().output); }
+TEST_P(AbbreviatedPath, KeepsFiftyCharactersAtMost) {
+  EXPECT_EQ(AbbreviatePath(GetParam().input), GetParam().output);
+}
 
 std::string Numbered(std::size_t length) {
   std::string text;
@@ -54,14 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AbbreviatedPath,
     testing::Values(PathCase{"ShortUnchanged", "/home/op", "/home/op"},
                     PathCase{"FiftyShownWhole", Numbered(50), Numbered(50)},
-                    PathCase{"FiftyOneShortened", Numbered(51), Numbered(51).substr(0, 23) + "...." + Numbered(51).substr(28)},
+                    PathCase{"FiftyOneShortened", Numbered(51),
+                             Numbered(51).substr(0, 23) + "...." + Numbered(51).substr(28)},
                     PathCase{"TwoHundredShortened", Numbered(200),
                              Numbered(200).substr(0, 23) + "...." + Numbered(200).substr(177)},
                     // 50 two-byte characters are 50 characters, not 100.
-                    PathCase{"CountsCharactersNotBytes", [] { std::string s; for (int i = 0; i < 50; ++i) s += "\xc3\xa4"; return s; }(),
-                             [] { std::string s; for (int i = 0; i < 50; ++i) s += "\xc3\xa4"; return s; }()},
-                    PathCase{"NeverSplitsACharacter", [] { std::string s; for (int i = 0; i < 60; ++i) s += "\xc3\xa4"; return s; }(),
-                             [] { std::string a; for (int i = 0; i < 23; ++i) a += "\xc3\xa4"; return a + "...." + a; }()}),
+                    PathCase{"CountsCharactersNotBytes",
+                             [] {
+                               std::string s;
+                               for (int i = 0; i < 50; ++i) s += "\xc3\xa4";
+                               return s;
+                             }(),
+                             [] {
+                               std::string s;
+                               for (int i = 0; i < 50; ++i) s += "\xc3\xa4";
+                               return s;
+                             }()},
+                    PathCase{"NeverSplitsACharacter",
+                             [] {
+                               std::string s;
+                               for (int i = 0; i < 60; ++i) s += "\xc3\xa4";
+                               return s;
+                             }(),
+                             [] {
+                               std::string a;
+                               for (int i = 0; i < 23; ++i) a += "\xc3\xa4";
+                               return a + "...." + a;
+                             }()}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class DriveRoot : public testing::TestWithParam<PathCase> {};

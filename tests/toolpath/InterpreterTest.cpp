@@ -69,7 +69,8 @@ InterpreterRun RunInterpreter(const std::string& program) {
   }
   const fs::path scratch = pattern;
   std::ofstream(scratch / "job.ngc", std::ios::binary) << program;
-  const std::string command = "cd " + Quoted(scratch.string()) + " && HOME=" + Quoted(scratch.string()) + " " +
+  const std::string command = "cd " + Quoted(scratch.string()) +
+                              " && HOME=" + Quoted(scratch.string()) + " " +
                               Quoted(SERIAL_ENGRAVER_RS274) + " -g job.ngc </dev/null >out 2>err";
   const int raw = std::system(("sh -c " + Quoted(command)).c_str());
   InterpreterRun run;
@@ -118,13 +119,16 @@ Canon ReadCanon(const std::string& out) {
       inches_now = text.find("CANON_UNITS_INCHES") != std::string::npos;
     } else if (text.starts_with("STRAIGHT_TRAVERSE(") || text.starts_with("STRAIGHT_FEED(")) {
       const std::vector<double> a = Arguments(text);
-      canon.moves.push_back({text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
-                             {a.at(0), a.at(1), a.at(2)}, std::nullopt});
+      canon.moves.push_back(
+          {text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
+           {a.at(0), a.at(1), a.at(2)},
+           std::nullopt});
     } else if (text.starts_with("ARC_FEED(")) {
       // first end, second end, first centre, second centre, turn, end on the third axis
       const std::vector<double> a = Arguments(text);
       canon.moves.push_back({a.at(4) < 0 ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
-                             {a.at(0), a.at(1), a.at(5)}, Point3{a.at(2), a.at(3), 0.0}});
+                             {a.at(0), a.at(1), a.at(5)},
+                             Point3{a.at(2), a.at(3), 0.0}});
     } else if (text.starts_with("MESSAGE(\"")) {
       std::string message = text.substr(9, text.rfind("\")") - 9);
       message.erase(0, message.find_first_not_of(' '));
@@ -161,7 +165,8 @@ bool Near(double a, double b) { return std::abs(a - b) <= kTolerance + 1e-9; }
 std::string Difference(const std::vector<CanonMove>& expected, const std::vector<CanonMove>& actual,
                        bool plunge_may_differ) {
   if (expected.size() != actual.size()) {
-    return std::to_string(expected.size()) + " moves expected, " + std::to_string(actual.size()) + " made";
+    return std::to_string(expected.size()) + " moves expected, " + std::to_string(actual.size()) +
+           " made";
   }
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const CanonMove& e = expected[i];
@@ -171,8 +176,9 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
     if (!same_kind && plunge_may_differ && i > 0) {
       const Point3& from = expected[i - 1].to;
       const bool z_only = Near(from.x, e.to.x) && Near(from.y, e.to.y) && !Near(from.z, e.to.z);
-      const bool straight = e.kind != MoveKind::ClockwiseArc && e.kind != MoveKind::CounterClockwiseArc &&
-                            a.kind != MoveKind::ClockwiseArc && a.kind != MoveKind::CounterClockwiseArc;
+      const bool straight =
+          e.kind != MoveKind::ClockwiseArc && e.kind != MoveKind::CounterClockwiseArc &&
+          a.kind != MoveKind::ClockwiseArc && a.kind != MoveKind::CounterClockwiseArc;
       same_kind = z_only && straight;
     }
     if (!same_kind) {
@@ -180,8 +186,8 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
     }
     if (!Near(e.to.x, a.to.x) || !Near(e.to.y, a.to.y) || !Near(e.to.z, a.to.z)) {
       std::ostringstream text;
-      text << where << "ends at " << a.to.x << ", " << a.to.y << ", " << a.to.z << " instead of " << e.to.x << ", "
-           << e.to.y << ", " << e.to.z;
+      text << where << "ends at " << a.to.x << ", " << a.to.y << ", " << a.to.z << " instead of "
+           << e.to.x << ", " << e.to.y << ", " << e.to.z;
       return text.str();
     }
     if (e.centre.has_value() != a.centre.has_value() ||
@@ -225,7 +231,8 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
   const InterpreterCase& c = GetParam();
   const std::string program = Program(c, c.profile);
   const InterpreterRun run = RunInterpreter(program);
-  ASSERT_EQ(run.status, 0) << "rs274 (" << SERIAL_ENGRAVER_RS274 << ") failed or is missing; it comes with "
+  ASSERT_EQ(run.status, 0) << "rs274 (" << SERIAL_ENGRAVER_RS274
+                           << ") failed or is missing; it comes with "
                            << "Debian's linuxcnc-uspace, which scripts/setup installs.\n"
                            << run.err;
   ASSERT_EQ(run.err.find("rror"), std::string::npos) << run.err;
@@ -238,7 +245,8 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
   const double into_work = c.z == ZDirection::Plus ? +1.0 : -1.0;
   for (std::size_t i = 0; i < canon.moves.size(); ++i) {
     if (canon.moves[i].kind == MoveKind::Rapid) {
-      EXPECT_LE(canon.moves[i].to.z * into_work, kTolerance) << "rapid " << i + 1 << " ends in the work";
+      EXPECT_LE(canon.moves[i].to.z * into_work, kTolerance)
+          << "rapid " << i + 1 << " ends in the work";
     }
   }
 

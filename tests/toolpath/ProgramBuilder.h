@@ -16,7 +16,8 @@
 namespace serial_engraver::toolpath {
 
 // The one line joiner of these tests: each line followed by its ending.
-inline std::string Program(std::span<const std::string_view> lines, std::string_view ending = "\r\n") {
+inline std::string Program(std::span<const std::string_view> lines,
+                           std::string_view ending = "\r\n") {
   std::string text;
   for (const std::string_view line : lines) {
     text += line;
@@ -25,7 +26,8 @@ inline std::string Program(std::span<const std::string_view> lines, std::string_
   return text;
 }
 
-inline std::string Program(std::initializer_list<std::string_view> lines, std::string_view ending = "\r\n") {
+inline std::string Program(std::initializer_list<std::string_view> lines,
+                           std::string_view ending = "\r\n") {
   return Program(std::span<const std::string_view>(lines.begin(), lines.size()), ending);
 }
 

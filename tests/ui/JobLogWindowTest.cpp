@@ -70,7 +70,8 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
     auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
     QVERIFY(log.ok());
     for (const auto& [first, last, count, file] :
-         {std::tuple{"1001", "1010", 10, "/jobs/first.gc"}, std::tuple{"2001", "2005", 5, "/jobs/a, \"b\".gc"}}) {
+         {std::tuple{"1001", "1010", 10, "/jobs/first.gc"},
+          std::tuple{"2001", "2005", 5, "/jobs/a, \"b\".gc"}}) {
       joblog::JobRecord record;
       record.time = "2026-05-04T13:02:11Z";
       record.first_serial = first;
@@ -139,13 +140,15 @@ void JobLogWindowTest::numbersEngravedBeforeAreAskedAbout() {
   QVERIFY2(box != nullptr, "no question before engraving 1005 to 1014 again");
   QVERIFY2(box->text().contains(QStringLiteral("1005 to 1014")), qPrintable(box->text()));
   QVERIFY2(box->text().contains(QStringLiteral("1001 to 1010")), qPrintable(box->text()));
-  QVERIFY2(box->text().contains(QDir::toNativeSeparators(output())) || box->text().contains(output()),
-           qPrintable(box->text()));
+  QVERIFY2(
+      box->text().contains(QDir::toNativeSeparators(output())) || box->text().contains(output()),
+      qPrintable(box->text()));
   QCOMPARE(box->defaultButton()->text(), box->button(QMessageBox::Cancel)->text());
   QVERIFY2(!reset()->isVisible(), "nothing is locked or written while the question is open");
 
-  QAbstractButton* answer = again ? static_cast<QAbstractButton*>(box->findChild<QPushButton*>("EngraveAgain"))
-                                  : box->button(QMessageBox::Cancel);
+  QAbstractButton* answer =
+      again ? static_cast<QAbstractButton*>(box->findChild<QPushButton*>("EngraveAgain"))
+            : box->button(QMessageBox::Cancel);
   QVERIFY(answer != nullptr);
   QTest::mouseClick(answer, Qt::LeftButton);
   QTRY_VERIFY(question() == nullptr);
@@ -183,7 +186,8 @@ void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
   startJob(QStringLiteral("7"));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems[0].contains(QStringLiteral("The job log was not updated")), qPrintable(problems[0]));
+  QVERIFY2(problems[0].contains(QStringLiteral("The job log was not updated")),
+           qPrintable(problems[0]));
   QVERIFY2(problems[0].contains(QStringLiteral("damaged")), qPrintable(problems[0]));
   QVERIFY(QFile::exists(output()));
   QVERIFY(log.open(QIODevice::ReadOnly));
@@ -206,13 +210,17 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   QCOMPARE(rows.size(), 1);
   QCOMPARE(rows[0].row(), 1);
   const QString said = testing_support::Named<QLabel>(jobs, "FindResult")->text();
-  QVERIFY2(said.contains(QStringLiteral("job 1")) && said.contains(QStringLiteral("/jobs/first.gc")), qPrintable(said));
+  QVERIFY2(
+      said.contains(QStringLiteral("job 1")) && said.contains(QStringLiteral("/jobs/first.gc")),
+      qPrintable(said));
 
   find->clear();
   QTest::keyClicks(find, QStringLiteral("1011"));
   QTest::keyClick(find, Qt::Key_Return);
   QCOMPARE(table->selectionModel()->selectedRows().size(), 0);
-  QVERIFY(testing_support::Named<QLabel>(jobs, "FindResult")->text().contains(QStringLiteral("No logged job")));
+  QVERIFY(testing_support::Named<QLabel>(jobs, "FindResult")
+              ->text()
+              .contains(QStringLiteral("No logged job")));
 }
 
 void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {

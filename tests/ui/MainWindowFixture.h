@@ -46,7 +46,8 @@ class MainWindowFixture {
   static void selectInList(QListWidget* list, const QString& item) {
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClicks(list, item);
-    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(), item);
+    QCOMPARE(list->selectedItems().value(0) ? list->selectedItems().value(0)->text() : QString(),
+             item);
   }
   void clickOption(int n) {
     auto* option = child<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));

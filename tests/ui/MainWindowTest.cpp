@@ -24,16 +24,16 @@
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
-#include <functional>
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <locale>
 #include <memory>
 #include <sstream>
 
-#include "Version.h"
 #include "MainWindowFixture.h"
+#include "Version.h"
 #include "WindowTestSupport.h"
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
@@ -172,19 +172,20 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   QString startLook() const {
     QPushButton* button = start();
     return QStringLiteral("\"%1\" %2 %3")
-        .arg(button->text(), button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+        .arg(button->text(),
+             button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
              ColourName(button->palette().color(QPalette::Button),
                         QApplication::palette(button).color(QPalette::Button), "button-face"));
   }
   QString fieldLook(QLineEdit* field) const {
-    return ColourName(field->palette().color(QPalette::Base), QApplication::palette(field).color(QPalette::Base),
-                      "normal");
+    return ColourName(field->palette().color(QPalette::Base),
+                      QApplication::palette(field).color(QPalette::Base), "normal");
   }
   static void typeInto(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
   QStringList lockedInputs() const {
     QStringList locked;
-    for (const char* name : {"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe", "Feedrate",
-                             "Frame1", "Frame2", "FlipG2withG3Checkbox"}) {
+    for (const char* name : {"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe",
+                             "Feedrate", "Frame1", "Frame2", "FlipG2withG3Checkbox"}) {
       if (!child<QWidget>(name)->isEnabled()) {
         locked << QString::fromLatin1(name);
       }
@@ -192,7 +193,8 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
     return locked;
   }
   QStringList homeEntries() const {
-    return QDir(home_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(home_->path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
   QString defaultOutput() const { return home_->filePath(QStringLiteral("Engraving_M2.GC")); }
   [[nodiscard]] QString chooseNewFolder(const QString& name);
@@ -216,10 +218,10 @@ void MainWindowTest::startsReadyForEditing() {
   QCOMPARE(startingNumber()->text(), QString());
   QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
   QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
-  for (auto [name, selected, items] : {std::tuple{"Depth", ".002", std::vector(kDepthItems.begin(), kDepthItems.end())},
-                                       std::tuple{"Zsafe", ".050", std::vector(kZsafeItems.begin(), kZsafeItems.end())},
-                                       std::tuple{"Feedrate", "10",
-                                                  std::vector(kFeedrateItems.begin(), kFeedrateItems.end())}}) {
+  for (auto [name, selected, items] :
+       {std::tuple{"Depth", ".002", std::vector(kDepthItems.begin(), kDepthItems.end())},
+        std::tuple{"Zsafe", ".050", std::vector(kZsafeItems.begin(), kZsafeItems.end())},
+        std::tuple{"Feedrate", "10", std::vector(kFeedrateItems.begin(), kFeedrateItems.end())}}) {
     auto* list = child<QListWidget>(name);
     QStringList shown;
     for (int i = 0; i < list->count(); ++i) {
@@ -236,7 +238,8 @@ void MainWindowTest::startsReadyForEditing() {
   QVERIFY(child<QRadioButton>("Option2")->isChecked());
   QVERIFY(child<QRadioButton>("Option9")->isChecked());
   QVERIFY(child<QLabel>("xypicture")->pixmap().toImage() == OrientationIllustration(2).toImage());
-  QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() == ZIllustration(ZDirection::Plus).toImage());
+  QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() ==
+          ZIllustration(ZDirection::Plus).toImage());
   QVERIFY(child<QLabel>("Picture1")->pixmap().toImage() == XYZeroIllustration().toImage());
   QVERIFY(!child<QCheckBox>("FlipG2withG3Checkbox")->isChecked());
 
@@ -292,14 +295,16 @@ void MainWindowTest::controlsSitWhereTheOperatorExpectsThem_data() {
   row("Command1", "client", {8, 376, 289, 49}, "", "", 16, true);
   row("Command2", "client", {8, 376, 289, 49}, kResetCaption, "", 16, true);
   row("Frame1", "client", {312, 40, 209, 161}, "X Y Selection", "", 0);
-  row("FlipG2withG3Checkbox", "client", {416, 56, 97, 33}, "Check to Invert G2  <------->  G3", "", 0);
+  row("FlipG2withG3Checkbox", "client", {416, 56, 97, 33}, "Check to Invert G2  <------->  G3", "",
+      0);
   row("Frame2", "client", {312, 208, 209, 105}, "Z Selection", "", 0);
   row("Frame3", "client", {312, 320, 209, 105}, "X Y Zero", "", 0);
   const char* captions[] = {"x+   y+", "x+   y -", "x -   y+", "x -   y -",
                             "y+   x+", "y+   x -", "y -   x+", "y -   x -"};
   for (int n = 1; n <= 8; ++n) {
     const QByteArray name = QStringLiteral("Option%1").arg(n).toLatin1();
-    row(name.constData(), "Frame1", {8, 24 + 16 * (n - 1), 57, 13}, QString::fromLatin1(captions[n - 1]), "", 0);
+    row(name.constData(), "Frame1", {8, 24 + 16 * (n - 1), 57, 13},
+        QString::fromLatin1(captions[n - 1]), "", 0);
   }
   row("xypicture", "Frame1", {72, 56, 129, 81}, "", "", 0);
   row("Option9", "Frame2", {8, 40, 33, 13}, "z+", "", 13);
@@ -343,7 +348,8 @@ void MainWindowTest::sharpAndUncutAtThisDisplayScaling() {
     const int row = list->row(selected);
     for (const int other : {row - 1, row + 1}) {
       if (other >= 0 && other < list->count()) {
-        QVERIFY2(!list->visualItemRect(list->item(other)).intersects(list->viewport()->rect()), name);
+        QVERIFY2(!list->visualItemRect(list->item(other)).intersects(list->viewport()->rect()),
+                 name);
       }
     }
   }
@@ -401,13 +407,20 @@ void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("look");
   QTest::addColumn<QString>("start");
-  QTest::newRow("nothing yet") << "" << "normal" << kNotReady;
-  QTest::newRow("leading zeros") << "0042" << "normal" << kReady;
-  QTest::newRow("letter") << "12a" << "red" << kNotReady;
-  QTest::newRow("minus sign") << "-5" << "red" << kNotReady;
-  QTest::newRow("leading space") << " 1" << "red" << kNotReady;
-  QTest::newRow("decimal point") << "1.5" << "red" << kNotReady;
-  QTest::newRow("thousands separator") << "1,000" << "red" << kNotReady;
+  QTest::newRow("nothing yet") << ""
+                               << "normal" << kNotReady;
+  QTest::newRow("leading zeros") << "0042"
+                                 << "normal" << kReady;
+  QTest::newRow("letter") << "12a"
+                          << "red" << kNotReady;
+  QTest::newRow("minus sign") << "-5"
+                              << "red" << kNotReady;
+  QTest::newRow("leading space") << " 1"
+                                 << "red" << kNotReady;
+  QTest::newRow("decimal point") << "1.5"
+                                 << "red" << kNotReady;
+  QTest::newRow("thousands separator") << "1,000"
+                                       << "red" << kNotReady;
 }
 
 void MainWindowTest::startingNumberAcceptsDigitsOnly() {
@@ -434,10 +447,14 @@ void MainWindowTest::plateCountAcceptsDigitsOnly_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("look");
   QTest::addColumn<QString>("start");
-  QTest::newRow("zero plates") << "0" << "normal" << kReady;
-  QTest::newRow("twelve") << "12" << "normal" << kReady;
-  QTest::newRow("twelve and a letter") << "12x" << "red" << kNotReady;
-  QTest::newRow("emptied") << "" << "normal" << kNotReady;
+  QTest::newRow("zero plates") << "0"
+                               << "normal" << kReady;
+  QTest::newRow("twelve") << "12"
+                          << "normal" << kReady;
+  QTest::newRow("twelve and a letter") << "12x"
+                                       << "red" << kNotReady;
+  QTest::newRow("emptied") << ""
+                           << "normal" << kNotReady;
 }
 
 void MainWindowTest::plateCountAcceptsDigitsOnly() {
@@ -457,7 +474,9 @@ void MainWindowTest::textHeightRule_data() {
   QTest::addColumn<QString>("look");
   QTest::addColumn<QString>("start");
   const auto valid = [](const char* text) { QTest::newRow(text) << text << "normal" << kReady; };
-  const auto invalid = [](const char* tag, const char* text) { QTest::newRow(tag) << text << "red" << kNotReady; };
+  const auto invalid = [](const char* tag, const char* text) {
+    QTest::newRow(tag) << text << "red" << kNotReady;
+  };
   for (const char* text : {".124", "0.124", "1", "1.", ".5", "1.2.", "12..", "..."}) {
     valid(text);
   }
@@ -467,8 +486,10 @@ void MainWindowTest::textHeightRule_data() {
   invalid("exponent", "1e-3");
   invalid("leading space", " .1");
   invalid("minus sign", "-.1");
-  QTest::newRow("a single point") << "." << "normal" << kNotReady;
-  QTest::newRow("emptied") << "" << "normal" << kNotReady;
+  QTest::newRow("a single point") << "."
+                                  << "normal" << kNotReady;
+  QTest::newRow("emptied") << ""
+                           << "normal" << kNotReady;
 }
 
 void MainWindowTest::textHeightRule() {
@@ -500,10 +521,14 @@ void MainWindowTest::typedFullStopsCollapse_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<QString>("start");
-  QTest::newRow("two points") << ".." << "." << kNotReady;
-  QTest::newRow("three points") << "..." << "." << kNotReady;
-  QTest::newRow("digit and two points") << "12.." << "12.." << kReady;
-  QTest::newRow("point and digits") << ".25" << ".25" << kReady;
+  QTest::newRow("two points") << ".."
+                              << "." << kNotReady;
+  QTest::newRow("three points") << "..."
+                                << "." << kNotReady;
+  QTest::newRow("digit and two points") << "12.."
+                                        << "12.." << kReady;
+  QTest::newRow("point and digits") << ".25"
+                                    << ".25" << kReady;
 }
 
 void MainWindowTest::typedFullStopsCollapse() {
@@ -566,7 +591,8 @@ void MainWindowTest::optionShowsItsPictureAtOnce() {
   QVERIFY(child<QLabel>(qPrintable(picture))->pixmap().toImage() == shown);
   if (option == 10) {
     clickOption(9);
-    QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() == ZIllustration(ZDirection::Plus).toImage());
+    QVERIFY(child<QLabel>("zpicture")->pixmap().toImage() ==
+            ZIllustration(ZDirection::Plus).toImage());
   }
 }
 
@@ -575,8 +601,8 @@ void MainWindowTest::illustrationsAreDistinctLineDrawings() {
   for (int n = 1; n <= 8; ++n) {
     pictures << OrientationIllustration(n).toImage();
   }
-  pictures << ZIllustration(ZDirection::Plus).toImage() << ZIllustration(ZDirection::Minus).toImage()
-           << XYZeroIllustration().toImage();
+  pictures << ZIllustration(ZDirection::Plus).toImage()
+           << ZIllustration(ZDirection::Minus).toImage() << XYZeroIllustration().toImage();
   for (qsizetype i = 0; i < pictures.size(); ++i) {
     const QImage& picture = pictures.at(i);
     QCOMPARE(picture.size(), QSize(150, 75));
@@ -593,7 +619,8 @@ void MainWindowTest::illustrationsAreDistinctLineDrawings() {
     QVERIFY2(white > picture.width() * picture.height() * 7 / 10,
              qPrintable(QStringLiteral("picture %1 is not drawn on white").arg(i)));
     for (qsizetype j = 0; j < i; ++j) {
-      QVERIFY2(pictures.at(j) != picture, qPrintable(QStringLiteral("pictures %1 and %2 are alike").arg(j).arg(i)));
+      QVERIFY2(pictures.at(j) != picture,
+               qPrintable(QStringLiteral("pictures %1 and %2 are alike").arg(j).arg(i)));
     }
   }
 }
@@ -609,18 +636,42 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
   QTest::addColumn<bool>("zMinus");
   QTest::addColumn<bool>("arcsSwapped");
   QTest::addColumn<QString>("heightShown");
-  QTest::newRow("defaults across 99 to 100") << "98" << "3" << ".124" << ".002" << ".050" << "10" << 2 << false
-                                             << false << "0.124";
-  QTest::newRow("every other choice") << "1234" << "2" << ".25" << ".020" << "1.000" << ".5" << 7 << true << true
-                                      << "0.248";
-  QTest::newRow("below the minimum height") << "5" << "1" << ".03" << ".001" << ".025" << "30" << 5 << false
-                                            << false << "0.04";
-  QTest::newRow("three full stops") << "0042" << "2" << "..." << ".010" << ".100" << "1" << 4 << true << false
-                                    << "0.04";
-  QTest::newRow("second full stop") << "7" << "1" << "1.2." << ".005" << ".500" << "15" << 8 << false << true
-                                    << "1.2";
-  QTest::newRow("zero plates") << "1" << "0" << ".124" << ".002" << ".050" << "10" << 1 << false << false
-                               << "0.124";
+  QTest::newRow("defaults across 99 to 100") << "98"
+                                             << "3"
+                                             << ".124"
+                                             << ".002"
+                                             << ".050"
+                                             << "10" << 2 << false << false << "0.124";
+  QTest::newRow("every other choice") << "1234"
+                                      << "2"
+                                      << ".25"
+                                      << ".020"
+                                      << "1.000"
+                                      << ".5" << 7 << true << true << "0.248";
+  QTest::newRow("below the minimum height") << "5"
+                                            << "1"
+                                            << ".03"
+                                            << ".001"
+                                            << ".025"
+                                            << "30" << 5 << false << false << "0.04";
+  QTest::newRow("three full stops") << "0042"
+                                    << "2"
+                                    << "..."
+                                    << ".010"
+                                    << ".100"
+                                    << "1" << 4 << true << false << "0.04";
+  QTest::newRow("second full stop") << "7"
+                                    << "1"
+                                    << "1.2."
+                                    << ".005"
+                                    << ".500"
+                                    << "15" << 8 << false << true << "1.2";
+  QTest::newRow("zero plates") << "1"
+                               << "0"
+                               << ".124"
+                               << ".002"
+                               << ".050"
+                               << "10" << 1 << false << false << "0.124";
 }
 
 void MainWindowTest::startWritesWhatTheGeneratorWrites() {
@@ -688,15 +739,16 @@ void MainWindowTest::wholeCycle() {
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 
   // Written, waiting: inputs locked, the red reset button over START, disabled.
-  QCOMPARE(lockedInputs(), (QStringList{"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe",
-                                        "Feedrate", "Frame1", "Frame2"}));
+  QCOMPARE(lockedInputs(), (QStringList{"StartingNumber", "NumberofPlates", "Txtheight", "Depth",
+                                        "Zsafe", "Feedrate", "Frame1", "Frame2"}));
   QVERIFY(reset()->isVisible());
   QVERIFY(!reset()->isEnabled());
   QCOMPARE(reset()->text(), kResetCaption);
   QCOMPARE(reset()->palette().color(QPalette::Button), QColor(255, 0, 0));
   QCOMPARE(startLook(), kReady);  // beneath the reset button, as the last readiness step left it
   QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));
-  for (const char* item : {"actionSaveAs", "actionExit", "actionMinimize", "actionReadMe", "actionAbout"}) {
+  for (const char* item :
+       {"actionSaveAs", "actionExit", "actionMinimize", "actionReadMe", "actionAbout"}) {
     QVERIFY2(action(item)->isEnabled(), item);
   }
 
@@ -879,8 +931,10 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
   QTest::addColumn<QString>("count");
   QTest::addColumn<RefusalScene>("scene");
   QTest::addColumn<QStringList>("message");  // fragments; <path> is the folder or file concerned
-  const auto row = [](const char* name, const char* start, const char* count, const RefusalScene& scene,
-                      QStringList message) { QTest::newRow(name) << start << count << scene << message; };
+  const auto row = [](const char* name, const char* start, const char* count,
+                      const RefusalScene& scene, QStringList message) {
+    QTest::newRow(name) << start << count << scene << message;
+  };
   // An earlier program at the default output: it must stay as it was.
   const RefusalScene earlierProgram{[](MainWindowTest& t) {
                                       WriteFile(t.defaultOutput(), kEarlierProgram);
@@ -888,23 +942,29 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
                                     },
                                     nullptr, nullptr};
 
-  row("more than 32766 plates", "1", "32767", earlierProgram, {"32766", "Number of Items to Engrave"});
-  row("a plate number of 16 digits", "999999999999999", "2", earlierProgram, {"16 or more digits", "Starting Number"});
+  row("more than 32766 plates", "1", "32767", earlierProgram,
+      {"32766", "Number of Items to Engrave"});
+  row("a plate number of 16 digits", "999999999999999", "2", earlierProgram,
+      {"16 or more digits", "Starting Number"});
   row("empty file name", "1", "10",
       RefusalScene{earlierProgram.arrange,
                    // After the last readiness step, so that START is still offered.
-                   [](MainWindowTest& t) { Named<QLineEdit>(t.form(), "FileName1")->clear(); }, nullptr},
+                   [](MainWindowTest& t) { Named<QLineEdit>(t.form(), "FileName1")->clear(); },
+                   nullptr},
       {"No file name", "File > Save As"});
   row("missing folder", "1", "10",
       RefusalScene{[](MainWindowTest& t) {
                      const QString jobs = t.chooseNewFolder(QStringLiteral("jobs"));
-                     return !jobs.isEmpty() && QDir(jobs).removeRecursively() ? jobs : QStringLiteral("(no folder)");
+                     return !jobs.isEmpty() && QDir(jobs).removeRecursively()
+                                ? jobs
+                                : QStringLiteral("(no folder)");
                    },
                    nullptr, nullptr},
       {"<path>", "does not exist", "File > Save As"});
   row("name is a folder", "1", "10",
       RefusalScene{[](MainWindowTest& t) {
-                     return QDir().mkdir(t.defaultOutput()) ? t.defaultOutput() : QStringLiteral("(no folder)");
+                     return QDir().mkdir(t.defaultOutput()) ? t.defaultOutput()
+                                                            : QStringLiteral("(no folder)");
                    },
                    nullptr, nullptr},
       {"<path>", "is a folder", "File > Save As"});
@@ -917,51 +977,56 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
                    },
                    nullptr,
                    [](MainWindowTest& t) {
-                     QVERIFY2(!QFileInfo(t.defaultOutput()).isFile(), "the pipe was replaced by a file");
+                     QVERIFY2(!QFileInfo(t.defaultOutput()).isFile(),
+                              "the pipe was replaced by a file");
                    }},
       {"<path>", "not a regular file", "File > Save As"});
   if (::geteuid() != 0) {  // permissions do not stop root
     row("read-only folder", "1", "10",
-        RefusalScene{[](MainWindowTest& t) {
-                       const QString jobs = t.chooseNewFolder(QStringLiteral("jobs"));
-                       if (jobs.isEmpty()) {
-                         return QStringLiteral("(no folder)");
-                       }
-                       WriteFile(jobs + QStringLiteral("/Engraving_M2.GC"), kEarlierProgram);
-                       QFile::setPermissions(jobs, QFile::ReadOwner | QFile::ExeOwner);
-                       return jobs;
-                     },
-                     nullptr,
-                     [](MainWindowTest& t) {
-                       const QString jobs = t.home_->filePath(QStringLiteral("jobs"));
-                       QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                       QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), kEarlierProgram);
-                     }},
+        RefusalScene{
+            [](MainWindowTest& t) {
+              const QString jobs = t.chooseNewFolder(QStringLiteral("jobs"));
+              if (jobs.isEmpty()) {
+                return QStringLiteral("(no folder)");
+              }
+              WriteFile(jobs + QStringLiteral("/Engraving_M2.GC"), kEarlierProgram);
+              QFile::setPermissions(jobs, QFile::ReadOwner | QFile::ExeOwner);
+              return jobs;
+            },
+            nullptr,
+            [](MainWindowTest& t) {
+              const QString jobs = t.home_->filePath(QStringLiteral("jobs"));
+              QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+              QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), kEarlierProgram);
+            }},
         {"<path>", "cannot be written", "File > Save As"});
   }
   row("link loop", "1", "10",
       RefusalScene{[](MainWindowTest& t) {
                      QFile::link(QStringLiteral("loop.GC"), t.defaultOutput());
-                     QFile::link(QStringLiteral("Engraving_M2.GC"), t.home_->filePath(QStringLiteral("loop.GC")));
+                     QFile::link(QStringLiteral("Engraving_M2.GC"),
+                                 t.home_->filePath(QStringLiteral("loop.GC")));
                      return t.defaultOutput();
                    },
                    nullptr, nullptr},
       {"<path>", "too many levels of symbolic links", "File > Save As"});
   if (::geteuid() == 0) {  // only the superuser can give a link to another user
     row("another user's link in a shared folder", "1", "10",
-        RefusalScene{[](MainWindowTest& t) {
-                       // The home folder made shared like /tmp, and a link someone else left in it.
-                       WriteFile(t.home_->filePath(QStringLiteral("theirs.GC")), kEarlierProgram);
-                       QFile::link(QStringLiteral("theirs.GC"), t.defaultOutput());
-                       const bool given = ::lchown(QFile::encodeName(t.defaultOutput()).constData(), 65534, 65534) == 0 &&
-                                          ::chmod(QFile::encodeName(t.home_->path()).constData(), 01777) == 0;
-                       return given ? t.defaultOutput() : QStringLiteral("(no link of another user)");
-                     },
-                     nullptr,
-                     [](MainWindowTest& t) {
-                       QCOMPARE(ReadAll(t.home_->filePath(QStringLiteral("theirs.GC"))), kEarlierProgram);
-                       QCOMPARE(::chmod(QFile::encodeName(t.home_->path()).constData(), 0700), 0);
-                     }},
+        RefusalScene{
+            [](MainWindowTest& t) {
+              // The home folder made shared like /tmp, and a link someone else left in it.
+              WriteFile(t.home_->filePath(QStringLiteral("theirs.GC")), kEarlierProgram);
+              QFile::link(QStringLiteral("theirs.GC"), t.defaultOutput());
+              const bool given =
+                  ::lchown(QFile::encodeName(t.defaultOutput()).constData(), 65534, 65534) == 0 &&
+                  ::chmod(QFile::encodeName(t.home_->path()).constData(), 01777) == 0;
+              return given ? t.defaultOutput() : QStringLiteral("(no link of another user)");
+            },
+            nullptr,
+            [](MainWindowTest& t) {
+              QCOMPARE(ReadAll(t.home_->filePath(QStringLiteral("theirs.GC"))), kEarlierProgram);
+              QCOMPARE(::chmod(QFile::encodeName(t.home_->path()).constData(), 0700), 0);
+            }},
         {"<path>", "symbolic link in a shared folder", "File > Save As"});
   }
 }
@@ -988,10 +1053,12 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QCOMPARE(problems.size(), 1);
   for (QString fragment : message) {
     fragment.replace(QStringLiteral("<path>"), concerned);
-    QVERIFY2(problems.first().contains(fragment),
-             qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
+    QVERIFY2(
+        problems.first().contains(fragment),
+        qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
   }
-  QVERIFY2(problems.first().contains(QStringLiteral("Nothing was written")), qPrintable(problems.first()));
+  QVERIFY2(problems.first().contains(QStringLiteral("Nothing was written")),
+           qPrintable(problems.first()));
   QVERIFY2(problems.first().count(QStringLiteral("starting number"), Qt::CaseInsensitive) <= 1,
            qPrintable(QStringLiteral("the advice is given once: ") + problems.first()));
 
@@ -1032,8 +1099,9 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
   QCOMPARE(problems.size(), 1);
   for (const QString& fragment : {defaultOutput(), QString::fromLocal8Bit(std::strerror(EFBIG)),
                                   QStringLiteral("unchanged"), QStringLiteral("free space")}) {
-    QVERIFY2(problems.first().contains(fragment),
-             qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
+    QVERIFY2(
+        problems.first().contains(fragment),
+        qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
   }
   QCOMPARE(ReadAll(defaultOutput()), old);
   QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});  // no temporary file left behind
@@ -1075,7 +1143,8 @@ void MainWindowTest::aboutBoxShowsItsTextsAndComesBackAfterClosing() {
   QCOMPARE(about->size(), QSize(400, 254));
   QCOMPARE(about->minimumSize(), about->maximumSize());
   QVERIFY(!about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  const QString revision = QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size()));
+  const QString revision =
+      QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size()));
   const std::pair<const char*, QString> texts[] = {
       {"Author", "Serial Engraver contributors"},
       {"Label2", "Revision:  " + revision},
@@ -1126,10 +1195,12 @@ void MainWindowTest::readMeAddressPrefersTheInstalledPage() {
   if (!sourcePage.isLocalFile()) {
     QSKIP("this build points Read Me at a web address");
   }
-  QVERIFY2(QFileInfo(sourcePage.toLocalFile()).isFile(), "without an installation, the source tree's page");
+  QVERIFY2(QFileInfo(sourcePage.toLocalFile()).isFile(),
+           "without an installation, the source tree's page");
 
   QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/serial-engraver")));
-  const QString installed = prefix.filePath(QStringLiteral("share/doc/serial-engraver/readme.html"));
+  const QString installed =
+      prefix.filePath(QStringLiteral("share/doc/serial-engraver/readme.html"));
   WriteFile(installed, "<html></html>");
   QCOMPARE(ReadMeAddress(bin), QUrl::fromLocalFile(installed));
 }

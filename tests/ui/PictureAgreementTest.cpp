@@ -44,10 +44,12 @@ Attributes Apply(Attributes inherited, const QXmlStreamAttributes& own) {
   const auto has = [&](const char* name) { return own.hasAttribute(QLatin1String(name)); };
   const auto value = [&](const char* name) { return own.value(QLatin1String(name)).toString(); };
   if (has("transform")) {
-    static const QRegularExpression matrix(QStringLiteral(R"(matrix\(([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+)\))"));
+    static const QRegularExpression matrix(
+        QStringLiteral(R"(matrix\(([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+)\))"));
     const QRegularExpressionMatch m = matrix.match(value("transform"));
     const auto at = [&](int i) { return m.captured(i).toDouble(); };
-    inherited.transform = QTransform(at(1), at(2), at(3), at(4), at(5), at(6)) * inherited.transform;
+    inherited.transform =
+        QTransform(at(1), at(2), at(3), at(4), at(5), at(6)) * inherited.transform;
   }
   if (has("fill")) inherited.fill = value("fill");
   if (has("stroke")) inherited.stroke = value("stroke");
@@ -105,8 +107,8 @@ QPainterPath PathOf(const QString& data) {
       while (positive && sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
       while (!positive && sweep >= 0.0) sweep -= 2.0 * std::numbers::pi;
       // QPainterPath's angles grow the other way from SVG's in a Y-down user space.
-      path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -start * 180.0 / std::numbers::pi,
-                 -sweep * 180.0 / std::numbers::pi);
+      path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
+                 -start * 180.0 / std::numbers::pi, -sweep * 180.0 / std::numbers::pi);
       at = to;
     } else {
       qFatal("unexpected path command %s", qPrintable(command));
@@ -150,9 +152,11 @@ void PaintSvg(QPainter& painter, const QString& svg) {
     painter.save();
     painter.setTransform(a.transform, true);
     if (name == QLatin1String("rect")) {
-      painter.fillRect(QRectF(number("x"), number("y"), number("width"), number("height")), QColor(a.fill));
+      painter.fillRect(QRectF(number("x"), number("y"), number("width"), number("height")),
+                       QColor(a.fill));
     } else if (name == QLatin1String("path")) {
-      painter.strokePath(PathOf(reader.attributes().value(QLatin1String("d")).toString()), PenOf(a));
+      painter.strokePath(PathOf(reader.attributes().value(QLatin1String("d")).toString()),
+                         PenOf(a));
     } else if (name == QLatin1String("circle")) {
       painter.setPen(PenOf(a));
       painter.setBrush(Qt::NoBrush);
@@ -164,7 +168,8 @@ void PaintSvg(QPainter& painter, const QString& svg) {
       font.setPixelSize(static_cast<int>(a.fontSize));
       painter.setFont(font);
       painter.setPen(QColor(a.fill));
-      const qreal shift = a.anchor == QLatin1String("end") ? QFontMetricsF(font).horizontalAdvance(text) : 0.0;
+      const qreal shift =
+          a.anchor == QLatin1String("end") ? QFontMetricsF(font).horizontalAdvance(text) : 0.0;
       painter.drawText(at - QPointF(shift, 0.0), text);
     }
     painter.restore();
@@ -241,7 +246,9 @@ void PictureAgreementTest::svgAndPaintingAgree() {
   const int inked = Differing(painted, Canvas(size));
   QVERIFY2(inked > 2000, qPrintable(QString::number(inked)));
   const int differing = Differing(painted, read);
-  QVERIFY2(differing <= 20, qPrintable(QStringLiteral("%1 of %2 inked device pixels differ").arg(differing).arg(inked)));
+  QVERIFY2(
+      differing <= 20,
+      qPrintable(QStringLiteral("%1 of %2 inked device pixels differ").arg(differing).arg(inked)));
 }
 
 }  // namespace serial_engraver

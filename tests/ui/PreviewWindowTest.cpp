@@ -27,15 +27,15 @@
 
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
-#include "generator/PrepareJob.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
+#include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
-#include "ui/ReasonMessages.h"
 #include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
 
 namespace serial_engraver {
 namespace {
@@ -52,7 +52,9 @@ QStringList Geometry(const preview::PlatePreview& preview) {
   for (const preview::Stroke& stroke : preview.drawing.strokes) {
     QString line = QStringLiteral("stroke z=%1:").arg(stroke.depth, 0, 'f', 6);
     for (const preview::Segment& segment : stroke.segments) {
-      line += QStringLiteral(" %1 %2->%3").arg(static_cast<int>(segment.kind)).arg(point(segment.from), point(segment.to));
+      line += QStringLiteral(" %1 %2->%3")
+                  .arg(static_cast<int>(segment.kind))
+                  .arg(point(segment.from), point(segment.to));
       if (preview::IsArc(segment)) {
         line += QStringLiteral(" c") + point(segment.centre);
       }
@@ -138,7 +140,6 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
       QCOMPARE(reasonShown(), NoDrawingMessage(wanted.reason));
     }
   }
-
 };
 
 void PreviewWindowTest::init() { QVERIFY(openWindow()); }
@@ -181,7 +182,8 @@ void PreviewWindowTest::showsTheFirstPlateOfTheTypedNumber() {
   QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
   verifyShows(expected(defaults("1234")));
   QCOMPARE(inPreview<QLabel>("PlateInfo")->text(),
-           QStringLiteral("Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit height 0.124 in; for M98 sub-programs"));
+           QStringLiteral("Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit "
+                          "height 0.124 in; for M98 sub-programs"));
   QCOMPARE(preview()->outcome().preview->drawing.strokes.size(), std::size_t{4});
   QCOMPARE(inPreview<QSpinBox>("PlateSelector")->value(), 1);
   QCOMPARE(inPreview<QSpinBox>("PlateSelector")->maximum(), 10);
@@ -190,8 +192,8 @@ void PreviewWindowTest::showsTheFirstPlateOfTheTypedNumber() {
 
 void PreviewWindowTest::followsEveryChangeOfTheSettings_data() {
   QTest::addColumn<QString>("change");
-  for (const char* change : {"count", "height", "height below the minimum", "depth", "zsafe", "feedrate",
-                             "orientation", "z direction", "arc codes"}) {
+  for (const char* change : {"count", "height", "height below the minimum", "depth", "zsafe",
+                             "feedrate", "orientation", "z direction", "arc codes"}) {
     QTest::newRow(change) << QString::fromLatin1(change);
   }
 }
@@ -236,8 +238,8 @@ void PreviewWindowTest::followsEveryChangeOfTheSettings() {
   verifyShows(expected(entries));
   QVERIFY2(preview()->updateCount() > before, "the preview was worked out again");
   const auto describe = [](const JobSettings& e) {
-    return FromStd(e.platecount + " " + e.textheight + " " + e.depth + " " + e.zsafe + " " + e.feedrate +
-                   " orientation " + std::to_string(e.orientation) +
+    return FromStd(e.platecount + " " + e.textheight + " " + e.depth + " " + e.zsafe + " " +
+                   e.feedrate + " orientation " + std::to_string(e.orientation) +
                    (e.zdirection == ZDirection::Plus ? " z plus" : " z minus") +
                    (e.arcs == ArcSense::Standard ? " arcs as is" : " arcs swapped"));
   };
@@ -249,10 +251,18 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob_data() {
   QTest::addColumn<QString>("count");
   QTest::addColumn<QString>("height");
   QTest::addColumn<int>("problem");
-  QTest::newRow("more than 32766 plates") << "1" << "32767" << ".124" << static_cast<int>(JobProblem::PlateCountTooLarge);
+  QTest::newRow("more than 32766 plates")
+      << "1"
+      << "32767"
+      << ".124" << static_cast<int>(JobProblem::PlateCountTooLarge);
   QTest::newRow("a plate number of 16 digits")
-      << "999999999999999" << "2" << ".124" << static_cast<int>(JobProblem::PlateNumberTooLong);
-  QTest::newRow("a huge text height") << "1" << "1" << "9000000000000000" << static_cast<int>(JobProblem::TextHeightTooLarge);
+      << "999999999999999"
+      << "2"
+      << ".124" << static_cast<int>(JobProblem::PlateNumberTooLong);
+  QTest::newRow("a huge text height")
+      << "1"
+      << "1"
+      << "9000000000000000" << static_cast<int>(JobProblem::TextHeightTooLarge);
 }
 
 void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
@@ -319,7 +329,8 @@ void PreviewWindowTest::plateSelectorPicksThePlateWithinTheCount() {
   plate->setValue(3);
   JobSettings entries = defaults("1234");
   verifyShows(expected(entries, 3));
-  QVERIFY(inPreview<QLabel>("PlateInfo")->text().startsWith(QStringLiteral("Plate 3 of 10: 1236;")));
+  QVERIFY(
+      inPreview<QLabel>("PlateInfo")->text().startsWith(QStringLiteral("Plate 3 of 10: 1236;")));
 
   setCount(QStringLiteral("2"));
   entries.platecount = "2";

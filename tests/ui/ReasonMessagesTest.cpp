@@ -28,7 +28,8 @@ class ReasonMessagesTest : public QObject {
       NotReady::CountMissing,          NotReady::HeightInvalid,         NotReady::HeightMissing,
       NotReady::DepthMissing,          NotReady::FeedrateMissing,       NotReady::SafeZMissing,
       NotReady::FileNameMissing};
-  static constexpr JobProblem kAllProblems[] = {JobProblem::PlateCountTooLarge, JobProblem::PlateNumberTooLong,
+  static constexpr JobProblem kAllProblems[] = {JobProblem::PlateCountTooLarge,
+                                                JobProblem::PlateNumberTooLong,
                                                 JobProblem::TextHeightTooLarge};
 };
 
@@ -41,7 +42,8 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   };
   notReady("starting number with a letter", NotReady::StartingNumberInvalid,
            "The Starting Number takes the digits 0 to 9 only.");
-  notReady("no starting number", NotReady::StartingNumberMissing, "Type a Starting Number to see its plate.");
+  notReady("no starting number", NotReady::StartingNumberMissing,
+           "Type a Starting Number to see its plate.");
   notReady("count with a letter", NotReady::CountInvalid,
            "The Number of Items to Engrave takes the digits 0 to 9 only.");
   notReady("no count", NotReady::CountMissing, "Type the Number of Items to Engrave.");
@@ -51,7 +53,8 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   notReady("no depth", NotReady::DepthMissing, "Select an Engraving Depth.");
   notReady("no feed rate", NotReady::FeedrateMissing, "Select a Feedrate.");
   notReady("no safe Z", NotReady::SafeZMissing, "Select a Safe Z Travel Distance.");
-  notReady("no file name", NotReady::FileNameMissing, "Type an output file name under File > Save As.");
+  notReady("no file name", NotReady::FileNameMissing,
+           "Type an output file name under File > Save As.");
 
   const auto problem = [](const char* name, JobProblem value, const char* text) {
     QTest::newRow(name) << JobProblemMessage(value) << QString(text);
@@ -62,18 +65,21 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   problem("too many plates", JobProblem::PlateCountTooLarge,
           "The number of items to engrave is too large: one program can hold 0 to 32766 plates.");
   problem("a plate number of 16 digits", JobProblem::PlateNumberTooLong,
-          "The last plate number would have 16 or more digits: plate numbers must stay below 1000000000000000 "
+          "The last plate number would have 16 or more digits: plate numbers must stay below "
+          "1000000000000000 "
           "(at most 15 digits).");
   problem("a huge text height", JobProblem::TextHeightTooLarge,
           "The text height is too large: the digit height and the centring moves must stay below "
           "1000000000000000 inches.");
 
-  QTest::newRow("no plates") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates))
-                             << "The Number of Items to Engrave is 0: the program engraves no plate.";
+  QTest::newRow("no plates")
+      << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates))
+      << "The Number of Items to Engrave is 0: the program engraves no plate.";
   QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock))
                                   << "The program for this plate has no plate block to draw.";
-  QTest::newRow("not drawn") << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"))
-                             << "The program for this plate could not be drawn: line 7: G7 is unknown";
+  QTest::newRow("not drawn")
+      << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"))
+      << "The program for this plate could not be drawn: line 7: G7 is unknown";
   QTest::newRow("a drawing") << NoDrawingMessage({}) << QString();
 }
 
@@ -91,15 +97,18 @@ void ReasonMessagesTest::noTwoReasonsShareAMessage() {
   for (const JobProblem problem : kAllProblems) {
     messages.insert(JobProblemMessage(problem));
   }
-  QCOMPARE(messages.size(), static_cast<qsizetype>(std::size(kAllNotReady) + std::size(kAllProblems)));
+  QCOMPARE(messages.size(),
+           static_cast<qsizetype>(std::size(kAllNotReady) + std::size(kAllProblems)));
 }
 
 void ReasonMessagesTest::eachProblemHasItsOwnAdvice() {
   QCOMPARE(JobProblemAdvice(JobProblem::PlateCountTooLarge),
-           QStringLiteral("Enter at most 32766 in Number of Items to Engrave; write the rest in a second program."));
+           QStringLiteral("Enter at most 32766 in Number of Items to Engrave; write the rest in a "
+                          "second program."));
   QCOMPARE(JobProblemAdvice(JobProblem::PlateNumberTooLong),
            QStringLiteral("Enter a smaller Starting Number or Number of Items to Engrave."));
-  QCOMPARE(JobProblemAdvice(JobProblem::TextHeightTooLarge), QStringLiteral("Enter a smaller Text Height."));
+  QCOMPARE(JobProblemAdvice(JobProblem::TextHeightTooLarge),
+           QStringLiteral("Enter a smaller Text Height."));
 }
 
 }  // namespace serial_engraver

@@ -104,8 +104,8 @@ class SaveAsFormTest : public QObject {
   void verifyChosenFolder(const QString& folder, const QString& name) {
     QCOMPARE(dir()->path(), folder);
     QCOMPARE(location().dirlocation, folder);
-    QCOMPARE(location().completefilelocation, QString::fromStdString(ComposeOutputPath(
-                                                  folder.toStdString(), name.toStdString())));
+    QCOMPARE(location().completefilelocation,
+             QString::fromStdString(ComposeOutputPath(folder.toStdString(), name.toStdString())));
     QCOMPARE(directoryCaption(), QString::fromStdString(AbbreviatePath(folder.toStdString())));
     QCOMPARE(directoryTip(), folder);
     QCOMPARE(fileName()->text(), name);
@@ -171,7 +171,8 @@ void SaveAsFormTest::openingASubfolderChangesOnlyTheFolder() {
   QVERIFY(QDir().mkdir(home_->filePath(QStringLiteral("jobs/week 12"))));
   openFolder(jobs);
   verifyChosenFolder(jobs, QStringLiteral("Engraving_M2.GC"));
-  QCOMPARE(location().completefilelocation, jobs + QStringLiteral("/Engraving_M2.GC"));  // one separator
+  QCOMPARE(location().completefilelocation,
+           jobs + QStringLiteral("/Engraving_M2.GC"));  // one separator
 
   openFolder(jobs + QStringLiteral("/week 12"));
   verifyChosenFolder(jobs + QStringLiteral("/week 12"), QStringLiteral("Engraving_M2.GC"));
@@ -211,13 +212,20 @@ void SaveAsFormTest::longFoldersAreShortenedInTheCaption() {
 void SaveAsFormTest::typedForbiddenCharactersDisappear_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("kept");
-  QTest::newRow("slash") << "plate/7.GC" << "plate7.GC";
-  QTest::newRow("backslash and colon") << "c:\\job.GC" << "cjob.GC";
-  QTest::newRow("wildcards") << "job*?.GC" << "job.GC";
-  QTest::newRow("quotes and angles") << "\"job\"<1>.GC" << "job1.GC";
-  QTest::newRow("bar") << "a|b" << "ab";
-  QTest::newRow("all nine only") << "/\\:*?\"<>|" << "";
-  QTest::newRow("everything else stays") << "Plate #5 (a) & b.nc" << "Plate #5 (a) & b.nc";
+  QTest::newRow("slash") << "plate/7.GC"
+                         << "plate7.GC";
+  QTest::newRow("backslash and colon") << "c:\\job.GC"
+                                       << "cjob.GC";
+  QTest::newRow("wildcards") << "job*?.GC"
+                             << "job.GC";
+  QTest::newRow("quotes and angles") << "\"job\"<1>.GC"
+                                     << "job1.GC";
+  QTest::newRow("bar") << "a|b"
+                       << "ab";
+  QTest::newRow("all nine only") << "/\\:*?\"<>|"
+                                 << "";
+  QTest::newRow("everything else stays") << "Plate #5 (a) & b.nc"
+                                         << "Plate #5 (a) & b.nc";
 }
 
 void SaveAsFormTest::typedForbiddenCharactersDisappear() {
@@ -335,7 +343,8 @@ void SaveAsFormTest::choosingADriveOpensItsRoot() {
   verifyChosenFolder(QStringLiteral("/"), QStringLiteral("Engraving_M2.GC"));
   QCOMPARE(location().completefilelocation, QStringLiteral("//Engraving_M2.GC"));
 
-  drive()->setCurrentIndex(0);  // the home drive's root is the home folder, not the folder last used
+  drive()->setCurrentIndex(
+      0);  // the home drive's root is the home folder, not the folder last used
   verifyChosenFolder(home_->path(), QStringLiteral("Engraving_M2.GC"));
   QVERIFY(TakeProblems().isEmpty());
 }
@@ -359,7 +368,8 @@ void SaveAsFormTest::unreadableFolderKeepsThePreviousOne() {
   openFolder(gone);
   const QStringList problems = TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems.first().contains(gone) && problems.first().contains(QStringLiteral("does not exist")) &&
+  QVERIFY2(problems.first().contains(gone) &&
+               problems.first().contains(QStringLiteral("does not exist")) &&
                problems.first().contains(home_->path() + QStringLiteral("\" stays chosen")),
            qPrintable(problems.first()));
   verifyChosenFolder(home_->path(), QStringLiteral("Engraving_M2.GC"));
@@ -375,7 +385,8 @@ void SaveAsFormTest::unreadableDriveKeepsThePreviousFolder() {
   drive()->setCurrentIndex(0);
   const QStringList problems = TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems.first().contains(home_->path()) && problems.first().contains(QStringLiteral("does not exist")),
+  QVERIFY2(problems.first().contains(home_->path()) &&
+               problems.first().contains(QStringLiteral("does not exist")),
            qPrintable(problems.first()));
   QCOMPARE(drive()->currentIndex(), root);
   verifyChosenFolder(QStringLiteral("/"), QStringLiteral("Engraving_M2.GC"));
@@ -389,7 +400,8 @@ void SaveAsFormTest::missingHomeFolderFallsBackToAReadableDrive() {
   window_ = std::make_unique<MainWindow>();
   const QStringList problems = TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems.first().contains(home_->path()) && problems.first().contains(QStringLiteral("does not exist")),
+  QVERIFY2(problems.first().contains(home_->path()) &&
+               problems.first().contains(QStringLiteral("does not exist")),
            qPrintable(problems.first()));
   QVERIFY(!dir()->path().isEmpty());
   QCOMPARE(drive()->itemData(drive()->currentIndex()).toString(), dir()->path());
@@ -404,9 +416,11 @@ void SaveAsFormTest::drivesAlwaysOfferTheRoot_data() {
                                 << QStringList{"/home/op", "/", "/media/op/USB"};
   // A chroot or a container: "/" is no mount point, and no volume may be found at all.
   QTest::newRow("no volume at all") << "/home/op" << QStringList{} << QStringList{"/home/op", "/"};
-  QTest::newRow("only a stick") << "/root" << QStringList{"/mnt/stick"} << QStringList{"/root", "/", "/mnt/stick"};
+  QTest::newRow("only a stick") << "/root" << QStringList{"/mnt/stick"}
+                                << QStringList{"/root", "/", "/mnt/stick"};
   QTest::newRow("home is the root") << "/" << QStringList{"/"} << QStringList{"/"};
-  QTest::newRow("home is a volume") << "/mnt/home" << QStringList{"/mnt/home"} << QStringList{"/mnt/home", "/"};
+  QTest::newRow("home is a volume")
+      << "/mnt/home" << QStringList{"/mnt/home"} << QStringList{"/mnt/home", "/"};
 }
 
 void SaveAsFormTest::drivesAlwaysOfferTheRoot() {

@@ -26,13 +26,15 @@ class FreshHome {
         hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
         previousConfig_(qgetenv("XDG_CONFIG_HOME")),
         hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
-    path_ = subfolder.isEmpty() ? QDir::cleanPath(root_.path()) : QDir::cleanPath(root_.filePath(subfolder));
+    path_ = subfolder.isEmpty() ? QDir::cleanPath(root_.path())
+                                : QDir::cleanPath(root_.filePath(subfolder));
     QDir().mkpath(path_);
     qputenv("HOME", path_.toLocal8Bit());
     // The job log lives in the data folder: a fresh one too, never the real log.
     // Beside the home folder, so that tests of what the home folder holds see only their files.
     qputenv("XDG_DATA_HOME", QDir::cleanPath(data_.path()).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (QDir::cleanPath(data_.path()) + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME",
+            (QDir::cleanPath(data_.path()) + QStringLiteral("/config")).toLocal8Bit());
   }
   ~FreshHome() {
     qputenv("HOME", previous_);
@@ -52,7 +54,9 @@ class FreshHome {
 
   [[nodiscard]] bool isValid() const { return root_.isValid(); }
   [[nodiscard]] const QString& path() const { return path_; }
-  [[nodiscard]] QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+  [[nodiscard]] QString filePath(const QString& name) const {
+    return path_ + QLatin1Char('/') + name;
+  }
   [[nodiscard]] QString rootPath() const { return QDir::cleanPath(root_.path()); }
   // The job log the window uses in this home.
   [[nodiscard]] QString jobLogPath() const {
