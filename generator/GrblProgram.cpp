@@ -26,26 +26,8 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
     }
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
-  const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber, job.digits);
-  const StopLines stops(job.platecount, "(", ")", eol);
   // Senders show comments; GRBL itself ignores them.
-  if (job.platecount == 0) {
-    out.Line("(", JobDoneMessage(0), ")");
-  } else {
-    stops.AppendLoadPlate(out, 1, number.Text());
-  }
-  out.Line("G91 M0");
-  for (int plate = 1; plate <= job.platecount; ++plate) {
-    blocks.Append(out, number.Text());
-    number.Next();
-    if (plate < job.platecount) {
-      stops.AppendLoadPlate(out, plate + 1, number.Text());
-    } else {
-      out.Line("(", JobDoneMessage(job.platecount), ")");
-    }
-    out.Append(stop);
-  }
+  WritePlatesWithStopMessages(out, job, blocks, "(", ")");
   out.Line("G90 M30");
 }
 

@@ -43,25 +43,7 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
     spelling.digits[static_cast<std::size_t>(digit)] = SubroutineName(job, digit) + " call" + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
-  const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber, job.digits);
-  const StopLines stops(job.platecount, "(MSG, ", ")", eol);
-  if (job.platecount == 0) {
-    out.Line("(MSG, ", JobDoneMessage(0), ")");
-  } else {
-    stops.AppendLoadPlate(out, 1, number.Text());
-  }
-  out.Line("G91 M0");
-  for (int plate = 1; plate <= job.platecount; ++plate) {
-    blocks.Append(out, number.Text());
-    number.Next();
-    if (plate < job.platecount) {
-      stops.AppendLoadPlate(out, plate + 1, number.Text());
-    } else {
-      out.Line("(MSG, ", JobDoneMessage(job.platecount), ")");
-    }
-    out.Append(stop);
-  }
+  WritePlatesWithStopMessages(out, job, blocks, "(MSG, ", ")");
   out.Line("G90 M2");
 }
 

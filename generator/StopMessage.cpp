@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "generator/PlateNumberText.h"
+
 namespace serial_engraver {
 
 std::string JobDoneMessage(int count) {
@@ -29,6 +31,29 @@ void StopLines::AppendLoadPlate(LineWriter& out, int next, std::string_view numb
   out.Append(middle_);
   out.Append(number);
   out.Append(tail_);
+}
+
+void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
+                                 std::string_view open, std::string_view close) {
+  const std::string stop = "G90 M0" + std::string(out.LineEnd());
+  PlateNumberText number(job.firstnumber, job.digits);
+  const StopLines stops(job.platecount, open, close, out.LineEnd());
+  if (job.platecount == 0) {
+    out.Line(open, JobDoneMessage(0), close);
+  } else {
+    stops.AppendLoadPlate(out, 1, number.Text());
+  }
+  out.Line("G91 M0");
+  for (int plate = 1; plate <= job.platecount; ++plate) {
+    blocks.Append(out, number.Text());
+    number.Next();
+    if (plate < job.platecount) {
+      stops.AppendLoadPlate(out, plate + 1, number.Text());
+    } else {
+      out.Line(open, JobDoneMessage(job.platecount), close);
+    }
+    out.Append(stop);
+  }
 }
 
 }  // namespace serial_engraver

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "generator/LineWriter.h"
+#include "generator/PlateBlocks.h"
+#include "generator/PrepareJob.h"
 
 namespace serial_engraver {
 
@@ -29,5 +31,12 @@ class StopLines {
   std::string middle_;  // " of <count>: "
   std::string tail_;    // ", then press cycle start" + close + line end
 };
+
+// The plates of a profile that shows a message at every stop (LinuxCNC, GRBL): the
+// message for plate 1 and the stop before it, then each plate's block followed by
+// the message for the next plate, or that the job is done, and a stop. Each message
+// line is open + text + close.
+void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
+                                 std::string_view open, std::string_view close);
 
 }  // namespace serial_engraver
