@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/Dimensions.h"
 #include "generator/NumericText.h"
+#include "generator/TextHeight.h"
 
 namespace serial_engraver {
 namespace {

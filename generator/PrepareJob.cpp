@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "generator/Dimensions.h"
 #include "generator/NumericText.h"
+#include "generator/TextHeight.h"
 
 namespace serial_engraver {
 namespace {

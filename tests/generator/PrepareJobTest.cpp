@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "generator/Dimensions.h"
 #include "generator/JobOptions.h"
+#include "generator/TextHeight.h"
 
 namespace serial_engraver {
 namespace {

@@ -1,4 +1,4 @@
-#include "generator/Dimensions.h"
+#include "generator/TextHeight.h"
 
 #include "generator/NumericText.h"
 
