@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {

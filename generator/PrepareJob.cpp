@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {

@@ -1,6 +1,6 @@
 #include "generator/TextHeight.h"
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 
 namespace serial_engraver {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 
 namespace serial_engraver::preview {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "generator/JobLimits.h"
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 #include "generator/PlateNumberText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 #include "toolpath/ArcGeometry.h"
 #include "toolpath/ToolpathError.h"
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "TestJobs.h"
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 
 namespace serial_engraver {
 namespace {

@@ -1,6 +1,6 @@
 // NumberText, FixedText, RoundHalfEven and LeadingNumber: the rules every number in the
 // program passes through.
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // Numbers are written and read with "." whatever the process locale says.
-TEST(NumericTextUnderDecimalCommaLocale, StillUsesFullStops) {
+TEST(NumberTextUnderDecimalCommaLocale, StillUsesFullStops) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   // Fails rather than skips without the locale: scripts/setup generates it.

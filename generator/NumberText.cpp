@@ -1,4 +1,4 @@
-#include "generator/NumericText.h"
+#include "generator/NumberText.h"
 
 #include <algorithm>
 #include <array>
