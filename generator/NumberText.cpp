@@ -12,19 +12,20 @@ namespace serial_engraver {
 
 namespace {
 
-// The decimal exponent of x once rounded to 15 significant digits: 2 for 123.4, -3
-// for 0.0012, and 3 for 999.9999999999999 (which rounds up to 1000).
-int RoundedExponent(double x) {
+// The decimal exponent of value once rounded to 15 significant digits: 2 for 123.4,
+// -3 for 0.0012, and 3 for 999.9999999999999 (which rounds up to 1000).
+int RoundedExponent(double value) {
   std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                           std::chars_format::scientific, 14);
   const std::string_view text(buffer.data(), error == std::errc{} ? end : buffer.data());
-  const std::size_t e = text.find('e');
-  if (e == std::string_view::npos) {
+  const std::size_t exponent_mark = text.find('e');
+  if (exponent_mark == std::string_view::npos) {
     return 0;
   }
   int exponent = 0;
-  const std::string_view digits = text.substr(text[e + 1] == '+' ? e + 2 : e + 1);
+  const std::string_view digits =
+      text.substr(text[exponent_mark + 1] == '+' ? exponent_mark + 2 : exponent_mark + 1);
   std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
   return exponent;
 }
@@ -50,36 +51,36 @@ std::string FixedText(double value, int decimals, TrailingZeros zeros) {
   return text;
 }
 
-std::string NumberText(double x) {
-  if (x == 0.0 || !std::isfinite(x)) {
+std::string NumberText(double value) {
+  if (value == 0.0 || !std::isfinite(value)) {
     return "0";
   }
   // Whole numbers below the limit (plate numbers) have at most 15 digits: written whole.
-  if (std::abs(x) < kNumberTextLimit && std::trunc(x) == x) {
-    return FixedText(x, 0);
+  if (std::abs(value) < kNumberTextLimit && std::trunc(value) == value) {
+    return FixedText(value, 0);
   }
   // 15 significant digits: as many decimals as are left after the whole digits.
-  return FixedText(x, 14 - RoundedExponent(x), TrailingZeros::Dropped);
+  return FixedText(value, 14 - RoundedExponent(value), TrailingZeros::Dropped);
 }
 
-double RoundHalfEven(double x, int n) {
-  const double scale = std::pow(10.0, n);
-  const double y = x * scale;
-  double w = std::trunc(y);
-  const double f = y - w;
-  if (f > 0.5) {
-    w += 1.0;
-  } else if (f == 0.5 && std::fmod(w, 2.0) != 0.0) {
-    w += 1.0;
+double RoundHalfEven(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = value * scale;
+  double whole = std::trunc(scaled);
+  const double fraction = scaled - whole;
+  if (fraction > 0.5) {
+    whole += 1.0;
+  } else if (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0) {
+    whole += 1.0;
   }
-  return w / scale;
+  return whole / scale;
 }
 
-double LeadingNumber(std::string_view s) {
+double LeadingNumber(std::string_view text) {
   std::size_t length = 0;
   bool point_seen = false;
   bool digit_seen = false;
-  for (const char c : s) {
+  for (const char c : text) {
     if (c >= '0' && c <= '9') {
       digit_seen = true;
     } else if (c == '.' && !point_seen) {
@@ -94,10 +95,10 @@ double LeadingNumber(std::string_view s) {
   }
   // from_chars reads "1.", ".5" and "007" like strtod does, but without the locale.
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + length, value);
-  if (ec == std::errc::result_out_of_range) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
+  if (error == std::errc::result_out_of_range) {
     // Too many digits for a double: huge when the whole part is non-zero, else tiny.
-    const std::string_view whole = s.substr(0, s.substr(0, length).find('.'));
+    const std::string_view whole = text.substr(0, text.substr(0, length).find('.'));
     return whole.find_first_not_of('0') == std::string_view::npos ? 0.0 : HUGE_VAL;
   }
   return value;

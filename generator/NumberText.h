@@ -28,14 +28,15 @@ enum class TrailingZeros {
 // Rounds to 15 significant digits and writes plain decimal notation: "." as the
 // point, no sign for positives, "0" before the point below 1, no trailing zeros,
 // "0" for zero. Only magnitudes below kNumberTextLimit are supported.
-[[nodiscard]] std::string NumberText(double x);
+[[nodiscard]] std::string NumberText(double value);
 
-// Rounds x (never negative here) to n decimals, an exact half going to the even
-// neighbour. The half test is made on the double x * 10^n, so 0.0125 gives 0.012.
-[[nodiscard]] double RoundHalfEven(double x, int n);
+// Rounds value (never negative here) to `decimals` decimals, an exact half going to
+// the even neighbour. The half test is made on the double value * 10^decimals, so
+// 0.0125 gives 0.012.
+[[nodiscard]] double RoundHalfEven(double value, int decimals);
 
-// The value of the longest leading part of s made of digits with at most one ".".
+// The value of the longest leading part of text made of digits with at most one ".".
 // A leading part without any digit ("", ".", "...") gives 0; "1.2." gives 1.2.
-[[nodiscard]] double LeadingNumber(std::string_view s);
+[[nodiscard]] double LeadingNumber(std::string_view text);
 
 }  // namespace serial_engraver
