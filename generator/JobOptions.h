@@ -30,7 +30,7 @@ inline constexpr std::string_view kDefaultTextHeight = ".124";
 inline constexpr std::string_view kDefaultPlateCount = "10";
 inline constexpr int kDefaultOrientation = 2;
 
-// Sets the orientation n (1 to 8); throws std::out_of_range for any other n.
+// Sets the orientation (1 to 8); throws std::out_of_range for any other number.
 void ApplyOrientation(JobSettings& settings, int orientation);
 
 // Sets which sign of Z moves into the work.

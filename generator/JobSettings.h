@@ -32,7 +32,7 @@ struct JobSettings {
   std::string zsafe = ".050";       // a Zsafe list item
   std::string feedrate = "10";      // a Feedrate list item
 
-  int orientation = 2;  // 1 to 8, a row of OrientationTable
+  int orientation = 2;  // 1 to 8, a row of kOrientationTable
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;

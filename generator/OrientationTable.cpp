@@ -5,11 +5,13 @@
 
 namespace serial_engraver {
 
-const Orientation& OrientationRow(int n) {
-  if (n < kFirstOrientation || n > kLastOrientation) {
-    throw std::out_of_range("orientation " + std::to_string(n) + " is not 1 to 8");
+const Orientation& OrientationRow(int number) {
+  if (number < kFirstOrientation || number > kLastOrientation) {
+    throw std::out_of_range("orientation " + std::to_string(number) + " is not " +
+                            std::to_string(kFirstOrientation) + " to " +
+                            std::to_string(kLastOrientation));
   }
-  return OrientationTable[static_cast<std::size_t>(n - 1)];
+  return kOrientationTable[static_cast<std::size_t>(number - kFirstOrientation)];
 }
 
 }  // namespace serial_engraver

@@ -27,7 +27,7 @@ struct Orientation {
   bool mirrored;  // seen from +Z, mirrored orientations show mirror-image digits
 };
 
-inline constexpr std::array<Orientation, 8> OrientationTable{{
+inline constexpr std::array<Orientation, 8> kOrientationTable{{
     {1, "x+   y+", {MachineAxis::X, +1}, {MachineAxis::Y, +1}, true},
     {2, "x+   y -", {MachineAxis::X, +1}, {MachineAxis::Y, -1}, false},
     {3, "x -   y+", {MachineAxis::X, -1}, {MachineAxis::Y, +1}, false},
@@ -41,7 +41,7 @@ inline constexpr std::array<Orientation, 8> OrientationTable{{
 inline constexpr int kFirstOrientation = 1;
 inline constexpr int kLastOrientation = 8;
 
-// The row of orientation n (1 to 8).
-[[nodiscard]] const Orientation& OrientationRow(int n);
+// The row of orientation number (1 to 8); throws std::out_of_range for any other number.
+[[nodiscard]] const Orientation& OrientationRow(int number);
 
 }  // namespace serial_engraver

@@ -40,7 +40,7 @@ struct PreparedJob {
   int digits = 0;                 // 0: numbers as their value; 2 to 15: padded to that width
   int platecount = 0;             // 0 to 32766
 
-  Orientation orientation = OrientationTable[1];
+  Orientation orientation = kOrientationTable[1];  // orientation 2, the default
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;

@@ -243,7 +243,7 @@ void MainWindow::buildOrientationFrame(QWidget* client) {
   frame1_ = new QGroupBox(tr("X Y Selection"), client);
   frame1_->setObjectName(QStringLiteral("Frame1"));
   frame1_->setGeometry(312, 40, 209, 161);
-  for (const Orientation& row : OrientationTable) {
+  for (const Orientation& row : kOrientationTable) {
     auto* option = new FittedRadioButton(tr(row.caption), frame1_);
     option->setObjectName(QStringLiteral("Option%1").arg(row.number));
     option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
