@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "joblog/Schema.h"
+#include "joblog/SqliteError.h"
+#include "joblog/Statement.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -49,15 +51,14 @@ std::optional<std::string> MakeFolders(const fs::path& folder) {
 }
 
 LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::string& path) {
-  Statement query(db, sql);
-  if (query.code() != SQLITE_OK) {
-    return ErrorOf(db, query.code(), path);
+  auto query = Statement::Prepare(db, sql, path);
+  if (!query) {
+    return query.error();
   }
-  const int step = query.Step();
-  if (step != SQLITE_ROW) {
-    return ErrorOf(db, step, path);
+  if (auto failed = query->ReadRow()) {
+    return *failed;
   }
-  return query.Text(0);
+  return query->Text(0);
 }
 
 JobRecord RecordAt(const Statement& row) {
@@ -160,11 +161,11 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
   // before the first write (switching to write-ahead logging writes the header).
   // One read transaction, so that the version and the tables are seen as of one
   // moment while another process may be making a new log's tables.
-  if (const int begun = Execute(db.get(), "BEGIN"); begun != SQLITE_OK) {
-    return ErrorOf(db.get(), begun, name);
+  if (auto failed = Execute(db.get(), "BEGIN", name)) {
+    return *failed;
   }
   auto checked = CheckReadable(db.get(), name);
-  (void)Execute(db.get(), "COMMIT");
+  (void)Execute(db.get(), "COMMIT", name);
   if (!checked) {
     return checked.error();
   }
@@ -174,8 +175,8 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
     return *failed;
   }
   // Each record reaches the disk before the write is reported done.
-  if (const int synced = Execute(db.get(), "PRAGMA synchronous = FULL"); synced != SQLITE_OK) {
-    return ErrorOf(db.get(), synced, name);
+  if (auto failed = Execute(db.get(), "PRAGMA synchronous = FULL", name)) {
+    return *failed;
   }
   if (version < kSchemaVersion) {
     if (auto failed = Migrate(db.get(), name)) {
@@ -185,68 +186,62 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
   return JobLog(path, std::move(db));
 }
 
-LogError JobLog::Error(int code) const { return ErrorOf(db_.get(), code, path_.string()); }
-
 LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
   if (!db_) {
     return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
   }
   sqlite3* db = db_.get();
+  const std::string name = path_.string();
   // The write lock is taken at the start, so a busy log is waited for here.
-  if (const int begun = Execute(db, "BEGIN IMMEDIATE"); begun != SQLITE_OK) {
-    return Error(begun);
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
+    return *failed;
   }
-  std::int64_t id = 0;
-  int failed = SQLITE_OK;
-  {
-    Statement insert(
-        db,
-        "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
-        " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
-        " output_path, file_size, sha256, program_version, user_name, host_name)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
-        "?19, ?20)");
-    if (insert.code() != SQLITE_OK) {
-      failed = insert.code();
-    } else {
-      const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
-      insert.Bind(1, record.time);
-      insert.Bind(2, record.first_serial);
-      insert.Bind(3, record.last_serial);
-      insert.Bind(4, has_range ? record.FirstValue() : std::nullopt);
-      insert.Bind(5, has_range ? record.LastValue() : std::nullopt);
-      insert.Bind(6, record.plate_count);
-      insert.Bind(7, record.text_height);
-      insert.Bind(8, record.depth);
-      insert.Bind(9, record.safe_z);
-      insert.Bind(10, record.feed_rate);
-      insert.Bind(11, static_cast<std::int64_t>(record.orientation));
-      insert.Bind(12, record.z_direction);
-      insert.Bind(13, record.arc_codes);
-      insert.Bind(14, record.controller);
-      insert.Bind(15, record.output_path);
-      insert.Bind(16, record.file_size);
-      insert.Bind(17, record.sha256);
-      insert.Bind(18, record.program_version);
-      insert.Bind(19, record.user);
-      insert.Bind(20, record.host);
-      const int step = insert.Step();
-      if (step != SQLITE_DONE) {
-        failed = step;
-      } else {
-        id = sqlite3_last_insert_rowid(db);
-      }
-    }
+  auto id = Insert(record);
+  std::optional<LogError> failed = id ? Execute(db, "COMMIT", name) : id.error();
+  if (!failed) {
+    return id;
   }
-  if (failed == SQLITE_OK) {
-    failed = Execute(db, "COMMIT");
-    if (failed == SQLITE_OK) {
-      return id;
-    }
+  (void)Execute(db, "ROLLBACK", name);
+  return *failed;
+}
+
+LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
+  auto insert = Statement::Prepare(
+      db_.get(),
+      "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+      " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+      " output_path, file_size, sha256, program_version, user_name, host_name)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+      "?19, ?20)",
+      path_.string());
+  if (!insert) {
+    return insert.error();
   }
-  LogError error = Error(failed);
-  (void)Execute(db, "ROLLBACK");
-  return error;
+  const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
+  insert->Bind(1, record.time);
+  insert->Bind(2, record.first_serial);
+  insert->Bind(3, record.last_serial);
+  insert->Bind(4, has_range ? record.FirstValue() : std::nullopt);
+  insert->Bind(5, has_range ? record.LastValue() : std::nullopt);
+  insert->Bind(6, record.plate_count);
+  insert->Bind(7, record.text_height);
+  insert->Bind(8, record.depth);
+  insert->Bind(9, record.safe_z);
+  insert->Bind(10, record.feed_rate);
+  insert->Bind(11, static_cast<std::int64_t>(record.orientation));
+  insert->Bind(12, record.z_direction);
+  insert->Bind(13, record.arc_codes);
+  insert->Bind(14, record.controller);
+  insert->Bind(15, record.output_path);
+  insert->Bind(16, record.file_size);
+  insert->Bind(17, record.sha256);
+  insert->Bind(18, record.program_version);
+  insert->Bind(19, record.user);
+  insert->Bind(20, record.host);
+  if (auto failed = insert->Run()) {
+    return *failed;
+  }
+  return sqlite3_last_insert_rowid(db_.get());
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
@@ -255,21 +250,19 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
-  Statement query(db_.get(),
-                  std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id");
-  if (query.code() != SQLITE_OK) {
-    return Error(query.code());
+  auto query = Statement::Prepare(
+      db_.get(), std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id",
+      path_.string());
+  if (!query) {
+    return query.error();
   }
   if (first && last) {
-    query.Bind(1, *first);
-    query.Bind(2, *last);
+    query->Bind(1, *first);
+    query->Bind(2, *last);
   }
-  int step = SQLITE_OK;
-  while ((step = query.Step()) == SQLITE_ROW) {
-    records.push_back(RecordAt(query));
-  }
-  if (step != SQLITE_DONE) {
-    return Error(step);
+  if (auto failed = query->ForEachRow(
+          [&records](const Statement& row) { records.push_back(RecordAt(row)); })) {
+    return *failed;
   }
   return records;
 }
@@ -288,37 +281,39 @@ LogResult<std::optional<Serial>> JobLog::NextSerial() const {
   if (!db_) {
     return std::optional<Serial>();
   }
-  Statement newest(
+  const std::string name = path_.string();
+  auto newest = Statement::Prepare(
       db_.get(),
-      "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1");
-  if (newest.code() != SQLITE_OK) {
-    return Error(newest.code());
+      "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1", name);
+  if (!newest) {
+    return newest.error();
   }
-  const int found = newest.Step();
-  if (found == SQLITE_DONE) {
+  std::optional<Serial> newest_last;
+  if (auto failed =
+          newest->ForEachRow([&newest_last](const Statement& row) { newest_last = row.Int(0); })) {
+    return *failed;
+  }
+  if (!newest_last) {
     return std::optional<Serial>();
   }
-  if (found != SQLITE_ROW) {
-    return Error(found);
-  }
   // Past the newest job, skip over every older job that already used the candidate.
-  Serial candidate = newest.Int(0) + 1;
-  Statement covering(
-      db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1");
-  if (covering.code() != SQLITE_OK) {
-    return Error(covering.code());
+  Serial candidate = *newest_last + 1;
+  auto covering = Statement::Prepare(
+      db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1",
+      name);
+  if (!covering) {
+    return covering.error();
   }
   while (candidate < kLimit) {
-    covering.Bind(1, candidate);
-    const int step = covering.Step();
-    if (step != SQLITE_ROW) {
-      return Error(step);
+    covering->Bind(1, candidate);
+    if (auto failed = covering->ReadRow()) {
+      return *failed;
     }
-    if (covering.IsNull(0)) {
+    if (covering->IsNull(0)) {
       return std::optional<Serial>(candidate);
     }
-    candidate = covering.Int(0) + 1;
-    covering.Reset();
+    candidate = covering->Int(0) + 1;
+    covering->Reset();
   }
   return std::optional<Serial>();
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "joblog/Connection.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
-#include "joblog/Sqlite.h"
 
 namespace serial_engraver::joblog {
 
@@ -50,7 +50,8 @@ class JobLog {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
                                                          std::optional<Serial> first,
                                                          std::optional<Serial> last) const;
-  [[nodiscard]] LogError Error(int code) const;
+  // Inserts one record inside the transaction that Add holds; gives its id.
+  [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
   std::filesystem::path path_;
   Connection db_;  // null for a missing log opened with Creation::Never

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "joblog/Sqlite.h"
+#include "joblog/Connection.h"
+#include "joblog/Statement.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -40,27 +41,28 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
 }  // namespace
 
 LogResult<int> SchemaVersionOf(sqlite3* db, const std::string& path) {
-  Statement query(db, "PRAGMA user_version");
-  if (query.code() != SQLITE_OK) {
-    return ErrorOf(db, query.code(), path);
+  auto query = Statement::Prepare(db, "PRAGMA user_version", path);
+  if (!query) {
+    return query.error();
   }
-  const int step = query.Step();
-  if (step != SQLITE_ROW) {
-    return ErrorOf(db, step, path);
+  if (auto failed = query->ReadRow()) {
+    return *failed;
   }
-  return static_cast<int>(query.Int(0));
+  return static_cast<int>(query->Int(0));
 }
 
 std::optional<LogError> CheckNotForeign(sqlite3* db, int version, const std::string& path) {
   if (version != 0) {
     return std::nullopt;
   }
-  Statement tables(db, "SELECT count(*) FROM sqlite_schema");
-  const int step = tables.code() == SQLITE_OK ? tables.Step() : tables.code();
-  if (step != SQLITE_ROW) {
-    return ErrorOf(db, step, path);
+  auto tables = Statement::Prepare(db, "SELECT count(*) FROM sqlite_schema", path);
+  if (!tables) {
+    return tables.error();
   }
-  if (tables.Int(0) != 0) {
+  if (auto failed = tables->ReadRow()) {
+    return failed;
+  }
+  if (tables->Int(0) != 0) {
     return LogError{LogProblem::NotAJobLog,
                     path + ": an SQLite database with tables of another program"};
   }
@@ -70,11 +72,11 @@ std::optional<LogError> CheckNotForeign(sqlite3* db, int version, const std::str
 std::optional<LogError> Migrate(sqlite3* db, const std::string& path) {
   // Several processes may open a new log at once: the version is read again
   // under the write lock, and only one of them makes the tables.
-  if (const int begun = Execute(db, "BEGIN IMMEDIATE"); begun != SQLITE_OK) {
-    return ErrorOf(db, begun, path);
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", path)) {
+    return failed;
   }
   const auto fail = [&](LogError error) {
-    (void)Execute(db, "ROLLBACK");
+    (void)Execute(db, "ROLLBACK", path);
     return std::optional<LogError>(std::move(error));
   };
   auto version = SchemaVersionOf(db, path);
@@ -90,17 +92,16 @@ std::optional<LogError> Migrate(sqlite3* db, const std::string& path) {
     return fail(*foreign);
   }
   for (int from = version.value(); from < kSchemaVersion; ++from) {
-    if (const int done = Execute(db, kMigrations[static_cast<std::size_t>(from)]);
-        done != SQLITE_OK) {
-      return fail(ErrorOf(db, done, path));
+    if (auto failed = Execute(db, kMigrations[static_cast<std::size_t>(from)], path)) {
+      return fail(*failed);
     }
   }
   const std::string set_version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-  if (const int set = Execute(db, set_version.c_str()); set != SQLITE_OK) {
-    return fail(ErrorOf(db, set, path));
+  if (auto failed = Execute(db, set_version.c_str(), path)) {
+    return fail(*failed);
   }
-  if (const int committed = Execute(db, "COMMIT"); committed != SQLITE_OK) {
-    return fail(ErrorOf(db, committed, path));
+  if (auto failed = Execute(db, "COMMIT", path)) {
+    return fail(*failed);
   }
   return std::nullopt;
 }
