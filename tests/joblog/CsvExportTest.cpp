@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "SampleRecord.h"
+
 namespace serial_engraver::joblog {
 namespace {
 
@@ -38,27 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
-  JobRecord older;
+  JobRecord older = SampleRecord();
   older.id = 1;
-  older.time = "2026-05-04T13:02:11Z";
-  older.first_serial = "1001";
-  older.last_serial = "1010";
-  older.plate_count = 10;
-  older.text_height = "0.124";
-  older.depth = ".002";
-  older.safe_z = ".050";
-  older.feed_rate = "10";
-  older.orientation = 2;
-  older.z_direction = "plus";
-  older.arc_codes = "standard";
-  older.controller = "standard";
   older.output_path = "/jobs/a,b.gc";
-  older.file_size = 5321;
-  older.sha256 = "ab12";
-  older.program_version = "0.1.0";
-  older.user = "operator";
-  older.host = "shop-pc";
-  JobRecord newer = older;
+  JobRecord newer = SampleRecord();
   newer.id = 2;
   newer.first_serial = "1011";
   newer.last_serial = "1011";
@@ -66,17 +51,18 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
 
   std::ostringstream csv;
   WriteCsv(csv, {older, newer});
-  EXPECT_EQ(
-      csv.str(),
-      "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
-      "orientation,"
-      "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,host\r\n"
-      "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/"
-      "a,b.gc\","
-      "5321,ab12,0.1.0,operator,shop-pc\r\n"
-      "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,\"/jobs/"
-      "a,b.gc\","
-      "5321,ab12,0.1.0,operator,shop-pc\r\n");
+  EXPECT_EQ(csv.str(),
+            "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
+            "orientation,z_direction,arc_codes,controller,output_path,file_size,sha256,"
+            "program_version,user,host\r\n"
+            "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,"
+            "\"/jobs/a,b.gc\",4242,"
+            "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
+            "shop-pc\r\n"
+            "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,"
+            "/jobs/plates.gc,4242,"
+            "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
+            "shop-pc\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {

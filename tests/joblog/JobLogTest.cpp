@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "SampleRecord.h"
 #include "ScratchFolderTest.h"
 
 namespace serial_engraver::joblog {
@@ -19,27 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JobRecord Job(std::string first, std::string last, std::int64_t count,
-              std::string path = "/jobs/plates.gc") {
-  JobRecord record;
-  record.time = "2026-05-04T13:02:11Z";
+// The sample record for the range first..last of count plates.
+JobRecord Job(std::string first, std::string last, std::int64_t count) {
+  JobRecord record = SampleRecord();
   record.first_serial = std::move(first);
   record.last_serial = std::move(last);
   record.plate_count = count;
-  record.text_height = "0.124";
-  record.depth = ".002";
-  record.safe_z = ".050";
-  record.feed_rate = "10";
-  record.orientation = 2;
-  record.z_direction = "plus";
-  record.arc_codes = "standard";
-  record.controller = "standard";
-  record.output_path = std::move(path);
-  record.file_size = 4242;
-  record.sha256 = std::string(64, 'a');
-  record.program_version = "0.1.0";
-  record.user = "operator";
-  record.host = "shop-pc";
   return record;
 }
 
@@ -69,7 +55,8 @@ class JobLogTest : public testing_support::ScratchFolderTest {
 TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
   JobLog log = OpenLog();
   EXPECT_TRUE(fs::is_directory(LogPath().parent_path()));
-  JobRecord record = Job("000042", "000051", 10, "/jobs/it's, \"odd\".gc");
+  JobRecord record = Job("000042", "000051", 10);
+  record.output_path = "/jobs/it's, \"odd\".gc";
   record.orientation = 7;
   record.z_direction = "minus";
   record.arc_codes = "swapped";
@@ -80,27 +67,28 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
   ASSERT_EQ(all.value().size(), 1U);
   const JobRecord& kept = all.value()[0];
   EXPECT_EQ(kept.id, 1);
-  for (const auto& [got, want] :
-       std::vector<std::pair<std::string, std::string>>{{kept.time, record.time},
-                                                        {kept.first_serial, "000042"},
-                                                        {kept.last_serial, "000051"},
-                                                        {kept.text_height, "0.124"},
-                                                        {kept.depth, ".002"},
-                                                        {kept.safe_z, ".050"},
-                                                        {kept.feed_rate, "10"},
-                                                        {kept.z_direction, "minus"},
-                                                        {kept.arc_codes, "swapped"},
-                                                        {kept.controller, "standard"},
-                                                        {kept.output_path, record.output_path},
-                                                        {kept.sha256, record.sha256},
-                                                        {kept.program_version, "0.1.0"},
-                                                        {kept.user, "operator"},
-                                                        {kept.host, "shop-pc"}}) {
+  // Every text differs from every other, so two columns mixed up would show.
+  for (const auto& [got, want] : std::vector<std::pair<std::string, std::string>>{
+           {kept.time, record.time},
+           {kept.first_serial, "000042"},
+           {kept.last_serial, "000051"},
+           {kept.text_height, record.text_height},
+           {kept.depth, record.depth},
+           {kept.safe_z, record.safe_z},
+           {kept.feed_rate, record.feed_rate},
+           {kept.z_direction, "minus"},
+           {kept.arc_codes, "swapped"},
+           {kept.controller, record.controller},
+           {kept.output_path, record.output_path},
+           {kept.sha256, record.sha256},
+           {kept.program_version, record.program_version},
+           {kept.user, record.user},
+           {kept.host, record.host}}) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(kept.plate_count, 10);
   EXPECT_EQ(kept.orientation, 7);
-  EXPECT_EQ(kept.file_size, 4242);
+  EXPECT_EQ(kept.file_size, record.file_size);
 }
 
 TEST_F(JobLogTest, AnotherConnectionSeesTheRecordsOldestFirst) {
