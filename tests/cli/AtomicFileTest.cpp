@@ -25,6 +25,7 @@ struct InterruptedCase {
   const char* name;
   TemporaryKind kind;
   int signal_number;
+  friend void PrintTo(const InterruptedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class InterruptedWrites : public testing_support::ScratchFolderTest,

@@ -41,6 +41,7 @@ struct RefusalCase {
   const char* name;
   std::vector<std::string> args;
   const char* message;  // a part of the message on standard error
+  friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Refusals : public CommandLine, public testing::WithParamInterface<RefusalCase> {};
@@ -147,6 +148,7 @@ struct FailedWriteCase {
   const char* name;
   const char* output;  // relative to the test folder
   const char* reason;
+  friend void PrintTo(const FailedWriteCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class FailedWrites : public CommandLine, public testing::WithParamInterface<FailedWriteCase> {};
@@ -308,6 +310,7 @@ struct StandardOutputCase {
   const char* prefix;
   const char* redirect;
   const char* message;
+  friend void PrintTo(const StandardOutputCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class StandardOutputFailures : public CommandLine,

@@ -198,6 +198,7 @@ struct RefusalCase {
   const char* name;
   std::vector<std::string> args;
   const char* message;
+  friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class PreviewRefusals : public PreviewCommand, public testing::WithParamInterface<RefusalCase> {};

@@ -40,6 +40,7 @@ struct CheckCase {
   const char* name;
   std::string path;  // relative to the scratch folder
   std::optional<TargetProblem> problem;
+  friend void PrintTo(const CheckCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Checks : public OutputTargetTest, public testing::WithParamInterface<CheckCase> {};

@@ -1,0 +1,32 @@
+// What one command line asks for, once read and checked: the job's settings and
+// where its program, its picture and its record go.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "generator/JobSettings.h"
+
+namespace serial_engraver {
+
+struct CommandRequest {
+  JobSettings settings;
+  std::optional<std::string> output;      // the program's file; "-" for standard output
+  std::optional<std::string> preview;     // the picture's file; "-" for standard output
+  std::optional<std::string> log;         // the job log, when not the default one
+  std::optional<std::string> log_export;  // write the whole log here as CSV, and nothing else
+  bool no_log = false;                    // keep this job out of the log (still checked)
+  bool allow_repeat = false;              // engrave serials a logged job engraved before
+  bool help = false;
+  bool version = false;
+};
+
+// A command line that asks for something the program will not do; what() says
+// why. Nothing is written.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace serial_engraver

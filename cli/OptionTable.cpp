@@ -1,0 +1,340 @@
+#include "cli/OptionTable.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "generator/ControllerProfile.h"
+#include "generator/JobLimits.h"
+#include "generator/JobOptions.h"
+#include "generator/OrientationTable.h"
+#include "rules/InputRules.h"
+
+namespace serial_engraver {
+namespace {
+
+// The column where an option's description starts in --help.
+constexpr std::size_t kHelpColumn = 21;
+
+// The help text before the options; the largest plate count is filled in after it.
+constexpr std::string_view kSynopsis =
+    "Usage: serial-engraver-cli --start N --count N [--height T] [--depth D]\n"
+    "                           [--zsafe S] [--feed F] [--orientation 1..8]\n"
+    "                           [--z plus|minus] [--swap-arcs]\n"
+    "                           [--controller standard|linuxcnc|grbl]\n"
+    "                           [--output PATH] [--preview PATH.svg]\n"
+    "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
+    "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
+    "\n"
+    "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
+    "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
+    "\n";
+
+constexpr std::string_view kEpilogue =
+    "\n"
+    "Every program written to a file or standard output is recorded in the job log\n"
+    "(numbers, settings, file, its size and SHA-256, time, user, host). Numbers that\n"
+    "a logged job engraved before are refused before anything is written.\n"
+    "\n"
+    "Exit status: 0 written, 1 the write failed, 2 refused (nothing written),\n"
+    "3 written, but the job log could not be updated (the message says why).\n";
+
+// The orientations by number, kFirstOrientation to kLastOrientation.
+constexpr std::array<std::string_view, 8> kOrientationNames{"1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr std::array<std::string_view, 2> kZDirectionNames{"plus", "minus"};
+
+constexpr std::array<std::string_view, kProfileNames.size()> ProfileNameList() {
+  std::array<std::string_view, kProfileNames.size()> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = kProfileNames[i].name;
+  }
+  return names;
+}
+constexpr std::array<std::string_view, kProfileNames.size()> kControllerNames = ProfileNameList();
+
+// "a b c", as a list of accepted values reads.
+std::string SpaceSeparated(std::span<const std::string_view> items) {
+  std::string text;
+  for (const std::string_view item : items) {
+    text += text.empty() ? "" : " ";
+    text += item;
+  }
+  return text;
+}
+
+// "a, b or c", as the choices read in a sentence.
+std::string Alternatives(std::span<const std::string_view> items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += i == 0 ? "" : i + 1 == items.size() ? " or " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+void StoreOrientation(CommandRequest& request, std::string_view value) {
+  ApplyOrientation(request.settings, value[0] - '0');
+}
+
+void StoreZDirection(CommandRequest& request, std::string_view value) {
+  ApplyZDirection(request.settings, value == "plus" ? ZDirection::Plus : ZDirection::Minus);
+}
+
+void StoreController(CommandRequest& request, std::string_view value) {
+  request.settings.controller = ProfileNamed(value).value_or(ControllerProfile::Standard);
+}
+
+void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
+  ApplyArcCodes(request.settings, true);
+}
+
+std::vector<OptionSpec> MakeOptions() {
+  using enum ValueKind;
+  const std::string max_count = std::to_string(kMaxPlateCount);
+  const std::string fixed_digits =
+      std::to_string(kMinFixedDigits) + " to " + std::to_string(kMaxFixedDigits);
+  return {
+      {.name = "--start",
+       .kind = Digits,
+       .target = &JobSettings::startingnumber,
+       .what = "the starting number",
+       .missing = "give --start N",
+       .value_name = "N",
+       .help = "number engraved on the first plate (digits only)"},
+      {.name = "--count",
+       .kind = Digits,
+       .target = &JobSettings::platecount,
+       .what = "the number of plates",
+       .rule = "must be digits 0 to 9 only (0 to " + max_count + ")",
+       .missing = "give --count N",
+       .value_name = "N",
+       .help = "number of plates, 0 to " + max_count},
+      {.name = "--height",
+       .kind = Height,
+       .target = &JobSettings::textheight,
+       .what = "the text height",
+       .rule = "must be a number of inches such as .124: digits with at most one decimal point "
+               "among them (full stops after the last digit are ignored, as in 1.2.)",
+       .value_name = "T",
+       .help = "text height in inches (default .124; at least .040:\n"
+               "a smaller height becomes .040)"},
+      {.name = "--depth",
+       .kind = OneOf,
+       .target = &JobSettings::depth,
+       .allowed = kDepthItems,
+       .what = "the depth",
+       .value_name = "D",
+       .help = "engraving depth, .001 to .020 by .001 (default .002)"},
+      {.name = "--zsafe",
+       .kind = OneOf,
+       .target = &JobSettings::zsafe,
+       .allowed = kZsafeItems,
+       .what = "the safe Z distance",
+       .value_name = "S",
+       .help = "safe Z travel: .025 .050 .075 .100 .250 .500 1.000\n"
+               "(default .050)"},
+      {.name = "--feed",
+       .kind = OneOf,
+       .target = &JobSettings::feedrate,
+       .allowed = kFeedrateItems,
+       .what = "the feed rate",
+       .value_name = "F",
+       .help = "feed rate in in./min.: .5 or 1 to 30 (default 10)"},
+      {.name = "--orientation",
+       .kind = OneOf,
+       .target = StoreOrientation,
+       .allowed = kOrientationNames,
+       .what = "the orientation",
+       .rule = "must be " + std::to_string(kFirstOrientation) + " to " +
+               std::to_string(kLastOrientation),
+       .value_name = "1..8",
+       .help = "text orientation, up axis then reading axis (default 2):\n"
+               "  1 x+ y+   2 x+ y-   3 x- y+   4 x- y-\n"
+               "  5 y+ x+   6 y+ x-   7 y- x+   8 y- x-"},
+      {.name = "--z",
+       .kind = OneOf,
+       .target = StoreZDirection,
+       .allowed = kZDirectionNames,
+       .what = "the Z direction",
+       .rule = "must be " + Alternatives(kZDirectionNames),
+       .value_name = "plus|minus",
+       .help = "sign of Z that moves into the work (default plus)"},
+      {.name = "--swap-arcs",
+       .target = StoreSwappedArcs,
+       .help = "write clockwise arcs with G3 and counter-clockwise with G2"},
+      {.name = "--controller",
+       .kind = OneOf,
+       .target = StoreController,
+       .allowed = kControllerNames,
+       .what = "the controller",
+       .rule = "must be " + Alternatives(kControllerNames),
+       .value_name = "C",
+       .help = "the controller the program is for (default standard):\n"
+               "  standard  M98 sub-programs (Mach, Fanuc-style)\n"
+               "  linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
+               "  grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)"},
+      {.name = "--output",
+       .kind = Path,
+       .target = &CommandRequest::output,
+       .standard_stream = true,
+       .what = "the output path",
+       .value_name = "PATH",
+       .help = "file to write, replaced in one step; - for standard output"},
+      {.name = "--preview",
+       .kind = Path,
+       .target = &CommandRequest::preview,
+       .standard_stream = true,
+       .what = "the preview path",
+       .value_name = "PATH.svg",
+       .help = "also write a picture (SVG) of the first plate's toolpath,\n"
+               "seen from +Z with Y up, replaced in one step; - for\n"
+               "standard output. Without --output, only the picture is\n"
+               "written"},
+      {.name = "--digits",
+       .kind = WholeNumber,
+       .target = &JobSettings::digits,
+       .least = kMinFixedDigits,
+       .most = kMaxFixedDigits,
+       .what = "the number of digits",
+       .value_name = "N",
+       .help = "engrave every number with N digits (" + fixed_digits +
+               "), padded with\n"
+               "leading zeros: 42 with --digits 6 is 000042"},
+      {.name = "--log",
+       .kind = Path,
+       .use = OptionUse::Log,
+       .target = &CommandRequest::log,
+       .what = "the log path",
+       .value_name = "PATH",
+       .help = "job log to check against and add to (default\n"
+               "$XDG_DATA_HOME/serial-engraver/jobs.sqlite, or\n"
+               "~/.local/share/serial-engraver/jobs.sqlite)"},
+      {.name = "--no-log",
+       .target = &CommandRequest::no_log,
+       .help = "keep this job out of the job log (it is still checked\n"
+               "against the log)"},
+      {.name = "--allow-repeat",
+       .target = &CommandRequest::allow_repeat,
+       .help = "engrave numbers that a logged job has engraved before"},
+      {.name = "--log-export",
+       .kind = Path,
+       .use = OptionUse::Log,
+       .target = &CommandRequest::log_export,
+       .standard_stream = true,
+       .what = "the export path",
+       .value_name = "PATH.csv",
+       .help = "write the whole job log as CSV (- for standard output)\n"
+               "and exit"},
+      {.name = "--help",
+       .use = OptionUse::Info,
+       .target = &CommandRequest::help,
+       .help = "show this help and exit"},
+      {.name = "--version",
+       .use = OptionUse::Info,
+       .target = &CommandRequest::version,
+       .help = "show the version and exit"},
+  };
+}
+
+}  // namespace
+
+std::span<const OptionSpec> Options() {
+  static const std::vector<OptionSpec> options = MakeOptions();
+  return options;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+  const std::span<const OptionSpec> options = Options();
+  const auto found = std::find_if(options.begin(), options.end(),
+                                  [name](const OptionSpec& option) { return option.name == name; });
+  return found == options.end() ? nullptr : &*found;
+}
+
+std::string RuleOf(const OptionSpec& option) {
+  if (!option.rule.empty()) {
+    return option.rule;
+  }
+  switch (option.kind) {
+    case ValueKind::Digits:
+      return "must be digits 0 to 9 only";
+    case ValueKind::OneOf:
+      return "is not one of: " + SpaceSeparated(option.allowed);
+    case ValueKind::WholeNumber:
+      return "must be " + std::to_string(option.least) + " to " + std::to_string(option.most);
+    case ValueKind::Path:
+      return "names no file: the file name is empty";
+    case ValueKind::None:
+    case ValueKind::Height:
+      break;
+  }
+  return "is not accepted";
+}
+
+std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_view value) {
+  switch (option.kind) {
+    case ValueKind::None:
+      return std::string();
+    case ValueKind::Digits:
+      if (value.empty() || !ValidateDigits(value)) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::Height: {
+      std::string text = HeightReplacement(value).value_or(std::string(value));
+      if (text.empty() || text == "." || !ValidateHeight(text)) {
+        return std::nullopt;
+      }
+      return text;
+    }
+    case ValueKind::OneOf:
+      if (std::find(option.allowed.begin(), option.allowed.end(), value) == option.allowed.end()) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::WholeNumber: {
+      // No more characters than the largest value has digits: "06" is 6, "006" is refused.
+      const std::size_t widest = std::to_string(option.most).size();
+      if (value.empty() || value.size() > widest || !ValidateDigits(value)) {
+        return std::nullopt;
+      }
+      const int number = std::stoi(std::string(value));
+      if (number < option.least || number > option.most) {
+        return std::nullopt;
+      }
+      return std::to_string(number);
+    }
+    case ValueKind::Path:
+      if (!(option.standard_stream && value == "-") &&
+          std::filesystem::path(value).filename().empty()) {
+        return std::nullopt;
+      }
+      return std::string(value);
+  }
+  return std::nullopt;
+}
+
+void WriteUsage(std::ostream& out) {
+  out << kSynopsis;
+  for (const OptionSpec& option : Options()) {
+    std::string usage = "  " + std::string(option.name);
+    if (!option.value_name.empty()) {
+      usage += ' ';
+      usage += option.value_name;
+    }
+    // A name too long for its column gets the description on the next line.
+    usage += usage.size() < kHelpColumn ? std::string(kHelpColumn - usage.size(), ' ')
+                                        : "\n" + std::string(kHelpColumn, ' ');
+    out << usage;
+    for (const char c : option.help) {
+      out << c;
+      if (c == '\n') {
+        out << std::string(kHelpColumn, ' ');
+      }
+    }
+    out << '\n';
+  }
+  out << kEpilogue;
+}
+
+}  // namespace serial_engraver

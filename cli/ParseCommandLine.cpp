@@ -1,0 +1,153 @@
+#include "cli/ParseCommandLine.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/OptionTable.h"
+#include "cli/QuotedText.h"
+#include "generator/JobOptions.h"
+#include "rules/OutputTarget.h"
+
+namespace serial_engraver {
+namespace {
+
+// An option as given, with its value ("" for a switch), in command-line order.
+struct GivenOption {
+  const OptionSpec* option;
+  std::string value;
+};
+
+// Splits "--name=value" and "--name value" into the options given.
+std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
+  std::vector<GivenOption> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg == "-h" ? "--help" : arg.substr(0, equals);
+    const OptionSpec* option = FindOption(name);
+    if (option == nullptr) {
+      throw Refusal("unknown option " + Quoted(arg));
+    }
+    if (option->kind == ValueKind::None) {
+      if (equals != std::string_view::npos) {
+        throw Refusal("option " + Quoted(name) + " takes no value");
+      }
+      given.push_back({option, ""});
+      continue;
+    }
+    std::string value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+      value = args[++i];
+    } else {
+      throw Refusal("option " + Quoted(name) + " needs a value");
+    }
+    if (std::any_of(given.begin(), given.end(),
+                    [option](const GivenOption& earlier) { return earlier.option == option; })) {
+      throw Refusal("option " + Quoted(name) + " is given twice");
+    }
+    given.push_back({option, std::move(value)});
+  }
+  return given;
+}
+
+// Checks the value by the option's rule and puts it where the option's row says.
+void Apply(const OptionSpec& option, std::string_view value, CommandRequest& request) {
+  const std::optional<std::string> accepted = AcceptedValue(option, value);
+  if (!accepted) {
+    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option));
+  }
+  struct Store {
+    CommandRequest& request;
+    const std::string& text;
+    void operator()(std::string JobSettings::*field) const { request.settings.*field = text; }
+    void operator()(int JobSettings::*field) const { request.settings.*field = std::stoi(text); }
+    void operator()(std::optional<std::string> CommandRequest::*file) const {
+      request.*file = text;
+    }
+    void operator()(bool CommandRequest::*on) const { request.*on = true; }
+    void operator()(void (*store)(CommandRequest&, std::string_view)) const {
+      store(request, text);
+    }
+  };
+  std::visit(Store{request, *accepted}, option.target);
+}
+
+const GivenOption* FirstOf(const std::vector<GivenOption>& given, OptionUse use) {
+  const auto found = std::find_if(given.begin(), given.end(), [use](const GivenOption& option) {
+    return option.option->use == use;
+  });
+  return found == given.end() ? nullptr : &*found;
+}
+
+// Applies the given options of one use, in the table's order.
+void ApplyAll(const std::vector<GivenOption>& given, OptionUse use, CommandRequest& request) {
+  for (const OptionSpec& option : Options()) {
+    if (option.use != use) {
+      continue;
+    }
+    const auto found = std::find_if(given.begin(), given.end(), [&option](const GivenOption& g) {
+      return g.option == &option;
+    });
+    if (found != given.end()) {
+      Apply(option, found->value, request);
+    } else if (!option.missing.empty()) {
+      throw Refusal(option.what + " is missing: " + option.missing);
+    }
+  }
+}
+
+// The files a job writes, checked against each other.
+void CheckFiles(const CommandRequest& request) {
+  const auto& output = request.output;
+  const auto& preview = request.preview;
+  if (!output && !preview) {
+    throw Refusal(
+        "the output file is missing: give --output PATH, or --output - for standard output "
+        "(or --preview PATH.svg for the picture alone)");
+  }
+  if (!output || !preview) {
+    return;
+  }
+  if (*output == "-" && *preview == "-") {
+    throw Refusal("--output and --preview cannot both go to standard output");
+  }
+  // One file cannot hold both: the program and the old file would both be lost.
+  if (*output != "-" && *preview != "-" && SameOutputTarget(*output, *preview)) {
+    throw Refusal("--output " + Quoted(*output) + " and --preview " + Quoted(*preview) +
+                  " name the same file");
+  }
+}
+
+}  // namespace
+
+CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
+  CommandRequest request;
+  ApplyOrientation(request.settings, kDefaultOrientation);
+  ApplyZDirection(request.settings, ZDirection::Plus);
+  ApplyArcCodes(request.settings, false);
+  request.settings.platecount.clear();
+
+  const std::vector<GivenOption> given = ReadArguments(args);
+  if (FirstOf(given, OptionUse::Info) != nullptr) {
+    ApplyAll(given, OptionUse::Info, request);
+    return request;
+  }
+  ApplyAll(given, OptionUse::Log, request);
+  if (request.log_export) {
+    // The export is a command of its own: it writes the log and exits.
+    if (const GivenOption* job_option = FirstOf(given, OptionUse::Job)) {
+      throw Refusal("--log-export writes the job log and exits: " +
+                    std::string(job_option->option->name) + " cannot go with it");
+    }
+    return request;
+  }
+  ApplyAll(given, OptionUse::Job, request);
+  CheckFiles(request);
+  return request;
+}
+
+}  // namespace serial_engraver

@@ -1,0 +1,163 @@
+// Reading a command line into a request: what each option's value becomes, and
+// the help text the option table prints.
+#include "cli/ParseCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/OptionTable.h"
+
+namespace serial_engraver {
+namespace {
+
+CommandRequest Parsed(std::vector<std::string_view> args) {
+  args.insert(args.begin(), {"--start", "7", "--count", "2", "--output", "-"});
+  return ParseCommandLine(args);
+}
+
+TEST(ParseCommandLine, LeavesTheWindowsDefaultsForWhatIsNotGiven) {
+  const CommandRequest request = Parsed({});
+  const JobSettings defaults;
+  EXPECT_EQ(request.settings.startingnumber, "7");
+  EXPECT_EQ(request.settings.platecount, "2");
+  EXPECT_EQ(request.settings.textheight, defaults.textheight);
+  EXPECT_EQ(request.settings.depth, defaults.depth);
+  EXPECT_EQ(request.settings.zsafe, defaults.zsafe);
+  EXPECT_EQ(request.settings.feedrate, defaults.feedrate);
+  EXPECT_EQ(request.settings.orientation, 2);
+  EXPECT_EQ(request.settings.zdirection, ZDirection::Plus);
+  EXPECT_EQ(request.settings.arcs, ArcSense::Standard);
+  EXPECT_EQ(request.settings.controller, ControllerProfile::Standard);
+  EXPECT_EQ(request.settings.digits, 0);
+  EXPECT_EQ(request.output, "-");
+  EXPECT_FALSE(request.preview || request.log || request.log_export);
+  EXPECT_FALSE(request.no_log || request.allow_repeat || request.help || request.version);
+}
+
+struct StoredCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  std::function<bool(const CommandRequest&)> holds;
+  friend void PrintTo(const StoredCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class StoredValues : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredValues, ReachTheirSetting) { EXPECT_TRUE(GetParam().holds(Parsed(GetParam().args))); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredValues,
+    testing::Values(
+        StoredCase{"HeightAsTyped",
+                   {"--height", ".25"},
+                   [](const auto& r) { return r.settings.textheight == ".25"; }},
+        StoredCase{"HeightWithTrailingStopsKeptAsTyped",
+                   {"--height", "1.2.."},
+                   [](const auto& r) { return r.settings.textheight == "1.2.."; }},
+        StoredCase{"DepthWithEquals",
+                   {"--depth=.010"},
+                   [](const auto& r) { return r.settings.depth == ".010"; }},
+        StoredCase{"Zsafe",
+                   {"--zsafe", "1.000"},
+                   [](const auto& r) { return r.settings.zsafe == "1.000"; }},
+        StoredCase{"FeedHalf",
+                   {"--feed", ".5"},
+                   [](const auto& r) { return r.settings.feedrate == ".5"; }},
+        StoredCase{"OrientationSeven",
+                   {"--orientation", "7"},
+                   [](const auto& r) { return r.settings.orientation == 7; }},
+        StoredCase{"ZMinus",
+                   {"--z", "minus"},
+                   [](const auto& r) { return r.settings.zdirection == ZDirection::Minus; }},
+        StoredCase{"SwappedArcs",
+                   {"--swap-arcs"},
+                   [](const auto& r) { return r.settings.arcs == ArcSense::Swapped; }},
+        StoredCase{"ControllerGrbl",
+                   {"--controller", "grbl"},
+                   [](const auto& r) { return r.settings.controller == ControllerProfile::Grbl; }},
+        StoredCase{"DigitsWithALeadingZero",
+                   {"--digits", "06"},
+                   [](const auto& r) { return r.settings.digits == 6; }},
+        StoredCase{"DigitsLargest",
+                   {"--digits", "15"},
+                   [](const auto& r) { return r.settings.digits == 15; }},
+        StoredCase{"LogSwitches",
+                   {"--no-log", "--allow-repeat"},
+                   [](const auto& r) { return r.no_log && r.allow_repeat; }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  const char* message;  // the whole refusal
+  friend void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Refused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, NamesTheOptionAndTheRule) {
+  try {
+    (void)ParseCommandLine(GetParam().args);
+    ADD_FAILURE() << "accepted";
+  } catch (const Refusal& refusal) {
+    EXPECT_STREQ(refusal.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    testing::Values(
+        RefusedCase{"DigitsWithThreeCharacters",
+                    {"--start", "1", "--count", "1", "--digits", "006", "--output", "-"},
+                    "the number of digits \"006\" must be 2 to 15"},
+        RefusedCase{"DigitsBelowTheLeast",
+                    {"--start", "1", "--count", "1", "--digits", "1", "--output", "-"},
+                    "the number of digits \"1\" must be 2 to 15"},
+        RefusedCase{"ControllerUnknown",
+                    {"--start", "1", "--count", "1", "--controller", "mach", "--output", "-"},
+                    "the controller \"mach\" must be standard, linuxcnc or grbl"},
+        RefusedCase{"OrientationWithALeadingZero",
+                    {"--start", "1", "--count", "1", "--orientation", "05", "--output", "-"},
+                    "the orientation \"05\" must be 1 to 8"},
+        RefusedCase{"SwitchWithAValue",
+                    {"--start", "1", "--count", "1", "--swap-arcs=yes", "--output", "-"},
+                    "option \"--swap-arcs\" takes no value"},
+        RefusedCase{"SwitchFollowedByAValue",
+                    {"--start", "1", "--count", "1", "--no-log", "yes", "--output", "-"},
+                    "unknown option \"yes\""},
+        RefusedCase{"LogWithoutAFileName",
+                    {"--log", "logs/", "--start", "1", "--count", "1", "--output", "-"},
+                    "the log path \"logs/\" names no file: the file name is empty"},
+        RefusedCase{"ExportWithAJobOption",
+                    {"--log-export", "-", "--no-log"},
+                    "--log-export writes the job log and exits: --no-log cannot go with it"},
+        RefusedCase{"LogTwice", {"--log", "a", "--log", "b"}, "option \"--log\" is given twice"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ParseCommandLine, HelpIsAnsweredWhateverElseIsGiven) {
+  const CommandRequest request = ParseCommandLine(std::vector<std::string_view>{
+      "--depth", "9", "-h", "--output", "job.gc", "--preview", "job.gc"});
+  EXPECT_TRUE(request.help);
+}
+
+// Every option has its line in --help, starting at the line's start, and no line is
+// wider than a terminal's 80 columns.
+TEST(OptionTable, EveryOptionIsInTheHelpWithinEightyColumns) {
+  std::ostringstream out;
+  WriteUsage(out);
+  const std::string help = out.str();
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80U) << line;
+  }
+  for (const OptionSpec& option : Options()) {
+    EXPECT_NE(help.find("\n  " + std::string(option.name) + " "), std::string::npos) << option.name;
+  }
+}
+
+}  // namespace
+}  // namespace serial_engraver
