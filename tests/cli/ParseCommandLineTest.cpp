@@ -14,9 +14,14 @@
 namespace serial_engraver {
 namespace {
 
-CommandRequest Parsed(std::vector<std::string_view> args) {
+// A whole job's command line: the options given after the ones every job needs.
+std::vector<std::string_view> JobWith(std::vector<std::string_view> args) {
   args.insert(args.begin(), {"--start", "7", "--count", "2", "--output", "-"});
-  return ParseCommandLine(args);
+  return args;
+}
+
+CommandRequest Parsed(const std::vector<std::string_view>& args) {
+  return ParseCommandLine(JobWith(args));
 }
 
 TEST(ParseCommandLine, LeavesTheWindowsDefaultsForWhatIsNotGiven) {
@@ -92,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusedCase {
   const char* name;
-  std::vector<std::string_view> args;
-  const char* message;  // the whole refusal
+  std::vector<std::string_view> args;  // after a whole job's options
+  const char* message;                 // the whole refusal
   friend void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -101,7 +106,7 @@ class Refused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, NamesTheOptionAndTheRule) {
   try {
-    (void)ParseCommandLine(GetParam().args);
+    (void)Parsed(GetParam().args);
     ADD_FAILURE() << "accepted";
   } catch (const Refusal& refusal) {
     EXPECT_STREQ(refusal.what(), GetParam().message);
@@ -112,29 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     testing::Values(
         RefusedCase{"DigitsWithThreeCharacters",
-                    {"--start", "1", "--count", "1", "--digits", "006", "--output", "-"},
+                    {"--digits", "006"},
                     "the number of digits \"006\" must be 2 to 15"},
-        RefusedCase{"DigitsBelowTheLeast",
-                    {"--start", "1", "--count", "1", "--digits", "1", "--output", "-"},
-                    "the number of digits \"1\" must be 2 to 15"},
+        RefusedCase{
+            "DigitsBelowTheLeast", {"--digits", "1"}, "the number of digits \"1\" must be 2 to 15"},
         RefusedCase{"ControllerUnknown",
-                    {"--start", "1", "--count", "1", "--controller", "mach", "--output", "-"},
+                    {"--controller", "mach"},
                     "the controller \"mach\" must be standard, linuxcnc or grbl"},
         RefusedCase{"OrientationWithALeadingZero",
-                    {"--start", "1", "--count", "1", "--orientation", "05", "--output", "-"},
+                    {"--orientation", "05"},
                     "the orientation \"05\" must be 1 to 8"},
-        RefusedCase{"SwitchWithAValue",
-                    {"--start", "1", "--count", "1", "--swap-arcs=yes", "--output", "-"},
-                    "option \"--swap-arcs\" takes no value"},
-        RefusedCase{"SwitchFollowedByAValue",
-                    {"--start", "1", "--count", "1", "--no-log", "yes", "--output", "-"},
-                    "unknown option \"yes\""},
+        RefusedCase{
+            "SwitchWithAValue", {"--swap-arcs=yes"}, "option \"--swap-arcs\" takes no value"},
+        RefusedCase{"SwitchFollowedByAValue", {"--no-log", "yes"}, "unknown option \"yes\""},
         RefusedCase{"LogWithoutAFileName",
-                    {"--log", "logs/", "--start", "1", "--count", "1", "--output", "-"},
+                    {"--log", "logs/"},
                     "the log path \"logs/\" names no file: the file name is empty"},
-        RefusedCase{"ExportWithAJobOption",
-                    {"--log-export", "-", "--no-log"},
-                    "--log-export writes the job log and exits: --no-log cannot go with it"},
+        RefusedCase{"ExportWithAJob",
+                    {"--log-export", "-"},
+                    "--log-export writes the job log and exits: --start cannot go with it"},
         RefusedCase{"LogTwice", {"--log", "a", "--log", "b"}, "option \"--log\" is given twice"}),
     [](const auto& row) { return std::string(row.param.name); });
 
