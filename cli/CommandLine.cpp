@@ -149,32 +149,66 @@ bool RecordWrittenJob(const CommandRequest& request, const PreparedJob& job,
   return RecordJob(*log, request.settings, job, digest, output_name, err);
 }
 
-}  // namespace
-
-ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                          std::ostream& err) {
-  CommandRequest request;
+// Sends the program to standard output, taking its digest on the way (standard
+// output cannot be read back); `digest` is set only when all of it went out.
+void WriteProgramDigested(std::ostream& file, const PreparedJob& job, joblog::FileDigest& digest) {
+  joblog::DigestingBuffer digesting(*file.rdbuf());
+  std::ostream stream(&digesting);
   try {
-    request = ParseCommandLine(args);
-  } catch (const Refusal& refusal) {
-    err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand
-        << " --help' for more information.\n";
-    return ExitStatus::Refused;
+    WriteProgram(stream, job);
+    stream.flush();
+  } catch (const std::ios_base::failure&) {
+    stream.setstate(std::ios::badbit);
   }
-  if (request.help || request.version) {
-    if (request.help) {
-      WriteUsage(out);
-    } else {
-      out << kCommand << ' ' << kVersion << '\n';
-    }
-    const Product text{"-", request.help ? "help" : "version", [](std::ostream&) {}};
-    return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
+  if (!stream) {
+    file.setstate(std::ios::badbit);  // standard output's failure, told by the caller
+    return;
   }
+  digest = digesting.Finish();
+}
 
-  if (request.log_export) {
-    return ExportWholeLog(request, out, err);
+// The program as a product of the job; `digest` receives the digest of a program
+// sent to standard output.
+Product ProgramProduct(const std::string& path, const PreparedJob& job,
+                       joblog::FileDigest& digest) {
+  if (path == "-") {
+    return {path, "program",
+            [&job, &digest](std::ostream& file) { WriteProgramDigested(file, job, digest); }};
   }
+  return {path, "program", [&job](std::ostream& file) { WriteProgram(file, job); }};
+}
 
+// False, with the earlier jobs named on err, when a logged job engraved these
+// serials before and repeats are not allowed. Without a home folder there is no
+// log to check, and a warning says so.
+bool SerialsAreNew(const CommandRequest& request, const PreparedJob& job,
+                   const std::optional<std::filesystem::path>& log, std::ostream& err) {
+  if (!request.output) {
+    return true;  // a picture alone engraves nothing
+  }
+  if (!log) {
+    err << kCommand
+        << ": warning: there is no home folder, so the job log cannot be found and these serials "
+        << "were not checked against earlier jobs\n";
+    return true;
+  }
+  return CheckRepeats(*log, job, request.allow_repeat, err) != RepeatCheck::Repeated;
+}
+
+// --help or --version.
+ExitStatus AnswerInformation(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.help) {
+    WriteUsage(out);
+  } else {
+    out << kCommand << ' ' << kVersion << '\n';
+  }
+  const Product text{"-", request.help ? "help" : "version", [](std::ostream&) {}};
+  return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
+}
+
+// A job: every refusal before anything is written, then the program and the
+// picture, then the program's record in the log.
+ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err) {
   const PrepareResult prepared = PrepareJob(request.settings);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     const std::string advice = JobProblemAdvice(*problem);
@@ -183,16 +217,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return ExitStatus::Refused;
   }
   const PreparedJob& job = std::get<PreparedJob>(prepared);
-  // Serials engraved before are refused with the other refusals, before anything is written.
   const std::optional<std::filesystem::path> log = LogPathFor(request.log);
-  if (request.output) {
-    if (!log) {
-      err << kCommand
-          << ": warning: there is no home folder, so the job log cannot be found and these serials "
-          << "were not checked against earlier jobs\n";
-    } else if (CheckRepeats(*log, job, request.allow_repeat, err) == RepeatCheck::Repeated) {
-      return ExitStatus::Refused;
-    }
+  if (!SerialsAreNew(request, job, log, err)) {
+    return ExitStatus::Refused;
   }
   // The picture is made before anything is written: a job it cannot draw is refused whole.
   std::optional<preview::PlatePreview> preview;
@@ -208,28 +235,7 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   std::vector<Product> products;
   joblog::FileDigest digest;  // of the program on standard output
   if (request.output) {
-    products.push_back({*request.output, "program", [&job, &digest, &request](std::ostream& file) {
-                          if (*request.output != "-") {
-                            WriteProgram(file, job);
-                            return;
-                          }
-                          // Standard output cannot be read back: its digest is taken on the way
-                          // out.
-                          joblog::DigestingBuffer digesting(*file.rdbuf());
-                          std::ostream stream(&digesting);
-                          try {
-                            WriteProgram(stream, job);
-                            stream.flush();
-                          } catch (const std::ios_base::failure&) {
-                            stream.setstate(std::ios::badbit);
-                          }
-                          if (!stream) {
-                            file.setstate(
-                                std::ios::badbit);  // standard output's failure, told by the caller
-                            return;
-                          }
-                          digest = digesting.Finish();
-                        }});
+    products.push_back(ProgramProduct(*request.output, job, digest));
   }
   if (preview) {
     products.push_back({*request.preview, "preview",
@@ -249,6 +255,27 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     return status;
   }
   return recorded ? ExitStatus::Written : ExitStatus::LogNotUpdated;
+}
+
+}  // namespace
+
+ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                          std::ostream& err) {
+  CommandRequest request;
+  try {
+    request = ParseCommandLine(args);
+  } catch (const Refusal& refusal) {
+    err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand
+        << " --help' for more information.\n";
+    return ExitStatus::Refused;
+  }
+  if (request.help || request.version) {
+    return AnswerInformation(request, out, err);
+  }
+  if (request.log_export) {
+    return ExportWholeLog(request, out, err);
+  }
+  return RunJob(request, out, err);
 }
 
 }  // namespace serial_engraver
