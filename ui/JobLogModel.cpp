@@ -1,6 +1,9 @@
 #include "ui/JobLogModel.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "joblog/JobLog.h"
 #include "ui/QtText.h"
@@ -8,21 +11,64 @@
 namespace serial_engraver {
 namespace {
 
-enum Column {
-  Job,
-  Time,
-  First,
-  Last,
-  Plates,
-  File,
-  Height,
-  Depth,
-  Controller,
-  User,
-  Host,
-  Sha256,
-  kColumns
+using joblog::JobRecord;
+
+// One column of the table: its header (translated in JobLogModel's context), the
+// record's field it shows (also as the tooltip, for a cut-off path or digest),
+// and how the field is aligned in its cells.
+struct Column {
+  const char* header;
+  QString (*field)(const JobRecord& record);
+  Qt::Alignment alignment;
 };
+
+template <std::string JobRecord::*kField>
+QString TextOf(const JobRecord& record) {
+  return FromStd(record.*kField);
+}
+
+template <std::int64_t JobRecord::*kField>
+QString NumberOf(const JobRecord& record) {
+  return QString::number(record.*kField);
+}
+
+// The view's own alignment for text, spelled out so that a column can differ.
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+// The columns from left to right; a new column is one row here.
+const std::array kColumns{
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Job"), NumberOf<&JobRecord::id>,
+           kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Time (UTC)"),
+           TextOf<&JobRecord::time>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "First"),
+           TextOf<&JobRecord::first_serial>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Last"),
+           TextOf<&JobRecord::last_serial>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Plates"),
+           NumberOf<&JobRecord::plate_count>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "File"),
+           TextOf<&JobRecord::output_path>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Height"),
+           TextOf<&JobRecord::text_height>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Depth"), TextOf<&JobRecord::depth>,
+           kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Controller"),
+           TextOf<&JobRecord::controller>, kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "User"), TextOf<&JobRecord::user>,
+           kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "Host"), TextOf<&JobRecord::host>,
+           kLeft},
+    Column{QT_TRANSLATE_NOOP("serial_engraver::JobLogModel", "SHA-256"), TextOf<&JobRecord::sha256>,
+           kLeft},
+};
+
+// The column at index, or nothing outside the table.
+const Column* ColumnAt(int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < kColumns.size()
+             ? &kColumns[static_cast<std::size_t>(index)]
+             : nullptr;
+}
 
 }  // namespace
 
@@ -51,76 +97,31 @@ int JobLogModel::rowCount(const QModelIndex& parent) const {
 }
 
 int JobLogModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
 }
 
 QVariant JobLogModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+  const Column* column = index.isValid() ? ColumnAt(index.column()) : nullptr;
+  if (column == nullptr) {
     return {};
   }
-  const joblog::JobRecord& r = record(index.row());
-  switch (index.column()) {
-    case Job:
-      return QString::number(r.id);
-    case Time:
-      return FromStd(r.time);
-    case First:
-      return FromStd(r.first_serial);
-    case Last:
-      return FromStd(r.last_serial);
-    case Plates:
-      return QString::number(r.plate_count);
-    case File:
-      return FromStd(r.output_path);
-    case Height:
-      return FromStd(r.text_height);
-    case Depth:
-      return FromStd(r.depth);
-    case Controller:
-      return FromStd(r.controller);
-    case User:
-      return FromStd(r.user);
-    case Host:
-      return FromStd(r.host);
-    case Sha256:
-      return FromStd(r.sha256);
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+      return column->field(record(index.row()));
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(column->alignment);
     default:
       return {};
   }
 }
 
 QVariant JobLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+  const Column* column = orientation == Qt::Horizontal ? ColumnAt(section) : nullptr;
+  if (column == nullptr || role != Qt::DisplayRole) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  switch (section) {
-    case Job:
-      return tr("Job");
-    case Time:
-      return tr("Time (UTC)");
-    case First:
-      return tr("First");
-    case Last:
-      return tr("Last");
-    case Plates:
-      return tr("Plates");
-    case File:
-      return tr("File");
-    case Height:
-      return tr("Height");
-    case Depth:
-      return tr("Depth");
-    case Controller:
-      return tr("Controller");
-    case User:
-      return tr("User");
-    case Host:
-      return tr("Host");
-    case Sha256:
-      return tr("SHA-256");
-    default:
-      return {};
-  }
+  return tr(column->header);
 }
 
 std::vector<int> JobLogModel::rowsWithSerial(joblog::Serial serial) const {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
+#include "SampleRecord.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
 #include "ui/JobLogWindow.h"
@@ -33,6 +34,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void numbersEngravedBeforeAreAskedAbout();
   void resetShowsTheNextSerialAsAHint();
   void aDamagedLogLeavesTheProgramWrittenAndSaysSo();
+  void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
   void exportWritesTheSameCsvAsTheCommandLine();
   void fixedDigitsAreEngravedLoggedAndRemembered();
@@ -72,15 +74,11 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
     for (const auto& [first, last, count, file] :
          {std::tuple{"1001", "1010", 10, "/jobs/first.gc"},
           std::tuple{"2001", "2005", 5, "/jobs/a, \"b\".gc"}}) {
-      joblog::JobRecord record;
-      record.time = "2026-05-04T13:02:11Z";
+      joblog::JobRecord record = joblog::SampleRecord();
       record.first_serial = first;
       record.last_serial = last;
       record.plate_count = count;
       record.output_path = file;
-      record.z_direction = "plus";
-      record.arc_codes = "standard";
-      record.controller = "standard";
       QVERIFY(log->Add(record).ok());
     }
   }
@@ -192,6 +190,29 @@ void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
   QVERIFY(QFile::exists(output()));
   QVERIFY(log.open(QIODevice::ReadOnly));
   QVERIFY2(log.readAll() == garbage, "the damaged log was changed");
+}
+
+void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
+  logTwoJobs();
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  const QAbstractItemModel* model = testing_support::Named<QTableView>(jobs, "JobTable")->model();
+  QStringList headers;
+  QStringList newest;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    headers << model->headerData(column, Qt::Horizontal).toString();
+    newest << model->index(0, column).data().toString();
+    QCOMPARE(model->index(0, column).data(Qt::ToolTipRole).toString(), newest.back());
+  }
+  QCOMPARE(headers, QStringList({"Job", "Time (UTC)", "First", "Last", "Plates", "File", "Height",
+                                 "Depth", "Controller", "User", "Host", "SHA-256"}));
+  const joblog::JobRecord sample = joblog::SampleRecord();
+  QCOMPARE(newest,
+           QStringList(
+               {"2", QString::fromStdString(sample.time), "2001", "2005", "5", "/jobs/a, \"b\".gc",
+                QString::fromStdString(sample.text_height), QString::fromStdString(sample.depth),
+                QString::fromStdString(sample.controller), QString::fromStdString(sample.user),
+                QString::fromStdString(sample.host), QString::fromStdString(sample.sha256)}));
 }
 
 void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
