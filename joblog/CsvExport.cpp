@@ -42,6 +42,46 @@ std::size_t SequenceLength(std::string_view text) {
   return length;
 }
 
+template <std::string JobRecord::*kField>
+std::string TextOf(const JobRecord& record) {
+  return record.*kField;
+}
+
+template <typename Number, Number JobRecord::*kField>
+std::string NumberOf(const JobRecord& record) {
+  return std::to_string(record.*kField);
+}
+
+// One column of the file: its name in the header line and the record's field.
+struct Column {
+  std::string_view name;
+  std::string (*field)(const JobRecord& record);
+};
+
+// The columns from left to right; a new column is one row here. Spreadsheets
+// and scripts find the columns by these names: they never change.
+constexpr std::array kColumns{
+    Column{"job", NumberOf<std::int64_t, &JobRecord::id>},
+    Column{"time", TextOf<&JobRecord::time>},
+    Column{"first_serial", TextOf<&JobRecord::first_serial>},
+    Column{"last_serial", TextOf<&JobRecord::last_serial>},
+    Column{"plate_count", NumberOf<std::int64_t, &JobRecord::plate_count>},
+    Column{"text_height", TextOf<&JobRecord::text_height>},
+    Column{"depth", TextOf<&JobRecord::depth>},
+    Column{"safe_z", TextOf<&JobRecord::safe_z>},
+    Column{"feed_rate", TextOf<&JobRecord::feed_rate>},
+    Column{"orientation", NumberOf<int, &JobRecord::orientation>},
+    Column{"z_direction", TextOf<&JobRecord::z_direction>},
+    Column{"arc_codes", TextOf<&JobRecord::arc_codes>},
+    Column{"controller", TextOf<&JobRecord::controller>},
+    Column{"output_path", TextOf<&JobRecord::output_path>},
+    Column{"file_size", NumberOf<std::int64_t, &JobRecord::file_size>},
+    Column{"sha256", TextOf<&JobRecord::sha256>},
+    Column{"program_version", TextOf<&JobRecord::program_version>},
+    Column{"user", TextOf<&JobRecord::user>},
+    Column{"host", TextOf<&JobRecord::host>},
+};
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -66,32 +106,13 @@ std::string CsvField(std::string_view text) {
 }
 
 void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {
-  out << "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
-         "orientation,"
-         "z_direction,arc_codes,controller,output_path,file_size,sha256,program_version,user,"
-         "host\r\n";
-  for (const JobRecord& r : records) {
-    const std::array<std::string, 19> fields{std::to_string(r.id),
-                                             r.time,
-                                             r.first_serial,
-                                             r.last_serial,
-                                             std::to_string(r.plate_count),
-                                             r.text_height,
-                                             r.depth,
-                                             r.safe_z,
-                                             r.feed_rate,
-                                             std::to_string(r.orientation),
-                                             r.z_direction,
-                                             r.arc_codes,
-                                             r.controller,
-                                             r.output_path,
-                                             std::to_string(r.file_size),
-                                             r.sha256,
-                                             r.program_version,
-                                             r.user,
-                                             r.host};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      out << (i == 0 ? "" : ",") << CsvField(fields[i]);
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    out << (i == 0 ? "" : ",") << kColumns[i].name;
+  }
+  out << "\r\n";
+  for (const JobRecord& record : records) {
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+      out << (i == 0 ? "" : ",") << CsvField(kColumns[i].field(record));
     }
     out << "\r\n";
   }
