@@ -15,8 +15,9 @@ std::string JobProblemWords(JobProblem problem) {
              " (at most " + std::to_string(kMaxPlateNumberDigits) + " digits).";
     case JobProblem::NumberWiderThanDigits:
       return "A plate number has more digits than the fixed number of digits: numbers are padded "
-             "with "
-             "zeros to that width, never cut.";
+             "with zeros to a width of " +
+             std::to_string(kMinFixedDigits) + " to " + std::to_string(kMaxFixedDigits) +
+             " digits, never cut.";
     case JobProblem::TextHeightTooLarge:
       break;
   }

@@ -51,9 +51,10 @@ QString JobProblemMessage(JobProblem problem) {
           .arg(kPlateNumberLimit)
           .arg(kMaxPlateNumberDigits);
     case JobProblem::NumberWiderThanDigits:
-      return tr(
-          "A plate number has more digits than the fixed number of digits: numbers are padded with "
-          "zeros to that width, never cut.");
+      return tr("A plate number has more digits than the fixed number of digits: numbers are "
+                "padded with zeros to a width of %1 to %2 digits, never cut.")
+          .arg(kMinFixedDigits)
+          .arg(kMaxFixedDigits);
     case JobProblem::TextHeightTooLarge:
       break;
   }

@@ -31,6 +31,12 @@ const std::string kTooLong =
     "The last plate number would have 16 or more digits: plate numbers must stay below "
     "1000000000000000 "
     "(at most 15 digits).";
+// The allowed widths come from their constants, so the row follows them.
+const std::string kTooWide =
+    "A plate number has more digits than the fixed number of digits: numbers are padded with "
+    "zeros to a width of " +
+    std::to_string(kMinFixedDigits) + " to " + std::to_string(kMaxFixedDigits) +
+    " digits, never cut.";
 const std::string kTooHigh =
     "The text height is too large: the digit height and the centring moves must stay below "
     "1000000000000000 "
@@ -42,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"TooManyPlates", JobProblemWords(JobProblem::PlateCountTooLarge), kTooMany},
         WordsCase{"PlateNumberTooLong", JobProblemWords(JobProblem::PlateNumberTooLong), kTooLong},
         WordsCase{"TextHeightTooLarge", JobProblemWords(JobProblem::TextHeightTooLarge), kTooHigh},
+        WordsCase{"NumberWiderThanTheFixedDigits",
+                  JobProblemWords(JobProblem::NumberWiderThanDigits), kTooWide},
+        WordsCase{"TooWideANumberAsksForMoreDigits",
+                  JobProblemAdvice(JobProblem::NumberWiderThanDigits),
+                  "Give a larger --digits or a smaller --start."},
         WordsCase{"OnlyTheLongNumberHasAdvice", JobProblemAdvice(JobProblem::PlateNumberTooLong),
                   "Give a smaller --start or --count."},
         WordsCase{"TooManyPlatesNeedsNoAdvice", JobProblemAdvice(JobProblem::PlateCountTooLarge),
@@ -49,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"PreviewOfARefusedJob",
                   NoDrawingWords(NoDrawingReason::Because(JobProblem::TextHeightTooLarge)),
                   "START would refuse this job. " + kTooHigh},
+        WordsCase{"PreviewOfATooWideNumber",
+                  NoDrawingWords(NoDrawingReason::Because(JobProblem::NumberWiderThanDigits)),
+                  "START would refuse this job. " + kTooWide},
         WordsCase{"PreviewOfNoPlates", NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlates)),
                   "The Number of Items to Engrave is 0: the program engraves no plate."},
         WordsCase{"PreviewWithoutAPlateBlock",

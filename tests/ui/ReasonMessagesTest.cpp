@@ -28,9 +28,9 @@ class ReasonMessagesTest : public QObject {
       NotReady::CountMissing,          NotReady::HeightInvalid,         NotReady::HeightMissing,
       NotReady::DepthMissing,          NotReady::FeedrateMissing,       NotReady::SafeZMissing,
       NotReady::FileNameMissing};
-  static constexpr JobProblem kAllProblems[] = {JobProblem::PlateCountTooLarge,
-                                                JobProblem::PlateNumberTooLong,
-                                                JobProblem::TextHeightTooLarge};
+  static constexpr JobProblem kAllProblems[] = {
+      JobProblem::PlateCountTooLarge, JobProblem::PlateNumberTooLong,
+      JobProblem::TextHeightTooLarge, JobProblem::NumberWiderThanDigits};
 };
 
 void ReasonMessagesTest::eachReasonHasItsMessage_data() {
@@ -56,7 +56,7 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   notReady("no file name", NotReady::FileNameMissing,
            "Type an output file name under File > Save As.");
 
-  const auto problem = [](const char* name, JobProblem value, const char* text) {
+  const auto problem = [](const char* name, JobProblem value, const QString& text) {
     QTest::newRow(name) << JobProblemMessage(value) << QString(text);
     QTest::addRow("%s, in the preview", name)
         << NoDrawingMessage(NoDrawingReason::Because(value))
@@ -71,6 +71,12 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   problem("a huge text height", JobProblem::TextHeightTooLarge,
           "The text height is too large: the digit height and the centring moves must stay below "
           "1000000000000000 inches.");
+  // The allowed widths come from their constants, so the row follows them.
+  problem("a number wider than the fixed digits", JobProblem::NumberWiderThanDigits,
+          QStringLiteral("A plate number has more digits than the fixed number of digits: numbers "
+                         "are padded with zeros to a width of %1 to %2 digits, never cut.")
+              .arg(kMinFixedDigits)
+              .arg(kMaxFixedDigits));
 
   QTest::newRow("no plates")
       << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates))
@@ -109,6 +115,9 @@ void ReasonMessagesTest::eachProblemHasItsOwnAdvice() {
            QStringLiteral("Enter a smaller Starting Number or Number of Items to Engrave."));
   QCOMPARE(JobProblemAdvice(JobProblem::TextHeightTooLarge),
            QStringLiteral("Enter a smaller Text Height."));
+  QCOMPARE(JobProblemAdvice(JobProblem::NumberWiderThanDigits),
+           QStringLiteral("Choose more digits in File > Fixed Number of Digits..., or a smaller "
+                          "Starting Number."));
 }
 
 }  // namespace serial_engraver
