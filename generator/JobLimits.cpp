@@ -15,10 +15,10 @@ static_assert(kPlateNumberLimit == TenToThe(kMaxPlateNumberDigits),
 static_assert(static_cast<double>(kPlateNumberLimit) == kNumberTextLimit,
               "plate numbers and dimensions share a limit");
 
-int DigitCount(std::uint64_t n) {
+int DigitCount(std::uint64_t number) {
   int count = 1;
-  while (n >= 10) {
-    n /= 10;
+  while (number >= 10) {
+    number /= 10;
     ++count;
   }
   return count;
@@ -26,13 +26,13 @@ int DigitCount(std::uint64_t n) {
 
 }  // namespace
 
-std::optional<std::uint64_t> SmallDigitValue(std::string_view digits) {
+std::optional<std::uint64_t> DigitTextValue(std::string_view digits) {
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string_view::npos) {
     return 0;
   }
   const std::string_view significant = digits.substr(first);
-  if (significant.size() > 15) {
+  if (significant.size() > static_cast<std::size_t>(kMaxPlateNumberDigits)) {
     return std::nullopt;
   }
   std::uint64_t value = 0;
@@ -43,14 +43,14 @@ std::optional<std::uint64_t> SmallDigitValue(std::string_view digits) {
 }
 
 std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
-  const std::optional<std::uint64_t> count = SmallDigitValue(settings.platecount);
+  const std::optional<std::uint64_t> count = DigitTextValue(settings.platecount);
   if (!count || *count > static_cast<std::uint64_t>(kMaxPlateCount)) {
     return JobProblem::PlateCountTooLarge;
   }
 
   int longest_number = 1;  // digits of the widest plate number; the last one is the largest
   if (*count > 0) {
-    const std::optional<std::uint64_t> first = SmallDigitValue(settings.startingnumber);
+    const std::optional<std::uint64_t> first = DigitTextValue(settings.startingnumber);
     if (!first || *first + *count - 1 >= kPlateNumberLimit) {
       return JobProblem::PlateNumberTooLong;
     }

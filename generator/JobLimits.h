@@ -35,8 +35,9 @@ inline constexpr int kMaxFixedDigits = 15;
 // leading zeros) and the text height to pass the height character rule.
 [[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
 
-// The value of a digit text when it is below 10^15, leading zeros ignored; nothing
-// when it has more significant digits than that. Never overflows.
-[[nodiscard]] std::optional<std::uint64_t> SmallDigitValue(std::string_view digits);
+// The value of a digit text (digits 0 to 9 only) when it is below 10^15, leading
+// zeros ignored; nothing when it has more significant digits than that. Never
+// overflows, whatever the text's length.
+[[nodiscard]] std::optional<std::uint64_t> DigitTextValue(std::string_view digits);
 
 }  // namespace serial_engraver

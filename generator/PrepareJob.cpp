@@ -26,7 +26,9 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   }
   if (entries.digits != 0 &&
       (entries.digits < kMinFixedDigits || entries.digits > kMaxFixedDigits)) {
-    throw std::invalid_argument("the fixed number of digits must be 0 (off) or 2 to 15");
+    throw std::invalid_argument("the fixed number of digits must be 0 (off) or " +
+                                std::to_string(kMinFixedDigits) + " to " +
+                                std::to_string(kMaxFixedDigits));
   }
   JobSettings checked = entries;
   checked.textheight = ApplyMinimumHeight(entries.textheight);
@@ -50,15 +52,16 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.full = DimensionOf(4.0 * quarter);
   job.usedheight = NumberText(RoundHalfEven(4.0 * quarter, 4));
   job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.zsafe));
-  for (std::int16_t digits = 1; digits < static_cast<std::int16_t>(job.lead.size()); ++digits) {
-    // (L - 1) * 2 is worked out in whole numbers before it multiplies the quarter height.
-    const auto steps = static_cast<std::int16_t>((digits - 1) * 2);
-    job.lead[static_cast<std::size_t>(digits)] = DimensionOf(quarter * steps);
+  for (std::int16_t digit_count = 1; digit_count < static_cast<std::int16_t>(job.lead.size());
+       ++digit_count) {
+    // The quarter heights, (digit count - 1) * 2, are counted in whole numbers first.
+    const auto quarters = static_cast<std::int16_t>((digit_count - 1) * 2);
+    job.lead[static_cast<std::size_t>(digit_count)] = DimensionOf(quarter * quarters);
   }
 
   // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
-  job.platecount = static_cast<int>(*SmallDigitValue(entries.platecount));
-  job.firstnumber = job.platecount > 0 ? *SmallDigitValue(entries.startingnumber) : 0;
+  job.platecount = static_cast<int>(*DigitTextValue(entries.platecount));
+  job.firstnumber = job.platecount > 0 ? *DigitTextValue(entries.startingnumber) : 0;
   return job;
 }
 

@@ -85,7 +85,7 @@ bool JobLogWindow::reload() {
 
 void JobLogWindow::findSerial(const QString& serial) {
   table_->clearSelection();
-  const auto value = SmallDigitValue(serial.toStdString());
+  const auto value = DigitTextValue(serial.toStdString());
   if (serial.isEmpty() || !value) {
     status_->setText(tr("Type a serial number of at most 15 digits."));
     return;
