@@ -7,9 +7,9 @@
 namespace serial_engraver {
 namespace {
 
-// The dimension of a glyph component of 1, 2 or 4 quarter heights.
-const Dimension* SizeOf(const PreparedJob& job, int component) {
-  switch (std::abs(component)) {
+// The dimension of a glyph component of 1, 2 or 4 quarter heights (either sign).
+const Dimension* DimensionOfQuarters(const PreparedJob& job, int quarters) {
+  switch (std::abs(quarters)) {
     case 1:
       return &job.quarter;
     case 2:
@@ -19,15 +19,19 @@ const Dimension* SizeOf(const PreparedJob& job, int component) {
   }
 }
 
+// The stroke of one glyph step in the job's orientation; into_work is the sign of Z
+// that moves into the work.
 Stroke StrokeOf(const PreparedJob& job, const GlyphStep& step, int into_work) {
-  const Orientation& row = job.orientation;
+  const Orientation& orientation = job.orientation;
   Stroke stroke;
-  const auto add = [&](AxisDirection direction, int component) {
-    if (component == 0) {
+  // A glyph component of `quarters` quarter heights along direction; none for 0.
+  const auto add_component = [&](AxisDirection direction, int quarters) {
+    if (quarters == 0) {
       return;
     }
     stroke.steps[static_cast<std::size_t>(stroke.stepcount++)] =
-        AxisStep{direction.axis, component * direction.sign > 0 ? +1 : -1, SizeOf(job, component)};
+        AxisStep{direction.axis, quarters * direction.sign > 0 ? +1 : -1,
+                 DimensionOfQuarters(job, quarters)};
   };
   switch (step.kind) {
     case GlyphStepKind::Rapid:
@@ -40,7 +44,7 @@ Stroke StrokeOf(const PreparedJob& job, const GlyphStep& step, int into_work) {
     case GlyphStepKind::CounterClockwise: {
       stroke.kind = StrokeKind::Arc;
       // A mirrored frame reverses the sense of turning seen from +Z.
-      const bool clockwise = (step.kind == GlyphStepKind::Clockwise) != row.mirrored;
+      const bool clockwise = (step.kind == GlyphStepKind::Clockwise) != orientation.mirrored;
       stroke.turn = clockwise ? Turn::Clockwise : Turn::CounterClockwise;
       break;
     }
@@ -55,8 +59,8 @@ Stroke StrokeOf(const PreparedJob& job, const GlyphStep& step, int into_work) {
       stroke.stepcount = 1;
       return stroke;
   }
-  add(row.up, step.up);
-  add(row.along, step.along);
+  add_component(orientation.up, step.up);
+  add_component(orientation.along, step.along);
   return stroke;
 }
 
@@ -74,9 +78,9 @@ JobLayout LayOutJob(const PreparedJob& job) {
   }
   const AxisDirection along = job.orientation.along;
   layout.advance = AxisStep{along.axis, along.sign, &job.full};
-  for (std::size_t digits = 1; digits < layout.lead.size(); ++digits) {
+  for (std::size_t digit_count = 1; digit_count < layout.lead.size(); ++digit_count) {
     // The first digit lies against the reading direction from the number's centre.
-    layout.lead[digits] = AxisStep{along.axis, -along.sign, &job.lead[digits]};
+    layout.lead[digit_count] = AxisStep{along.axis, -along.sign, &job.lead[digit_count]};
   }
   return layout;
 }

@@ -8,10 +8,14 @@
 namespace serial_engraver {
 namespace {
 
-std::string Group(const PreparedJob& job) { return std::to_string(job.orientation.number); }
+// The first digit of every sub-program number: the orientation, so that "O20" to
+// "O29" are the digits of orientation 2.
+std::string SubProgramGroup(const PreparedJob& job) {
+  return std::to_string(job.orientation.number);
+}
 
 void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
-  const std::string group = Group(job);
+  const std::string group = SubProgramGroup(job);
   for (int digit = 0; digit <= 9; ++digit) {
     out.Line("O", group, std::to_string(digit));
     for (const Stroke& stroke : layout.digits[static_cast<std::size_t>(digit)]) {
@@ -37,7 +41,7 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   spelling.number_open = open;
   for (int digit = 0; digit <= 9; ++digit) {
     spelling.digits[static_cast<std::size_t>(digit)] =
-        "G91 M98 P" + Group(job) + std::to_string(digit) + eol;
+        "G91 M98 P" + SubProgramGroup(job) + std::to_string(digit) + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;
