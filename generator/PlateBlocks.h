@@ -26,15 +26,19 @@ class PlateBlocks {
   PlateBlocks(const PreparedJob& job, const JobLayout& layout, std::string_view line_end,
               const PlateSpelling& spelling);
 
-  // Appends the block of the plate engraved with number (digits, no leading zeros).
+  // Appends the block of the plate engraved with number: its digits as cut, 1 to 15 of
+  // them, leading zeros included when the job pads numbers to a fixed width.
   void Append(LineWriter& out, std::string_view number) const;
 
  private:
   std::string number_open_;
-  std::array<std::string, 16> opening_;  // by digit count: from after the number to the first digit
-  std::array<std::string, 10> first_;    // the first digit
-  std::array<std::string, 10> next_;     // the step to the next digit's centre, then the digit
-  std::array<std::string, 16> closing_;  // by digit count: back to X0 Y0
+  // By digit count: from after the number to the first digit's centre.
+  std::array<std::string, 16> to_first_digit_;
+  std::array<std::string, 10> first_digit_;  // by digit: the digit cut first
+  // By digit: the step to the next digit's centre, then that digit.
+  std::array<std::string, 10> next_digit_;
+  // By digit count: from the last digit's centre back to X0 Y0.
+  std::array<std::string, 16> back_to_centre_;
 };
 
 }  // namespace serial_engraver

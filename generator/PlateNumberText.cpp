@@ -3,13 +3,13 @@
 namespace serial_engraver {
 
 PlateNumberText::PlateNumberText(std::uint64_t number, int width) {
-  first_ = digits_.size();
+  leading_digit_ = digits_.size();
   padded_from_ = width > 0 && static_cast<std::size_t>(width) < digits_.size()
                      ? digits_.size() - static_cast<std::size_t>(width)
                      : digits_.size();
   digits_.fill('0');
   do {
-    digits_[--first_] = static_cast<char>('0' + number % 10);
+    digits_[--leading_digit_] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number != 0);
 }
@@ -25,8 +25,8 @@ void PlateNumberText::Next() {
     digits_[i] = '0';
   }
   // 99 became 00: the carry opens a new leading digit (the limits keep it in range).
-  if (i < first_) {
-    first_ = i;
+  if (i < leading_digit_) {
+    leading_digit_ = i;
   }
 }
 

@@ -17,7 +17,7 @@ class PlateNumberText {
 
   // The current number: without leading zeros ("0" for zero), or padded to the width.
   [[nodiscard]] std::string_view Text() const {
-    const std::size_t first = first_ < padded_from_ ? first_ : padded_from_;
+    const std::size_t first = leading_digit_ < padded_from_ ? leading_digit_ : padded_from_;
     return {digits_.data() + first, digits_.size() - first};
   }
 
@@ -25,9 +25,9 @@ class PlateNumberText {
   void Next();
 
  private:
-  std::array<char, 20> digits_{};  // right-aligned
-  std::size_t first_ = 0;
-  std::size_t padded_from_ = 0;  // where a number padded to the width begins
+  std::array<char, 20> digits_{};  // right-aligned, '0' to the left of the number
+  std::size_t leading_digit_ = 0;  // where the number without leading zeros begins
+  std::size_t padded_from_ = 0;    // where a number padded to the width begins
 };
 
 }  // namespace serial_engraver
