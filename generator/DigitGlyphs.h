@@ -23,7 +23,7 @@ struct DigitGlyph {
   std::span<const GlyphStep> steps;
 };
 
-// The glyph of digit d (0 to 9).
+// The glyph of digit (0 to 9); throws std::out_of_range for any other number.
 [[nodiscard]] DigitGlyph GlyphOf(int digit);
 
 }  // namespace serial_engraver

@@ -10,8 +10,8 @@
 
 namespace serial_engraver {
 
-// How the tool goes into the work: G0 as the original sub-programs do, or G1 at
-// the job's feed rate, which spares the engraving tool.
+// How the tool goes into the work: G0 as the standard profile's sub-programs do, or
+// G1 at the job's feed rate, which spares the engraving tool.
 enum class PlungeMotion { Rapid, Feed };
 
 // "X+0.031": the axis letter, the sign and the distance's text.

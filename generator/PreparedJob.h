@@ -45,7 +45,7 @@ struct PreparedJob {
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
 
-  // The number engraved on plate k (1-based).
+  // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {
     return firstnumber + static_cast<std::uint64_t>(plate - 1);
   }

@@ -9,7 +9,7 @@
 namespace serial_engraver {
 
 // Digit sub-programs "O<orientation><digit>" after M30, called with "G91 M98 P";
-// ";" comments; CR LF. The original file, byte for byte.
+// ";" comments; CR LF. Its golden files are kept byte for byte.
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout);
 
 // LinuxCNC 2.7 and later: "G20 G17 G90 G94" first, the digits as o-word
