@@ -18,14 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int error) { return std::strerror(error); }
+// The system's words for an errno value.
+std::string SystemReason(int error) { return std::strerror(error); }
 
 fs::path FolderOf(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : ".";
 }
 
 // The command line's words for a target that cannot be written.
-std::string ProblemText(TargetProblem problem, const fs::path& folder) {
+std::string TargetProblemWords(TargetProblem problem, const fs::path& folder) {
   switch (problem) {
     case TargetProblem::NoFileName:
       return "the file name is empty";
@@ -93,7 +94,7 @@ constexpr int kNameAttempts = 100;
 PendingFile::PendingFile(const fs::path& target,
                          const std::function<void(std::ostream&)>& write_content,
                          TemporaryKind kind)
-    : named_(target) {
+    : given_path_(target) {
   try {
     Prepare(write_content, kind);
   } catch (...) {
@@ -104,17 +105,17 @@ PendingFile::PendingFile(const fs::path& target,
 
 void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content,
                           TemporaryKind kind) {
-  if (const std::optional<TargetProblem> problem = CheckOutputTarget(named_)) {
-    Fail(ProblemText(*problem, FolderOf(ResolveOutputTarget(named_))));
+  if (const std::optional<TargetProblem> problem = CheckOutputTarget(given_path_)) {
+    Fail(TargetProblemWords(*problem, FolderOf(ResolveOutputTarget(given_path_))));
   }
-  target_ = ResolveOutputTarget(named_);
+  target_ = ResolveOutputTarget(given_path_);
   folder_fd_ = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd_ < 0) {
-    Fail(Reason(errno));
+    Fail(SystemReason(errno));
   }
   OpenTemporary(kind);
 
-  DescriptorBuffer buffer(fd_);
+  DescriptorBuffer buffer(temporary_fd_);
   std::ostream stream(&buffer);
   try {
     write_content(stream);
@@ -123,7 +124,7 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
   }
   stream.flush();
   if (buffer.error() != 0) {
-    Fail(Reason(buffer.error()));
+    Fail(SystemReason(buffer.error()));
   }
   if (!stream) {
     Fail("the content could not be written");
@@ -137,8 +138,9 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
     mode = existing.st_mode & 0777;
     if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
       // Only the superuser may give the file away; others may still keep the group.
-      if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
-        [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+      if (::fchown(temporary_fd_, existing.st_uid, existing.st_gid) != 0) {
+        [[maybe_unused]] const int ignored =
+            ::fchown(temporary_fd_, static_cast<uid_t>(-1), existing.st_gid);
       }
     }
   } else {
@@ -146,56 +148,58 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
-    Fail(Reason(errno));
+  if (::fchmod(temporary_fd_, mode) != 0 || ::fsync(temporary_fd_) != 0) {
+    Fail(SystemReason(errno));
   }
 }
 
 void PendingFile::OpenTemporary(TemporaryKind kind) {
   if (kind == TemporaryKind::Unnamed && CanLinkUnnamedFiles()) {
-    fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
+    temporary_fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (temporary_fd_ >= 0) {
       return;
     }
     // Older kernels and some file systems have no unnamed files: use a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      Fail(Reason(errno));
+      Fail(SystemReason(errno));
     }
   }
-  for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
-    name_ = TemporaryName(folder_fd_, target_.filename().string());
-    cleanup_ = {folder_fd_, name_.c_str()};
+  for (int attempt = 0; attempt < kNameAttempts && temporary_fd_ < 0; ++attempt) {
+    temporary_name_ = TemporaryName(folder_fd_, target_.filename().string());
+    cleanup_ = {folder_fd_, temporary_name_.c_str()};
     RemoveOnSignal(&cleanup_);
-    fd_ = ::openat(folder_fd_, name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
+    temporary_fd_ = ::openat(folder_fd_, temporary_name_.c_str(),
+                             O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (temporary_fd_ < 0) {
       const int error = errno;
       ReleaseOnSignal(&cleanup_);
-      name_.clear();
+      temporary_name_.clear();
       if (error != EEXIST) {
-        Fail(Reason(error));
+        Fail(SystemReason(error));
       }
     }
   }
-  if (fd_ < 0) {
-    Fail(Reason(EEXIST));
+  if (temporary_fd_ < 0) {
+    Fail(SystemReason(EEXIST));
   }
 }
 
 // Gives the unnamed file a temporary name in its folder; rename cannot take an
 // unnamed file, and link cannot replace a file.
-bool PendingFile::GiveName() {
-  const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+bool PendingFile::LinkUnderTemporaryName() {
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(temporary_fd_);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name_ = TemporaryName(folder_fd_, target_.filename().string());
-    cleanup_ = {folder_fd_, name_.c_str()};
+    temporary_name_ = TemporaryName(folder_fd_, target_.filename().string());
+    cleanup_ = {folder_fd_, temporary_name_.c_str()};
     RemoveOnSignal(&cleanup_);
-    if (::linkat(AT_FDCWD, descriptor.c_str(), folder_fd_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(fd_, "", folder_fd_, name_.c_str(), AT_EMPTY_PATH) == 0) {
+    if (::linkat(AT_FDCWD, descriptor.c_str(), folder_fd_, temporary_name_.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(temporary_fd_, "", folder_fd_, temporary_name_.c_str(), AT_EMPTY_PATH) == 0) {
       return true;
     }
     const int error = errno;
     ReleaseOnSignal(&cleanup_);
-    name_.clear();
+    temporary_name_.clear();
     if (error != EEXIST) {
       errno = error;
       return false;
@@ -206,25 +210,25 @@ bool PendingFile::GiveName() {
 }
 
 void PendingFile::Commit() {
-  if (name_.empty() && !GiveName()) {
-    Fail(Reason(errno));
+  if (temporary_name_.empty() && !LinkUnderTemporaryName()) {
+    Fail(SystemReason(errno));
   }
-  const int closed = ::close(fd_);
-  fd_ = -1;
+  const int closed = ::close(temporary_fd_);
+  temporary_fd_ = -1;
   if (closed != 0) {
-    Fail(Reason(errno));
+    Fail(SystemReason(errno));
   }
   const std::string final_name = target_.filename().string();
-  if (::renameat(folder_fd_, name_.c_str(), folder_fd_, final_name.c_str()) != 0) {
-    Fail(Reason(errno));
+  if (::renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, final_name.c_str()) != 0) {
+    Fail(SystemReason(errno));
   }
   committed_ = true;
   ReleaseOnSignal(&cleanup_);
   // Make the rename itself durable.
   if (::fsync(folder_fd_) != 0) {
-    throw FileWriteError("Wrote " + Quoted(named_.string()) +
-                             ", but its folder could not be flushed to disk: " + Reason(errno) +
-                             "; the new file may be lost if the power fails.",
+    throw FileWriteError("Wrote " + Quoted(given_path_.string()) +
+                             ", but its folder could not be flushed to disk: " +
+                             SystemReason(errno) + "; the new file may be lost if the power fails.",
                          true);
   }
 }
@@ -232,23 +236,23 @@ void PendingFile::Commit() {
 PendingFile::~PendingFile() { Discard(); }
 
 void PendingFile::Discard() {
-  if (fd_ >= 0) {
-    ::close(fd_);
+  if (temporary_fd_ >= 0) {
+    ::close(temporary_fd_);
   }
-  if (!committed_ && !name_.empty()) {
-    ::unlinkat(folder_fd_, name_.c_str(), 0);
+  if (!committed_ && !temporary_name_.empty()) {
+    ::unlinkat(folder_fd_, temporary_name_.c_str(), 0);
   }
   ReleaseOnSignal(&cleanup_);
   if (folder_fd_ >= 0) {
     ::close(folder_fd_);
   }
-  fd_ = -1;
+  temporary_fd_ = -1;
   folder_fd_ = -1;
-  name_.clear();
+  temporary_name_.clear();
 }
 
 void PendingFile::Fail(const std::string& reason) const {
-  throw FileWriteError("Could not write " + Quoted(named_.string()) + ": " + reason + ".");
+  throw FileWriteError("Could not write " + Quoted(given_path_.string()) + ": " + reason + ".");
 }
 
 void WriteFileAtomically(const fs::path& target,

@@ -57,15 +57,15 @@ class PendingFile {
  private:
   void Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind);
   void OpenTemporary(TemporaryKind kind);
-  bool GiveName();
+  bool LinkUnderTemporaryName();
   void Discard();  // closes and removes what was not committed
   [[noreturn]] void Fail(const std::string& reason) const;
 
-  std::filesystem::path named_;   // as given, for messages
-  std::filesystem::path target_;  // the file replaced, links followed
+  std::filesystem::path given_path_;  // as given, for messages
+  std::filesystem::path target_;      // the file replaced, links followed
   int folder_fd_ = -1;
-  int fd_ = -1;
-  std::string name_;  // the temporary file's name in its folder, empty while it has none
+  int temporary_fd_ = -1;       // the new content's file, named or not yet
+  std::string temporary_name_;  // the temporary file's name in its folder, empty while it has none
   SignalCleanup cleanup_;
   bool committed_ = false;
 };
