@@ -48,25 +48,27 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
     return JobProblem::PlateCountTooLarge;
   }
 
-  int longest_number = 1;  // digits of the widest plate number; the last one is the largest
+  // The number of digits engraved on the widest plate: the last plate's number is
+  // the largest.
+  int widest_digits = 1;
   if (*count > 0) {
-    const std::optional<std::uint64_t> first = DigitTextValue(settings.startingnumber);
-    if (!first || *first + *count - 1 >= kPlateNumberLimit) {
+    const std::optional<std::uint64_t> first_number = DigitTextValue(settings.startingnumber);
+    if (!first_number || *first_number + *count - 1 >= kPlateNumberLimit) {
       return JobProblem::PlateNumberTooLong;
     }
-    longest_number = DigitCount(*first + *count - 1);
+    widest_digits = DigitCount(*first_number + *count - 1);
     // A number is never cut to the width: the job is refused instead.
-    if (settings.digits > 0 && longest_number > settings.digits) {
+    if (settings.digits > 0 && widest_digits > settings.digits) {
       return JobProblem::NumberWiderThanDigits;
     }
   }
   // Padded numbers are centred as the wider text.
-  longest_number = std::max(longest_number, settings.digits);
+  widest_digits = std::max(widest_digits, settings.digits);
 
   // The dimensions START will derive: the minimum height applies first.
   const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.textheight));
   const double full = 4.0 * quarter;
-  const double widest_offset = quarter * (longest_number - 1) * 2;
+  const double widest_offset = quarter * (widest_digits - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {
     return JobProblem::TextHeightTooLarge;
   }
