@@ -6,13 +6,15 @@
 namespace serial_engraver {
 namespace {
 
-using K = GlyphStepKind;
-constexpr GlyphStep kPlunge{K::Plunge, 0, 0};
-constexpr GlyphStep kRetract{K::Retract, 0, 0};
-constexpr GlyphStep Rapid(int up, int along) { return {K::Rapid, up, along}; }
-constexpr GlyphStep Line(int up, int along) { return {K::Line, up, along}; }
-constexpr GlyphStep Cw(int up, int along) { return {K::Clockwise, up, along}; }
-constexpr GlyphStep Ccw(int up, int along) { return {K::CounterClockwise, up, along}; }
+// Short names that keep each glyph's table readable; Cw and Ccw are quarter circles,
+// clockwise and counter-clockwise in the glyph frame.
+using Kind = GlyphStepKind;
+constexpr GlyphStep kPlunge{Kind::Plunge, 0, 0};
+constexpr GlyphStep kRetract{Kind::Retract, 0, 0};
+constexpr GlyphStep Rapid(int up, int along) { return {Kind::Rapid, up, along}; }
+constexpr GlyphStep Line(int up, int along) { return {Kind::Line, up, along}; }
+constexpr GlyphStep Cw(int up, int along) { return {Kind::Clockwise, up, along}; }
+constexpr GlyphStep Ccw(int up, int along) { return {Kind::CounterClockwise, up, along}; }
 
 // Slashed zero: outline from (+1, +1) down, round the bottom, up, over the top; then the slash.
 constexpr GlyphStep kZero[] = {Rapid(+1, +1), kPlunge,     Line(-2, 0),  Cw(-1, -1),
@@ -46,7 +48,7 @@ constexpr DigitGlyph kGlyphs[] = {{kZero}, {kOne}, {kTwo},   {kThree}, {kFour},
                                   {kFive}, {kSix}, {kSeven}, {kEight}, {kNine}};
 
 constexpr bool IsArc(GlyphStepKind kind) {
-  return kind == K::Clockwise || kind == K::CounterClockwise;
+  return kind == Kind::Clockwise || kind == Kind::CounterClockwise;
 }
 constexpr bool IsStepLength(int quarters) {
   return quarters == 0 || quarters == 1 || quarters == -1 || quarters == 2 || quarters == -2 ||
@@ -64,21 +66,21 @@ constexpr bool KeepsTheGlyphRules(const DigitGlyph& glyph) {
   int plunges = 0;
   int retracts = 0;
   for (const GlyphStep& step : glyph.steps) {
-    const bool inWork = plunges == 1 && retracts == 0;
+    const bool in_work = plunges == 1 && retracts == 0;
     switch (step.kind) {
-      case K::Plunge:
+      case Kind::Plunge:
         if (plunges++ != 0 || retracts != 0 || step.up != 0 || step.along != 0) return false;
         break;
-      case K::Retract:
+      case Kind::Retract:
         if (retracts++ != 0 || plunges != 1 || step.up != 0 || step.along != 0) return false;
         break;
-      case K::Rapid:
-        if (inWork) return false;
+      case Kind::Rapid:
+        if (in_work) return false;
         break;
-      case K::Line:
-      case K::Clockwise:
-      case K::CounterClockwise:
-        if (!inWork) return false;
+      case Kind::Line:
+      case Kind::Clockwise:
+      case Kind::CounterClockwise:
+        if (!in_work) return false;
         break;
     }
     if (!IsStepLength(step.up) || !IsStepLength(step.along)) return false;
