@@ -131,6 +131,27 @@ void SetButtonColour(QPushButton* button, const QColor& colour) {
   button->setPalette(palette);
 }
 
+// The question asked before engraving numbers a logged job engraved: the numbers
+// and the first ten of those jobs.
+QString RepeatQuestion(const joblog::SerialRange& range,
+                       const std::vector<joblog::JobRecord>& earlier) {
+  constexpr std::size_t kJobsNamed = 10;
+  QStringList jobs;
+  for (std::size_t i = 0; i < earlier.size() && i < kJobsNamed; ++i) {
+    jobs << JobLine(earlier[i]);
+  }
+  if (earlier.size() > kJobsNamed) {
+    jobs << MainWindow::tr("and %n more job(s)", nullptr,
+                           static_cast<int>(earlier.size() - kJobsNamed));
+  }
+  const QString numbers = range.first == range.last
+                              ? QString::number(range.first)
+                              : MainWindow::tr("%1 to %2").arg(range.first).arg(range.last);
+  return MainWindow::tr(
+             "The numbers %1 were engraved before, by:\n\n%2\n\nEngrave these numbers again?")
+      .arg(numbers, jobs.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -510,41 +531,33 @@ void MainWindow::onStartClicked() {
     if (!earlier) {
       unchecked = LogProblemText(earlier.error());
     } else if (!earlier.value().empty()) {
-      QStringList jobs;
-      for (std::size_t i = 0; i < earlier.value().size() && i < 10; ++i) {
-        jobs << JobLine(earlier.value()[i]);
-      }
-      if (earlier.value().size() > 10) {
-        jobs << tr("and %n more job(s)", nullptr, static_cast<int>(earlier.value().size() - 10));
-      }
-      const QString numbers = range->first == range->last
-                                  ? QString::number(range->first)
-                                  : tr("%1 to %2").arg(range->first).arg(range->last);
-      auto* box = new QMessageBox(QMessageBox::Question, ProgramTitle(),
-                                  tr("The numbers %1 were engraved before, by:\n\n%2\n\n"
-                                     "Engrave these numbers again?")
-                                      .arg(numbers, jobs.join(QLatin1Char('\n'))),
-                                  QMessageBox::NoButton, this);
-      box->setObjectName(QStringLiteral("RepeatQuestion"));
-      QPushButton* again = box->addButton(tr("Engrave Again"), QMessageBox::AcceptRole);
-      again->setObjectName(QStringLiteral("EngraveAgain"));
-      QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-      box->setDefaultButton(cancel);
-      box->setEscapeButton(cancel);
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->setWindowModality(Qt::ApplicationModal);
-      connect(box, &QMessageBox::buttonClicked, this,
-              [this, box, again, job, ready](QAbstractButton* clicked) {
-                box->close();
-                if (clicked == again && !reset_->isVisible()) {
-                  writeJob(job, ready, QString());
-                }
-              });
-      box->show();
+      askToEngraveAgain(job, ready, RepeatQuestion(*range, earlier.value()));
       return;
     }
   }
   writeJob(job, ready, unchecked);
+}
+
+void MainWindow::askToEngraveAgain(const JobSettings& job, const PreparedJob& ready,
+                                   const QString& question) {
+  auto* box =
+      new QMessageBox(QMessageBox::Question, ProgramTitle(), question, QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("RepeatQuestion"));
+  QPushButton* again = box->addButton(tr("Engrave Again"), QMessageBox::AcceptRole);
+  again->setObjectName(QStringLiteral("EngraveAgain"));
+  QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  connect(box, &QMessageBox::buttonClicked, this,
+          [this, box, again, job, ready](QAbstractButton* clicked) {
+            box->close();
+            if (clicked == again && !reset_->isVisible()) {
+              writeJob(job, ready, QString());
+            }
+          });
+  box->show();
 }
 
 void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,

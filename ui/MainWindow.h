@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow {
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
   void onStartClicked();
+  // Asks whether to engrave numbers a logged job engraved before; writes the job
+  // only when the operator chooses "Engrave Again".
+  void askToEngraveAgain(const JobSettings& job, const PreparedJob& ready, const QString& question);
   // START's second half, once the job passed every check (and the operator chose
   // to engrave numbers again). unchecked: why the log could not be read, if so.
   void writeJob(const JobSettings& job, const PreparedJob& ready, const QString& unchecked);
