@@ -13,12 +13,12 @@ namespace {
 
 // The command line has at most two files pending (program and picture), each
 // with one temporary name at a time.
-std::array<std::atomic<const SignalCleanup*>, 4> registered{};
+std::array<std::atomic<const SignalCleanup*>, 4> registered_files{};
 
 constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveAndEnd(int signal_number) {
-  for (std::atomic<const SignalCleanup*>& slot : registered) {
+  for (std::atomic<const SignalCleanup*>& slot : registered_files) {
     if (const SignalCleanup* file = slot.load()) {
       ::unlinkat(file->folder_fd, file->name, 0);
     }
@@ -48,7 +48,7 @@ void InstallHandlers() {
 bool RemoveOnSignal(const SignalCleanup* file) {
   static std::once_flag installed;
   std::call_once(installed, InstallHandlers);
-  for (std::atomic<const SignalCleanup*>& slot : registered) {
+  for (std::atomic<const SignalCleanup*>& slot : registered_files) {
     const SignalCleanup* empty = nullptr;
     if (slot.compare_exchange_strong(empty, file)) {
       return true;
@@ -58,7 +58,7 @@ bool RemoveOnSignal(const SignalCleanup* file) {
 }
 
 void ReleaseOnSignal(const SignalCleanup* file) {
-  for (std::atomic<const SignalCleanup*>& slot : registered) {
+  for (std::atomic<const SignalCleanup*>& slot : registered_files) {
     const SignalCleanup* expected = file;
     slot.compare_exchange_strong(expected, nullptr);
   }

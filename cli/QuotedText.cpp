@@ -19,7 +19,7 @@ void AppendHex(std::string& out, unsigned char byte) {
 // The length of the well-formed UTF-8 sequence at the start of text, 0 when there
 // is none. C1 control characters (U+0080 to U+009F) count as not well-formed: some
 // terminals act on them.
-std::size_t SequenceLength(std::string_view text) {
+std::size_t Utf8SequenceLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
   char32_t code = 0;
@@ -67,7 +67,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
     } else if (byte < 0x20 || byte == 0x7f) {
       AppendHex(out, byte);
     } else if (byte >= 0x80) {
-      const std::size_t length = SequenceLength(text.substr(i));
+      const std::size_t length = Utf8SequenceLength(text.substr(i));
       if (length == 0) {
         AppendHex(out, byte);
       } else {
