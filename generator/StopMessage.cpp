@@ -22,9 +22,9 @@ StopLines::StopLines(int count, std::string_view open, std::string_view close,
       middle_(" of " + std::to_string(count) + ": "),
       tail_(", then press cycle start" + std::string(close) + std::string(line_end)) {}
 
-void StopLines::AppendLoadPlate(LineWriter& out, int next, std::string_view number) const {
-  std::array<char, 12> place{};
-  const auto [end, error] = std::to_chars(place.data(), place.data() + place.size(), next);
+void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_view number) const {
+  std::array<char, 12> place{};  // the plate's place as text: int has at most 11 characters
+  const auto [end, error] = std::to_chars(place.data(), place.data() + place.size(), plate_to_load);
   out.Append(head_);
   out.Append(std::string_view(
       place.data(), error == std::errc{} ? static_cast<std::size_t>(end - place.data()) : 0));

@@ -23,8 +23,9 @@ class StopLines {
  public:
   StopLines(int count, std::string_view open, std::string_view close, std::string_view line_end);
 
-  // The line before the stop that precedes plate `next`, engraved with number.
-  void AppendLoadPlate(LineWriter& out, int next, std::string_view number) const;
+  // The line before the stop that precedes the plate in place plate_to_load (2 for
+  // the second plate of the job), engraved with number.
+  void AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_view number) const;
 
  private:
   std::string head_;    // open + "Load plate "
