@@ -39,7 +39,7 @@ void ChooseScaleBar(PlateLayout& layout, double longest) {
     chosen_power = power;
   }
   layout.scale_bar_inches = chosen;
-  layout.scale_bar_label = FixedText(chosen, std::max(0, -chosen_power)) + " in";
+  layout.scale_bar_length = FixedText(chosen, std::max(0, -chosen_power));
 }
 
 }  // namespace

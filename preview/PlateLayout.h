@@ -57,7 +57,7 @@ struct PlateLayout {
   // The scale bar below the drawing area: a length of scale_bar_inches from
   // (scale_bar_x, scale_bar_y), its label after it.
   double scale_bar_inches = 0.0;
-  std::string scale_bar_label;  // "0.1 in"
+  std::string scale_bar_length;  // scale_bar_inches as its label gives it, locale-free: "0.1"
   double scale_bar_x = 0.0;
   double scale_bar_y = 0.0;
   // The legend beside the scale bar, when the canvas is wide enough: the X0 Y0

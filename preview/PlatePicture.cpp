@@ -29,8 +29,8 @@ class Builder {
     Add(part, ink, Polyline{{from, to}});
   }
 
-  void Text(Part part, Ink ink, PixelPoint at, std::string text, Anchor anchor = Anchor::Start) {
-    Add(part, ink, Label{at, std::move(text), anchor});
+  void Text(Part part, Ink ink, PixelPoint at, Words words, Anchor anchor = Anchor::Start) {
+    Add(part, ink, Label{at, std::move(words), anchor});
   }
 
   // A circle with a cross through it, reaching past it.
@@ -56,9 +56,10 @@ void AddAxes(Builder& out, const PlateLayout& layout) {
       Polyline{{{layout.right - a, y - a / 2}, {layout.right, y}, {layout.right - a, y + a / 2}}});
   out.Add(Part::Axes, Ink::Axis,
           Polyline{{{x - a / 2, layout.top + a}, {x, layout.top}, {x + a / 2, layout.top + a}}});
-  out.Text(Part::AxisLabels, Ink::Axis, {layout.right - kXLabelInset, y - kXLabelRise}, "+X",
-           Anchor::End);
-  out.Text(Part::AxisLabels, Ink::Axis, {x + kYLabelGap, layout.top + style::kFontPixels}, "+Y");
+  out.Text(Part::AxisLabels, Ink::Axis, {layout.right - kXLabelInset, y - kXLabelRise},
+           MarkName::PlusX, Anchor::End);
+  out.Text(Part::AxisLabels, Ink::Axis, {x + kYLabelGap, layout.top + style::kFontPixels},
+           MarkName::PlusY);
 }
 
 void AddZeroMark(Builder& out, const PlateLayout& layout) {
@@ -67,7 +68,7 @@ void AddZeroMark(Builder& out, const PlateLayout& layout) {
   if (!layout.has_legend) {
     out.Text(Part::ZeroMark, Ink::ZeroMark,
              {layout.origin_x + r + kZeroLabelGap, layout.origin_y + r + style::kFontPixels},
-             "X0 Y0");
+             MarkName::Origin);
   }
 }
 
@@ -80,7 +81,7 @@ void AddScaleBar(Builder& out, const PlateLayout& layout) {
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y}, {x1, y});
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x1, y - t}, {x1, y + t});
   out.Text(Part::ScaleLabel, Ink::Text, {x1 + kScaleLabelGap, y + kBaselineDrop},
-           layout.scale_bar_label);
+           ScaleLength{layout.scale_bar_length});
 }
 
 void AddLegend(Builder& out, const PlateLayout& layout) {
@@ -91,14 +92,16 @@ void AddLegend(Builder& out, const PlateLayout& layout) {
   const double baseline = y + kBaselineDrop;
   out.ZeroMark(Part::Legend, {layout.legend_zero_x + kLegendSymbol / 2.0, y},
                style::kZeroMarkRadius - kLegendMarkShrink);
-  out.Text(Part::Legend, Ink::Text, {layout.legend_zero_x + kLegendTextOffset, baseline}, "X0 Y0");
+  out.Text(Part::Legend, Ink::Text, {layout.legend_zero_x + kLegendTextOffset, baseline},
+           MarkName::Origin);
   out.Line(Part::Legend, Ink::EngravedSample, {layout.legend_engraved_x, y},
            {layout.legend_engraved_x + kLegendSymbol, y});
   out.Text(Part::Legend, Ink::Text, {layout.legend_engraved_x + kLegendTextOffset, baseline},
-           "engraved");
+           MarkName::Engraved);
   out.Line(Part::Legend, Ink::Rapid, {layout.legend_rapid_x, y},
            {layout.legend_rapid_x + kLegendSymbol, y});
-  out.Text(Part::Legend, Ink::Text, {layout.legend_rapid_x + kLegendTextOffset, baseline}, "rapid");
+  out.Text(Part::Legend, Ink::Text, {layout.legend_rapid_x + kLegendTextOffset, baseline},
+           MarkName::Rapid);
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
   AddScaleBar(out, layout);
   AddLegend(out, layout);
   if (layout.has_caption) {
-    out.Text(Part::Caption, Ink::Text, {layout.caption_x, layout.caption_y}, Caption(preview));
+    out.Text(Part::Caption, Ink::Text, {layout.caption_x, layout.caption_y}, CaptionOf(preview));
   }
   return picture;
 }

@@ -49,11 +49,34 @@ struct Circle {
 
 enum class Anchor { Start, End };
 
+// The fixed names the picture puts beside its marks.
+enum class MarkName {
+  PlusX,     // the X axis' + end: "+X"
+  PlusY,     // "+Y"
+  Origin,    // the X0 Y0 mark, beside it or in the legend: "X0 Y0"
+  Engraved,  // the legend's cut: "engraved"
+  Rapid,     // the legend's rapid move: "rapid"
+};
+
+// The scale bar's length in inches, as a locale-free number: "0.1" for "0.1 in".
+struct ScaleLength {
+  std::string inches;
+
+  bool operator==(const ScaleLength&) const = default;
+};
+
+// What a label says, as the values its words are made from. The picture holds no
+// finished text: each emitter words these values in its own table (the SVG writer in
+// English, the window through tr()).
+using Words = std::variant<MarkName, ScaleLength, PlateCaption>;
+
 // A line of text in the sans-serif font of style::kFontPixels pixels: its baseline
-// starts (Anchor::Start) or ends (Anchor::End) at `at`, in canvas pixels.
+// starts (Anchor::Start) or ends (Anchor::End) at `at`, in canvas pixels. Only this
+// point is placed here; each emitter measures its own words, so a right-aligned
+// label ends at the same point whatever its wording.
 struct Label {
   PixelPoint at;
-  std::string text;
+  Words words;
   Anchor anchor = Anchor::Start;
 };
 

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "generator/JobLimits.h"
 #include "generator/NumberText.h"
@@ -115,25 +116,16 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   return outcome;
 }
 
-std::string Caption(const PlatePreview& preview) {
+PlateCaption CaptionOf(const PlatePreview& preview) {
   const Box& box = preview.drawing.engraved;
-  return "Plate " + std::to_string(preview.plate) + " of " + std::to_string(preview.plate_count) +
-         ": " + preview.plate_number + "; width " + FixedText(box.Width(), 3) + " in (X), height " +
-         FixedText(box.Height(), 3) + " in (Y); digit height " + preview.digit_height + " in; " +
-         (preview.digits > 0 ? std::to_string(preview.digits) + " digits fixed; " : "") + "for " +
-         std::string(ProfileCaption(preview.controller));
-}
-
-std::string_view ProfileCaption(ControllerProfile profile) {
-  switch (profile) {
-    case ControllerProfile::Standard:
-      return "M98 sub-programs";
-    case ControllerProfile::LinuxCnc:
-      return "LinuxCNC";
-    case ControllerProfile::Grbl:
-      return "GRBL";
-  }
-  return "M98 sub-programs";
+  return {preview.plate,
+          preview.plate_count,
+          preview.plate_number,
+          FixedText(box.Width(), 3),
+          FixedText(box.Height(), 3),
+          preview.digit_height,
+          preview.digits,
+          preview.controller};
 }
 
 }  // namespace serial_engraver::preview

@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "generator/JobLimits.h"
@@ -79,12 +78,24 @@ struct PreviewOutcome {
 // part: it does not change the cut.
 [[nodiscard]] PreviewOutcome PreviewPlate(const JobSettings& entries, int plate);
 
-// The line under the drawing: plate, number, overall size, digit height and whose
-// program was read back. "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in
-// (Y); digit height 0.124 in; for LinuxCNC"
-[[nodiscard]] std::string Caption(const PlatePreview& preview);
+// What the line under the drawing tells, as values: which plate of how many, its
+// number, the size of its cut, the digit height and whose program was read back.
+// Each front end words them in its own table (the SVG writer in English, the window
+// through tr()). The numbers are locale-free texts, so every front end shows the
+// same figures: "0.434", never "0,434".
+struct PlateCaption {
+  int plate = 1;
+  int plate_count = 0;
+  std::string plate_number;  // as engraved: "1234"
+  std::string width;         // of the engraved cut along X, inches to three decimals: "0.434"
+  std::string height;        // along Y: "0.124"
+  std::string digit_height;  // as START shows it: "0.124"
+  int digits = 0;            // the fixed number of digits; 0 when numbers are their value
+  ControllerProfile controller = ControllerProfile::Standard;
 
-// How the caption names a controller profile: "M98 sub-programs", "LinuxCNC", "GRBL".
-[[nodiscard]] std::string_view ProfileCaption(ControllerProfile profile);
+  bool operator==(const PlateCaption&) const = default;
+};
+
+[[nodiscard]] PlateCaption CaptionOf(const PlatePreview& preview);
 
 }  // namespace serial_engraver::preview

@@ -9,6 +9,7 @@
 #include "generator/NumberText.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
+#include "preview/SvgWords.h"
 
 namespace serial_engraver::preview {
 namespace {
@@ -140,7 +141,7 @@ class Emitter {
          << '"' << Attribute("fill", PenOf(ink_).colour) << Attribute("font-family", "sans-serif")
          << Attribute("font-size", Pixels(style::kFontPixels))
          << (label.anchor == Anchor::End ? Attribute("text-anchor", "end") : std::string()) << '>'
-         << Escaped(label.text) << "</text>\n";
+         << Escaped(SvgLabel(label.words)) << "</text>\n";
   }
 
   void operator()(const Cut& cut) {
@@ -243,7 +244,7 @@ std::string PathData(const Stroke& stroke) {
 void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, double height) {
   const PlatePicture picture =
       DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
-  const std::string caption = Caption(preview);
+  const std::string caption = SvgCaption(CaptionOf(preview));
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << Pixels(width)

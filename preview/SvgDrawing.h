@@ -2,7 +2,8 @@
 // under a transform that puts Y up, one <path class="cut"> per engraved stroke
 // (arcs as SVG arc commands in the direction the machine turns), the rapids
 // dashed, the X and Y axes with their + ends labelled, the X0 Y0 mark, a scale bar
-// in inches and the caption line. Numbers are written locale-free.
+// in inches and the caption line, worded in English (preview/SvgWords.h). Numbers
+// are written locale-free.
 #pragma once
 
 #include <ostream>

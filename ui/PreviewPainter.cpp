@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ui/QtText.h"
+#include "ui/PreviewWords.h"
 
 namespace serial_engraver {
 namespace {
@@ -90,7 +90,7 @@ class Emitter {
   }
 
   void operator()(const preview::Label& label) {
-    const QString text = FromStd(label.text);
+    const QString text = PictureLabelText(label.words);
     QPointF at = At(label.at);
     if (label.anchor == preview::Anchor::End) {
       at.rx() -= QFontMetricsF(painter_.font()).horizontalAdvance(text);

@@ -1,5 +1,6 @@
 // Paints a plate preview with QPainter: the primitives of its picture
-// (preview/PlatePicture.h), the same list the SVG writer spells, each in its pen.
+// (preview/PlatePicture.h), the same list the SVG writer spells, each in its pen,
+// the labels in the window's words (ui/PreviewWords.h).
 #pragma once
 
 #include <QImage>

@@ -23,6 +23,7 @@
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
 #include "ui/PreviewPainter.h"
+#include "ui/PreviewWords.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
@@ -179,7 +180,7 @@ void PreviewWindow::refresh() {
   plate_->setEnabled(outcome_.plate_count > 0);
   save_->setEnabled(outcome_.preview.has_value());
   if (outcome_.preview) {
-    info_->setText(FromStd(preview::Caption(*outcome_.preview)));
+    info_->setText(PlateCaptionText(preview::CaptionOf(*outcome_.preview)));
     pages_->setCurrentWidget(canvas_);
   } else {
     reason_->setText(reasonText());

@@ -381,10 +381,22 @@ TEST(PlatePreview, DrawsTheChosenPlateOfTheJobExactlyAsTheWholeProgramCutsIt) {
 }
 
 TEST(PlatePreview, BringsThePlateIntoTheJob) {
+  // Plates 7, 8 and 9.
   const JobSettings entries = Entries(2, false, "7", "3");
-  EXPECT_EQ(PreviewPlate(entries, 99).preview->plate_number, "9");
-  EXPECT_EQ(PreviewPlate(entries, 99).preview->plate, 3);
-  EXPECT_EQ(PreviewPlate(entries, 0).preview->plate_number, "7");
+  struct PlateCase {
+    const char* name;
+    int asked;
+    int shown;
+    const char* number;
+  };
+  for (const PlateCase& c : {PlateCase{"past the last plate", 99, 3, "9"},
+                             PlateCase{"before the first plate", 0, 1, "7"}}) {
+    SCOPED_TRACE(c.name);
+    const PreviewOutcome outcome = PreviewPlate(entries, c.asked);
+    ASSERT_TRUE(outcome.preview) << outcome.reason;
+    EXPECT_EQ(outcome.preview->plate, c.shown);
+    EXPECT_EQ(outcome.preview->plate_number, c.number);
+  }
 }
 
 TEST(PlatePreview, AppliesTheMinimumHeightAsStartDoes) {
@@ -455,32 +467,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlateDrawing, AnArcsBoundsReachWhereItCrossesTheAxesThroughItsCentre) {
-  Segment arc;
-  arc.kind = SegmentKind::CounterClockwiseArc;
-  arc.centre = {1.0, 1.0};
-  arc.radius = 1.0;
-  arc.from = {2.0, 1.0};
-  arc.to = {0.0, 1.0};  // over the top: a half turn counter-clockwise
-  Box box = BoundsOf(arc);
-  EXPECT_DOUBLE_EQ(box.max_y, 2.0);
-  EXPECT_DOUBLE_EQ(box.min_y, 1.0);
-  EXPECT_NEAR(SweepAngle(arc), std::acos(-1.0), kTolerance);
-  arc.kind = SegmentKind::ClockwiseArc;  // under the bottom
-  box = BoundsOf(arc);
-  EXPECT_DOUBLE_EQ(box.min_y, 0.0);
-  EXPECT_DOUBLE_EQ(box.max_y, 1.0);
-  EXPECT_NEAR(SweepAngle(arc), -std::acos(-1.0), kTolerance);
+  // A half turn from (2, 1) to (0, 1) about (1, 1), radius 1, either way round.
+  struct ArcCase {
+    const char* name;
+    SegmentKind kind;
+    double min_y;
+    double max_y;
+    double sweep;
+  };
+  const double half_turn = std::acos(-1.0);
+  for (const ArcCase& c :
+       {ArcCase{"counter-clockwise, over the top", SegmentKind::CounterClockwiseArc, 1.0, 2.0,
+                half_turn},
+        ArcCase{"clockwise, under the bottom", SegmentKind::ClockwiseArc, 0.0, 1.0, -half_turn}}) {
+    SCOPED_TRACE(c.name);
+    Segment arc;
+    arc.kind = c.kind;
+    arc.centre = {1.0, 1.0};
+    arc.radius = 1.0;
+    arc.from = {2.0, 1.0};
+    arc.to = {0.0, 1.0};
+    const Box box = BoundsOf(arc);
+    EXPECT_DOUBLE_EQ(box.min_x, 0.0);
+    EXPECT_DOUBLE_EQ(box.max_x, 2.0);
+    EXPECT_DOUBLE_EQ(box.min_y, c.min_y);
+    EXPECT_DOUBLE_EQ(box.max_y, c.max_y);
+    EXPECT_NEAR(SweepAngle(arc), c.sweep, kTolerance);
+  }
 }
 
-TEST(PlatePreview, CaptionNamesThePlateItsSizeTheDigitHeightAndTheProfile) {
-  PlatePreview preview = Preview(5);
-  EXPECT_EQ(Caption(preview),
-            "Plate 1 of 1: 1234; width 0.434 in (X), height 0.124 in (Y); digit height 0.124 in; "
-            "for M98 sub-programs");
-  preview.controller = ControllerProfile::LinuxCnc;
-  EXPECT_NE(Caption(preview).find("; for LinuxCNC"), std::string::npos);
-  preview.controller = ControllerProfile::Grbl;
-  EXPECT_NE(Caption(preview).find("; for GRBL"), std::string::npos);
+}  // namespace
+
+// Found by GoogleTest beside the type it prints.
+void PrintTo(const PlateCaption& c, std::ostream* out) {
+  *out << "plate " << c.plate << " of " << c.plate_count << ": " << c.plate_number << ", "
+       << c.width << " x " << c.height << ", digit height " << c.digit_height << ", " << c.digits
+       << " digits, profile " << static_cast<int>(c.controller);
+}
+
+namespace {
+
+TEST(PlatePreview, CaptionGivesThePlateItsSizeTheDigitHeightAndTheProfileAsValues) {
+  JobSettings entries = Entries(5, false, "0998", "5");
+  entries.digits = 6;
+  entries.controller = ControllerProfile::LinuxCnc;
+  const PreviewOutcome outcome = PreviewPlate(entries, 3);
+  ASSERT_TRUE(outcome.preview) << outcome.reason;
+  const PlateCaption caption = CaptionOf(*outcome.preview);
+  // Six digits along X: 6 x 4 Q less 2 Q = 22 Q wide, one text height tall.
+  EXPECT_EQ(caption, (PlateCaption{3, 5, "001000", "0.682", "0.124", "0.124", 6,
+                                   ControllerProfile::LinuxCnc}));
 }
 
 TEST(PlatePreview, DrawsTheChosenProfilesOwnProgramAsTheStandardOneCuts) {

@@ -1,6 +1,6 @@
 // The layout shared by the window and the SVG writer, and the SVG text itself:
-// Y up, arcs turning the way the machine turns them, one path per stroke, and
-// numbers that do not depend on the process locale.
+// Y up, arcs turning the way the machine turns them, one path per stroke, numbers
+// that do not depend on the process locale, and its words in English.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "preview/PlateLayout.h"
 #include "preview/PlatePreview.h"
 #include "preview/SvgDrawing.h"
+#include "preview/SvgWords.h"
 
 namespace serial_engraver::preview {
 namespace {
@@ -110,8 +111,10 @@ TEST(SvgDrawing, PutsYUpAndShowsTheAxesTheZeroMarkTheScaleAndTheCaption) {
         "stroke-dasharray=", R"(<path class="rapid")"}) {
     EXPECT_NE(svg.find(part), std::string::npos) << part;
   }
-  EXPECT_NE(svg.find(">" + layout.scale_bar_label + "</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">" + Caption(preview) + "</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">" + layout.scale_bar_length + " in</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Plate 1 of 10: 1234; width 0.124 in (X), height 0.434 in (Y); digit height "
+                     "0.124 in; for M98 sub-programs</text>"),
+            std::string::npos);
 }
 
 TEST(SvgDrawing, SwappedArcCodesTurnEveryArcTheOtherWay) {
@@ -155,6 +158,38 @@ TEST(SvgDrawing, AWholeCircleIsWrittenAsTwoHalves) {
   EXPECT_EQ(PathData(stroke), "M 1 0 A 1 1 0 0 0 -1 0 A 1 1 0 0 0 1 0");
 }
 
+struct CaptionCase {
+  const char* name;
+  PlateCaption caption;
+  const char* words;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
+
+class SvgCaptionFor : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(SvgCaptionFor, TheseValuesReadInEnglish) {
+  EXPECT_EQ(SvgCaption(GetParam().caption), GetParam().words);
+  EXPECT_EQ(SvgLabel(GetParam().caption), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SvgCaptionFor,
+    ::testing::Values(
+        CaptionCase{"StandardProfile",
+                    {1, 1, "1234", "0.434", "0.124", "0.124", 0, ControllerProfile::Standard},
+                    "Plate 1 of 1: 1234; width 0.434 in (X), height 0.124 in (Y); digit height "
+                    "0.124 in; for M98 sub-programs"},
+        CaptionCase{"LinuxCnc",
+                    {2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc},
+                    "Plate 2 of 3: 8; width 0.124 in (X), height 0.124 in (Y); digit height "
+                    "0.124 in; for LinuxCNC"},
+        CaptionCase{"GrblWithDigitsFixed",
+                    {3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl},
+                    "Plate 3 of 5: 001000; width 1.364 in (X), height 0.248 in (Y); digit height "
+                    "0.248 in; 6 digits fixed; for GRBL"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(PlateLayout, FitsTheDrawingAndTheOriginInsideTheDrawingAreaWithYUp) {
   for (const auto& [width, height] :
        {std::pair{800.0, 600.0}, std::pair{300.0, 900.0}, std::pair{1920.0, 300.0}}) {
@@ -177,7 +212,7 @@ TEST(PlateLayout, FitsTheDrawingAndTheOriginInsideTheDrawingAreaWithYUp) {
       const double room = std::min(200.0, 0.3 * (layout.right - layout.left));
       EXPECT_LE(layout.scale_bar_inches * layout.scale, room + 1e-9);
       EXPECT_GT(layout.scale_bar_inches * layout.scale, room / 2.5);
-      EXPECT_TRUE(layout.scale_bar_label.ends_with(" in"));
+      EXPECT_DOUBLE_EQ(std::stod(layout.scale_bar_length), layout.scale_bar_inches);
       EXPECT_LE(layout.bottom, height);
     }
   }

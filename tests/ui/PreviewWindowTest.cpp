@@ -34,6 +34,7 @@
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
+#include "ui/PreviewWords.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
 
@@ -134,7 +135,8 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
     QCOMPARE(shown.preview.has_value(), wanted.preview.has_value());
     if (wanted.preview) {
       QVERIFY(drawingShown());
-      QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), FromStd(preview::Caption(*wanted.preview)));
+      QCOMPARE(inPreview<QLabel>("PlateInfo")->text(),
+               PlateCaptionText(preview::CaptionOf(*wanted.preview)));
       QCOMPARE(Geometry(*shown.preview), Geometry(*wanted.preview));
     } else {
       QCOMPARE(reasonShown(), NoDrawingMessage(wanted.reason));

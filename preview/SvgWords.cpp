@@ -1,0 +1,57 @@
+#include "preview/SvgWords.h"
+
+#include <string_view>
+#include <variant>
+
+namespace serial_engraver::preview {
+namespace {
+
+std::string_view ProfileWords(ControllerProfile profile) {
+  switch (profile) {
+    case ControllerProfile::Standard:
+      return "M98 sub-programs";
+    case ControllerProfile::LinuxCnc:
+      return "LinuxCNC";
+    case ControllerProfile::Grbl:
+      return "GRBL";
+  }
+  return "M98 sub-programs";
+}
+
+std::string_view MarkWords(MarkName name) {
+  switch (name) {
+    case MarkName::PlusX:
+      return "+X";
+    case MarkName::PlusY:
+      return "+Y";
+    case MarkName::Origin:
+      return "X0 Y0";
+    case MarkName::Engraved:
+      return "engraved";
+    case MarkName::Rapid:
+      break;
+  }
+  return "rapid";
+}
+
+struct Worder {
+  std::string operator()(MarkName name) const { return std::string(MarkWords(name)); }
+  std::string operator()(const ScaleLength& length) const { return length.inches + " in"; }
+  std::string operator()(const PlateCaption& caption) const { return SvgCaption(caption); }
+};
+
+}  // namespace
+
+std::string SvgCaption(const PlateCaption& c) {
+  std::string text = "Plate " + std::to_string(c.plate) + " of " + std::to_string(c.plate_count) +
+                     ": " + c.plate_number + "; width " + c.width + " in (X), height " + c.height +
+                     " in (Y); digit height " + c.digit_height + " in; ";
+  if (c.digits > 0) {
+    text += std::to_string(c.digits) + " digits fixed; ";
+  }
+  return text + "for " + std::string(ProfileWords(c.controller));
+}
+
+std::string SvgLabel(const Words& words) { return std::visit(Worder{}, words); }
+
+}  // namespace serial_engraver::preview

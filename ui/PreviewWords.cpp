@@ -1,0 +1,76 @@
+#include "ui/PreviewWords.h"
+
+#include <QCoreApplication>
+#include <variant>
+
+#include "generator/ControllerProfile.h"
+#include "ui/QtText.h"
+
+namespace serial_engraver {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("PreviewWords", text); }
+
+QString MarkText(preview::MarkName name) {
+  switch (name) {
+    case preview::MarkName::PlusX:
+      return tr("+X");
+    case preview::MarkName::PlusY:
+      return tr("+Y");
+    case preview::MarkName::Origin:
+      return tr("X0 Y0");
+    case preview::MarkName::Engraved:
+      return tr("engraved");
+    case preview::MarkName::Rapid:
+      break;
+  }
+  return tr("rapid");
+}
+
+// How the caption names a controller profile.
+QString ProfileCaptionText(ControllerProfile profile) {
+  switch (profile) {
+    case ControllerProfile::Standard:
+      return tr("M98 sub-programs");
+    case ControllerProfile::LinuxCnc:
+      return tr("LinuxCNC");
+    case ControllerProfile::Grbl:
+      break;
+  }
+  return tr("GRBL");
+}
+
+struct Worder {
+  QString operator()(preview::MarkName name) const { return MarkText(name); }
+  QString operator()(const preview::ScaleLength& length) const {
+    //: The scale bar's length in inches, such as 0.1 in.
+    return tr("%1 in").arg(FromStd(length.inches));
+  }
+  QString operator()(const preview::PlateCaption& caption) const {
+    return PlateCaptionText(caption);
+  }
+};
+
+}  // namespace
+
+QString PlateCaptionText(const preview::PlateCaption& c) {
+  // Numbers as the preview gives them, locale-free, substituted in one pass.
+  const QString plate = QString::number(c.plate);
+  const QString count = QString::number(c.plate_count);
+  const QString number = FromStd(c.plate_number);
+  const QString width = FromStd(c.width);
+  const QString height = FromStd(c.height);
+  const QString digitHeight = FromStd(c.digit_height);
+  const QString profile = ProfileCaptionText(c.controller);
+  if (c.digits > 0) {
+    return tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; "
+              "%7 digits fixed; for %8")
+        .arg(plate, count, number, width, height, digitHeight, QString::number(c.digits), profile);
+  }
+  return tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; for %7")
+      .arg(plate, count, number, width, height, digitHeight, profile);
+}
+
+QString PictureLabelText(const preview::Words& words) { return std::visit(Worder{}, words); }
+
+}  // namespace serial_engraver

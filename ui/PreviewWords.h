@@ -1,0 +1,22 @@
+// The preview's words in the window, through tr(): the line under the drawing and
+// the labels of the painted picture, worded from the values the toolkit-free
+// preview gives (preview/PlatePicture.h). One table; the saved SVG words the same
+// values in English (preview/SvgWords.h).
+#pragma once
+
+#include <QString>
+
+#include "preview/PlatePicture.h"
+#include "preview/PlatePreview.h"
+
+namespace serial_engraver {
+
+// "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in (Y); digit height
+// 0.124 in; for LinuxCNC", with "6 digits fixed; " before "for" when digits are fixed.
+// The numbers keep the preview's locale-free form ("0.434").
+[[nodiscard]] QString PlateCaptionText(const preview::PlateCaption& caption);
+
+// What a label of the picture says: "+X", "X0 Y0", "engraved", "0.1 in", ...
+[[nodiscard]] QString PictureLabelText(const preview::Words& words);
+
+}  // namespace serial_engraver
