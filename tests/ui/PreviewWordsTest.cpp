@@ -1,0 +1,232 @@
+// The preview's words in the window: every label painted on the drawing and the
+// line under it pass through tr(), and with no translation loaded they read exactly
+// as the saved SVG picture's English. A translation that shouts every text shows
+// that nothing the window shows of the preview bypasses it.
+#include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTest>
+#include <QTranslator>
+#include <memory>
+#include <variant>
+
+#include "WindowTestSupport.h"
+#include "generator/JobOptions.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePicture.h"
+#include "preview/PlatePreview.h"
+#include "preview/SvgWords.h"
+#include "ui/PreviewPainter.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PreviewWords.h"
+#include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
+
+// The data tables carry what a label says.
+Q_DECLARE_METATYPE(serial_engraver::preview::Words)
+
+namespace serial_engraver {
+namespace {
+
+using preview::MarkName;
+using preview::PlateCaption;
+using preview::ScaleLength;
+using preview::Words;
+
+// Every text of every context, in capitals: "%1 in" becomes "%1 IN".
+class ShoutingTranslator : public QTranslator {
+ public:
+  [[nodiscard]] QString translate(const char* /*context*/, const char* source,
+                                  const char* /*disambiguation*/, int /*n*/) const override {
+    return QString::fromUtf8(source).toUpper();
+  }
+  [[nodiscard]] bool isEmpty() const override { return false; }
+};
+
+// While alive, every tr() of the program goes through the shouting translation.
+class Shouting {
+ public:
+  Shouting() { QCoreApplication::installTranslator(&translator_); }
+  ~Shouting() { QCoreApplication::removeTranslator(&translator_); }
+  Shouting(const Shouting&) = delete;
+  Shouting& operator=(const Shouting&) = delete;
+
+ private:
+  ShoutingTranslator translator_;
+};
+
+// A paint device that keeps the texts painted on it, in order, and nothing else.
+class TextRecorder : public QPaintDevice {
+ public:
+  TextRecorder(int width, int height) : engine_(texts_), width_(width), height_(height) {}
+  ~TextRecorder() override = default;
+
+  [[nodiscard]] QPaintEngine* paintEngine() const override { return &engine_; }
+  [[nodiscard]] const QStringList& texts() const { return texts_; }
+
+ protected:
+  [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return width_;
+      case PdmHeight:
+        return height_;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return 0;
+      default:
+        return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    // Every feature, so that QPainter hands each text to drawTextItem as it is.
+    explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), texts_(texts) {}
+    bool begin(QPaintDevice* /*device*/) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& /*state*/) override {}
+    void drawPixmap(const QRectF& /*r*/, const QPixmap& /*pm*/, const QRectF& /*sr*/) override {}
+    void drawPath(const QPainterPath& /*path*/) override {}
+    void drawPolygon(const QPointF* /*points*/, int /*count*/, PolygonDrawMode /*mode*/) override {}
+    void drawTextItem(const QPointF& /*p*/, const QTextItem& item) override {
+      texts_ << item.text();
+    }
+    [[nodiscard]] Type type() const override { return User; }
+
+   private:
+    QStringList& texts_;
+  };
+
+  QStringList texts_;
+  mutable Engine engine_;
+  int width_;
+  int height_;
+};
+
+preview::PlatePreview PlateOf(const JobSettings& entries) {
+  const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
+  if (!outcome.preview) {
+    qFatal("no preview: %s", qPrintable(NoDrawingMessage(outcome.reason)));
+  }
+  return *outcome.preview;
+}
+
+JobSettings Entries(const std::string& start, const std::string& count, int orientation) {
+  JobSettings entries;
+  entries.startingnumber = start;
+  entries.platecount = count;
+  ApplyOrientation(entries, orientation);
+  return entries;
+}
+
+}  // namespace
+
+class PreviewWordsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theWindowSaysWhatTheSavedPictureSays_data();
+  void theWindowSaysWhatTheSavedPictureSays();
+  void thePainterWordsEveryLabelThroughTr_data();
+  void thePainterWordsEveryLabelThroughTr();
+  void theLineUnderTheDrawingGoesThroughTr();
+};
+
+void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
+  QTest::addColumn<Words>("words");
+  QTest::newRow("+X") << Words{MarkName::PlusX};
+  QTest::newRow("+Y") << Words{MarkName::PlusY};
+  QTest::newRow("X0 Y0") << Words{MarkName::Origin};
+  QTest::newRow("engraved") << Words{MarkName::Engraved};
+  QTest::newRow("rapid") << Words{MarkName::Rapid};
+  QTest::newRow("scale bar") << Words{ScaleLength{"0.05"}};
+  QTest::newRow("caption, M98 sub-programs") << Words{
+      PlateCaption{1, 10, "1234", "0.124", "0.434", "0.124", 0, ControllerProfile::Standard}};
+  QTest::newRow("caption, LinuxCNC")
+      << Words{PlateCaption{2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc}};
+  QTest::newRow("caption, GRBL with digits fixed")
+      << Words{PlateCaption{3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl}};
+}
+
+void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays() {
+  QFETCH(Words, words);
+  QCOMPARE(PictureLabelText(words), FromStd(preview::SvgLabel(words)));
+  if (const auto* caption = std::get_if<PlateCaption>(&words)) {
+    QCOMPARE(PlateCaptionText(*caption), FromStd(preview::SvgCaption(*caption)));
+  }
+}
+
+void PreviewWordsTest::thePainterWordsEveryLabelThroughTr_data() {
+  QTest::addColumn<bool>("shouting");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("labels");
+  for (const bool shouting : {false, true}) {
+    const char* how = shouting ? "through a translation" : "as written";
+    // +X, +Y, the scale bar, the legend's three names and the caption.
+    QTest::addRow("with the legend, %s", how) << shouting << QSize(800, 600) << 7;
+    // +X, +Y, X0 Y0 beside the mark, the scale bar and the caption.
+    QTest::addRow("narrow, %s", how) << shouting << QSize(360, 420) << 5;
+  }
+}
+
+void PreviewWordsTest::thePainterWordsEveryLabelThroughTr() {
+  QFETCH(bool, shouting);
+  QFETCH(QSize, size);
+  QFETCH(int, labels);
+  const preview::PlatePreview plate = PlateOf(Entries("1234567890", "3", 5));
+  const preview::PlateLayout layout =
+      preview::LayOutPlate(plate.drawing, size.width(), size.height(), true);
+  QStringList expected;
+  for (const preview::Primitive& primitive : preview::DrawPicture(plate, layout).primitives) {
+    if (const auto* label = std::get_if<preview::Label>(&primitive.shape)) {
+      const QString english = FromStd(preview::SvgLabel(label->words));
+      expected << (shouting ? english.toUpper() : english);
+    }
+  }
+  QCOMPARE(expected.size(), labels);
+
+  std::unique_ptr<Shouting> translation;
+  if (shouting) {
+    translation = std::make_unique<Shouting>();
+  }
+  TextRecorder recorder(size.width(), size.height());
+  {
+    QPainter painter(&recorder);
+    PaintPlate(painter, plate, layout);
+  }
+  QCOMPARE(recorder.texts(), expected);
+}
+
+void PreviewWordsTest::theLineUnderTheDrawingGoesThroughTr() {
+  const testing_support::FreshHome home;
+  JobSettings entries = Entries("0998", "5", 6);
+  entries.digits = 6;
+  entries.controller = ControllerProfile::Grbl;
+  const Shouting translation;
+  PreviewWindow window([&entries] { return entries; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* line = window.findChild<QLabel*>(QStringLiteral("PlateInfo"));
+  QVERIFY(line != nullptr);
+  QCOMPARE(line->text(),
+           QStringLiteral("PLATE 1 OF 5: 000998; WIDTH 0.682 IN (X), HEIGHT 0.124 IN (Y); "
+                          "DIGIT HEIGHT 0.124 IN; 6 DIGITS FIXED; FOR GRBL"));
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::PreviewWordsTest)
+#include "PreviewWordsTest.moc"
