@@ -32,8 +32,8 @@ class CountingBuffer : public std::streambuf {
 
 PreparedJob Job(std::string start, std::string count, ControllerProfile controller) {
   serial_engraver::JobSettings entries;
-  entries.startingnumber = std::move(start);
-  entries.platecount = std::move(count);
+  entries.starting_number = std::move(start);
+  entries.plate_count = std::move(count);
   entries.controller = controller;
   return std::get<PreparedJob>(serial_engraver::PrepareJob(entries));
 }

@@ -27,8 +27,8 @@ namespace preview = serial_engraver::preview;
 // widest drawing on a landscape window.
 JobSettings Entries() {
   JobSettings entries;
-  entries.startingnumber = "123456789012345";
-  entries.platecount = "10";
+  entries.starting_number = "123456789012345";
+  entries.plate_count = "10";
   serial_engraver::ApplyOrientation(entries, 5);
   return entries;
 }

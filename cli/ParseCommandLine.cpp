@@ -129,7 +129,7 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   ApplyOrientation(request.settings, kDefaultOrientation);
   ApplyZDirection(request.settings, ZDirection::Plus);
   ApplyArcCodes(request.settings, false);
-  request.settings.platecount.clear();
+  request.settings.plate_count.clear();
 
   const std::vector<GivenOption> given = ReadArguments(args);
   if (FirstOf(given, OptionUse::Info) != nullptr) {

@@ -54,7 +54,7 @@ std::string NotReadyWords(NotReady reason) {
       return "Type a Text Height, such as .124.";
     case NotReady::DepthMissing:
       return "Select an Engraving Depth.";
-    case NotReady::FeedrateMissing:
+    case NotReady::FeedRateMissing:
       return "Select a Feedrate.";
     case NotReady::SafeZMissing:
       return "Select a Safe Z Travel Distance.";

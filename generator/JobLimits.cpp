@@ -43,7 +43,7 @@ std::optional<std::uint64_t> DigitTextValue(std::string_view digits) {
 }
 
 std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
-  const std::optional<std::uint64_t> count = DigitTextValue(settings.platecount);
+  const std::optional<std::uint64_t> count = DigitTextValue(settings.plate_count);
   if (!count || *count > static_cast<std::uint64_t>(kMaxPlateCount)) {
     return JobProblem::PlateCountTooLarge;
   }
@@ -52,7 +52,7 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   // the largest.
   int widest_digits = 1;
   if (*count > 0) {
-    const std::optional<std::uint64_t> first_number = DigitTextValue(settings.startingnumber);
+    const std::optional<std::uint64_t> first_number = DigitTextValue(settings.starting_number);
     if (!first_number || *first_number + *count - 1 >= kPlateNumberLimit) {
       return JobProblem::PlateNumberTooLong;
     }
@@ -66,7 +66,7 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   widest_digits = std::max(widest_digits, settings.digits);
 
   // The dimensions START will derive: the minimum height applies first.
-  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.textheight));
+  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height));
   const double full = 4.0 * quarter;
   const double widest_offset = quarter * (widest_digits - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {

@@ -15,17 +15,17 @@ inline constexpr std::array<std::string_view, 20> kDepthItems{
     ".011", ".012", ".013", ".014", ".015", ".016", ".017", ".018", ".019", ".020"};
 
 // Safe Z travel distances (inches), in list order.
-inline constexpr std::array<std::string_view, 7> kZsafeItems{".025", ".050", ".075", ".100",
+inline constexpr std::array<std::string_view, 7> kSafeZItems{".025", ".050", ".075", ".100",
                                                              ".250", ".500", "1.000"};
 
 // Feed rates (inches per minute), in list order: ".5", then 1 to 30.
-inline constexpr std::array<std::string_view, 31> kFeedrateItems{
+inline constexpr std::array<std::string_view, 31> kFeedRateItems{
     ".5", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
     "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"};
 
 inline constexpr std::string_view kDefaultDepth = ".002";
-inline constexpr std::string_view kDefaultZsafe = ".050";
-inline constexpr std::string_view kDefaultFeedrate = "10";
+inline constexpr std::string_view kDefaultSafeZ = ".050";
+inline constexpr std::string_view kDefaultFeedRate = "10";
 inline constexpr std::string_view kDefaultTextHeight = ".124";
 inline constexpr std::string_view kDefaultPlateCount = "10";
 inline constexpr int kDefaultOrientation = 2;

@@ -4,11 +4,9 @@
 // Lengths are inches, the feed rate inches per minute. The texts are kept as typed
 // or as the list item reads: the file prints them as they stand.
 //
-// The names of these fields and of the window's entries (startingnumber,
-// platecount, textheight, completefilelocation, the txtheight_ box, ...) are this
-// program's own vocabulary, used the same way in the window, the dialog and the
-// tests: they are kept as they are rather than made to follow the naming of the
-// rest of the code.
+// The window's entries carry the object names operators' scripts and the tests
+// know (StartingNumber, NumberofPlates, Txtheight, ...): ui/ObjectNames.h maps
+// those names to these fields.
 #pragma once
 
 #include <string>
@@ -25,12 +23,12 @@ enum class ZDirection { Plus, Minus };
 enum class ArcSense { Standard, Swapped };
 
 struct JobSettings {
-  std::string startingnumber;       // digits only; leading zeros allowed
-  std::string platecount = "10";    // digits only
-  std::string textheight = ".124";  // digits with one or more full stops
+  std::string starting_number;       // digits only; leading zeros allowed
+  std::string plate_count = "10";    // digits only
+  std::string text_height = ".124";  // digits with one or more full stops
   std::string depth = ".002";       // a Depth list item
-  std::string zsafe = ".050";       // a Zsafe list item
-  std::string feedrate = "10";      // a Feedrate list item
+  std::string safe_z = ".050";       // a Zsafe list item
+  std::string feed_rate = "10";      // a Feedrate list item
 
   int orientation = 2;  // 1 to 8, a row of kOrientationTable
   ZDirection zdirection = ZDirection::Plus;
@@ -40,8 +38,6 @@ struct JobSettings {
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").
   int digits = 0;
-
-  std::string completefilelocation;
 };
 
 }  // namespace serial_engraver

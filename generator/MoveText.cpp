@@ -53,7 +53,7 @@ std::string RapidLine(const AxisStep& step) {
 }
 
 std::string SafePositionLine(const PreparedJob& job, const JobLayout& layout) {
-  return std::string("G90 G0 X0 Y0 Z") + (layout.safesign > 0 ? "+" : "-") + job.zsafe;
+  return std::string("G90 G0 X0 Y0 Z") + (layout.safesign > 0 ? "+" : "-") + job.safe_z;
 }
 
 }  // namespace serial_engraver

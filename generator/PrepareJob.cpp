@@ -21,7 +21,7 @@ Dimension DimensionOf(double value) { return {value, NumberText(value)}; }
 }  // namespace
 
 PrepareResult PrepareJob(const JobSettings& entries) {
-  if (!IsDigitText(entries.startingnumber) || !IsDigitText(entries.platecount)) {
+  if (!IsDigitText(entries.starting_number) || !IsDigitText(entries.plate_count)) {
     throw std::invalid_argument("the starting number and the plate count must be digit texts");
   }
   if (entries.digits != 0 &&
@@ -31,27 +31,27 @@ PrepareResult PrepareJob(const JobSettings& entries) {
                                 std::to_string(kMaxFixedDigits));
   }
   JobSettings checked = entries;
-  checked.textheight = ApplyMinimumHeight(entries.textheight);
+  checked.text_height = ApplyMinimumHeight(entries.text_height);
   if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
     return *problem;
   }
 
   PreparedJob job;
-  job.zsafe = entries.zsafe;
-  job.feedrate = entries.feedrate;
-  job.textheight = checked.textheight;
+  job.safe_z = entries.safe_z;
+  job.feed_rate = entries.feed_rate;
+  job.text_height = checked.text_height;
   job.orientation = OrientationRow(entries.orientation);
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
   job.digits = entries.digits;
 
-  const double quarter = QuarterHeightOf(job.textheight);
+  const double quarter = QuarterHeightOf(job.text_height);
   job.quarter = DimensionOf(quarter);
   job.half = DimensionOf(2.0 * quarter);
   job.full = DimensionOf(4.0 * quarter);
-  job.usedheight = NumberText(RoundHalfEven(4.0 * quarter, 4));
-  job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.zsafe));
+  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, 4));
+  job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.safe_z));
   for (std::int16_t digit_count = 1; digit_count < static_cast<std::int16_t>(job.lead.size());
        ++digit_count) {
     // The quarter heights, (digit count - 1) * 2, are counted in whole numbers first.
@@ -60,8 +60,8 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   }
 
   // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
-  job.platecount = static_cast<int>(*DigitTextValue(entries.platecount));
-  job.firstnumber = job.platecount > 0 ? *DigitTextValue(entries.startingnumber) : 0;
+  job.plate_count = static_cast<int>(*DigitTextValue(entries.plate_count));
+  job.first_number = job.plate_count > 0 ? *DigitTextValue(entries.starting_number) : 0;
   return job;
 }
 

@@ -20,13 +20,13 @@ struct Dimension {
 
 struct PreparedJob {
   // The operator's texts that the file prints as they stand.
-  std::string zsafe;     // a Zsafe list item, such as ".050"
-  std::string feedrate;  // a Feedrate list item, such as "10"
+  std::string safe_z;     // a Zsafe list item, such as ".050"
+  std::string feed_rate;  // a Feedrate list item, such as "10"
   // The text height after the minimum-height rule, as typed otherwise.
-  std::string textheight;
+  std::string text_height;
   // The text height actually engraved, 4 Q rounded to 4 decimals: what the window
   // puts back into its Text Height box at START ("0.124").
-  std::string usedheight;
+  std::string used_height;
 
   Dimension quarter;  // Q: the quarter height, also every arc's radius
   Dimension half;     // 2 Q
@@ -36,9 +36,9 @@ struct PreparedJob {
   // (L - 1) * 2 Q; lead[0] is unused.
   std::array<Dimension, 16> lead;
 
-  std::uint64_t firstnumber = 0;  // the number on plate 1; below 10^15
+  std::uint64_t first_number = 0;  // the number on plate 1; below 10^15
   int digits = 0;                 // 0: numbers as their value; 2 to 15: padded to that width
-  int platecount = 0;             // 0 to 32766
+  int plate_count = 0;             // 0 to 32766
 
   Orientation orientation = kOrientationTable[1];  // orientation 2, the default
   ZDirection zdirection = ZDirection::Plus;
@@ -47,7 +47,7 @@ struct PreparedJob {
 
   // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {
-    return firstnumber + static_cast<std::uint64_t>(plate - 1);
+    return first_number + static_cast<std::uint64_t>(plate - 1);
   }
 };
 

@@ -32,7 +32,7 @@ void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout&
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.zsafe, " F", job.feedrate);
+  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.safe_z, " F", job.feed_rate);
   out.Line(";G0 Y-2.344 X.25");
   out.Line("G91 M0");
 
@@ -45,8 +45,8 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = "G90 M0" + eol;
-  PlateNumberText number(job.firstnumber, job.digits);
-  for (int plate = 1; plate <= job.platecount; ++plate, number.Next()) {
+  PlateNumberText number(job.first_number, job.digits);
+  for (int plate = 1; plate <= job.plate_count; ++plate, number.Next()) {
     blocks.Append(out, number.Text());
     out.Append(stop);
   }

@@ -36,21 +36,21 @@ void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_
 void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
                                  std::string_view open, std::string_view close) {
   const std::string stop = "G90 M0" + std::string(out.LineEnd());
-  PlateNumberText number(job.firstnumber, job.digits);
-  const StopLines stops(job.platecount, open, close, out.LineEnd());
-  if (job.platecount == 0) {
+  PlateNumberText number(job.first_number, job.digits);
+  const StopLines stops(job.plate_count, open, close, out.LineEnd());
+  if (job.plate_count == 0) {
     out.Line(open, JobDoneMessage(0), close);
   } else {
     stops.AppendLoadPlate(out, 1, number.Text());
   }
   out.Line("G91 M0");
-  for (int plate = 1; plate <= job.platecount; ++plate) {
+  for (int plate = 1; plate <= job.plate_count; ++plate) {
     blocks.Append(out, number.Text());
     number.Next();
-    if (plate < job.platecount) {
+    if (plate < job.plate_count) {
       stops.AppendLoadPlate(out, plate + 1, number.Text());
     } else {
-      out.Line(open, JobDoneMessage(job.platecount), close);
+      out.Line(open, JobDoneMessage(job.plate_count), close);
     }
     out.Append(stop);
   }

@@ -12,10 +12,10 @@ inline constexpr double kMinimumHeight = 0.04;
 inline constexpr std::string_view kMinimumHeightText = ".040";
 
 // ".040" when the leading number of the text is below 0.04, otherwise the text itself.
-[[nodiscard]] std::string ApplyMinimumHeight(std::string_view textheight);
+[[nodiscard]] std::string ApplyMinimumHeight(std::string_view text_height);
 
 // The quarter height Q actually engraved for a text height: RoundHalfEven(T / 4, 3).
 // A text with a second full stop ("1.2.") is read by its leading number (1.2).
-[[nodiscard]] double QuarterHeightOf(std::string_view textheight);
+[[nodiscard]] double QuarterHeightOf(std::string_view text_height);
 
 }  // namespace serial_engraver

@@ -9,11 +9,11 @@
 namespace serial_engraver::joblog {
 
 std::optional<SerialRange> SerialsOf(const PreparedJob& job) {
-  if (job.platecount <= 0) {
+  if (job.plate_count <= 0) {
     return std::nullopt;
   }
   return SerialRange{static_cast<Serial>(job.PlateNumber(1)),
-                     static_cast<Serial>(job.PlateNumber(job.platecount))};
+                     static_cast<Serial>(job.PlateNumber(job.plate_count))};
 }
 
 JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,
@@ -22,15 +22,15 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
   record.time = IsoUtcTime(std::chrono::system_clock::now());
   if (const auto range = SerialsOf(job)) {
     // As engraved: the value (leading zeros typed are not engraved), or padded to the fixed width.
-    record.first_serial = std::string(PlateNumberText(job.firstnumber, job.digits).Text());
+    record.first_serial = std::string(PlateNumberText(job.first_number, job.digits).Text());
     record.last_serial =
         std::string(PlateNumberText(static_cast<std::uint64_t>(range->last), job.digits).Text());
   }
-  record.plate_count = job.platecount;
-  record.text_height = job.usedheight;
+  record.plate_count = job.plate_count;
+  record.text_height = job.used_height;
   record.depth = entries.depth;
-  record.safe_z = job.zsafe;
-  record.feed_rate = job.feedrate;
+  record.safe_z = job.safe_z;
+  record.feed_rate = job.feed_rate;
   record.orientation = entries.orientation;
   record.z_direction = job.zdirection == ZDirection::Plus ? "plus" : "minus";
   record.arc_codes = job.arcs == ArcSense::Standard ? "standard" : "swapped";

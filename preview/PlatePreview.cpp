@@ -21,10 +21,10 @@ namespace {
 // Why there is nothing to draw yet; nothing when the entries are ready. START's
 // readiness, except for the file name, which does not change the cut.
 std::optional<NotReady> NotReadyFor(const JobSettings& entries) {
-  return CheckReady({entries.startingnumber, entries.platecount, entries.textheight, entries.depth,
-                     entries.feedrate, entries.zsafe, "preview",
-                     ValidateDigits(entries.startingnumber), ValidateDigits(entries.platecount),
-                     ValidateHeight(entries.textheight)});
+  return CheckReady({entries.starting_number, entries.plate_count, entries.text_height, entries.depth,
+                     entries.feed_rate, entries.safe_z, "preview",
+                     ValidateDigits(entries.starting_number), ValidateDigits(entries.plate_count),
+                     ValidateHeight(entries.text_height)});
 }
 
 PreviewOutcome Refused(NoDrawingReason reason, int plate_count = 0) {
@@ -78,7 +78,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
     return Refused(NoDrawingReason::Because(*problem));
   }
   const PreparedJob& whole = std::get<PreparedJob>(prepared);
-  const int count = whole.platecount;
+  const int count = whole.plate_count;
   if (count == 0) {
     return Refused(NoDrawingReason::Of(NoDrawing::NoPlates));
   }
@@ -86,13 +86,13 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
 
   // The program this job gets for that plate alone.
   PreparedJob job = whole;
-  job.firstnumber = whole.PlateNumber(plate);
-  job.platecount = 1;
+  job.first_number = whole.PlateNumber(plate);
+  job.plate_count = 1;
   PlatePreview preview;
-  preview.digit_height = whole.usedheight;
+  preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = std::string(PlateNumberText(job.firstnumber, job.digits).Text());
+  preview.plate_number = std::string(PlateNumberText(job.first_number, job.digits).Text());
   preview.digits = job.digits;
   preview.controller = job.controller;
 

@@ -35,31 +35,31 @@ std::optional<std::string> HeightReplacement(std::string_view text) {
 }
 
 std::optional<NotReady> CheckReady(const ReadinessInputs& in) {
-  if (!in.startvalid) {
+  if (!in.starting_number_valid) {
     return NotReady::StartingNumberInvalid;
   }
-  if (in.startingnumber.empty()) {
+  if (in.starting_number.empty()) {
     return NotReady::StartingNumberMissing;
   }
-  if (!in.countvalid) {
+  if (!in.plate_count_valid) {
     return NotReady::CountInvalid;
   }
-  if (in.numberofplates.empty()) {
+  if (in.plate_count.empty()) {
     return NotReady::CountMissing;
   }
-  if (!in.heightvalid) {
+  if (!in.text_height_valid) {
     return NotReady::HeightInvalid;
   }
-  if (in.textheight.empty() || in.textheight == ".") {
+  if (in.text_height.empty() || in.text_height == ".") {
     return NotReady::HeightMissing;
   }
   if (in.depth.empty()) {
     return NotReady::DepthMissing;
   }
-  if (in.feedrate.empty()) {
-    return NotReady::FeedrateMissing;
+  if (in.feed_rate.empty()) {
+    return NotReady::FeedRateMissing;
   }
-  if (in.zsafe.empty()) {
+  if (in.safe_z.empty()) {
     return NotReady::SafeZMissing;
   }
   if (in.filename.empty()) {

@@ -21,16 +21,16 @@ namespace serial_engraver {
 
 // Everything readiness depends on.
 struct ReadinessInputs {
-  std::string_view startingnumber;
-  std::string_view numberofplates;
-  std::string_view textheight;
+  std::string_view starting_number;
+  std::string_view plate_count;
+  std::string_view text_height;
   std::string_view depth;     // selected item, empty when none
-  std::string_view feedrate;  // selected item, empty when none
-  std::string_view zsafe;     // selected item, empty when none
+  std::string_view feed_rate;  // selected item, empty when none
+  std::string_view safe_z;     // selected item, empty when none
   std::string_view filename;  // the output file-name box
-  bool startvalid = true;
-  bool countvalid = true;
-  bool heightvalid = true;
+  bool starting_number_valid = true;
+  bool plate_count_valid = true;
+  bool text_height_valid = true;
 };
 
 // Why START is not offered: the first input, in the window's order, that is
@@ -43,7 +43,7 @@ enum class NotReady {
   HeightInvalid,
   HeightMissing,  // also a height of "." alone
   DepthMissing,
-  FeedrateMissing,
+  FeedRateMissing,
   SafeZMissing,
   FileNameMissing,
 };

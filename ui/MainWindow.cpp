@@ -220,13 +220,13 @@ QList<QWidget*> MainWindow::buildEntryFields(QWidget* client) {
   QLabel* label2 = AddLabel(client, "Label2", QRect(16, 160, 209, 25),
                             tr("Number of Items to Engrave"), Qt::AlignRight);
   label2->setToolTip(numbersOnly);
-  numberofPlates_ = AddField(client, "NumberofPlates", QRect(232, 160, 65, 24), numbersOnly);
-  numberofPlates_->setText(FromStd(kDefaultPlateCount));
+  plateCount_ = AddField(client, "NumberofPlates", QRect(232, 160, 65, 24), numbersOnly);
+  plateCount_->setText(FromStd(kDefaultPlateCount));
   QLabel* label4 =
       AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
   label4->setToolTip(heightTip);
-  txtheight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
-  return {label1, startingNumber_, label2, numberofPlates_, label4, txtheight_};
+  textHeight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
+  return {label1, startingNumber_, label2, plateCount_, label4, textHeight_};
 }
 
 QList<QWidget*> MainWindow::buildSelectionLists(QWidget* client) {
@@ -235,11 +235,11 @@ QList<QWidget*> MainWindow::buildSelectionLists(QWidget* client) {
   depth_ = AddList(client, "Depth", QRect(232, 224, 65, 24), kDepthItems);
   QLabel* zsafeLabel = AddLabel(client, "Label9", QRect(32, 256, 193, 25),
                                 tr("Safe Z Travel Distance (in.)"), Qt::AlignRight);
-  zsafe_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kZsafeItems);
+  safeZ_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kSafeZItems);
   QLabel* feedLabel = AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"),
                                Qt::AlignRight);
-  feedrate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedrateItems);
-  return {depthLabel, zsafeLabel, feedLabel, depth_, zsafe_, feedrate_};
+  feedRate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedRateItems);
+  return {depthLabel, zsafeLabel, feedLabel, depth_, safeZ_, feedRate_};
 }
 
 void MainWindow::buildStartAndReset(QWidget* client) {
@@ -261,11 +261,11 @@ void MainWindow::buildStartAndReset(QWidget* client) {
 }
 
 void MainWindow::buildOrientationFrame(QWidget* client) {
-  frame1_ = new QGroupBox(tr("X Y Selection"), client);
-  frame1_->setObjectName(QStringLiteral("Frame1"));
-  frame1_->setGeometry(312, 40, 209, 161);
+  orientationFrame_ = new QGroupBox(tr("X Y Selection"), client);
+  orientationFrame_->setObjectName(QStringLiteral("Frame1"));
+  orientationFrame_->setGeometry(312, 40, 209, 161);
   for (const Orientation& row : kOrientationTable) {
-    auto* option = new FittedRadioButton(tr(row.caption), frame1_);
+    auto* option = new FittedRadioButton(tr(row.caption), orientationFrame_);
     option->setObjectName(QStringLiteral("Option%1").arg(row.number));
     option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
     orientationOptions_[static_cast<std::size_t>(row.number - 1)] = option;
@@ -274,7 +274,7 @@ void MainWindow::buildOrientationFrame(QWidget* client) {
     connect(option, &QRadioButton::clicked, this,
             [this, n = row.number] { onOrientationClicked(n); });
   }
-  xypicture_ = AddPicture(frame1_, "xypicture", QRect(72, 56, 129, 81));
+  xypicture_ = AddPicture(orientationFrame_, "xypicture", QRect(72, 56, 129, 81));
 
   // A child of the window, not of Frame1, so that it stays usable while the frame is locked.
   flipArcs_ = new WrappingCheckBox(tr("Check to Invert G2  <------->  G3"), client);
@@ -284,14 +284,14 @@ void MainWindow::buildOrientationFrame(QWidget* client) {
 }
 
 void MainWindow::buildZDirectionFrame(QWidget* client) {
-  frame2_ = new QGroupBox(tr("Z Selection"), client);
-  frame2_->setObjectName(QStringLiteral("Frame2"));
-  frame2_->setGeometry(312, 208, 209, 105);
+  zDirectionFrame_ = new QGroupBox(tr("Z Selection"), client);
+  zDirectionFrame_->setObjectName(QStringLiteral("Frame2"));
+  zDirectionFrame_->setGeometry(312, 208, 209, 105);
   const QFont zFont = ClassicFont(QStringLiteral("MS Sans Serif"), 9.75);
   const std::array<std::pair<const char*, ZDirection>, 2> zOptions{
       {{QT_TR_NOOP("z+"), ZDirection::Plus}, {QT_TR_NOOP("z -"), ZDirection::Minus}}};
   for (std::size_t i = 0; i < zOptions.size(); ++i) {
-    auto* option = new FittedRadioButton(tr(zOptions[i].first), frame2_);
+    auto* option = new FittedRadioButton(tr(zOptions[i].first), zDirectionFrame_);
     // Named on from the orientation options: Option9 and Option10.
     option->setObjectName(QStringLiteral("Option%1").arg(orientationOptions_.size() + 1 + i));
     option->setGeometry(8, 40 + 16 * static_cast<int>(i), 33, 13);
@@ -301,7 +301,7 @@ void MainWindow::buildZDirectionFrame(QWidget* client) {
     connect(option, &QRadioButton::clicked, this,
             [this, d = zOptions[i].second] { onZDirectionClicked(d); });
   }
-  zpicture_ = AddPicture(frame2_, "zpicture", QRect(48, 16, 153, 81));
+  zpicture_ = AddPicture(zDirectionFrame_, "zpicture", QRect(48, 16, 153, 81));
 }
 
 void MainWindow::buildZeroFrame(QWidget* client) {
@@ -313,8 +313,8 @@ void MainWindow::buildZeroFrame(QWidget* client) {
 
 void MainWindow::connectControls() {
   connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
-  connect(numberofPlates_, &QLineEdit::textChanged, this, &MainWindow::onNumberofPlatesChanged);
-  connect(txtheight_, &QLineEdit::textChanged, this, &MainWindow::onTxtheightChanged);
+  connect(plateCount_, &QLineEdit::textChanged, this, &MainWindow::onPlateCountChanged);
+  connect(textHeight_, &QLineEdit::textChanged, this, &MainWindow::onTextHeightChanged);
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
@@ -369,11 +369,11 @@ void MainWindow::applyDefaults() {
   normalField_ = startingNumber_->palette().color(QPalette::Base);
   buttonFace_ = start_->palette().color(QPalette::Button);
 
-  settings_.platecount = numberofPlates_->text().toStdString();
+  settings_.plate_count = plateCount_->text().toStdString();
 
   // Makes the output location dialog, hidden, and names the first program file.
   saveAsFormRemadeIfClosed()->setFileName(QString::fromLatin1(SaveAsForm::kDefaultFileName));
-  directory_->setToolTip(QDir::toNativeSeparators(location_.dirlocation));
+  directory_->setToolTip(QDir::toNativeSeparators(location_.folder));
   saveTo_->setText(QString::fromLatin1(SaveAsForm::kDefaultFileName));
 
   start_->setEnabled(false);
@@ -389,16 +389,16 @@ void MainWindow::applyDefaults() {
     item->setChecked(profile == settings_.controller);
   }
 
-  startvalid_ = countvalid_ = heightvalid_ = true;
-  txtheight_->setText(FromStd(kDefaultTextHeight));
+  startingNumberValid_ = plateCountValid_ = textHeightValid_ = true;
+  textHeight_->setText(FromStd(kDefaultTextHeight));
 
-  SelectByText(zsafe_, kDefaultZsafe);
+  SelectByText(safeZ_, kDefaultSafeZ);
   zOptions_[0]->setChecked(true);  // z+
   zpicture_->setPixmap(zPictures_[0]);
   ApplyZDirection(settings_, ZDirection::Plus);
 
   SelectByText(depth_, kDefaultDepth);
-  SelectByText(feedrate_, kDefaultFeedrate);
+  SelectByText(feedRate_, kDefaultFeedRate);
 
   flipArcs_->setChecked(false);
   ApplyArcCodes(settings_, false);
@@ -421,28 +421,28 @@ SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
 }
 
 void MainWindow::onStartingNumberChanged(const QString& text) {
-  startvalid_ = ValidateDigits(text.toStdString());
-  showValidity(startingNumber_, startvalid_);
+  startingNumberValid_ = ValidateDigits(text.toStdString());
+  showValidity(startingNumber_, startingNumberValid_);
   updateStart();
 }
 
-void MainWindow::onNumberofPlatesChanged(const QString& text) {
-  countvalid_ = ValidateDigits(text.toStdString());
-  if (countvalid_) {
-    settings_.platecount = text.toStdString();
+void MainWindow::onPlateCountChanged(const QString& text) {
+  plateCountValid_ = ValidateDigits(text.toStdString());
+  if (plateCountValid_) {
+    settings_.plate_count = text.toStdString();
   }
-  showValidity(numberofPlates_, countvalid_);
+  showValidity(plateCount_, plateCountValid_);
   updateStart();
 }
 
-void MainWindow::onTxtheightChanged(const QString& text) {
-  heightvalid_ = ValidateHeight(text.toStdString());
-  if (heightvalid_) {
+void MainWindow::onTextHeightChanged(const QString& text) {
+  textHeightValid_ = ValidateHeight(text.toStdString());
+  if (textHeightValid_) {
     if (const std::optional<std::string> replacement = HeightReplacement(text.toStdString())) {
-      txtheight_->setText(FromStd(*replacement));  // runs this handler again, nested
+      textHeight_->setText(FromStd(*replacement));  // runs this handler again, nested
     }
   }
-  showValidity(txtheight_, heightvalid_);
+  showValidity(textHeight_, textHeightValid_);
   updateStart();
 }
 
@@ -459,8 +459,8 @@ void MainWindow::updateStart() {
   const JobSettings typed = entries();
   const std::string fileName = saveAsFormRemadeIfClosed()->fileName().toStdString();
   const bool ready =
-      !CheckReady({typed.startingnumber, typed.platecount, typed.textheight, typed.depth,
-                   typed.feedrate, typed.zsafe, fileName, startvalid_, countvalid_, heightvalid_});
+      !CheckReady({typed.starting_number, typed.plate_count, typed.text_height, typed.depth,
+                   typed.feed_rate, typed.safe_z, fileName, startingNumberValid_, plateCountValid_, textHeightValid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   SetButtonColour(start_, ready ? kGreen : buttonFace_);
@@ -489,8 +489,8 @@ QString MainWindow::refusal(JobProblem problem) const {
       .arg(JobProblemMessage(problem), JobProblemAdvice(problem));
 }
 
-std::optional<QString> MainWindow::refusal(const JobSettings& job) const {
-  const QString path = FromStd(job.completefilelocation);
+std::optional<QString> MainWindow::targetRefusal() const {
+  const QString path = programPath_;
   if (const std::optional<TargetProblem> problem =
           CheckOutputTarget(QFile::encodeName(path).toStdString())) {
     const QString remedy =
@@ -510,13 +510,13 @@ void MainWindow::onStartClicked() {
   }
   // Refuse what can be seen to fail before anything changes.
   JobSettings job = entries();
-  job.completefilelocation = location_.completefilelocation.toStdString();
+  programPath_ = location_.file_path;
   PrepareResult prepared = PrepareJob(job);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     report(refusal(*problem));
     return;
   }
-  if (const std::optional<QString> problem = refusal(job)) {
+  if (const std::optional<QString> problem = targetRefusal()) {
     report(*problem);
     return;
   }
@@ -562,9 +562,9 @@ void MainWindow::askToEngraveAgain(const JobSettings& job, const PreparedJob& re
 
 void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
                           const QString& unchecked) {
-  const QString raised = FromStd(ready.textheight);
-  if (raised != txtheight_->text()) {
-    txtheight_->setText(raised);
+  const QString raised = FromStd(ready.text_height);
+  if (raised != textHeight_->text()) {
+    textHeight_->setText(raised);
   }
 
   lockInputs(true);
@@ -577,8 +577,8 @@ void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
   }
 
   settings_ = job;
-  settings_.textheight = ready.textheight;
-  txtheight_->setText(FromStd(ready.usedheight));
+  settings_.text_height = ready.text_height;
+  textHeight_->setText(FromStd(ready.used_height));
 
   QString problem;
   if (!writeProgramFile(ready, &problem)) {
@@ -599,7 +599,7 @@ void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
   }
   if (!notes.isEmpty()) {
     report(tr("The program was written to \"%1\".\n\n%2")
-               .arg(QDir::toNativeSeparators(QDir::cleanPath(FromStd(job.completefilelocation))),
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(programPath_)),
                     notes.join(QStringLiteral("\n\n"))));
   }
   if (jobLog_ != nullptr) {
@@ -608,7 +608,7 @@ void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
 }
 
 std::optional<QString> MainWindow::recordJob(const JobSettings& job, const PreparedJob& ready) {
-  const QString path = QFileInfo(FromStd(job.completefilelocation)).absoluteFilePath();
+  const QString path = QFileInfo(programPath_).absoluteFilePath();
   auto digest = joblog::DigestFile(path.toStdString());
   if (!digest) {
     return tr("The job log was not updated: %1.").arg(LogProblemText(digest.error()));
@@ -668,7 +668,7 @@ void MainWindow::setFixedDigits(int digits) {
 }
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
-  const QString path = FromStd(settings_.completefilelocation);
+  const QString path = programPath_;
   const SaveResult saved =
       SaveInOneStep(path, [&job](std::ostream& out) { WriteProgram(out, job); });
   if (!saved.problem) {
@@ -696,8 +696,8 @@ void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(),
 
 void MainWindow::lockInputs(bool locked) {
   for (QWidget* input :
-       std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_, zsafe_,
-                                       depth_, txtheight_, feedrate_}) {
+       std::initializer_list<QWidget*>{startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_,
+                                       depth_, textHeight_, feedRate_}) {
     input->setEnabled(!locked);
   }
   controllerMenu_->setEnabled(!locked);
@@ -718,14 +718,14 @@ void MainWindow::onTimer() {
 void MainWindow::onResetClicked() {
   reset_->hide();
   for (QWidget* input :
-       std::initializer_list<QWidget*>{startingNumber_, numberofPlates_, frame1_, frame2_}) {
+       std::initializer_list<QWidget*>{startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_}) {
     input->setEnabled(true);
   }
   startingNumber_->clear();
   showNextSerial();
-  numberofPlates_->setText(FromStd(kDefaultPlateCount));
+  plateCount_->setText(FromStd(kDefaultPlateCount));
   startingNumber_->setFocus();
-  for (QWidget* input : std::initializer_list<QWidget*>{zsafe_, depth_, txtheight_, feedrate_}) {
+  for (QWidget* input : std::initializer_list<QWidget*>{safeZ_, depth_, textHeight_, feedRate_}) {
     input->setEnabled(true);
   }
 }
@@ -765,10 +765,10 @@ void MainWindow::followSettingsInPreview() {
       preview_->settingsChanged();
     }
   };
-  for (QLineEdit* field : {startingNumber_, numberofPlates_, txtheight_}) {
+  for (QLineEdit* field : {startingNumber_, plateCount_, textHeight_}) {
     connect(field, &QLineEdit::textChanged, this, changed);
   }
-  for (QListWidget* list : {depth_, zsafe_, feedrate_}) {
+  for (QListWidget* list : {depth_, safeZ_, feedRate_}) {
     connect(list, &QListWidget::itemSelectionChanged, this, changed);
   }
   for (QRadioButton* option : orientationOptions_) {
@@ -783,12 +783,12 @@ void MainWindow::followSettingsInPreview() {
 JobSettings MainWindow::entries() const {
   // The options and the check box are in settings_ already, set as they are clicked.
   JobSettings entries = settings_;
-  entries.startingnumber = startingNumber_->text().toStdString();
-  entries.platecount = numberofPlates_->text().toStdString();
-  entries.textheight = txtheight_->text().toStdString();
+  entries.starting_number = startingNumber_->text().toStdString();
+  entries.plate_count = plateCount_->text().toStdString();
+  entries.text_height = textHeight_->text().toStdString();
   entries.depth = SelectedText(depth_).toStdString();
-  entries.zsafe = SelectedText(zsafe_).toStdString();
-  entries.feedrate = SelectedText(feedrate_).toStdString();
+  entries.safe_z = SelectedText(safeZ_).toStdString();
+  entries.feed_rate = SelectedText(feedRate_).toStdString();
   return entries;
 }
 

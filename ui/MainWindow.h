@@ -89,8 +89,8 @@ class MainWindow : public QMainWindow {
 
   // The entry handlers, run on every change of their text, typed or set here.
   void onStartingNumberChanged(const QString& text);
-  void onNumberofPlatesChanged(const QString& text);
-  void onTxtheightChanged(const QString& text);
+  void onPlateCountChanged(const QString& text);
+  void onTextHeightChanged(const QString& text);
   void showValidity(QLineEdit* field, bool valid);
   // The readiness step: START's caption, enabled state and colour.
   void updateStart();
@@ -119,8 +119,8 @@ class MainWindow : public QMainWindow {
   // The operator's words for a job START refuses.
   [[nodiscard]] QString refusal(JobProblem problem) const;
   // Why START cannot write to the job's file, checked before anything changes.
-  [[nodiscard]] std::optional<QString> refusal(const JobSettings& job) const;
-  // Writes the job to settings_'s completefilelocation in one step; false with the reason.
+  [[nodiscard]] std::optional<QString> targetRefusal() const;
+  // Writes the job to programPath_ in one step; false with the reason.
   [[nodiscard]] bool writeProgramFile(const PreparedJob& job, QString* problem);
   void report(const QString& text);
 
@@ -135,9 +135,9 @@ class MainWindow : public QMainWindow {
   void openReadMe();
 
   JobSettings settings_;
-  bool startvalid_ = true;
-  bool countvalid_ = true;
-  bool heightvalid_ = true;
+  bool startingNumberValid_ = true;
+  bool plateCountValid_ = true;
+  bool textHeightValid_ = true;
   QColor normalField_;
   QColor buttonFace_;
   OutputLocation location_;
@@ -146,6 +146,7 @@ class MainWindow : public QMainWindow {
   QPointer<PreviewWindow> preview_;
   QPointer<JobLogWindow> jobLog_;
   std::filesystem::path jobLogPath_;
+  QString programPath_;  // where the job START took is written: the dialog's path at that press
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;
@@ -153,15 +154,15 @@ class MainWindow : public QMainWindow {
   QLabel* directory_ = nullptr;
   QLabel* saveTo_ = nullptr;
   QLineEdit* startingNumber_ = nullptr;
-  QLineEdit* numberofPlates_ = nullptr;
-  QLineEdit* txtheight_ = nullptr;
+  QLineEdit* plateCount_ = nullptr;
+  QLineEdit* textHeight_ = nullptr;
   QListWidget* depth_ = nullptr;
-  QListWidget* zsafe_ = nullptr;
-  QListWidget* feedrate_ = nullptr;
+  QListWidget* safeZ_ = nullptr;
+  QListWidget* feedRate_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* reset_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
+  QGroupBox* orientationFrame_ = nullptr;
+  QGroupBox* zDirectionFrame_ = nullptr;
   std::array<QRadioButton*, 8> orientationOptions_{};
   std::array<QRadioButton*, 2> zOptions_{};  // z+, z -
   QLabel* xypicture_ = nullptr;

@@ -28,7 +28,7 @@ QString NotReadyMessage(NotReady reason) {
       return tr("Type a Text Height, such as .124.");
     case NotReady::DepthMissing:
       return tr("Select an Engraving Depth.");
-    case NotReady::FeedrateMissing:
+    case NotReady::FeedRateMissing:
       return tr("Select a Feedrate.");
     case NotReady::SafeZMissing:
       return tr("Select a Safe Z Travel Distance.");

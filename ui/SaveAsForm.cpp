@@ -131,13 +131,13 @@ void SaveAsForm::load(const QString& lastFileName) {
   const QString home = QDir::cleanPath(QDir::homePath());
   // Made again after it was closed from its title bar, the dialog opens the folder
   // chosen before: START writes there, and Directory keeps showing it.
-  const QString chosen = location_.dirlocation;
+  const QString chosen = location_.folder;
   fileName_->setText(lastFileName);
   if (!chosen.isEmpty() && chosen != home && openFolder(chosen, nullptr)) {
     selectDriveQuietly(DriveIndexOf(chosen));
     return;
   }
-  location_.dirlocation = home;
+  location_.folder = home;
 
   QString reason;
   if (openFolder(home, &reason)) {
@@ -165,8 +165,8 @@ void SaveAsForm::onDriveChanged(int index) {
     return;
   }
   driveIndex_ = index;
-  location_.dirlocation = dir_->path();
-  emit directoryShown(location_.dirlocation);
+  location_.folder = dir_->path();
+  emit directoryShown(location_.folder);
 }
 
 void SaveAsForm::onFolderActivated(QListWidgetItem* entry) {
@@ -192,9 +192,9 @@ bool SaveAsForm::openFolder(const QString& folder, QString* reason) {
 
 void SaveAsForm::useOpenedFolder() {
   const QString folder = dir_->path();
-  location_.completefilelocation =
+  location_.file_path =
       FromStd(ComposeOutputPath(folder.toStdString(), fileName_->text().toStdString()));
-  location_.dirlocation = folder;
+  location_.folder = folder;
   emit directoryShown(folder);
 }
 
@@ -207,7 +207,7 @@ void SaveAsForm::onFileNameChanged(const QString& text) {
     fileName_->setText(clean);  // runs this handler again, nested, with the clean text
     fileName_->setCursorPosition(static_cast<int>(before.size()));
   }
-  location_.completefilelocation =
+  location_.file_path =
       FromStd(ComposeOutputPath(dir_->path().toStdString(), fileName_->text().toStdString()));
   emit fileNameShown(fileName_->text());
 }

@@ -23,8 +23,8 @@ namespace serial_engraver {
 
 // What START reads: the chosen folder and the full path of the output file.
 struct OutputLocation {
-  QString dirlocation;  // as the directory list reports it: "/" or a folder without trailing "/"
-  QString completefilelocation;  // the folder, "/", the file name (two separators in the root)
+  QString folder;  // as the directory list reports it: "/" or a folder without trailing "/"
+  QString file_path;  // the folder, "/", the file name (two separators in the root)
 };
 
 // One entry of the drive selector: the text shown and the folder it opens.

@@ -27,12 +27,12 @@ CommandRequest Parsed(const std::vector<std::string_view>& args) {
 TEST(ParseCommandLine, LeavesTheWindowsDefaultsForWhatIsNotGiven) {
   const CommandRequest request = Parsed({});
   const JobSettings defaults;
-  EXPECT_EQ(request.settings.startingnumber, "7");
-  EXPECT_EQ(request.settings.platecount, "2");
-  EXPECT_EQ(request.settings.textheight, defaults.textheight);
+  EXPECT_EQ(request.settings.starting_number, "7");
+  EXPECT_EQ(request.settings.plate_count, "2");
+  EXPECT_EQ(request.settings.text_height, defaults.text_height);
   EXPECT_EQ(request.settings.depth, defaults.depth);
-  EXPECT_EQ(request.settings.zsafe, defaults.zsafe);
-  EXPECT_EQ(request.settings.feedrate, defaults.feedrate);
+  EXPECT_EQ(request.settings.safe_z, defaults.safe_z);
+  EXPECT_EQ(request.settings.feed_rate, defaults.feed_rate);
   EXPECT_EQ(request.settings.orientation, 2);
   EXPECT_EQ(request.settings.zdirection, ZDirection::Plus);
   EXPECT_EQ(request.settings.arcs, ArcSense::Standard);
@@ -59,19 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StoredCase{"HeightAsTyped",
                    {"--height", ".25"},
-                   [](const auto& r) { return r.settings.textheight == ".25"; }},
+                   [](const auto& r) { return r.settings.text_height == ".25"; }},
         StoredCase{"HeightWithTrailingStopsKeptAsTyped",
                    {"--height", "1.2.."},
-                   [](const auto& r) { return r.settings.textheight == "1.2.."; }},
+                   [](const auto& r) { return r.settings.text_height == "1.2.."; }},
         StoredCase{"DepthWithEquals",
                    {"--depth=.010"},
                    [](const auto& r) { return r.settings.depth == ".010"; }},
         StoredCase{"Zsafe",
                    {"--zsafe", "1.000"},
-                   [](const auto& r) { return r.settings.zsafe == "1.000"; }},
+                   [](const auto& r) { return r.settings.safe_z == "1.000"; }},
         StoredCase{"FeedHalf",
                    {"--feed", ".5"},
-                   [](const auto& r) { return r.settings.feedrate == ".5"; }},
+                   [](const auto& r) { return r.settings.feed_rate == ".5"; }},
         StoredCase{"OrientationSeven",
                    {"--orientation", "7"},
                    [](const auto& r) { return r.settings.orientation == 7; }},

@@ -84,7 +84,7 @@ TEST(RefusalWords, EveryReasonStartIsNotReadyHasItsOwnWords) {
   for (const NotReady reason :
        {NotReady::StartingNumberInvalid, NotReady::StartingNumberMissing, NotReady::CountInvalid,
         NotReady::CountMissing, NotReady::HeightInvalid, NotReady::HeightMissing,
-        NotReady::DepthMissing, NotReady::FeedrateMissing, NotReady::SafeZMissing,
+        NotReady::DepthMissing, NotReady::FeedRateMissing, NotReady::SafeZMissing,
         NotReady::FileNameMissing}) {
     words.insert(NotReadyWords(reason));
   }

@@ -263,7 +263,7 @@ struct GrblJob {
   const char* count;
   const char* height;
   const char* depth;
-  const char* zsafe;
+  const char* safe_z;
   const char* feed;
   int orientation;
 };
@@ -273,10 +273,10 @@ class GrblRules : public testing::TestWithParam<GrblJob> {};
 TEST_P(GrblRules, HoldOnEveryLineOfTheWholeFile) {
   const GrblJob& job = GetParam();
   JobSettings entries = testing_support::DefaultJob(job.start, job.count);
-  entries.textheight = job.height;
+  entries.text_height = job.height;
   entries.depth = job.depth;
-  entries.zsafe = job.zsafe;
-  entries.feedrate = job.feed;
+  entries.safe_z = job.safe_z;
+  entries.feed_rate = job.feed;
   entries.controller = ControllerProfile::Grbl;
   ApplyOrientation(entries, job.orientation);
   RuleChecker checker;

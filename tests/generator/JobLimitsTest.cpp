@@ -23,9 +23,9 @@ class JobLimits : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(JobLimits, RefusesWhatTheFileCannotHold) {
   JobSettings settings;
-  settings.startingnumber = GetParam().start;
-  settings.platecount = GetParam().count;
-  settings.textheight = GetParam().height;
+  settings.starting_number = GetParam().start;
+  settings.plate_count = GetParam().count;
+  settings.text_height = GetParam().height;
   const PrepareResult prepared = PrepareJob(settings);
   const JobProblem* problem = ProblemOf(prepared);
   EXPECT_EQ(problem ? std::optional(*problem) : std::nullopt, GetParam().problem);

@@ -19,8 +19,8 @@ PreparedJob Prepared(const JobSettings& entries) {
 
 JobSettings Entries(const char* height) {
   JobSettings entries;
-  entries.startingnumber = "1234";
-  entries.textheight = height;
+  entries.starting_number = "1234";
+  entries.text_height = height;
   return entries;
 }
 
@@ -41,13 +41,13 @@ TEST_P(DerivedFromHeight, GivesTheDimensionTextsAndTheHeightActuallyUsed) {
   EXPECT_EQ(job.quarter.text, c.quarter);
   EXPECT_EQ(job.half.text, c.half);
   EXPECT_EQ(job.full.text, c.full);
-  EXPECT_EQ(job.usedheight, c.shown);
+  EXPECT_EQ(job.used_height, c.shown);
   EXPECT_DOUBLE_EQ(job.full.value, 4 * job.quarter.value);
   EXPECT_DOUBLE_EQ(job.half.value, 2 * job.quarter.value);
 
   // START on the rewritten text derives the same dimensions again.
   const PreparedJob again = Prepared(Entries(c.shown));
-  EXPECT_EQ(again.usedheight, c.shown);
+  EXPECT_EQ(again.used_height, c.shown);
   EXPECT_EQ(again.quarter.text, job.quarter.text);
 }
 
@@ -75,14 +75,14 @@ TEST(ApplyMinimumHeight, ReplacesOnlyHeightsBelowPointZeroFour) {
 }
 
 TEST(PrepareJob, KeepsTheTextHeightAsTypedUnlessRaised) {
-  EXPECT_EQ(Prepared(Entries(".1240")).textheight, ".1240");
-  EXPECT_EQ(Prepared(Entries(".03")).textheight, ".040");
+  EXPECT_EQ(Prepared(Entries(".1240")).text_height, ".1240");
+  EXPECT_EQ(Prepared(Entries(".03")).text_height, ".040");
 }
 
 struct PlungeCase {
   const char* name;
   const char* depth;
-  const char* zsafe;
+  const char* safe_z;
   const char* plunge;
 };
 
@@ -91,10 +91,10 @@ class PlungeDistance : public testing::TestWithParam<PlungeCase> {};
 TEST_P(PlungeDistance, IsDepthPlusSafeDistance) {
   JobSettings entries = Entries(".124");
   entries.depth = GetParam().depth;
-  entries.zsafe = GetParam().zsafe;
+  entries.safe_z = GetParam().safe_z;
   const PreparedJob job = Prepared(entries);
   EXPECT_EQ(job.plunge.text, GetParam().plunge);
-  EXPECT_EQ(job.zsafe, GetParam().zsafe);  // printed as the list item reads
+  EXPECT_EQ(job.safe_z, GetParam().safe_z);  // printed as the list item reads
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlungeDistance,
@@ -113,31 +113,31 @@ TEST(PrepareJob, LeadOfEachDigitCountIsTwoQuarterHeightsPerDigitAfterTheFirst) {
 
 TEST(PrepareJob, TakesTheOptionsAndTheNumbersAsTyped) {
   JobSettings entries = Entries(".124");
-  entries.startingnumber = "0099";
-  entries.platecount = "003";
+  entries.starting_number = "0099";
+  entries.plate_count = "003";
   entries.controller = ControllerProfile::Grbl;
   ApplyOrientation(entries, 7);
   ApplyZDirection(entries, ZDirection::Minus);
   ApplyArcCodes(entries, true);
   const JobSettings before = entries;
   const PreparedJob job = Prepared(entries);
-  EXPECT_EQ(job.firstnumber, 99U);
-  EXPECT_EQ(job.platecount, 3);
+  EXPECT_EQ(job.first_number, 99U);
+  EXPECT_EQ(job.plate_count, 3);
   EXPECT_EQ(job.PlateNumber(3), 101U);
   EXPECT_EQ(job.orientation.number, 7);
   EXPECT_EQ(job.zdirection, ZDirection::Minus);
   EXPECT_EQ(job.arcs, ArcSense::Swapped);
   EXPECT_EQ(job.controller, ControllerProfile::Grbl);
-  EXPECT_EQ(entries.textheight, before.textheight);  // the entries are never changed
+  EXPECT_EQ(entries.text_height, before.text_height);  // the entries are never changed
 }
 
 TEST(PrepareJob, RefusesEntriesTheFrontEndShouldHaveChecked) {
   JobSettings entries = Entries(".124");
-  entries.startingnumber = "12a";
+  entries.starting_number = "12a";
   EXPECT_THROW((void)PrepareJob(entries), std::invalid_argument);
-  entries.startingnumber = "";
+  entries.starting_number = "";
   EXPECT_THROW((void)PrepareJob(entries), std::invalid_argument);
-  entries.startingnumber = "1";
+  entries.starting_number = "1";
   entries.orientation = 9;
   EXPECT_THROW((void)PrepareJob(entries), std::out_of_range);
 }

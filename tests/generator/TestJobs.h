@@ -18,8 +18,8 @@ namespace serial_engraver::testing_support {
 // A job with the window's load defaults and the given number and count.
 inline JobSettings DefaultJob(std::string start, std::string count) {
   JobSettings settings;
-  settings.startingnumber = std::move(start);
-  settings.platecount = std::move(count);
+  settings.starting_number = std::move(start);
+  settings.plate_count = std::move(count);
   return settings;
 }
 

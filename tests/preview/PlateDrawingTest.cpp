@@ -76,8 +76,8 @@ TEST(OrientationFrames, TheMirroredOnesAreOneFourSixAndSeven) {
 JobSettings Entries(int orientation, bool swapped, const std::string& start = "1234",
                     const std::string& count = "1") {
   JobSettings entries;
-  entries.startingnumber = start;
-  entries.platecount = count;
+  entries.starting_number = start;
+  entries.plate_count = count;
   ApplyOrientation(entries, orientation);
   ApplyZDirection(entries, ZDirection::Plus);
   ApplyArcCodes(entries, swapped);
@@ -359,10 +359,10 @@ TEST_P(EveryOrientation, SwappingTheArcCodesChangesTheArcsAndNothingElse) {
 
 TEST(PlatePreview, DrawsTheChosenPlateOfTheJobExactlyAsTheWholeProgramCutsIt) {
   JobSettings entries = Entries(6, false, "0998", "5");
-  entries.textheight = ".25";
+  entries.text_height = ".25";
   entries.depth = ".005";
-  entries.zsafe = ".100";
-  entries.feedrate = "7";
+  entries.safe_z = ".100";
+  entries.feed_rate = "7";
   const PreviewOutcome outcome = PreviewPlate(entries, 3);
   ASSERT_TRUE(outcome.preview) << outcome.reason;
   EXPECT_EQ(outcome.plate_count, 5);
@@ -401,11 +401,11 @@ TEST(PlatePreview, BringsThePlateIntoTheJob) {
 
 TEST(PlatePreview, AppliesTheMinimumHeightAsStartDoes) {
   JobSettings entries = Entries(2, false);
-  entries.textheight = ".01";
+  entries.text_height = ".01";
   const PreviewOutcome outcome = PreviewPlate(entries, 1);
   ASSERT_TRUE(outcome.preview) << outcome.reason;
   EXPECT_EQ(outcome.preview->digit_height, "0.04");
-  EXPECT_EQ(entries.textheight, ".01");
+  EXPECT_EQ(entries.text_height, ".01");
   EXPECT_NEAR(outcome.preview->drawing.engraved.Width(), 0.04,
               kTolerance);  // orientation 2: up is +X
 }
@@ -435,7 +435,7 @@ class NoDrawingFor : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(NoDrawingFor, TheseEntriesGiveTheReason) {
   JobSettings entries = Entries(2, false, GetParam().start, GetParam().count);
-  entries.textheight = GetParam().height;
+  entries.text_height = GetParam().height;
   entries.depth = GetParam().depth;
   const PreviewOutcome outcome = PreviewPlate(entries, 1);
   EXPECT_FALSE(outcome.preview.has_value());

@@ -21,8 +21,8 @@ namespace {
 
 PlatePreview Preview(int orientation, bool swapped = false) {
   JobSettings entries;
-  entries.startingnumber = "1234";
-  entries.platecount = "10";
+  entries.starting_number = "1234";
+  entries.plate_count = "10";
   ApplyOrientation(entries, orientation);
   ApplyArcCodes(entries, swapped);
   PreviewOutcome outcome = PreviewPlate(entries, 1);

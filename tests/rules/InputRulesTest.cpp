@@ -83,45 +83,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Readiness,
     testing::Values(
         ReadyCase{"AllPresent", Ready(), std::nullopt},
-        ReadyCase{"NoStartingNumber", With([](auto& in) { in.startingnumber = ""; }),
+        ReadyCase{"NoStartingNumber", With([](auto& in) { in.starting_number = ""; }),
                   NotReady::StartingNumberMissing},
-        ReadyCase{"InvalidStartingNumber", With([](auto& in) { in.startvalid = false; }),
+        ReadyCase{"InvalidStartingNumber", With([](auto& in) { in.starting_number_valid = false; }),
                   NotReady::StartingNumberInvalid},
-        ReadyCase{"NoCount", With([](auto& in) { in.numberofplates = ""; }),
+        ReadyCase{"NoCount", With([](auto& in) { in.plate_count = ""; }),
                   NotReady::CountMissing},
-        ReadyCase{"InvalidCount", With([](auto& in) { in.countvalid = false; }),
+        ReadyCase{"InvalidCount", With([](auto& in) { in.plate_count_valid = false; }),
                   NotReady::CountInvalid},
-        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.numberofplates = "0"; }),
+        ReadyCase{"ZeroPlatesIsReady", With([](auto& in) { in.plate_count = "0"; }),
                   std::nullopt},
-        ReadyCase{"InvalidHeight", With([](auto& in) { in.heightvalid = false; }),
+        ReadyCase{"InvalidHeight", With([](auto& in) { in.text_height_valid = false; }),
                   NotReady::HeightInvalid},
-        ReadyCase{"NoHeight", With([](auto& in) { in.textheight = ""; }), NotReady::HeightMissing},
-        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.textheight = "."; }),
+        ReadyCase{"NoHeight", With([](auto& in) { in.text_height = ""; }), NotReady::HeightMissing},
+        ReadyCase{"HeightOnlyAPoint", With([](auto& in) { in.text_height = "."; }),
                   NotReady::HeightMissing},
-        ReadyCase{"HeightThreePoints", With([](auto& in) { in.textheight = "..."; }), std::nullopt},
+        ReadyCase{"HeightThreePoints", With([](auto& in) { in.text_height = "..."; }), std::nullopt},
         ReadyCase{"NoDepth", With([](auto& in) { in.depth = ""; }), NotReady::DepthMissing},
-        ReadyCase{"NoFeedrate", With([](auto& in) { in.feedrate = ""; }),
-                  NotReady::FeedrateMissing},
-        ReadyCase{"NoSafeZ", With([](auto& in) { in.zsafe = ""; }), NotReady::SafeZMissing},
+        ReadyCase{"NoFeedrate", With([](auto& in) { in.feed_rate = ""; }),
+                  NotReady::FeedRateMissing},
+        ReadyCase{"NoSafeZ", With([](auto& in) { in.safe_z = ""; }), NotReady::SafeZMissing},
         ReadyCase{"NoFileName", With([](auto& in) { in.filename = ""; }),
                   NotReady::FileNameMissing},
         // Several at once: the first in the window's order, an invalid text before an empty one.
         ReadyCase{"InvalidStartBeforeAnEmptyOne", With([](auto& in) {
-                    in.startvalid = false;
-                    in.startingnumber = "";
+                    in.starting_number_valid = false;
+                    in.starting_number = "";
                   }),
                   NotReady::StartingNumberInvalid},
         ReadyCase{"CountBeforeDepthAndFileName", With([](auto& in) {
-                    in.numberofplates = "";
+                    in.plate_count = "";
                     in.depth = "";
                     in.filename = "";
                   }),
                   NotReady::CountMissing},
         ReadyCase{"FeedrateBeforeFileName", With([](auto& in) {
-                    in.feedrate = "";
+                    in.feed_rate = "";
                     in.filename = "";
                   }),
-                  NotReady::FeedrateMissing}),
+                  NotReady::FeedRateMissing}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -93,8 +93,8 @@ void PrintTo(const GeneratedCase& c, std::ostream* out) { *out << CaseName(c); }
 
 Toolpath Generate(const GeneratedCase& c, const Job& job) {
   JobSettings settings;
-  settings.startingnumber = job.first;
-  settings.platecount = job.count;
+  settings.starting_number = job.first;
+  settings.plate_count = job.count;
   ApplyOrientation(settings, c.orientation);
   ApplyZDirection(settings, c.z);
   ApplyArcCodes(settings, c.swapped);

@@ -213,10 +213,10 @@ void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c);
 
 std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   JobSettings entries;
-  entries.startingnumber = "1234567889";  // every digit, and a carry into the next plate
-  entries.platecount = "2";
+  entries.starting_number = "1234567889";  // every digit, and a carry into the next plate
+  entries.plate_count = "2";
   entries.depth = ".005";
-  entries.zsafe = ".100";
+  entries.safe_z = ".100";
   ApplyOrientation(entries, c.orientation);
   ApplyZDirection(entries, c.z);
   entries.controller = profile;
@@ -287,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Interpreter, testing::ValuesIn(AllCases()),
 // above means something.
 TEST(InterpreterItself, RefusesTheStandardFilesSubProgramCalls) {
   JobSettings entries;
-  entries.startingnumber = "1";
-  entries.platecount = "1";
+  entries.starting_number = "1";
+  entries.plate_count = "1";
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
   const InterpreterRun run = RunInterpreter(out.str());

@@ -58,7 +58,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
   }
   static QByteArray expectedProgram(ControllerProfile profile) {
     JobSettings job;
-    job.startingnumber = "1234";
+    job.starting_number = "1234";
     job.controller = profile;
     std::ostringstream out;
     WriteProgram(out, std::get<PreparedJob>(PrepareJob(job)));

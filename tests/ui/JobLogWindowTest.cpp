@@ -42,7 +42,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
  private:
   QPushButton* start() const { return child<QPushButton>("Command1"); }
   QPushButton* reset() const { return child<QPushButton>("Command2"); }
-  QString output() const { return window_->outputLocation().completefilelocation; }
+  QString output() const { return window_->outputLocation().file_path; }
 
   // Types a starting number and presses START with the count at 10.
   void startJob(const QString& first) {

@@ -220,8 +220,8 @@ void MainWindowTest::startsReadyForEditing() {
   QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
   for (auto [name, selected, items] :
        {std::tuple{"Depth", ".002", std::vector(kDepthItems.begin(), kDepthItems.end())},
-        std::tuple{"Zsafe", ".050", std::vector(kZsafeItems.begin(), kZsafeItems.end())},
-        std::tuple{"Feedrate", "10", std::vector(kFeedrateItems.begin(), kFeedrateItems.end())}}) {
+        std::tuple{"Zsafe", ".050", std::vector(kSafeZItems.begin(), kSafeZItems.end())},
+        std::tuple{"Feedrate", "10", std::vector(kFeedRateItems.begin(), kFeedRateItems.end())}}) {
     auto* list = child<QListWidget>(name);
     QStringList shown;
     for (int i = 0; i < list->count(); ++i) {
@@ -246,8 +246,8 @@ void MainWindowTest::startsReadyForEditing() {
   QCOMPARE(child<QLabel>("SaveTo")->text(), QStringLiteral("Engraving_M2.GC"));
   QCOMPARE(child<QLabel>("Directory")->text(), home_->path());
   QCOMPARE(child<QLabel>("Directory")->toolTip(), home_->path());
-  QCOMPARE(window_->outputLocation().dirlocation, home_->path());
-  QCOMPARE(window_->outputLocation().completefilelocation, defaultOutput());
+  QCOMPARE(window_->outputLocation().folder, home_->path());
+  QCOMPARE(window_->outputLocation().file_path, defaultOutput());
   QVERIFY2(!form()->isVisible(), "the output location dialog starts hidden");
 
   QCOMPARE(startLook(), kNotReady);
@@ -630,8 +630,8 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
   QTest::addColumn<QString>("count");
   QTest::addColumn<QString>("height");
   QTest::addColumn<QString>("depth");
-  QTest::addColumn<QString>("zsafe");
-  QTest::addColumn<QString>("feedrate");
+  QTest::addColumn<QString>("safe_z");
+  QTest::addColumn<QString>("feed_rate");
   QTest::addColumn<int>("orientation");
   QTest::addColumn<bool>("zMinus");
   QTest::addColumn<bool>("arcsSwapped");
@@ -679,8 +679,8 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites() {
   QFETCH(QString, count);
   QFETCH(QString, height);
   QFETCH(QString, depth);
-  QFETCH(QString, zsafe);
-  QFETCH(QString, feedrate);
+  QFETCH(QString, safe_z);
+  QFETCH(QString, feed_rate);
   QFETCH(int, orientation);
   QFETCH(bool, zMinus);
   QFETCH(bool, arcsSwapped);
@@ -691,8 +691,8 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites() {
   typeInto(numberofPlates(), count);
   txtheight()->setText(height);
   selectInList(child<QListWidget>("Depth"), depth);
-  selectInList(child<QListWidget>("Zsafe"), zsafe);
-  selectInList(child<QListWidget>("Feedrate"), feedrate);
+  selectInList(child<QListWidget>("Zsafe"), safe_z);
+  selectInList(child<QListWidget>("Feedrate"), feed_rate);
   clickOption(orientation);
   clickOption(zMinus ? 10 : 9);
   if (arcsSwapped) {
@@ -704,12 +704,12 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites() {
   QCOMPARE(TakeProblems(), QStringList());
 
   JobSettings job;
-  job.startingnumber = startingNumber.toStdString();
-  job.platecount = count.toStdString();
-  job.textheight = height.toStdString();
+  job.starting_number = startingNumber.toStdString();
+  job.plate_count = count.toStdString();
+  job.text_height = height.toStdString();
   job.depth = depth.toStdString();
-  job.zsafe = zsafe.toStdString();
-  job.feedrate = feedrate.toStdString();
+  job.safe_z = safe_z.toStdString();
+  job.feed_rate = feed_rate.toStdString();
   ApplyOrientation(job, orientation);
   ApplyZDirection(job, zMinus ? ZDirection::Minus : ZDirection::Plus);
   ApplyArcCodes(job, arcsSwapped);
@@ -733,8 +733,8 @@ void MainWindowTest::wholeCycle() {
   QCOMPARE(TakeProblems(), QStringList());
 
   JobSettings job;
-  job.startingnumber = "98";
-  job.platecount = "3";
+  job.starting_number = "98";
+  job.plate_count = "3";
   ApplyOrientation(job, 6);
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 
@@ -774,9 +774,9 @@ void MainWindowTest::wholeCycle() {
   QCOMPARE(startLook(), kReady);
   QTest::mouseClick(start(), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
-  job.startingnumber = "101";
-  job.platecount = "10";
-  job.textheight = "0.124";
+  job.starting_number = "101";
+  job.plate_count = "10";
+  job.text_height = "0.124";
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 
@@ -794,7 +794,7 @@ void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
   typeInto(startingNumber(), QStringLiteral("11"));  // after 1 to 10: no number engraved twice
   QTest::mouseClick(start(), Qt::LeftButton);
   JobSettings job;
-  job.startingnumber = "11";
+  job.starting_number = "11";
   ApplyArcCodes(job, true);
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
@@ -923,7 +923,7 @@ QString MainWindowTest::chooseNewFolder(const QString& name) {
       QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, centre);
     }
   }
-  return window_->outputLocation().dirlocation == folder ? folder : QString();
+  return window_->outputLocation().folder == folder ? folder : QString();
 }
 
 void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
@@ -1118,8 +1118,8 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
   QTest::mouseClick(start(), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
   JobSettings job;
-  job.startingnumber = "1";
-  job.textheight = "0.124";
+  job.starting_number = "1";
+  job.text_height = "0.124";
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 

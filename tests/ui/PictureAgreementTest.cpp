@@ -222,8 +222,8 @@ void PictureAgreementTest::svgAndPaintingAgree() {
   QFETCH(int, orientation);
   QFETCH(QSize, size);
   JobSettings entries;
-  entries.startingnumber = "1234567890";
-  entries.platecount = "3";
+  entries.starting_number = "1234567890";
+  entries.plate_count = "3";
   ApplyOrientation(entries, orientation);
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 2);
   QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason)));

@@ -126,7 +126,7 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   }
   static JobSettings defaults(const std::string& start) {
     JobSettings entries;
-    entries.startingnumber = start;
+    entries.starting_number = start;
     return entries;
   }
   void verifyShows(const preview::PreviewOutcome& wanted) {
@@ -194,8 +194,8 @@ void PreviewWindowTest::showsTheFirstPlateOfTheTypedNumber() {
 
 void PreviewWindowTest::followsEveryChangeOfTheSettings_data() {
   QTest::addColumn<QString>("change");
-  for (const char* change : {"count", "height", "height below the minimum", "depth", "zsafe",
-                             "feedrate", "orientation", "z direction", "arc codes"}) {
+  for (const char* change : {"count", "height", "height below the minimum", "depth", "safe_z",
+                             "feed_rate", "orientation", "z direction", "arc codes"}) {
     QTest::newRow(change) << QString::fromLatin1(change);
   }
 }
@@ -210,23 +210,23 @@ void PreviewWindowTest::followsEveryChangeOfTheSettings() {
 
   if (change == QLatin1String("count")) {
     setCount(QStringLiteral("3"));
-    entries.platecount = "3";
+    entries.plate_count = "3";
   } else if (change == QLatin1String("height")) {
     txtheight()->selectAll();
     QTest::keyClicks(txtheight(), QStringLiteral(".5"));
-    entries.textheight = ".5";
+    entries.text_height = ".5";
   } else if (change == QLatin1String("height below the minimum")) {
     txtheight()->setText(QStringLiteral(".01"));
-    entries.textheight = ".01";
+    entries.text_height = ".01";
   } else if (change == QLatin1String("depth")) {
     selectInList(child<QListWidget>("Depth"), QStringLiteral(".015"));
     entries.depth = ".015";
-  } else if (change == QLatin1String("zsafe")) {
+  } else if (change == QLatin1String("safe_z")) {
     selectInList(child<QListWidget>("Zsafe"), QStringLiteral(".500"));
-    entries.zsafe = ".500";
-  } else if (change == QLatin1String("feedrate")) {
+    entries.safe_z = ".500";
+  } else if (change == QLatin1String("feed_rate")) {
     selectInList(child<QListWidget>("Feedrate"), QStringLiteral("25"));
-    entries.feedrate = "25";
+    entries.feed_rate = "25";
   } else if (change == QLatin1String("orientation")) {
     clickOption(7);
     ApplyOrientation(entries, 7);
@@ -240,8 +240,8 @@ void PreviewWindowTest::followsEveryChangeOfTheSettings() {
   verifyShows(expected(entries));
   QVERIFY2(preview()->updateCount() > before, "the preview was worked out again");
   const auto describe = [](const JobSettings& e) {
-    return FromStd(e.platecount + " " + e.textheight + " " + e.depth + " " + e.zsafe + " " +
-                   e.feedrate + " orientation " + std::to_string(e.orientation) +
+    return FromStd(e.plate_count + " " + e.text_height + " " + e.depth + " " + e.safe_z + " " +
+                   e.feed_rate + " orientation " + std::to_string(e.orientation) +
                    (e.zdirection == ZDirection::Plus ? " z plus" : " z minus") +
                    (e.arcs == ArcSense::Standard ? " arcs as is" : " arcs swapped"));
   };
@@ -305,7 +305,7 @@ void PreviewWindowTest::followsTheCheckBoxWhileTheResetButtonIsShown() {
   QCOMPARE(TakeProblems(), QStringList());
   QVERIFY(child<QPushButton>("Command2")->isVisible());
   JobSettings entries = defaults("98");
-  entries.textheight = "0.124";  // as START rewrote the box
+  entries.text_height = "0.124";  // as START rewrote the box
   verifyShows(expected(entries));
 
   QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton, {}, QPoint(60, 10));
@@ -319,7 +319,7 @@ void PreviewWindowTest::followsTheCheckBoxWhileTheResetButtonIsShown() {
   settle();
   QVERIFY(reasonShown().contains(QStringLiteral("Type a Starting Number")));
   QTest::keyClicks(startingNumber(), QStringLiteral("108"));
-  entries.startingnumber = "108";
+  entries.starting_number = "108";
   verifyShows(expected(entries));
 }
 
@@ -335,7 +335,7 @@ void PreviewWindowTest::plateSelectorPicksThePlateWithinTheCount() {
       inPreview<QLabel>("PlateInfo")->text().startsWith(QStringLiteral("Plate 3 of 10: 1236;")));
 
   setCount(QStringLiteral("2"));
-  entries.platecount = "2";
+  entries.plate_count = "2";
   verifyShows(expected(entries, 2));
   QCOMPARE(plate->maximum(), 2);
   QCOMPARE(plate->value(), 2);
@@ -404,9 +404,9 @@ void PreviewWindowTest::leavesTheProgramFileAndTheFieldsAlone() {
   QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
   JobSettings job;
-  job.startingnumber = "0042";
-  job.platecount = "3";
-  job.textheight = ".03";
+  job.starting_number = "0042";
+  job.plate_count = "3";
+  job.text_height = ".03";
   ApplyOrientation(job, 4);
   std::ostringstream program;
   WriteProgram(program, std::get<PreparedJob>(PrepareJob(job)));

@@ -126,8 +126,8 @@ preview::PlatePreview PlateOf(const JobSettings& entries) {
 
 JobSettings Entries(const std::string& start, const std::string& count, int orientation) {
   JobSettings entries;
-  entries.startingnumber = start;
-  entries.platecount = count;
+  entries.starting_number = start;
+  entries.plate_count = count;
   ApplyOrientation(entries, orientation);
   return entries;
 }

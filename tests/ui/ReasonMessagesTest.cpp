@@ -26,7 +26,7 @@ class ReasonMessagesTest : public QObject {
   static constexpr NotReady kAllNotReady[] = {
       NotReady::StartingNumberInvalid, NotReady::StartingNumberMissing, NotReady::CountInvalid,
       NotReady::CountMissing,          NotReady::HeightInvalid,         NotReady::HeightMissing,
-      NotReady::DepthMissing,          NotReady::FeedrateMissing,       NotReady::SafeZMissing,
+      NotReady::DepthMissing,          NotReady::FeedRateMissing,       NotReady::SafeZMissing,
       NotReady::FileNameMissing};
   static constexpr JobProblem kAllProblems[] = {
       JobProblem::PlateCountTooLarge, JobProblem::PlateNumberTooLong,
@@ -51,7 +51,7 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
            "The Text Height takes digits and one decimal point only, such as .124.");
   notReady("no height", NotReady::HeightMissing, "Type a Text Height, such as .124.");
   notReady("no depth", NotReady::DepthMissing, "Select an Engraving Depth.");
-  notReady("no feed rate", NotReady::FeedrateMissing, "Select a Feedrate.");
+  notReady("no feed rate", NotReady::FeedRateMissing, "Select a Feedrate.");
   notReady("no safe Z", NotReady::SafeZMissing, "Select a Safe Z Travel Distance.");
   notReady("no file name", NotReady::FileNameMissing,
            "Type an output file name under File > Save As.");

@@ -103,8 +103,8 @@ class SaveAsFormTest : public QObject {
   // The folder, as every place that shows or uses it should describe it.
   void verifyChosenFolder(const QString& folder, const QString& name) {
     QCOMPARE(dir()->path(), folder);
-    QCOMPARE(location().dirlocation, folder);
-    QCOMPARE(location().completefilelocation,
+    QCOMPARE(location().folder, folder);
+    QCOMPARE(location().file_path,
              QString::fromStdString(ComposeOutputPath(folder.toStdString(), name.toStdString())));
     QCOMPARE(directoryCaption(), QString::fromStdString(AbbreviatePath(folder.toStdString())));
     QCOMPARE(directoryTip(), folder);
@@ -141,7 +141,7 @@ void SaveAsFormTest::startsHiddenInTheHomeFolder() {
   QCOMPARE(drive()->itemData(0).toString(), home_->path());
   QVERIFY2(drive()->itemText(0).startsWith(home_->path()), qPrintable(drive()->itemText(0)));
   verifyChosenFolder(home_->path(), QStringLiteral("Engraving_M2.GC"));
-  QCOMPARE(location().completefilelocation, home_->filePath(QStringLiteral("Engraving_M2.GC")));
+  QCOMPARE(location().file_path, home_->filePath(QStringLiteral("Engraving_M2.GC")));
   QVERIFY(TakeProblems().isEmpty());
 }
 
@@ -171,7 +171,7 @@ void SaveAsFormTest::openingASubfolderChangesOnlyTheFolder() {
   QVERIFY(QDir().mkdir(home_->filePath(QStringLiteral("jobs/week 12"))));
   openFolder(jobs);
   verifyChosenFolder(jobs, QStringLiteral("Engraving_M2.GC"));
-  QCOMPARE(location().completefilelocation,
+  QCOMPARE(location().file_path,
            jobs + QStringLiteral("/Engraving_M2.GC"));  // one separator
 
   openFolder(jobs + QStringLiteral("/week 12"));
@@ -268,7 +268,7 @@ void SaveAsFormTest::emptiedNameNamesNoFile() {
   fileName()->selectAll();
   QTest::keyClick(fileName(), Qt::Key_Delete);
   QCOMPARE(saveTo(), QString());
-  QCOMPARE(location().completefilelocation, home_->path() + QLatin1Char('/'));
+  QCOMPARE(location().file_path, home_->path() + QLatin1Char('/'));
 }
 
 void SaveAsFormTest::doneHidesAndKeepsEverything() {
@@ -294,7 +294,7 @@ void SaveAsFormTest::closedDialogComesBackWithTheLastNameAndFolder() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY2(closed.isNull(), "closing the dialog discards it");
   // Until it is made again, START would still write where the labels say.
-  QCOMPARE(location().completefilelocation, jobs + QStringLiteral("/lot7.GC"));
+  QCOMPARE(location().file_path, jobs + QStringLiteral("/lot7.GC"));
   QCOMPARE(directoryTip(), jobs);
   QCOMPARE(saveTo(), QStringLiteral("lot7.GC"));
 
@@ -329,7 +329,7 @@ void SaveAsFormTest::startWritesWhereTheDirectoryLabelSays() {
   QVERIFY(QFileInfo(jobs + QStringLiteral("/Engraving_M2.GC")).isFile());
   QVERIFY(!QFileInfo::exists(home_->filePath(QStringLiteral("Engraving_M2.GC"))));
   QCOMPARE(directoryTip(), jobs);
-  QCOMPARE(location().completefilelocation, jobs + QStringLiteral("/Engraving_M2.GC"));
+  QCOMPARE(location().file_path, jobs + QStringLiteral("/Engraving_M2.GC"));
 }
 
 void SaveAsFormTest::choosingADriveOpensItsRoot() {
@@ -341,7 +341,7 @@ void SaveAsFormTest::choosingADriveOpensItsRoot() {
 
   drive()->setCurrentIndex(root);
   verifyChosenFolder(QStringLiteral("/"), QStringLiteral("Engraving_M2.GC"));
-  QCOMPARE(location().completefilelocation, QStringLiteral("//Engraving_M2.GC"));
+  QCOMPARE(location().file_path, QStringLiteral("//Engraving_M2.GC"));
 
   drive()->setCurrentIndex(
       0);  // the home drive's root is the home folder, not the folder last used
