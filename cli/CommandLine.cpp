@@ -1,260 +1,177 @@
 #include "cli/CommandLine.h"
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
+#include <variant>
 
 #include "Version.h"
-#include "cli/AtomicFile.h"
-#include "cli/DescriptorBuffer.h"
-#include "cli/JobLogSteps.h"
+#include "cli/JobWords.h"
 #include "cli/OptionTable.h"
 #include "cli/ParseCommandLine.h"
 #include "cli/QuotedText.h"
 #include "cli/RefusalWords.h"
-#include "generator/PrepareJob.h"
-#include "generator/ProgramWriter.h"
-#include "joblog/CsvExport.h"
-#include "joblog/FileDigest.h"
-#include "preview/PlatePreview.h"
-#include "preview/SvgDrawing.h"
+#include "job/ExportLog.h"
+#include "job/JobPipeline.h"
+#include "job/StreamWrite.h"
 
 namespace serial_engraver {
 namespace {
 
 constexpr std::string_view kCommand = "serial-engraver-cli";
 
-// One thing the job writes: the program or the picture, to a file or to standard output.
-struct Product {
-  std::string path;  // "-" for standard output
-  std::string_view what;
-  std::function<void(std::ostream&)> write;
-};
-
-// Writes to standard output; false, after a message, when the stream failed.
-bool WriteToStandardOutput(const Product& product, std::ostream& out, std::ostream& err) {
-  try {
-    product.write(out);
-    out.flush();
-  } catch (const std::ios_base::failure&) {
-    // The stream's state tells, below.
+std::optional<std::filesystem::path> GivenLog(const CommandRequest& request) {
+  if (!request.log) {
+    return std::nullopt;
   }
-  if (out) {
-    return true;
-  }
-  err << kCommand << ": could not write the " << product.what << " to standard output";
-  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf());
-      buffer && buffer->error() != 0) {
-    err << ": " << std::strerror(buffer->error());
-  }
-  err << '\n';
-  return false;
+  return std::filesystem::path(*request.log);
 }
 
-// All or nothing: every file is checked and written beside its target before any
-// is put in place, so a failure leaves all of them as they were. Only a failure
-// while putting them in place can leave one changed, and the message says which;
-// `delivered`, when given, collects what reached its place, even then.
-ExitStatus Deliver(const std::vector<Product>& products, std::ostream& out, std::ostream& err,
-                   std::vector<std::string_view>* delivered = nullptr) {
-  const auto reached = [delivered](const Product& product) {
-    if (delivered != nullptr) {
-      delivered->push_back(product.what);
-    }
-  };
-  std::vector<std::pair<const Product*, std::unique_ptr<PendingFile>>> pending;
-  const Product* to_standard_output = nullptr;
-  try {
-    for (const Product& product : products) {
-      if (product.path == "-") {
-        to_standard_output = &product;
-      } else {
-        pending.emplace_back(&product, std::make_unique<PendingFile>(product.path, product.write));
-      }
-    }
-  } catch (const FileWriteError& failure) {
-    err << kCommand << ": " << failure.what() << '\n';
-    return ExitStatus::WriteFailed;
-  }
-  if (to_standard_output != nullptr) {
-    if (!WriteToStandardOutput(*to_standard_output, out, err)) {
-      return ExitStatus::WriteFailed;
-    }
-    reached(*to_standard_output);
-  }
-  std::vector<std::string> replaced;
-  for (const auto& [product, file] : pending) {
-    try {
-      file->Commit();
-      replaced.push_back(product->path);
-      reached(*product);
-    } catch (const FileWriteError& failure) {
-      // The failure's own message says when its file was replaced; name the ones before it.
-      err << kCommand << ": " << failure.what() << '\n';
-      for (const std::string& path : replaced) {
-        err << kCommand << ": " << Quoted(path) << " was replaced with the new content\n";
-      }
-      return ExitStatus::WriteFailed;
-    }
-  }
-  return ExitStatus::Written;
+job::Destination DestinationOf(const std::string& path, std::ostream& out) {
+  return path == "-" ? job::Destination::Stream(out) : job::Destination::File(path);
 }
 
-// --log-export: the whole log as CSV, to a file replaced in one step or to standard output.
-ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
-  const std::optional<std::filesystem::path> log = LogPathFor(request.log);
-  if (!log) {
-    err << kCommand
-        << ": there is no home folder, so the job log cannot be found: give --log PATH\n";
-    return ExitStatus::WriteFailed;
-  }
-  const auto records = ReadWholeLog(*log, err);
-  if (!records) {
-    return ExitStatus::WriteFailed;
-  }
-  return Deliver({{*request.log_export, "job log",
-                   [&records](std::ostream& file) { joblog::WriteCsv(file, *records); }}},
-                 out, err);
-}
-
-// Adds the written program's record to the log; false, with the reason on err, when it could not.
-bool RecordWrittenJob(const CommandRequest& request, const PreparedJob& job,
-                      const std::optional<std::filesystem::path>& log, joblog::FileDigest digest,
-                      std::ostream& err) {
-  if (!log) {
-    err << kCommand
-        << ": the program was written, but the job log was not updated: there is no home folder "
-        << "to keep it in (give --log PATH)\n";
-    return false;
-  }
-  std::string output_name = "(standard output)";
-  if (*request.output != "-") {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*request.output, error);
-    output_name = error ? *request.output : absolute.string();
-    const auto on_disk = joblog::DigestFile(*request.output);
-    if (!on_disk) {
-      err << kCommand << ": the program was written, but the job log was not updated: "
-          << LogProblemWords(on_disk.error()) << '\n';
-      return false;
-    }
-    digest = on_disk.value();
-  }
-  return RecordJob(*log, request.settings, job, digest, output_name, err);
-}
-
-// Sends the program to standard output, taking its digest on the way (standard
-// output cannot be read back); `digest` is set only when all of it went out.
-void WriteProgramDigested(std::ostream& file, const PreparedJob& job, joblog::FileDigest& digest) {
-  joblog::DigestingBuffer digesting(*file.rdbuf());
-  std::ostream stream(&digesting);
-  try {
-    WriteProgram(stream, job);
-    stream.flush();
-  } catch (const std::ios_base::failure&) {
-    stream.setstate(std::ios::badbit);
-  }
-  if (!stream) {
-    file.setstate(std::ios::badbit);  // standard output's failure, told by the caller
-    return;
-  }
-  digest = digesting.Finish();
-}
-
-// The program as a product of the job; `digest` receives the digest of a program
-// sent to standard output.
-Product ProgramProduct(const std::string& path, const PreparedJob& job,
-                       joblog::FileDigest& digest) {
-  if (path == "-") {
-    return {path, "program",
-            [&job, &digest](std::ostream& file) { WriteProgramDigested(file, job, digest); }};
-  }
-  return {path, "program", [&job](std::ostream& file) { WriteProgram(file, job); }};
-}
-
-// False, with the earlier jobs named on err, when a logged job engraved these
-// serials before and repeats are not allowed. Without a home folder there is no
-// log to check, and a warning says so.
-bool SerialsAreNew(const CommandRequest& request, const PreparedJob& job,
-                   const std::optional<std::filesystem::path>& log, std::ostream& err) {
-  if (!request.output) {
-    return true;  // a picture alone engraves nothing
-  }
-  if (!log) {
-    err << kCommand
-        << ": warning: there is no home folder, so the job log cannot be found and these serials "
-        << "were not checked against earlier jobs\n";
-    return true;
-  }
-  return CheckRepeats(*log, job, request.allow_repeat, err) != RepeatCheck::Repeated;
+std::string_view ProductName(job::Product product) {
+  return product == job::Product::Program ? "program" : "preview";
 }
 
 // --help or --version.
 ExitStatus AnswerInformation(const CommandRequest& request, std::ostream& out, std::ostream& err) {
-  if (request.help) {
-    WriteUsage(out);
-  } else {
-    out << kCommand << ' ' << kVersion << '\n';
+  const auto failure = job::WriteToStream(out, [&request](std::ostream& text) {
+    if (request.help) {
+      WriteUsage(text);
+    } else {
+      text << kCommand << ' ' << kVersion << '\n';
+    }
+  });
+  if (!failure) {
+    return ExitStatus::Written;
   }
-  const Product text{"-", request.help ? "help" : "version", [](std::ostream&) {}};
-  return WriteToStandardOutput(text, out, err) ? ExitStatus::Written : ExitStatus::WriteFailed;
+  err << kCommand << ": " << WriteFailureWords(*failure, request.help ? "help" : "version")
+      << '\n';
+  return ExitStatus::WriteFailed;
 }
 
-// A job: every refusal before anything is written, then the program and the
-// picture, then the program's record in the log.
-ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err) {
-  const PrepareResult prepared = PrepareJob(request.settings);
-  if (const JobProblem* problem = ProblemOf(prepared)) {
+// --log-export: the whole log as CSV, to a file replaced in one step or to standard output.
+ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+  const job::ExportOutcome exported = job::ExportLog(job::LogPathFor(GivenLog(request)),
+                                                     DestinationOf(*request.log_export, out));
+  if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
+    err << kCommand << ": the job log could not be read: " << LogProblemWords(*problem) << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
+    err << kCommand << ": " << WriteFailureWords(*failure, "job log") << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Written;
+}
+
+// The refusal's words; a target that cannot be written is a failed write, as
+// it always was for the command line.
+ExitStatus ReportRefusal(const job::Refused& refused, std::ostream& err) {
+  if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
     err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice
         << '\n';
     return ExitStatus::Refused;
   }
-  const PreparedJob& job = std::get<PreparedJob>(prepared);
-  const std::optional<std::filesystem::path> log = LogPathFor(request.log);
-  if (!SerialsAreNew(request, job, log, err)) {
+  if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {
+    err << kCommand << ": "
+        << WriteFailureWords({target->path, target->problem, target->folder, 0, false}, "")
+        << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  err << kCommand << ": no preview: "
+      << NoDrawingWords(std::get<preview::NoDrawingReason>(refused.reason)) << '\n';
+  return ExitStatus::Refused;
+}
+
+// Serials that could not be checked: a warning, and the job goes on.
+void WarnUnchecked(const job::Ready& ready, std::ostream& err) {
+  if (!ready.unchecked) {
+    return;
+  }
+  if (ready.unchecked->problem == joblog::LogProblem::NoLocation) {
+    err << kCommand
+        << ": warning: there is no home folder, so the job log cannot be found and these serials "
+        << "were not checked against earlier jobs\n";
+    return;
+  }
+  err << kCommand
+      << ": warning: the job log could not be read, so these serials were not checked against "
+      << "earlier jobs: " << LogProblemWords(*ready.unchecked) << '\n';
+}
+
+void ReportNotRecorded(const CommandRequest& request, const joblog::LogError& problem,
+                       std::ostream& err) {
+  err << kCommand << ": the program was written, but the job log";
+  if (const auto log = job::LogPathFor(GivenLog(request))) {
+    err << ' ' << Quoted(log->string());
+  }
+  err << " was not updated: " << LogProblemWords(problem) << '\n';
+}
+
+ExitStatus ReportWriteFailure(const CommandRequest& request, const job::WriteFailed& failed,
+                              std::ostream& err) {
+  err << kCommand << ": " << WriteFailureWords(failed.failure, ProductName(failed.product))
+      << '\n';
+  // The failure's own words say when its file was replaced; name the ones before it.
+  for (const job::Product product : failed.replaced) {
+    if (product == failed.product) {
+      continue;
+    }
+    const std::string path = product == job::Product::Program ? *request.output : *request.preview;
+    if (path != "-") {
+      err << kCommand << ": " << Quoted(path) << " was replaced with the new content\n";
+    }
+  }
+  if (failed.not_recorded) {
+    ReportNotRecorded(request, *failed.not_recorded, err);
+  }
+  return ExitStatus::WriteFailed;
+}
+
+// A job: every refusal before anything is written, then the program and the
+// picture, then the program's record in the log.
+ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+  job::JobRequest asked;
+  asked.entries = request.settings;
+  if (request.output) {
+    asked.program = DestinationOf(*request.output, out);
+  }
+  if (request.preview) {
+    asked.picture = DestinationOf(*request.preview, out);
+  }
+  asked.log = job::LogPathFor(GivenLog(request));
+  asked.record = !request.no_log;
+  asked.allow_repeat = request.allow_repeat;
+
+  const job::CheckOutcome checked = job::CheckJob(asked);
+  if (const auto* refused = std::get_if<job::Refused>(&checked)) {
+    return ReportRefusal(*refused, err);
+  }
+  if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
+    WriteRepeatWords(err, kCommand, repeats->ready.repeated, false);
     return ExitStatus::Refused;
   }
-  // The picture is made before anything is written: a job it cannot draw is refused whole.
-  std::optional<preview::PlatePreview> preview;
-  if (request.preview) {
-    preview::PreviewOutcome outcome = preview::PreviewPlate(request.settings, 1);
-    if (!outcome.preview) {
-      err << kCommand << ": no preview: " << NoDrawingWords(outcome.reason) << '\n';
-      return ExitStatus::Refused;
-    }
-    preview = std::move(outcome.preview);
+  const auto& ready = std::get<job::Ready>(checked);
+  WarnUnchecked(ready, err);
+  if (!ready.repeated.empty()) {
+    WriteRepeatWords(err, kCommand, ready.repeated, true);
   }
 
-  std::vector<Product> products;
-  joblog::FileDigest digest;  // of the program on standard output
-  if (request.output) {
-    products.push_back(ProgramProduct(*request.output, job, digest));
+  const job::WriteOutcome outcome = job::WriteJob(asked, ready);
+  if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
+    return ReportWriteFailure(request, *failed, err);
   }
-  if (preview) {
-    products.push_back({*request.preview, "preview",
-                        [&preview](std::ostream& file) { preview::WriteSvg(file, *preview); }});
+  const auto& written = std::get<job::Written>(outcome);
+  if (written.not_recorded) {
+    ReportNotRecorded(request, *written.not_recorded, err);
+    return ExitStatus::LogNotUpdated;
   }
-  std::vector<std::string_view> delivered;
-  const ExitStatus status = Deliver(products, out, err, &delivered);
-  // The program is written first, its record added after it. A program that reached
-  // its place is recorded even when the picture after it failed: its serials are used.
-  const bool program_delivered =
-      std::find(delivered.begin(), delivered.end(), "program") != delivered.end();
-  if (!program_delivered || request.no_log) {
-    return status;
-  }
-  const bool recorded = RecordWrittenJob(request, job, log, digest, err);
-  if (status != ExitStatus::Written) {
-    return status;
-  }
-  return recorded ? ExitStatus::Written : ExitStatus::LogNotUpdated;
+  return ExitStatus::Written;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/DescriptorBuffer.h"
+#include "job/DescriptorBuffer.h"
 
 namespace {
 

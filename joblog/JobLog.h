@@ -45,6 +45,9 @@ class JobLog {
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
+  // False for a missing log opened with Creation::Never: nothing can be added to it.
+  [[nodiscard]] bool exists() const { return static_cast<bool>(db_); }
+
  private:
   JobLog(std::filesystem::path path, Connection db) : path_(std::move(path)), db_(std::move(db)) {}
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,

@@ -4,6 +4,8 @@ namespace serial_engraver::joblog {
 
 const char* ProblemName(LogProblem problem) {
   switch (problem) {
+    case LogProblem::NoLocation:
+      return "NoLocation";
     case LogProblem::FolderNotMade:
       return "FolderNotMade";
     case LogProblem::CannotOpen:

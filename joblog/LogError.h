@@ -10,6 +10,7 @@
 namespace serial_engraver::joblog {
 
 enum class LogProblem {
+  NoLocation,     // no log was named and there is no home folder to keep the default one in
   FolderNotMade,  // the log's folder is missing and could not be made
   CannotOpen,     // the file could not be opened (no permission, not a file)
   Corrupt,        // not an SQLite database, or a damaged one: left as it is

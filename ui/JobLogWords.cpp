@@ -12,6 +12,8 @@ QString Reason(joblog::LogProblem problem) {
   const auto tr = [](const char* text) { return QCoreApplication::translate("JobLog", text); };
   using joblog::LogProblem;
   switch (problem) {
+    case LogProblem::NoLocation:
+      return tr("there is no home folder to keep the job log in");
     case LogProblem::FolderNotMade:
       return tr("its folder could not be made");
     case LogProblem::CannotOpen:

@@ -1,4 +1,4 @@
-#include "cli/AtomicFile.h"
+#include "job/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,49 +9,15 @@
 #include <random>
 #include <string_view>
 
-#include "cli/DescriptorBuffer.h"
-#include "cli/QuotedText.h"
-#include "rules/OutputTarget.h"
+#include "job/DescriptorBuffer.h"
 
 namespace serial_engraver {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The system's words for an errno value.
-std::string SystemReason(int error) { return std::strerror(error); }
-
 fs::path FolderOf(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : ".";
-}
-
-// The command line's words for a target that cannot be written.
-std::string TargetProblemWords(TargetProblem problem, const fs::path& folder) {
-  switch (problem) {
-    case TargetProblem::NoFileName:
-      return "the file name is empty";
-    case TargetProblem::PathTooLong:
-      return "the name is too long: the path or one of its names is longer than the system allows";
-    case TargetProblem::FolderMissing:
-      return "the folder " + Quoted(folder.string()) + " does not exist";
-    case TargetProblem::FolderIsAFile:
-      return "a part of the folder " + Quoted(folder.string()) + " is a file, not a folder";
-    case TargetProblem::LinkLoop:
-      return "too many levels of symbolic links";
-    case TargetProblem::UnsafeLink:
-      return "it is a symbolic link in a shared folder, owned by neither the folder's owner nor "
-             "this user, "
-             "so it is not followed";
-    case TargetProblem::IsAFolder:
-      return "it is a folder, not a file";
-    case TargetProblem::SpecialFile:
-      return "it is not a regular file (a device or other special file), so it is not replaced";
-    case TargetProblem::PermissionDenied:
-      return "the folder " + Quoted(folder.string()) + " cannot be written to: permission denied";
-    case TargetProblem::ReadOnlyFileSystem:
-      return "the folder " + Quoted(folder.string()) + " is on a read-only file system";
-  }
-  return "it cannot be written";
 }
 
 // Random letters and digits that make a temporary name unique in its folder.
@@ -106,12 +72,13 @@ PendingFile::PendingFile(const fs::path& target,
 void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content,
                           TemporaryKind kind) {
   if (const std::optional<TargetProblem> problem = CheckOutputTarget(given_path_)) {
-    Fail(TargetProblemWords(*problem, FolderOf(ResolveOutputTarget(given_path_))));
+    throw FileWriteError(
+        {given_path_, problem, FolderOf(ResolveOutputTarget(given_path_)), 0, false});
   }
   target_ = ResolveOutputTarget(given_path_);
   folder_fd_ = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd_ < 0) {
-    Fail(SystemReason(errno));
+    Fail(errno);
   }
   OpenTemporary(kind);
 
@@ -124,10 +91,10 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
   }
   stream.flush();
   if (buffer.error() != 0) {
-    Fail(SystemReason(buffer.error()));
+    Fail(buffer.error());
   }
   if (!stream) {
-    Fail("the content could not be written");
+    Fail(0);
   }
 
   // An existing file keeps its owner, group and permissions; no set-ID or sticky
@@ -149,7 +116,7 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
     mode = 0666 & ~mask;
   }
   if (::fchmod(temporary_fd_, mode) != 0 || ::fsync(temporary_fd_) != 0) {
-    Fail(SystemReason(errno));
+    Fail(errno);
   }
 }
 
@@ -161,7 +128,7 @@ void PendingFile::OpenTemporary(TemporaryKind kind) {
     }
     // Older kernels and some file systems have no unnamed files: use a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      Fail(SystemReason(errno));
+      Fail(errno);
     }
   }
   for (int attempt = 0; attempt < kNameAttempts && temporary_fd_ < 0; ++attempt) {
@@ -175,12 +142,12 @@ void PendingFile::OpenTemporary(TemporaryKind kind) {
       ReleaseOnSignal(&cleanup_);
       temporary_name_.clear();
       if (error != EEXIST) {
-        Fail(SystemReason(error));
+        Fail(error);
       }
     }
   }
   if (temporary_fd_ < 0) {
-    Fail(SystemReason(EEXIST));
+    Fail(EEXIST);
   }
 }
 
@@ -211,25 +178,22 @@ bool PendingFile::LinkUnderTemporaryName() {
 
 void PendingFile::Commit() {
   if (temporary_name_.empty() && !LinkUnderTemporaryName()) {
-    Fail(SystemReason(errno));
+    Fail(errno);
   }
   const int closed = ::close(temporary_fd_);
   temporary_fd_ = -1;
   if (closed != 0) {
-    Fail(SystemReason(errno));
+    Fail(errno);
   }
   const std::string final_name = target_.filename().string();
   if (::renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, final_name.c_str()) != 0) {
-    Fail(SystemReason(errno));
+    Fail(errno);
   }
   committed_ = true;
   ReleaseOnSignal(&cleanup_);
   // Make the rename itself durable.
   if (::fsync(folder_fd_) != 0) {
-    throw FileWriteError("Wrote " + Quoted(given_path_.string()) +
-                             ", but its folder could not be flushed to disk: " +
-                             SystemReason(errno) + "; the new file may be lost if the power fails.",
-                         true);
+    throw FileWriteError({given_path_, std::nullopt, FolderOf(target_), errno, true});
   }
 }
 
@@ -251,9 +215,27 @@ void PendingFile::Discard() {
   temporary_name_.clear();
 }
 
-void PendingFile::Fail(const std::string& reason) const {
-  throw FileWriteError("Could not write " + Quoted(given_path_.string()) + ": " + reason + ".");
+void PendingFile::Fail(int system_error) const {
+  throw FileWriteError({given_path_, std::nullopt, FolderOf(target_), system_error, false});
 }
+
+namespace {
+
+std::string PlainWords(const WriteFailure& failure) {
+  std::string words = (failure.replaced ? "wrote " : "could not write ") + failure.path.string();
+  if (failure.replaced) {
+    words += ", but its folder could not be flushed to disk";
+  }
+  if (failure.system_error != 0) {
+    words += std::string(": ") + std::strerror(failure.system_error);
+  }
+  return words;
+}
+
+}  // namespace
+
+FileWriteError::FileWriteError(WriteFailure failure)
+    : std::runtime_error(PlainWords(failure)), failure_(std::move(failure)) {}
 
 void WriteFileAtomically(const fs::path& target,
                          const std::function<void(std::ostream&)>& write_content,

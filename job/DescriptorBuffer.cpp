@@ -1,4 +1,4 @@
-#include "cli/DescriptorBuffer.h"
+#include "job/DescriptorBuffer.h"
 
 #include <unistd.h>
 

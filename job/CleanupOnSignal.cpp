@@ -1,4 +1,4 @@
-#include "cli/CleanupOnSignal.h"
+#include "job/CleanupOnSignal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

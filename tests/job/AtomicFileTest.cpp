@@ -13,7 +13,7 @@
 
 #include "ProcessRunner.h"
 #include "ScratchFolderTest.h"
-#include "cli/AtomicFile.h"
+#include "job/AtomicFile.h"
 
 namespace serial_engraver {
 namespace {

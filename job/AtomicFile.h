@@ -6,25 +6,36 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
-#include "cli/CleanupOnSignal.h"
+#include "job/CleanupOnSignal.h"
+#include "rules/OutputTarget.h"
 
 namespace serial_engraver {
 
-// A failed write; the message names the path and the system's reason.
+// Why a file could not be written, as a value: each front end words it.
+struct WriteFailure {
+  std::filesystem::path path;           // as given
+  std::optional<TargetProblem> target;  // the target was refused before anything was written
+  std::filesystem::path folder;         // the folder a target problem names
+  int system_error = 0;  // errno of the step that failed; 0: the content itself failed
+  bool replaced = false;  // the target holds the new content: only flushing its folder failed
+};
+
+// A failed write; failure() tells why, what() in plain English for logs.
 class FileWriteError : public std::runtime_error {
  public:
-  explicit FileWriteError(const std::string& message, bool target_changed = false)
-      : std::runtime_error(message), target_changed_(target_changed) {}
+  explicit FileWriteError(WriteFailure failure);
 
+  [[nodiscard]] const WriteFailure& failure() const { return failure_; }
   // True when the target was already replaced and only a later step failed.
-  [[nodiscard]] bool target_changed() const { return target_changed_; }
+  [[nodiscard]] bool target_changed() const { return failure_.replaced; }
 
  private:
-  bool target_changed_;
+  WriteFailure failure_;
 };
 
 // Unnamed: the temporary file has no name until it is complete (O_TMPFILE), so a
@@ -59,7 +70,7 @@ class PendingFile {
   void OpenTemporary(TemporaryKind kind);
   bool LinkUnderTemporaryName();
   void Discard();  // closes and removes what was not committed
-  [[noreturn]] void Fail(const std::string& reason) const;
+  [[noreturn]] void Fail(int system_error) const;
 
   std::filesystem::path given_path_;  // as given, for messages
   std::filesystem::path target_;      // the file replaced, links followed

@@ -1,0 +1,137 @@
+#include "cli/JobWords.h"
+
+#include <cstring>
+
+#include "cli/QuotedText.h"
+#include "joblog/JobDescription.h"
+
+namespace serial_engraver {
+namespace {
+
+// An operator reads a few jobs; a long list would hide the message.
+constexpr std::size_t kJobsNamed = 10;
+
+std::string ReasonWords(joblog::LogProblem problem) {
+  using joblog::LogProblem;
+  switch (problem) {
+    case LogProblem::NoLocation:
+      return "there is no home folder to keep the job log in (give --log PATH)";
+    case LogProblem::FolderNotMade:
+      return "its folder could not be made";
+    case LogProblem::CannotOpen:
+      return "the log file could not be opened";
+    case LogProblem::Corrupt:
+      return "the log file is damaged or is not a job log (it was left as it is)";
+    case LogProblem::NotAJobLog:
+      return "the log file is a database of another program (it was left as it is)";
+    case LogProblem::NewerVersion:
+      return "the log was written by a newer version of this program";
+    case LogProblem::Busy:
+      return "another program kept the log locked";
+    case LogProblem::DiskFull:
+      return "the disk is full";
+    case LogProblem::ReadOnly:
+      return "the log file cannot be written";
+    case LogProblem::Failed:
+      return "the log could not be used";
+  }
+  return "the log could not be used";
+}
+
+std::string RangeWords(const joblog::SerialRange& range, int digits) {
+  const std::string first = job::SerialText(range.first, digits);
+  if (range.first == range.last) {
+    return first;
+  }
+  return first + (range.last == range.first + 1 ? " and " : " to ") +
+         job::SerialText(range.last, digits);
+}
+
+}  // namespace
+
+std::string LogProblemWords(const joblog::LogError& error) {
+  const std::string reason = ReasonWords(error.problem);
+  return error.detail.empty() ? reason : reason + " (" + error.detail + ")";
+}
+
+std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated) {
+  std::string words;
+  for (std::size_t i = 0; i < repeated.ranges.size(); ++i) {
+    if (i > 0) {
+      words += i + 1 == repeated.ranges.size() ? " and " : ", ";
+    }
+    words += RangeWords(repeated.ranges[i], repeated.digits);
+  }
+  return words;
+}
+
+void WriteRepeatWords(std::ostream& err, std::string_view command,
+                      const job::RepeatedSerials& repeated, bool allowed) {
+  err << command << ": " << (allowed ? "note: " : "")
+      << (repeated.count() == 1 ? "serial " : "serials ") << RepeatedSerialsWords(repeated)
+      << (repeated.count() == 1 ? " was" : " were") << " engraved before, by "
+      << (repeated.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
+  for (std::size_t i = 0; i < repeated.earlier.size() && i < kJobsNamed; ++i) {
+    const joblog::JobRecord& earlier = repeated.earlier[i];
+    err << "  " << joblog::RangeText(earlier) << " on " << earlier.time << ", file "
+        << Quoted(earlier.output_path) << '\n';
+  }
+  if (const std::size_t more = repeated.earlier.size(); more > kJobsNamed) {
+    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
+  }
+  if (allowed) {
+    err << "Engraving them again (--allow-repeat).\n";
+  } else {
+    err << "Nothing was written. Give --allow-repeat to engrave these numbers again.\n";
+  }
+}
+
+std::string TargetProblemWords(TargetProblem problem, const std::filesystem::path& folder) {
+  switch (problem) {
+    case TargetProblem::NoFileName:
+      return "the file name is empty";
+    case TargetProblem::PathTooLong:
+      return "the name is too long: the path or one of its names is longer than the system allows";
+    case TargetProblem::FolderMissing:
+      return "the folder " + Quoted(folder.string()) + " does not exist";
+    case TargetProblem::FolderIsAFile:
+      return "a part of the folder " + Quoted(folder.string()) + " is a file, not a folder";
+    case TargetProblem::LinkLoop:
+      return "too many levels of symbolic links";
+    case TargetProblem::UnsafeLink:
+      return "it is a symbolic link in a shared folder, owned by neither the folder's owner nor "
+             "this user, so it is not followed";
+    case TargetProblem::IsAFolder:
+      return "it is a folder, not a file";
+    case TargetProblem::SpecialFile:
+      return "it is not a regular file (a device or other special file), so it is not replaced";
+    case TargetProblem::PermissionDenied:
+      return "the folder " + Quoted(folder.string()) + " cannot be written to: permission denied";
+    case TargetProblem::ReadOnlyFileSystem:
+      return "the folder " + Quoted(folder.string()) + " is on a read-only file system";
+  }
+  return "it cannot be written";
+}
+
+std::string WriteFailureWords(const WriteFailure& failure, std::string_view what) {
+  if (failure.path.empty()) {
+    std::string words = "could not write the " + std::string(what) + " to standard output";
+    return failure.system_error != 0 ? words + ": " + std::strerror(failure.system_error) : words;
+  }
+  const std::string path = Quoted(failure.path.string());
+  if (failure.replaced) {
+    return "Wrote " + path + ", but its folder could not be flushed to disk: " +
+           std::strerror(failure.system_error) + "; the new file may be lost if the power fails.";
+  }
+  std::string reason;
+  if (failure.target) {
+    reason = TargetProblemWords(*failure.target, failure.folder);
+  } else if (failure.system_error != 0) {
+    reason = std::strerror(failure.system_error);
+  } else {
+    reason = "the content could not be written";
+  }
+  return "Could not write " + path + ": " + reason + ".";
+}
+
+}  // namespace serial_engraver

@@ -1,0 +1,34 @@
+// The command line's words, in English, for what the job pipeline gives back as
+// values: why the log could not be used, serials engraved before, and a file that
+// could not be written.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "job/AtomicFile.h"
+#include "job/RepeatedSerials.h"
+#include "joblog/LogError.h"
+
+namespace serial_engraver {
+
+// Why the log could not be used, with its detail: "the disk is full (jobs.sqlite: ...)".
+[[nodiscard]] std::string LogProblemWords(const joblog::LogError& error);
+
+// "45", "19995 to 20009", "1 to 3, 7 and 9": the repeated serials as engraved.
+[[nodiscard]] std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated);
+
+// The lines naming serials engraved before and the jobs that engraved them;
+// `allowed` tells whether they are written again anyway (--allow-repeat).
+void WriteRepeatWords(std::ostream& err, std::string_view command,
+                      const job::RepeatedSerials& repeated, bool allowed);
+
+// Why the target cannot be written: "the folder \"x\" does not exist".
+[[nodiscard]] std::string TargetProblemWords(TargetProblem problem,
+                                             const std::filesystem::path& folder);
+
+// One sentence for a failed write of `what` ("program", "preview", "job log").
+[[nodiscard]] std::string WriteFailureWords(const WriteFailure& failure, std::string_view what);
+
+}  // namespace serial_engraver

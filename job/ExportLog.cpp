@@ -1,0 +1,34 @@
+#include "job/ExportLog.h"
+
+#include "job/StreamWrite.h"
+#include "joblog/CsvExport.h"
+#include "joblog/JobLog.h"
+
+namespace serial_engraver::job {
+
+ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const Destination& csv) {
+  if (!log) {
+    return joblog::LogError{joblog::LogProblem::NoLocation, {}};
+  }
+  auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
+  auto records =
+      opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+  if (!records) {
+    return records.error();
+  }
+  const auto write = [&records](std::ostream& out) { joblog::WriteCsv(out, records.value()); };
+  if (csv.stream != nullptr) {
+    if (auto failure = WriteToStream(*csv.stream, write)) {
+      return *failure;
+    }
+  } else {
+    try {
+      WriteFileAtomically(csv.file, write);
+    } catch (const FileWriteError& error) {
+      return error.failure();
+    }
+  }
+  return Exported{records.value().size()};
+}
+
+}  // namespace serial_engraver::job

@@ -1,0 +1,27 @@
+// The whole job log as CSV, for an auditor or a spreadsheet: read in one go and
+// written to a file replaced in one step, or to a stream.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "job/AtomicFile.h"
+#include "job/JobRequest.h"
+#include "joblog/LogError.h"
+
+namespace serial_engraver::job {
+
+struct Exported {
+  std::size_t jobs = 0;
+};
+
+// The log could not be read (LogError), the CSV could not be written
+// (WriteFailure), or it was (Exported).
+using ExportOutcome = std::variant<joblog::LogError, WriteFailure, Exported>;
+
+[[nodiscard]] ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log,
+                                      const Destination& csv);
+
+}  // namespace serial_engraver::job

@@ -1,0 +1,39 @@
+// What one press of START or one command line asks the job pipeline for: the
+// operator's entries, where the program (and, from the command line, a picture of
+// the first plate) goes, and which job log guards and records the serials.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "generator/JobSettings.h"
+
+namespace serial_engraver::job {
+
+// Where one product goes: a file replaced in one step, or a stream (standard
+// output) when stream is set.
+struct Destination {
+  std::filesystem::path file;
+  std::ostream* stream = nullptr;
+
+  [[nodiscard]] static Destination File(std::filesystem::path path) { return {std::move(path)}; }
+  [[nodiscard]] static Destination Stream(std::ostream& out) { return {{}, &out}; }
+};
+
+struct JobRequest {
+  JobSettings entries;
+  std::optional<Destination> program;  // nothing: only a picture is made
+  std::optional<Destination> picture;  // an SVG picture of the first plate
+  // The job log; nothing when there is no home folder to keep the default one in.
+  std::optional<std::filesystem::path> log;
+  bool record = true;         // add the written job to the log (it is checked either way)
+  bool allow_repeat = false;  // serials a logged job engraved are written again, with a note
+};
+
+// The log a front end uses: the one it was given, else the default location;
+// nothing when neither exists (no home folder).
+[[nodiscard]] std::optional<std::filesystem::path> LogPathFor(
+    const std::optional<std::filesystem::path>& given);
+
+}  // namespace serial_engraver::job

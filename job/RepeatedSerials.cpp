@@ -1,0 +1,52 @@
+#include "job/RepeatedSerials.h"
+
+#include <algorithm>
+
+#include "generator/PlateNumberText.h"
+
+namespace serial_engraver::job {
+
+std::int64_t RepeatedSerials::count() const {
+  std::int64_t serials = 0;
+  for (const joblog::SerialRange& range : ranges) {
+    serials += range.last - range.first + 1;
+  }
+  return serials;
+}
+
+RepeatedSerials FindRepeats(joblog::SerialRange job, std::vector<joblog::JobRecord> earlier,
+                            int digits) {
+  std::vector<joblog::SerialRange> overlaps;
+  for (const joblog::JobRecord& record : earlier) {
+    const auto first = record.FirstValue();
+    const auto last = record.LastValue();
+    if (record.plate_count <= 0 || !first || !last) {
+      continue;
+    }
+    const joblog::Serial from = std::max(job.first, *first);
+    const joblog::Serial to = std::min(job.last, *last);
+    if (from <= to) {
+      overlaps.push_back({from, to});
+    }
+  }
+  std::sort(overlaps.begin(), overlaps.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  RepeatedSerials repeated{{}, std::move(earlier), digits};
+  for (const joblog::SerialRange& range : overlaps) {
+    if (!repeated.ranges.empty() && range.first <= repeated.ranges.back().last + 1) {
+      repeated.ranges.back().last = std::max(repeated.ranges.back().last, range.last);
+    } else {
+      repeated.ranges.push_back(range);
+    }
+  }
+  if (repeated.ranges.empty()) {
+    repeated.earlier.clear();
+  }
+  return repeated;
+}
+
+std::string SerialText(joblog::Serial serial, int digits) {
+  return std::string(PlateNumberText(static_cast<std::uint64_t>(serial), digits).Text());
+}
+
+}  // namespace serial_engraver::job

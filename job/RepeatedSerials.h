@@ -1,0 +1,32 @@
+// Which serials of a job logged jobs engraved before, exactly: the overlaps of
+// the job's range with every earlier job's, merged and in order, so that the
+// operator is told "19995 to 20009", not the whole job's range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "joblog/JobDescription.h"
+#include "joblog/JobRecord.h"
+
+namespace serial_engraver::job {
+
+struct RepeatedSerials {
+  std::vector<joblog::SerialRange> ranges;  // disjoint, rising, not touching
+  std::vector<joblog::JobRecord> earlier;   // the jobs that engraved them, oldest first
+  int digits = 0;                           // the job's fixed width: serials are named as engraved
+
+  [[nodiscard]] bool empty() const { return ranges.empty(); }
+  // How many serials repeat.
+  [[nodiscard]] std::int64_t count() const;
+};
+
+// The serials of `job` that the earlier jobs engraved.
+[[nodiscard]] RepeatedSerials FindRepeats(joblog::SerialRange job,
+                                          std::vector<joblog::JobRecord> earlier, int digits);
+
+// A serial as it is engraved: its value, or padded with zeros to the fixed width.
+[[nodiscard]] std::string SerialText(joblog::Serial serial, int digits);
+
+}  // namespace serial_engraver::job
