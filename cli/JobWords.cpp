@@ -28,6 +28,8 @@ std::string ReasonWords(joblog::LogProblem problem) {
       return "the log was written by a newer version of this program";
     case LogProblem::Busy:
       return "another program kept the log locked";
+    case LogProblem::Cancelled:
+      return "the wait for the locked log was stopped";
     case LogProblem::DiskFull:
       return "the disk is full";
     case LogProblem::ReadOnly:

@@ -42,7 +42,10 @@ constexpr std::string_view kEpilogue =
 
 // The orientations by number, kFirstOrientation to kLastOrientation.
 constexpr std::array<std::string_view, 8> kOrientationNames{"1", "2", "3", "4", "5", "6", "7", "8"};
-constexpr std::array<std::string_view, 2> kZDirectionNames{"plus", "minus"};
+constexpr std::array<std::string_view, 2> kZDirectionNames{"plus", "minus"};  // ZDirection's order
+
+// " (default .002)": --help's note of the value a job takes when the option is not given.
+std::string DefaultWords(std::string_view value) { return " (default " + std::string(value) + ")"; }
 
 constexpr std::array<std::string_view, kProfileNames.size()> ProfileNameList() {
   std::array<std::string_view, kProfileNames.size()> names{};
@@ -117,7 +120,8 @@ std::vector<OptionSpec> MakeOptions() {
        .rule = "must be a number of inches such as .124: digits with at most one decimal point "
                "among them (full stops after the last digit are ignored, as in 1.2.)",
        .value_name = "T",
-       .help = "text height in inches (default .124; at least .040:\n"
+       .help = "text height in inches (default " + std::string(kDefaultTextHeight) +
+               "; at least .040:\n"
                "a smaller height becomes .040)"},
       {.name = "--depth",
        .kind = OneOf,
@@ -125,7 +129,7 @@ std::vector<OptionSpec> MakeOptions() {
        .allowed = kDepthItems,
        .what = "the depth",
        .value_name = "D",
-       .help = "engraving depth, .001 to .020 by .001 (default .002)"},
+       .help = "engraving depth, .001 to .020 by .001" + DefaultWords(kDefaultDepth)},
       {.name = "--zsafe",
        .kind = OneOf,
        .target = &JobSettings::safe_z,
@@ -133,14 +137,14 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the safe Z distance",
        .value_name = "S",
        .help = "safe Z travel: .025 .050 .075 .100 .250 .500 1.000\n"
-               "(default .050)"},
+               "(default " + std::string(kDefaultSafeZ) + ")"},
       {.name = "--feed",
        .kind = OneOf,
        .target = &JobSettings::feed_rate,
        .allowed = kFeedRateItems,
        .what = "the feed rate",
        .value_name = "F",
-       .help = "feed rate in in./min.: .5 or 1 to 30 (default 10)"},
+       .help = "feed rate in in./min.: .5 or 1 to 30" + DefaultWords(kDefaultFeedRate)},
       {.name = "--orientation",
        .kind = OneOf,
        .target = StoreOrientation,
@@ -149,7 +153,8 @@ std::vector<OptionSpec> MakeOptions() {
        .rule = "must be " + std::to_string(kFirstOrientation) + " to " +
                std::to_string(kLastOrientation),
        .value_name = "1..8",
-       .help = "text orientation, up axis then reading axis (default 2):\n"
+       .help = "text orientation, up axis then reading axis" +
+               DefaultWords(std::to_string(kDefaultOrientation)) + ":\n"
                "  1 x+ y+   2 x+ y-   3 x- y+   4 x- y-\n"
                "  5 y+ x+   6 y+ x-   7 y- x+   8 y- x-"},
       {.name = "--z",
@@ -159,7 +164,8 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the Z direction",
        .rule = "must be " + Alternatives(kZDirectionNames),
        .value_name = "plus|minus",
-       .help = "sign of Z that moves into the work (default plus)"},
+       .help = "sign of Z that moves into the work" +
+               DefaultWords(kZDirectionNames[static_cast<std::size_t>(kDefaultZDirection)])},
       {.name = "--swap-arcs",
        .target = StoreSwappedArcs,
        .help = "write clockwise arcs with G3 and counter-clockwise with G2"},
@@ -170,7 +176,8 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the controller",
        .rule = "must be " + Alternatives(kControllerNames),
        .value_name = "C",
-       .help = "the controller the program is for (default standard):\n"
+       .help = "the controller the program is for" + DefaultWords(NameOf(kDefaultController)) +
+               ":\n"
                "  standard  M98 sub-programs (Mach, Fanuc-style)\n"
                "  linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
                "  grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)"},

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "generator/JobDefaults.h"
 #include "generator/JobSettings.h"
 
 namespace serial_engraver {
@@ -22,13 +23,6 @@ inline constexpr std::array<std::string_view, 7> kSafeZItems{".025", ".050", ".0
 inline constexpr std::array<std::string_view, 31> kFeedRateItems{
     ".5", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
     "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"};
-
-inline constexpr std::string_view kDefaultDepth = ".002";
-inline constexpr std::string_view kDefaultSafeZ = ".050";
-inline constexpr std::string_view kDefaultFeedRate = "10";
-inline constexpr std::string_view kDefaultTextHeight = ".124";
-inline constexpr std::string_view kDefaultPlateCount = "10";
-inline constexpr int kDefaultOrientation = 2;
 
 // Sets the orientation (1 to 8); throws std::out_of_range for any other number.
 void ApplyOrientation(JobSettings& settings, int orientation);

@@ -12,28 +12,22 @@
 #include <string>
 
 #include "generator/ControllerProfile.h"
+#include "generator/JobDefaults.h"
 
 namespace serial_engraver {
 
-// Which sign of Z moves into the work.
-enum class ZDirection { Plus, Minus };
-
-// Which arc code turns clockwise seen from +Z: G2 as usual, or G3 for machines
-// wired the other way (the window's check box).
-enum class ArcSense { Standard, Swapped };
-
 struct JobSettings {
   std::string starting_number;       // digits only; leading zeros allowed
-  std::string plate_count = "10";    // digits only
-  std::string text_height = ".124";  // digits with one or more full stops
-  std::string depth = ".002";       // a Depth list item
-  std::string safe_z = ".050";       // a Zsafe list item
-  std::string feed_rate = "10";      // a Feedrate list item
+  std::string plate_count{kDefaultPlateCount};  // digits only
+  std::string text_height{kDefaultTextHeight};  // digits with one or more full stops
+  std::string depth{kDefaultDepth};             // a Depth list item
+  std::string safe_z{kDefaultSafeZ};            // a Zsafe list item
+  std::string feed_rate{kDefaultFeedRate};       // a Feedrate list item
 
-  int orientation = 2;  // 1 to 8, a row of kOrientationTable
-  ZDirection zdirection = ZDirection::Plus;
-  ArcSense arcs = ArcSense::Standard;
-  ControllerProfile controller = ControllerProfile::Standard;
+  int orientation = kDefaultOrientation;  // 1 to 8, a row of kOrientationTable
+  ZDirection zdirection = kDefaultZDirection;
+  ArcSense arcs = kDefaultArcSense;
+  ControllerProfile controller = kDefaultController;
 
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").

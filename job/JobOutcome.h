@@ -29,9 +29,13 @@ struct TargetRefusal {
   std::filesystem::path folder;  // the folder the problem names
 };
 
+// The operator stopped waiting for a job log that another program kept locked.
+struct Cancelled {};
+
 struct Refused {
-  // A job START refuses, a target that cannot be written, or a picture that cannot be drawn.
-  std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason> reason;
+  // A job START refuses, a target that cannot be written, a picture that cannot be
+  // drawn, or a check the operator cancelled.
+  std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled> reason;
 };
 
 // A job that passed every check and may be written.

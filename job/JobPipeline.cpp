@@ -153,6 +153,9 @@ CheckOutcome CheckJob(const JobRequest& request) {
     ready.serials = joblog::SerialsOf(ready.job);
     CheckSerials(request, ready);
   }
+  if (ready.unchecked && ready.unchecked->problem == joblog::LogProblem::Cancelled) {
+    return Refused{Cancelled{}};
+  }
   if (!ready.repeated.empty() && !request.allow_repeat) {
     return Repeats{std::move(ready)};
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <stop_token>
 
 #include "generator/JobSettings.h"
 
@@ -29,6 +30,8 @@ struct JobRequest {
   std::optional<std::filesystem::path> log;
   bool record = true;         // add the written job to the log (it is checked either way)
   bool allow_repeat = false;  // serials a logged job engraved are written again, with a note
+  // Asked to stop: a wait for a job log that another program keeps locked ends at once.
+  std::stop_token stop;
 };
 
 // The log a front end uses: the one it was given, else the default location;

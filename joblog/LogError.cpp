@@ -18,6 +18,8 @@ const char* ProblemName(LogProblem problem) {
       return "NewerVersion";
     case LogProblem::Busy:
       return "Busy";
+    case LogProblem::Cancelled:
+      return "Cancelled";
     case LogProblem::DiskFull:
       return "DiskFull";
     case LogProblem::ReadOnly:

@@ -17,6 +17,7 @@ enum class LogProblem {
   NotAJobLog,     // a database of some other program: left as it is
   NewerVersion,   // written by a newer version of this program
   Busy,           // still locked by another program after waiting
+  Cancelled,      // the wait for a locked log was stopped by the operator
   DiskFull,
   ReadOnly,  // the file or its folder cannot be written
   Failed,    // any other failure; the detail tells

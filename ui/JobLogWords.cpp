@@ -26,6 +26,8 @@ QString Reason(joblog::LogProblem problem) {
       return tr("the log was written by a newer version of this program");
     case LogProblem::Busy:
       return tr("another program kept the log locked");
+    case LogProblem::Cancelled:
+      return tr("you stopped waiting for the log");
     case LogProblem::DiskFull:
       return tr("the disk is full");
     case LogProblem::ReadOnly:

@@ -1,0 +1,148 @@
+#include "ui/StartWords.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <cstring>
+
+#include "joblog/JobDescription.h"
+#include "ui/FileTarget.h"
+#include "ui/JobLogWords.h"
+#include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
+
+namespace serial_engraver {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("StartCycle", text); }
+
+// An operator reads a few jobs; a long list would hide the question.
+constexpr std::size_t kJobsNamed = 10;
+
+QString NativePath(const std::filesystem::path& path) {
+  return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path.c_str())));
+}
+
+QString RangeText(const joblog::SerialRange& range, int digits) {
+  const QString first = FromStd(job::SerialText(range.first, digits));
+  if (range.first == range.last) {
+    return first;
+  }
+  const QString last = FromStd(job::SerialText(range.last, digits));
+  return (range.last == range.first + 1 ? Tr("%1 and %2") : Tr("%1 to %2")).arg(first, last);
+}
+
+QString EarlierJobLine(const joblog::JobRecord& record) {
+  return Tr("%1, %2, %3")
+      .arg(FromStd(joblog::RangeText(record)), LocalTimeText(record.time),
+           FromStd(record.output_path));
+}
+
+}  // namespace
+
+QString RefusalText(const job::Refused& refused) {
+  if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
+    return Tr("%1\n\n%2 Nothing was written.")
+        .arg(JobProblemMessage(*problem), JobProblemAdvice(*problem));
+  }
+  if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {
+    const QString remedy =
+        AnotherFolderHelps(target->problem)
+            ? Tr("Choose another folder in File > Save As, then press START again.")
+            : Tr("Type another file name in File > Save As, then press START again.");
+    return Tr("%1\n\n%2 Nothing was written.")
+        .arg(TargetProblemText(target->problem, NativePath(target->path)), remedy);
+  }
+  if (std::holds_alternative<job::Cancelled>(refused.reason)) {
+    return Tr("You stopped waiting for the job log. Nothing was written.");
+  }
+  return Tr("%1\n\nNothing was written.")
+      .arg(NoDrawingMessage(std::get<preview::NoDrawingReason>(refused.reason)));
+}
+
+QString RepeatedSerialsText(const job::RepeatedSerials& repeated) {
+  QStringList ranges;
+  for (const joblog::SerialRange& range : repeated.ranges) {
+    ranges << RangeText(range, repeated.digits);
+  }
+  if (ranges.size() <= 1) {
+    return ranges.join(QString());
+  }
+  const QString last = ranges.takeLast();
+  return Tr("%1 and %2").arg(ranges.join(QStringLiteral(", ")), last);
+}
+
+QString RepeatQuestion(const job::RepeatedSerials& repeated) {
+  QStringList jobs;
+  for (std::size_t i = 0; i < repeated.earlier.size() && i < kJobsNamed; ++i) {
+    jobs << EarlierJobLine(repeated.earlier[i]);
+  }
+  if (const std::size_t more = repeated.earlier.size(); more > kJobsNamed) {
+    jobs << (more - kJobsNamed == 1 ? Tr("and 1 more job")
+                                    : Tr("and %1 more jobs").arg(more - kJobsNamed));
+  }
+  const QString question = repeated.count() == 1
+                               ? Tr("The number %1 was engraved before, by:\n\n%2\n\n"
+                                    "Engrave this number again?")
+                               : Tr("The numbers %1 were engraved before, by:\n\n%2\n\n"
+                                    "Engrave these numbers again?");
+  return question.arg(RepeatedSerialsText(repeated), jobs.join(QLatin1Char('\n')));
+}
+
+QString LocalTimeText(const std::string& utc) {
+  QDateTime time = QDateTime::fromString(FromStd(utc), Qt::ISODate);
+  if (!time.isValid()) {
+    return FromStd(utc);
+  }
+  return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
+}
+
+QString WriteFailedText(const job::WriteFailed& failed) {
+  const WriteFailure& failure = failed.failure;
+  const QString file = NativePath(failure.path);
+  QString reason;
+  if (failure.target) {
+    reason = TargetProblemText(*failure.target, file);
+    return Tr("%1\n\nNothing was written, and an earlier file of that name is unchanged. Check "
+              "the folder, then press START again.")
+        .arg(reason);
+  }
+  reason = failure.system_error != 0 ? QString::fromLocal8Bit(std::strerror(failure.system_error))
+                                     : Tr("the content could not be written");
+  return Tr("Could not write \"%1\": %2.\n\n"
+            "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
+            "and the free space on the drive, then press START again.")
+      .arg(file, reason);
+}
+
+std::optional<QString> WrittenNotes(const QString& path, const job::Ready& ready,
+                                    const job::WriteOutcome& outcome) {
+  QStringList notes;
+  if (const auto* failed = std::get_if<job::WriteFailed>(&outcome);
+      failed && failed->failure.replaced) {
+    notes << Tr("Its folder could not be flushed to disk (%1), so the new file may be lost if "
+                "the power fails.")
+                 .arg(QString::fromLocal8Bit(std::strerror(failed->failure.system_error)));
+  }
+  if (ready.unchecked) {
+    notes << Tr("The job log could not be read, so these numbers were not checked against "
+                "earlier jobs: %1")
+                 .arg(LogProblemText(*ready.unchecked));
+  }
+  const auto* written = std::get_if<job::Written>(&outcome);
+  const auto* failed = std::get_if<job::WriteFailed>(&outcome);
+  const std::optional<joblog::LogError>& notRecorded =
+      written != nullptr ? written->not_recorded : failed->not_recorded;
+  if (notRecorded) {
+    notes << Tr("The job log was not updated: %1").arg(LogProblemText(*notRecorded));
+  }
+  if (notes.isEmpty()) {
+    return std::nullopt;
+  }
+  return Tr("The program was written to \"%1\".\n\n%2")
+      .arg(QDir::toNativeSeparators(QDir::cleanPath(path)), notes.join(QStringLiteral("\n\n")));
+}
+
+}  // namespace serial_engraver

@@ -1,0 +1,35 @@
+// The window's words, through tr(), for what the job pipeline gives back at
+// START: a refusal, the question before engraving serials again, a failed write
+// and the notes on a written job.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "job/JobOutcome.h"
+
+namespace serial_engraver {
+
+// Why START wrote nothing, with what to do.
+[[nodiscard]] QString RefusalText(const job::Refused& refused);
+
+// "The numbers 19995 to 20009 were engraved before, by: ... Engrave these numbers again?"
+[[nodiscard]] QString RepeatQuestion(const job::RepeatedSerials& repeated);
+
+// The repeated serials as engraved: "45", "19995 to 20009", "1 to 3, 7 and 9".
+[[nodiscard]] QString RepeatedSerialsText(const job::RepeatedSerials& repeated);
+
+// A logged UTC time ("2026-05-04T13:02:11Z") in local time with its zone.
+[[nodiscard]] QString LocalTimeText(const std::string& utc);
+
+// Why the program could not be written: nothing changed.
+[[nodiscard]] QString WriteFailedText(const job::WriteFailed& failed);
+
+// What the operator must know about a program that reached its place: serials that
+// could not be checked, a record that could not be added, a folder not flushed.
+// Nothing when all went well.
+[[nodiscard]] std::optional<QString> WrittenNotes(const QString& path, const job::Ready& ready,
+                                                  const job::WriteOutcome& outcome);
+
+}  // namespace serial_engraver
