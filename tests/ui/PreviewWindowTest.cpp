@@ -1,8 +1,8 @@
 // The preview window driven through the operator's window: opened from the menu
 // bar once, it follows every change of the settings (also while the reset button
 // is shown), shows START's refusal instead of a drawing, lets the operator pick the
-// plate, saves its picture, keeps up with typing, and closes with File > Exit. Its
-// X0 Y0 label stays clear of the engraved strokes.
+// plate, saves its picture, keeps up with typing, and closes with File > Exit. It
+// opens within the screen, and its X0 Y0 label stays clear of the engraved strokes.
 #include <sys/stat.h>
 
 #include <QAction>
@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -95,6 +96,7 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   void savesThePictureAsSvgAndPng();
   void exitClosesThePreview();
   void closedPreviewComesBackFresh();
+  void opensWithinTheScreen();
   void zeroLabelStaysClearOfTheStrokes_data();
   void zeroLabelStaysClearOfTheStrokes();
 
@@ -509,6 +511,25 @@ void PreviewWindowTest::closedPreviewComesBackFresh() {
   PreviewWindow* second = openPreview();
   QVERIFY(second != nullptr);
   verifyShows(expected(defaults("77")));
+}
+
+void PreviewWindowTest::opensWithinTheScreen() {
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234567890"));
+  PreviewWindow* shown = openPreview();
+  QVERIFY(shown != nullptr);
+  const QRect available = shown->screen()->availableGeometry();
+  const QRect frame = shown->frameGeometry();
+  QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                                     .arg(frame.width())
+                                                     .arg(frame.height())
+                                                     .arg(frame.x())
+                                                     .arg(frame.y())
+                                                     .arg(available.width())
+                                                     .arg(available.height())));
+  // The caption line under the drawing is on the screen.
+  const auto* caption = inPreview<QLabel>("PlateInfo");
+  QVERIFY(!caption->text().isEmpty());
+  QVERIFY(available.contains(QRect(caption->mapToGlobal(QPoint(0, 0)), caption->size())));
 }
 
 void PreviewWindowTest::zeroLabelStaysClearOfTheStrokes_data() {
