@@ -190,8 +190,9 @@ bool JobLogWindow::reload() {
     }
   }
   if (!searched_ && changed) {
-    status_->setText(tr("%n job(s) in %1", nullptr, model_->rowCount())
-                         .arg(QDir::toNativeSeparators(FromStd(model_->path().string()))));
+    status_->setText(tr("Jobs in %1: %2")
+                         .arg(QDir::toNativeSeparators(FromStd(model_->path().string())))
+                         .arg(model_->rowCount()));
   }
   return true;
 }
@@ -272,7 +273,7 @@ bool JobLogWindow::exportCsv(const QString& path) {
     return saved.replaced;
   }
   status_->setText(
-      tr("%n job(s) exported to %1", nullptr, static_cast<int>(records.size())).arg(path));
+      tr("Jobs exported to %1: %2").arg(path).arg(records.size()));
   return true;
 }
 
