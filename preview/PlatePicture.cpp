@@ -1,5 +1,7 @@
 #include "preview/PlatePicture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace serial_engraver::preview {
@@ -9,8 +11,7 @@ namespace {
 constexpr double kXLabelInset = 2.0;  // +X ends this far left of the axis' end...
 constexpr double kXLabelRise = 6.0;   // ...and sits this far above the axis
 constexpr double kYLabelGap = 8.0;    // +Y starts this far right of the axis
-constexpr double kZeroLabelGap =
-    3.0;  // X0 Y0 beside the mark: past its radius, below it by a font height
+constexpr double kZeroLabelGap = 3.0;  // X0 Y0 this far right of the mark and below what it clears
 constexpr double kCrossReach = 1.6;  // the mark's cross reaches this many radii from its centre
 constexpr double kLegendMarkShrink = 1.0;  // the legend's X0 Y0 mark is this much smaller in radius
 constexpr double kBaselineDrop =
@@ -62,14 +63,28 @@ void AddAxes(Builder& out, const PlateLayout& layout) {
            MarkName::PlusY);
 }
 
-void AddZeroMark(Builder& out, const PlateLayout& layout) {
+// The X0 Y0 label, when there is no legend to name the mark: right of the mark's
+// upright line, below the mark and below the engraved strokes, which are centred on
+// X0 Y0 and would be cut through by a label beside the mark. The layout leaves
+// kLabelRoom and more below the drawing, room for one line of text.
+void AddZeroMark(Builder& out, const PlateLayout& layout, const Box& engraved) {
   const double r = style::kZeroMarkRadius;
   out.ZeroMark(Part::ZeroMark, {layout.origin_x, layout.origin_y}, r);
-  if (!layout.has_legend) {
-    out.Text(Part::ZeroMark, Ink::ZeroMark,
-             {layout.origin_x + r + kZeroLabelGap, layout.origin_y + r + style::kFontPixels},
-             MarkName::Origin);
+  if (layout.has_legend) {
+    return;
   }
+  double top = layout.origin_y + r;  // the label's top: below the mark...
+  if (!engraved.Empty()) {
+    // ...and below the strokes' lowest edge, with half the pen's width.
+    const double lowest = layout.ToPixels(Point2{0.0, engraved.min_y}).y;
+    top = std::max(top, lowest + style::kEngravedWidth / 2.0);
+  }
+  // On a whole pixel: the saved picture gives two decimals, and a baseline a
+  // hundredth of a pixel apart can be drawn a pixel apart.
+  out.Text(Part::ZeroMark, Ink::ZeroMark,
+           {layout.origin_x + r + kZeroLabelGap,
+            std::ceil(top + kZeroLabelGap + style::kFontPixels)},
+           MarkName::Origin);
 }
 
 void AddScaleBar(Builder& out, const PlateLayout& layout) {
@@ -137,7 +152,7 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
   for (const Stroke& stroke : preview.drawing.strokes) {
     out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
   }
-  AddZeroMark(out, layout);
+  AddZeroMark(out, layout, preview.drawing.engraved);
   AddScaleBar(out, layout);
   AddLegend(out, layout);
   if (layout.has_caption) {

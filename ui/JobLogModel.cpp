@@ -124,16 +124,10 @@ QVariant JobLogModel::headerData(int section, Qt::Orientation orientation, int r
   return tr(column->header);
 }
 
-std::vector<int> JobLogModel::rowsWithSerial(joblog::Serial serial) const {
-  std::vector<int> rows;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    const auto first = records_[i].FirstValue();
-    const auto last = records_[i].LastValue();
-    if (first && last && *first <= serial && serial <= *last) {
-      rows.push_back(static_cast<int>(i));
-    }
-  }
-  return rows;
+int JobLogModel::rowOfJob(std::int64_t id) const {
+  const auto found = std::find_if(records_.begin(), records_.end(),
+                                  [id](const joblog::JobRecord& record) { return record.id == id; });
+  return found == records_.end() ? -1 : static_cast<int>(found - records_.begin());
 }
 
 std::vector<joblog::JobRecord> JobLogModel::oldestFirst() const {

@@ -28,8 +28,8 @@ class JobLogModel : public QAbstractTableModel {
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role = Qt::DisplayRole) const override;
 
-  // The rows (newest first) of the jobs that engraved serial.
-  [[nodiscard]] std::vector<int> rowsWithSerial(joblog::Serial serial) const;
+  // The row of the job with this id, or -1 when the table does not hold it.
+  [[nodiscard]] int rowOfJob(std::int64_t id) const;
   [[nodiscard]] const joblog::JobRecord& record(int row) const {
     return records_[static_cast<std::size_t>(row)];
   }

@@ -1,24 +1,73 @@
 #include "ui/JobLogWindow.h"
 
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "generator/JobLimits.h"
 #include "joblog/CsvExport.h"
+#include "joblog/JobLog.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
 #include "ui/ProblemBox.h"
+#include "ui/QtText.h"
 #include "ui/SaveInOneStep.h"
+#include "ui/ScreenFit.h"
+#include "ui/StoredSettings.h"
 
 namespace serial_engraver {
+namespace {
+
+constexpr const char* kExportFolderKey = "jobLog/exportFolder";
+
+// A write to the log changes the file, its write-ahead file and the folder within
+// a few milliseconds: they are read once, after this pause.
+constexpr int kChangeSettleMs = 100;
+
+// The selected jobs by their ids, which stay the same when the table is read again.
+std::vector<std::int64_t> SelectedJobs(const QTableView* table, const JobLogModel* model) {
+  std::vector<std::int64_t> ids;
+  for (const QModelIndex& row : table->selectionModel()->selectedRows()) {
+    ids.push_back(model->record(row.row()).id);
+  }
+  return ids;
+}
+
+// What tells one state of the log from another: the size and time of change of the
+// log file and of its write-ahead file while that holds anything. SQLite writes a
+// record into the write-ahead file and later copies it into the log file.
+std::vector<std::int64_t> LogFileState(const std::filesystem::path& log) {
+  std::vector<std::int64_t> state;
+  for (const std::filesystem::path& file : {log, std::filesystem::path(log.string() + "-wal")}) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size == 0) {
+      state.insert(state.end(), {-1, -1});
+      continue;
+    }
+    const auto changed = std::filesystem::last_write_time(file, error);
+    state.push_back(static_cast<std::int64_t>(size));
+    state.push_back(error ? -1 : static_cast<std::int64_t>(changed.time_since_epoch().count()));
+  }
+  return state;
+}
+
+}  // namespace
 
 JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
     : QWidget(parent, Qt::Window) {
@@ -27,7 +76,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   model_ = new JobLogModel(std::move(log), this);
 
-  auto* label = new QLabel(tr("Find the job that engraved serial:"), this);
+  auto* label = new QLabel(tr("Find the job that engraved &serial:"), this);
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindSerial"));
   find_->setValidator(
@@ -35,15 +84,17 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
-  auto* exportButton = new QPushButton(tr("Export CSV..."), this);
+  auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
   exportButton->setObjectName(QStringLiteral("ExportCsv"));
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
   table_->setModel(model_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::MultiSelection);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control; the arrow keys move between the rows.
+  table_->setTabKeyNavigation(false);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
 
@@ -63,52 +114,154 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(table_, 1);
   layout->addLayout(bottom);
+  setTabOrder(find_, findButton);
+  setTabOrder(findButton, table_);
+  setTabOrder(table_, exportButton);
   resize(900, 420);
 
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   connect(findButton, &QPushButton::clicked, this, [this] { findSerial(find_->text()); });
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
+
+  changed_ = new QTimer(this);
+  changed_->setSingleShot(true);
+  changed_->setInterval(kChangeSettleMs);
+  connect(changed_, &QTimer::timeout, this, &JobLogWindow::logTouched);
+  watcher_ = new QFileSystemWatcher(this);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, changed_, qOverload<>(&QTimer::start));
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, changed_, qOverload<>(&QTimer::start));
+  watchLog();
   reload();
 }
 
+void JobLogWindow::watchLog() {
+  const QString file = FromStd(model_->path().string());
+  // The log's folder, or while it is missing the nearest folder above it that is there.
+  QString folder = QFileInfo(file).absolutePath();
+  while (!QFileInfo(folder).isDir() && QFileInfo(folder).absolutePath() != folder) {
+    folder = QFileInfo(folder).absolutePath();
+  }
+  const QStringList wanted{folder, file, file + QStringLiteral("-wal")};
+  const QStringList watched = watcher_->files() + watcher_->directories();
+  for (const QString& path : wanted) {
+    if (!watched.contains(path) && QFileInfo::exists(path)) {
+      watcher_->addPath(path);
+    }
+  }
+}
+
+void JobLogWindow::logTouched() {
+  watchLog();
+  // Reading the log makes and removes its empty write-ahead file, which the
+  // watcher reports too: only a change of what the log holds is read again.
+  if (LogFileState(model_->path()) != readState_) {
+    reload();
+  }
+}
+
 bool JobLogWindow::reload() {
+  const int rowsBefore = model_->rowCount();
+  const std::int64_t newestBefore = rowsBefore > 0 ? model_->record(0).id : 0;
+  const std::vector<std::int64_t> selected = SelectedJobs(table_, model_);
+
+  readState_ = LogFileState(model_->path());
   const auto problem = model_->reload();
   if (problem) {
-    status_->setText(tr("The job log could not be read: %1").arg(LogProblemText(*problem)));
-  } else {
-    status_->setText(tr("%n job(s) in %1", nullptr, model_->rowCount())
-                         .arg(QString::fromStdString(model_->path().string())));
+    showProblem(*problem);
+    return false;
   }
-  table_->resizeColumnsToContents();
-  return !problem;
+  // After a problem the status line still names it: it is rewritten as for a change.
+  const bool changed = unread_ || model_->rowCount() != rowsBefore ||
+                       (model_->rowCount() > 0 && model_->record(0).id != newestBefore);
+  unread_ = false;
+  if (changed) {
+    table_->resizeColumnsToContents();
+  }
+  if (searched_ && changed) {
+    showJobsOf(*searched_);  // a job logged since may have engraved it too
+    return true;
+  }
+  for (const std::int64_t id : selected) {
+    if (const int row = model_->rowOfJob(id); row >= 0) {
+      table_->selectionModel()->select(model_->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  if (!searched_ && changed) {
+    status_->setText(tr("Jobs in %1: %2")
+                         .arg(QDir::toNativeSeparators(FromStd(model_->path().string())))
+                         .arg(model_->rowCount()));
+  }
+  return true;
+}
+
+void JobLogWindow::showProblem(const joblog::LogError& error) {
+  unread_ = true;
+  WarnLogDetail(error);
+  status_->setText(LogProblemText(error, model_->path()));
 }
 
 void JobLogWindow::findSerial(const QString& serial) {
   table_->clearSelection();
   const auto value = DigitTextValue(serial.toStdString());
   if (serial.isEmpty() || !value) {
+    searched_.reset();
     status_->setText(tr("Type a serial number of at most 15 digits."));
     return;
   }
-  const std::vector<int> rows = model_->rowsWithSerial(static_cast<joblog::Serial>(*value));
-  if (rows.empty()) {
-    status_->setText(tr("No logged job engraved %1.").arg(*value));
+  searched_ = static_cast<joblog::Serial>(*value);
+  // The table first, so that it holds every job the log names.
+  readState_ = LogFileState(model_->path());
+  if (const auto problem = model_->reload()) {
+    showProblem(*problem);
     return;
   }
-  QStringList jobs;
-  for (const int row : rows) {
+  table_->resizeColumnsToContents();
+  showJobsOf(*searched_);
+}
+
+void JobLogWindow::showJobsOf(joblog::Serial serial) {
+  table_->clearSelection();
+  auto log = joblog::JobLog::Open(model_->path(), joblog::Creation::Never);
+  auto found = log ? log->Overlapping(serial, serial)
+                   : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
+  if (!found) {
+    showProblem(found.error());
+    return;
+  }
+  if (found.value().empty()) {
+    status_->setText(tr("No logged job engraved %1.").arg(serial));
+    return;
+  }
+  // Newest first, as the table lists them.
+  std::vector<joblog::JobRecord>& jobs = found.value();
+  std::reverse(jobs.begin(), jobs.end());
+  QStringList words;
+  int firstRow = -1;
+  for (const joblog::JobRecord& job : jobs) {
+    words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+    const int row = model_->rowOfJob(job.id);
+    if (row < 0) {
+      continue;
+    }
     table_->selectionModel()->select(model_->index(row, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    jobs << tr("job %1 (%2)").arg(model_->record(row).id).arg(JobLine(model_->record(row)));
+    if (firstRow < 0) {
+      firstRow = row;
+    }
   }
-  table_->scrollTo(model_->index(rows.front(), 0));
-  status_->setText(tr("%1 was engraved by %2.").arg(*value).arg(jobs.join(QStringLiteral("; "))));
+  if (firstRow >= 0) {
+    table_->scrollTo(model_->index(firstRow, 0));
+  }
+  status_->setText(tr("%1 was engraved by %2.").arg(serial).arg(words.join(QStringLiteral("; "))));
 }
 
 bool JobLogWindow::exportCsv(const QString& path) {
   // The newest state of the log, not the one shown when the window opened.
   if (!reload()) {
-    ShowProblem(this, windowTitle(), status_->text() + tr("\n\nNothing was exported."));
+    ShowProblem(this, windowTitle(), tr("Nothing was exported. %1").arg(status_->text()));
     return false;
   }
   const std::vector<joblog::JobRecord> records = model_->oldestFirst();
@@ -120,16 +273,38 @@ bool JobLogWindow::exportCsv(const QString& path) {
     return saved.replaced;
   }
   status_->setText(
-      tr("%n job(s) exported to %1", nullptr, static_cast<int>(records.size())).arg(path));
+      tr("Jobs exported to %1: %2").arg(path).arg(records.size()));
   return true;
+}
+
+QString JobLogWindow::exportFolder() {
+  const QString last = StoredSettings().value(QString::fromLatin1(kExportFolderKey)).toString();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 
 void JobLogWindow::chooseExportFile() {
   const QString path = QFileDialog::getSaveFileName(
-      this, tr("Export CSV"), QStringLiteral("jobs.csv"), tr("CSV files (*.csv);;All files (*)"));
-  if (!path.isEmpty()) {
-    exportCsv(path);
+      this, tr("Export CSV"), QDir(exportFolder()).filePath(QStringLiteral("jobs.csv")),
+      tr("CSV files (*.csv);;All files (*)"));
+  if (path.isEmpty()) {
+    return;
   }
+  StoredSettings().setValue(QString::fromLatin1(kExportFolderKey),
+                            QFileInfo(path).absolutePath());
+  exportCsv(path);
+}
+
+void JobLogWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Back in the window after logging a job elsewhere: the table shows it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    reload();
+  }
+}
+
+void JobLogWindow::showEvent(QShowEvent* event) {
+  FitOnScreen(this);
+  QWidget::showEvent(event);
 }
 
 }  // namespace serial_engraver

@@ -1,15 +1,24 @@
 // File > Job Log...: the logged jobs, newest first, a box to find the job that
 // engraved a given serial, and Export CSV... writing the same CSV as the command
-// line's --log-export.
+// line's --log-export. The table follows the log: it is read again when the log
+// file changes (a job logged by the command line or another window) and whenever
+// the window is activated, and Find asks the log itself.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "joblog/JobRecord.h"
+#include "joblog/LogError.h"
+
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QTimer;
 
 namespace serial_engraver {
 
@@ -27,14 +36,34 @@ class JobLogWindow : public QWidget {
   void findSerial(const QString& serial);
   // Writes the whole log as CSV to path in one step; false after telling why.
   bool exportCsv(const QString& path);
+  // Where Export CSV...'s file dialog starts: the folder of the last export while
+  // it is there, else the home folder.
+  [[nodiscard]] static QString exportFolder();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void chooseExportFile();
+  // Asks the log which jobs engraved serial, selects their rows and says which they are.
+  void showJobsOf(joblog::Serial serial);
+  void showProblem(const joblog::LogError& error);
+  // Watches the log file, its write-ahead file and its folder (for a log or a
+  // write-ahead file made later); files that were replaced are watched again.
+  void watchLog();
+  // The watcher saw a change of the log's files: reads the log if what it holds changed.
+  void logTouched();
 
   JobLogModel* model_ = nullptr;
   QTableView* table_ = nullptr;
   QLineEdit* find_ = nullptr;
   QLabel* status_ = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
+  QTimer* changed_ = nullptr;  // one reload for the several changes a write makes
+  std::optional<joblog::Serial> searched_;  // the serial of the find result shown
+  std::vector<std::int64_t> readState_;     // the log's files when it was last read
+  bool unread_ = true;                      // the status line names no state of the log yet
 };
 
 }  // namespace serial_engraver

@@ -1,51 +1,99 @@
 #include "ui/JobLogWords.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QtGlobal>
 
 #include "joblog/JobDescription.h"
+#include "joblog/LogLocation.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
 namespace {
 
-QString Reason(joblog::LogProblem problem) {
-  const auto tr = [](const char* text) { return QCoreApplication::translate("JobLog", text); };
+QString Translate(const char* text) { return QCoreApplication::translate("JobLog", text); }
+
+// What is wrong and what to do, with %1 for the log's name ("The job log /x/jobs.sqlite")
+// and %2 for its folder.
+const char* ProblemSentences(joblog::LogProblem problem) {
   using joblog::LogProblem;
   switch (problem) {
     case LogProblem::NoLocation:
-      return tr("there is no home folder to keep the job log in");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "The job log has no place: there is no home folder to keep it in. "
+                               "Set HOME, or start the program as a user with a home folder.");
     case LogProblem::FolderNotMade:
-      return tr("its folder could not be made");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 could not be made, because its folder %2 could not be made. "
+                               "Check that you may make folders there.");
     case LogProblem::CannotOpen:
-      return tr("the log file could not be opened");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 could not be opened. Check that it is a file that you may "
+                               "read and write.");
     case LogProblem::Corrupt:
-      return tr("the log file is damaged or is not a job log (it was left as it is)");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 is damaged, so it was left as it is. Move it aside to start a "
+                               "new log, or restore it from a backup.");
     case LogProblem::NotAJobLog:
-      return tr("the log file is a database of another program (it was left as it is)");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 is a database of another program, so it was left as it is. "
+                               "Move it aside to start a new log.");
     case LogProblem::NewerVersion:
-      return tr("the log was written by a newer version of this program");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 was written by a newer version of this program, so it was "
+                               "left as it is. Use that version, or move the log aside to start "
+                               "a new one.");
     case LogProblem::Busy:
-      return tr("another program kept the log locked");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 is kept locked by another program. Let that program finish, "
+                               "then try again.");
     case LogProblem::Cancelled:
-      return tr("you stopped waiting for the log");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 was kept locked by another program, and you stopped waiting "
+                               "for it.");
     case LogProblem::DiskFull:
-      return tr("the disk is full");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 could not be written, because the disk is full. Free some "
+                               "space on the disk, then try again.");
     case LogProblem::ReadOnly:
-      return tr("the log file cannot be written");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 cannot be written. Check that you may write to the file and "
+                               "to its folder %2.");
     case LogProblem::Failed:
       break;
   }
-  return tr("the log could not be used");
+  return QT_TRANSLATE_NOOP("JobLog",
+                           "%1 could not be used. Try again; if it keeps failing, move the log "
+                           "aside to start a new one.");
 }
 
 }  // namespace
 
+QString LogProblemText(const joblog::LogError& error, const std::filesystem::path& log) {
+  const QString file = QDir::toNativeSeparators(FromStd(log.string()));
+  const QString folder = QDir::toNativeSeparators(FromStd(log.parent_path().string()));
+  const QString name =
+      file.isEmpty() ? Translate("The job log") : Translate("The job log %1").arg(file);
+  QString text = Translate(ProblemSentences(error.problem));
+  // Only the sentences that name the folder have a %2.
+  return text.contains(QLatin1String("%2")) ? text.arg(name, folder) : text.arg(name);
+}
+
 QString LogProblemText(const joblog::LogError& error) {
-  return QStringLiteral("%1 (%2)").arg(Reason(error.problem), FromStd(error.detail));
+  WarnLogDetail(error);
+  QString text = LogProblemText(error, joblog::DefaultLogPath());
+  if (text.endsWith(QLatin1Char('.'))) {
+    text.chop(1);
+  }
+  return text;
+}
+
+void WarnLogDetail(const joblog::LogError& error) {
+  qWarning("job log: %s: %s", joblog::ProblemName(error.problem), error.detail.c_str());
 }
 
 QString JobLine(const joblog::JobRecord& record) {
-  return QCoreApplication::translate("JobLog", "%1, %2, %3")
+  return Translate("%1, %2, %3")
       .arg(FromStd(joblog::RangeText(record)), FromStd(record.time), FromStd(record.output_path));
 }
 

@@ -28,6 +28,7 @@
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
 #include "ui/SaveInOneStep.h"
+#include "ui/ScreenFit.h"
 
 namespace serial_engraver {
 
@@ -153,6 +154,7 @@ void PreviewWindow::settingsChanged() {
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
+  FitOnScreen(this);  // its caption line in view on a small or highly scaled screen
   QWidget::showEvent(event);
   if (stale_) {
     refresh();  // before the first paint

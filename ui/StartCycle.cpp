@@ -151,8 +151,7 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
     return;
   }
   timer_->start();
-  const QString path = QFile::decodeName(request.program->file.c_str());
-  if (const std::optional<QString> notes = WrittenNotes(path, ready, outcome)) {
+  if (const std::optional<QString> notes = WrittenNotes(request, ready, outcome)) {
     emit problem(*notes);
   }
   emit written();

@@ -117,32 +117,44 @@ QString WriteFailedText(const job::WriteFailed& failed) {
       .arg(file, reason);
 }
 
-std::optional<QString> WrittenNotes(const QString& path, const job::Ready& ready,
+std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::Ready& ready,
                                     const job::WriteOutcome& outcome) {
-  QStringList notes;
-  if (const auto* failed = std::get_if<job::WriteFailed>(&outcome);
-      failed && failed->failure.replaced) {
-    notes << Tr("Its folder could not be flushed to disk (%1), so the new file may be lost if "
-                "the power fails.")
-                 .arg(QString::fromLocal8Bit(std::strerror(failed->failure.system_error)));
-  }
-  if (ready.unchecked) {
-    notes << Tr("The job log could not be read, so these numbers were not checked against "
-                "earlier jobs: %1")
-                 .arg(LogProblemText(*ready.unchecked));
-  }
   const auto* written = std::get_if<job::Written>(&outcome);
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
   const std::optional<joblog::LogError>& notRecorded =
       written != nullptr ? written->not_recorded : failed->not_recorded;
-  if (notRecorded) {
-    notes << Tr("The job log was not updated: %1").arg(LogProblemText(*notRecorded));
-  }
-  if (notes.isEmpty()) {
+  const bool notDurable = failed != nullptr && failed->failure.replaced;
+  if (!notDurable && !ready.unchecked && !notRecorded) {
     return std::nullopt;
   }
-  return Tr("The program was written to \"%1\".\n\n%2")
-      .arg(QDir::toNativeSeparators(QDir::cleanPath(path)), notes.join(QStringLiteral("\n\n")));
+  const QString file = NativePath(request.program->file);
+  QStringList notes;
+  if (notDurable) {
+    notes << Tr("The program was written to \"%1\", but its folder could not be flushed to disk "
+                "(%2), so the new file may be lost if the power fails.")
+                 .arg(file, QString::fromLocal8Bit(std::strerror(failed->failure.system_error)));
+  } else if (ready.unchecked && notRecorded) {
+    notes << Tr("The program was written to \"%1\", but its numbers were not checked against "
+                "earlier jobs and the job was not recorded in the job log.")
+                 .arg(file);
+  } else if (ready.unchecked) {
+    notes << Tr("The program was written to \"%1\", but its numbers were not checked against "
+                "earlier jobs.")
+                 .arg(file);
+  } else {
+    notes << Tr("The program was written to \"%1\", but the job was not recorded in the job log.")
+                 .arg(file);
+  }
+  // One sentence for the log's problem, even when both steps met it.
+  const std::filesystem::path log = request.log.value_or(std::filesystem::path());
+  for (const auto* problem : {&ready.unchecked, &notRecorded}) {
+    if (*problem && !(problem == &notRecorded && ready.unchecked &&
+                      ready.unchecked->problem == (*problem)->problem)) {
+      WarnLogDetail(**problem);
+      notes << LogProblemText(**problem, log);
+    }
+  }
+  return notes.join(QLatin1Char(' '));
 }
 
 }  // namespace serial_engraver

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "job/JobOutcome.h"
+#include "job/JobRequest.h"
 
 namespace serial_engraver {
 
@@ -29,7 +30,8 @@ namespace serial_engraver {
 // What the operator must know about a program that reached its place: serials that
 // could not be checked, a record that could not be added, a folder not flushed.
 // Nothing when all went well.
-[[nodiscard]] std::optional<QString> WrittenNotes(const QString& path, const job::Ready& ready,
+[[nodiscard]] std::optional<QString> WrittenNotes(const job::JobRequest& request,
+                                                  const job::Ready& ready,
                                                   const job::WriteOutcome& outcome);
 
 }  // namespace serial_engraver

@@ -1,13 +1,21 @@
 // The job log in the window: the question before numbers are engraved twice (both
 // answers), the next serial shown after reset, File > Job Log... finding the job of
-// a serial, and its CSV export. Every test has its own home and data folder.
+// a serial in the log as it is now, following the log as others add to it, its
+// keyboard use, its size on a small screen, its CSV export and the words for a log
+// it cannot read. Every test has its own home and data folder.
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -38,6 +46,17 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void logWindowFindsTheJobOfASerial();
   void exportWritesTheSameCsvAsTheCommandLine();
   void fixedDigitsAreEngravedLoggedAndRemembered();
+  void findAsksTheLogAsItIsNow();
+  void tableFollowsTheLog_data();
+  void tableFollowsTheLog();
+  void everyControlHasItsMnemonic_data();
+  void everyControlHasItsMnemonic();
+  void tabGoesFieldFindTableExportAndEscapeCloses();
+  void tableSelectsOneRow();
+  void exportStartsInTheHomeFolderThenTheLastOneUsed();
+  void anUnreadableLogIsNamedInOnePlainSentence_data();
+  void anUnreadableLogIsNamedInOnePlainSentence();
+  void opensWithinTheScreen();
 
  private:
   QPushButton* start() const { return child<QPushButton>("Command1"); }
@@ -81,6 +100,47 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
       record.output_path = file;
       QVERIFY(log->Add(record).ok());
     }
+  }
+  // One job of `count` plates from `first`, added to the log as the command line
+  // or another window would add it.
+  void logJob(int first, int count) {
+    auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
+    QVERIFY(log.ok());
+    joblog::JobRecord record = joblog::SampleRecord();
+    record.first_serial = std::to_string(first);
+    record.last_serial = std::to_string(first + count - 1);
+    record.plate_count = count;
+    record.output_path = "/jobs/later.gc";
+    QVERIFY(log->Add(record).ok());
+  }
+  // The Job Log window shown and active, so that keys reach it.
+  JobLogWindow* openActiveJobLog() {
+    JobLogWindow* jobs = openJobLog();
+    if (jobs == nullptr || !QTest::qWaitForWindowExposed(jobs)) {
+      return nullptr;
+    }
+    jobs->activateWindow();
+    return QTest::qWaitForWindowActive(jobs) ? jobs : nullptr;
+  }
+  static QLabel* findResult(const JobLogWindow* jobs) {
+    return testing_support::Named<QLabel>(jobs, "FindResult");
+  }
+  // Presses Export CSV... and answers its file dialog with file name `name` in
+  // the folder it opens in (or in `folder` when given); gives the folder it opened in.
+  static QString exportThroughTheDialog(JobLogWindow* jobs, const QString& name,
+                                        const QString& folder = QString()) {
+    QString opened;
+    QTimer::singleShot(0, jobs, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return;
+      }
+      opened = QDir::cleanPath(dialog->directory().absolutePath());
+      dialog->selectFile(QDir(folder.isEmpty() ? opened : folder).filePath(name));
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "ExportCsv"), Qt::LeftButton);
+    return opened;
   }
   JobLogWindow* openJobLog() {
     auto* action = child<QAction>("actionJobLog");
@@ -277,6 +337,220 @@ void JobLogWindowTest::fixedDigitsAreEngravedLoggedAndRemembered() {
   window_->setFixedDigits(0);
   window_ = std::make_unique<MainWindow>();
   QCOMPARE(window_->fixedDigits(), 0);
+}
+
+void JobLogWindowTest::findAsksTheLogAsItIsNow() {
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  auto* table = testing_support::Named<QTableView>(jobs, "JobTable");
+  QCOMPARE(table->model()->rowCount(), 0);
+  // Logged after the window opened, with no change of the window.
+  const QSignalBlocker quiet(jobs->findChild<QFileSystemWatcher*>());
+  logJob(800, 5);
+
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  QTest::keyClicks(find, QStringLiteral("802"));
+  QTest::keyClick(find, Qt::Key_Return);
+  const QString said = findResult(jobs)->text();
+  QVERIFY2(said.startsWith(QStringLiteral("802 was engraved by job 1 (800 to 804,")),
+           qPrintable(said));
+  const QModelIndexList rows = table->selectionModel()->selectedRows();
+  QCOMPARE(rows.size(), 1);
+  QCOMPARE(rows[0].data().toString(), QStringLiteral("1"));
+}
+
+void JobLogWindowTest::tableFollowsTheLog_data() {
+  QTest::addColumn<bool>("logBefore");
+  QTest::addColumn<bool>("byActivation");
+  QTest::newRow("the first job makes the log and its folder") << false << false;
+  QTest::newRow("a job added to the log") << true << false;
+  QTest::newRow("the window activated again") << true << true;
+}
+
+void JobLogWindowTest::tableFollowsTheLog() {
+  QFETCH(bool, logBefore);
+  QFETCH(bool, byActivation);
+  if (logBefore) {
+    logTwoJobs();
+  }
+  JobLogWindow* jobs = openActiveJobLog();
+  QVERIFY(jobs != nullptr);
+  auto* table = testing_support::Named<QTableView>(jobs, "JobTable");
+  const int before = table->model()->rowCount();
+  QCOMPARE(before, logBefore ? 2 : 0);
+  // A find result shown stays true: the new job engraved 1003 too.
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  QTest::keyClicks(find, QStringLiteral("1003"));
+  QTest::keyClick(find, Qt::Key_Return);
+
+  auto* watcher = jobs->findChild<QFileSystemWatcher*>();
+  QVERIFY(watcher != nullptr);
+  watcher->blockSignals(byActivation);
+  QTest::qWait(300);  // a change seen before is read
+  logJob(1001, 5);
+  if (byActivation) {
+    QTest::qWait(300);
+    QCOMPARE(table->model()->rowCount(), before);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    jobs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(jobs));
+  }
+  QTRY_COMPARE(table->model()->rowCount(), before + 1);
+  QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("1001"));
+  QVERIFY2(findResult(jobs)->text().contains(QStringLiteral("job %1 (1001 to 1005").arg(before + 1)),
+           qPrintable(findResult(jobs)->text()));
+  QVERIFY(table->selectionModel()->isRowSelected(0, {}));
+}
+
+void JobLogWindowTest::everyControlHasItsMnemonic_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QKeySequence>("mnemonic");
+  QTest::newRow("the serial field's label") << QString() << QKeySequence(Qt::ALT | Qt::Key_S);
+  QTest::newRow("Find") << QStringLiteral("FindButton") << QKeySequence(Qt::ALT | Qt::Key_F);
+  QTest::newRow("Export CSV...") << QStringLiteral("ExportCsv")
+                                 << QKeySequence(Qt::ALT | Qt::Key_E);
+}
+
+void JobLogWindowTest::everyControlHasItsMnemonic() {
+  QFETCH(QString, name);
+  QFETCH(QKeySequence, mnemonic);
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QString text;
+  if (name.isEmpty()) {
+    auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+    for (const QLabel* label : jobs->findChildren<QLabel*>()) {
+      if (label->buddy() == find) {
+        text = label->text();
+      }
+    }
+  } else {
+    text = testing_support::Named<QPushButton>(jobs, qPrintable(name))->text();
+  }
+  QCOMPARE(QKeySequence::mnemonic(text), mnemonic);
+}
+
+void JobLogWindowTest::tabGoesFieldFindTableExportAndEscapeCloses() {
+  logTwoJobs();
+  JobLogWindow* jobs = openActiveJobLog();
+  QVERIFY(jobs != nullptr);
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  find->setFocus();
+  QTRY_VERIFY(find->hasFocus());
+  QStringList visited;
+  for (int press = 0; press < 4; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, QStringList({"FindButton", "JobTable", "ExportCsv", "FindSerial"}));
+
+  const QPointer<JobLogWindow> open(jobs);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTRY_VERIFY(open.isNull() || !open->isVisible());
+}
+
+void JobLogWindowTest::tableSelectsOneRow() {
+  logTwoJobs();
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(jobs));
+  auto* table = testing_support::Named<QTableView>(jobs, "JobTable");
+  for (const int row : {0, 1}) {
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(row, 1)).center());
+  }
+  const QModelIndexList rows = table->selectionModel()->selectedRows();
+  QCOMPARE(rows.size(), 1);
+  QCOMPARE(rows[0].row(), 1);
+}
+
+void JobLogWindowTest::exportStartsInTheHomeFolderThenTheLastOneUsed() {
+  logTwoJobs();
+  const QString elsewhere = home_->filePath(QStringLiteral("exports"));
+  QVERIFY(QDir().mkpath(elsewhere));
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QCOMPARE(exportThroughTheDialog(jobs, QStringLiteral("first.csv"), elsewhere), home_->path());
+  QVERIFY(QFile::exists(QDir(elsewhere).filePath(QStringLiteral("first.csv"))));
+  QCOMPARE(exportThroughTheDialog(jobs, QStringLiteral("second.csv")), elsewhere);
+  QVERIFY(QFile::exists(QDir(elsewhere).filePath(QStringLiteral("second.csv"))));
+
+  // Remembered by the next run of the program, while the folder is there.
+  jobs->close();
+  QTRY_VERIFY(window_->jobLogWindow() == nullptr || !window_->jobLogWindow()->isVisible());
+  JobLogWindow later(home_->jobLogPath().toStdString());
+  QCOMPARE(exportThroughTheDialog(&later, QStringLiteral("third.csv")), elsewhere);
+  QVERIFY(QDir(elsewhere).removeRecursively());
+  QCOMPARE(exportThroughTheDialog(&later, QStringLiteral("fourth.csv")), home_->path());
+}
+
+void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence_data() {
+  QTest::addColumn<bool>("pageOnly");
+  QTest::newRow("not a database at all") << false;
+  QTest::newRow("a damaged page") << true;  // SQLite's "btreeInitPage() returns error code 11"
+}
+
+void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
+  QFETCH(bool, pageOnly);
+  const QString path = home_->jobLogPath();
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile log(path);
+  if (pageOnly) {
+    logTwoJobs();
+    QVERIFY(log.open(QIODevice::ReadWrite));
+    const QByteArray header = log.read(100);
+    const int pageSize = (static_cast<unsigned char>(header[16]) << 8) |
+                         static_cast<unsigned char>(header[17]);
+    QVERIFY(log.seek(pageSize));  // the second page: the jobs' table
+    log.write(QByteArray(pageSize, '\x5a'));
+  } else {
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(QByteArray(2048, '\x5a'));
+  }
+  log.close();
+  const auto opened = joblog::JobLog::Open(path.toStdString(), joblog::Creation::Never);
+  QVERIFY(!opened.ok());
+  QCOMPARE(opened.error().problem, joblog::LogProblem::Corrupt);
+
+  const QString sentence =
+      QStringLiteral("The job log %1 is damaged, so it was left as it is. Move it aside to start "
+                     "a new log, or restore it from a backup.")
+          .arg(QDir::toNativeSeparators(path));
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QCOMPARE(findResult(jobs)->text(), sentence);
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  QTest::keyClicks(find, QStringLiteral("1003"));
+  QTest::keyClick(find, Qt::Key_Return);
+  QCOMPARE(findResult(jobs)->text(), sentence);
+
+  QVERIFY(!jobs->exportCsv(home_->filePath(QStringLiteral("jobs.csv"))));
+  const QStringList problems = testing_support::TakeProblems();
+  QCOMPARE(problems.size(), 1);
+  QCOMPARE(problems[0].count(sentence), 1);
+  QVERIFY2(!problems[0].contains(QStringLiteral("***")) && !problems[0].contains("database"),
+           qPrintable(problems[0]));
+}
+
+void JobLogWindowTest::opensWithinTheScreen() {
+  logTwoJobs();
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(jobs));
+  const QRect available = jobs->screen()->availableGeometry();
+  QVERIFY2(available.contains(jobs->frameGeometry()),
+           qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                          .arg(jobs->frameGeometry().width())
+                          .arg(jobs->frameGeometry().height())
+                          .arg(jobs->frameGeometry().x())
+                          .arg(jobs->frameGeometry().y())
+                          .arg(available.width())
+                          .arg(available.height())));
+  for (const char* name : {"FindButton", "ExportCsv"}) {
+    const auto* button = testing_support::Named<QPushButton>(jobs, name);
+    QVERIFY2(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())), name);
+  }
 }
 
 }  // namespace serial_engraver

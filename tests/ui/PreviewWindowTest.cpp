@@ -1,13 +1,17 @@
 // The preview window driven through the operator's window: opened from the menu
 // bar once, it follows every change of the settings (also while the reset button
 // is shown), shows START's refusal instead of a drawing, lets the operator pick the
-// plate, saves its picture, keeps up with typing, and closes with File > Exit.
+// plate, saves its picture, keeps up with typing, and closes with File > Exit. It
+// opens within the screen, and its X0 Y0 label stays clear of the engraved strokes.
 #include <sys/stat.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QScreen>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +35,8 @@
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "preview/PlateLayout.h"
+#include "preview/PlatePicture.h"
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
@@ -90,6 +96,9 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   void savesThePictureAsSvgAndPng();
   void exitClosesThePreview();
   void closedPreviewComesBackFresh();
+  void opensWithinTheScreen();
+  void zeroLabelStaysClearOfTheStrokes_data();
+  void zeroLabelStaysClearOfTheStrokes();
 
  private:
   template <class T>
@@ -502,6 +511,75 @@ void PreviewWindowTest::closedPreviewComesBackFresh() {
   PreviewWindow* second = openPreview();
   QVERIFY(second != nullptr);
   verifyShows(expected(defaults("77")));
+}
+
+void PreviewWindowTest::opensWithinTheScreen() {
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234567890"));
+  PreviewWindow* shown = openPreview();
+  QVERIFY(shown != nullptr);
+  const QRect available = shown->screen()->availableGeometry();
+  const QRect frame = shown->frameGeometry();
+  QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                                     .arg(frame.width())
+                                                     .arg(frame.height())
+                                                     .arg(frame.x())
+                                                     .arg(frame.y())
+                                                     .arg(available.width())
+                                                     .arg(available.height())));
+  // The caption line under the drawing is on the screen.
+  const auto* caption = inPreview<QLabel>("PlateInfo");
+  QVERIFY(!caption->text().isEmpty());
+  QVERIFY(available.contains(QRect(caption->mapToGlobal(QPoint(0, 0)), caption->size())));
+}
+
+void PreviewWindowTest::zeroLabelStaysClearOfTheStrokes_data() {
+  QTest::addColumn<int>("orientation");
+  QTest::addColumn<QString>("number");
+  // A canvas too narrow for the legend: the label stands beside the mark.
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    QTest::addRow("orientation %d", orientation) << orientation << QStringLiteral("1234567890");
+  }
+  QTest::newRow("one digit") << 1 << QStringLiteral("8");
+}
+
+void PreviewWindowTest::zeroLabelStaysClearOfTheStrokes() {
+  QFETCH(int, orientation);
+  QFETCH(QString, number);
+  JobSettings entries = defaults(number.toStdString());
+  ApplyOrientation(entries, orientation);
+  const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
+  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason)));
+  const preview::PlateLayout layout =
+      preview::LayOutPlate(outcome.preview->drawing, 360, 420, false);
+  QVERIFY(!layout.has_legend);
+  const preview::PlatePicture picture = preview::DrawPicture(*outcome.preview, layout);
+
+  // The label's box as the window paints it, in its font.
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(static_cast<int>(preview::style::kFontPixels));
+  const QFontMetricsF metrics(font);
+  QRectF label;
+  for (const preview::Primitive& primitive : picture.primitives) {
+    const auto* text = std::get_if<preview::Label>(&primitive.shape);
+    if (primitive.part == preview::Part::ZeroMark && text != nullptr) {
+      label = QRectF(text->at.x, text->at.y - metrics.ascent(),
+                     metrics.horizontalAdvance(PictureLabelText(text->words)), metrics.height());
+    }
+  }
+  QVERIFY(!label.isEmpty());
+  const double pen = preview::style::kEngravedWidth / 2.0;
+  for (const preview::Stroke& stroke : outcome.preview->drawing.strokes) {
+    for (const preview::Segment& segment : stroke.segments) {
+      const preview::Box box = preview::BoundsOf(segment);
+      const preview::PixelPoint topLeft = layout.ToPixels({box.min_x, box.max_y});
+      const preview::PixelPoint bottomRight = layout.ToPixels({box.max_x, box.min_y});
+      const QRectF cut = QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y))
+                             .adjusted(-pen, -pen, pen, pen);
+      QVERIFY2(!cut.intersects(label),
+               qPrintable(QStringLiteral("line %1 crosses the X0 Y0 label").arg(segment.line)));
+    }
+  }
 }
 
 }  // namespace serial_engraver

@@ -6,6 +6,8 @@
 
 #include "generator/JobLimits.h"
 #include "preview/PlatePreview.h"
+#include "joblog/LogError.h"
+#include "ui/JobLogWords.h"
 #include "ui/ReasonMessages.h"
 
 namespace serial_engraver {
@@ -21,6 +23,8 @@ class ReasonMessagesTest : public QObject {
   void eachReasonHasItsMessage();
   void noTwoReasonsShareAMessage();
   void eachProblemHasItsOwnAdvice();
+  void eachLogProblemIsOnePlainSentenceWithWhatToDo_data();
+  void eachLogProblemIsOnePlainSentenceWithWhatToDo();
 
  private:
   static constexpr NotReady kAllNotReady[] = {
@@ -118,6 +122,61 @@ void ReasonMessagesTest::eachProblemHasItsOwnAdvice() {
   QCOMPARE(JobProblemAdvice(JobProblem::NumberWiderThanDigits),
            QStringLiteral("Choose more digits in File > Fixed Number of Digits..., or a smaller "
                           "Starting Number."));
+}
+
+void ReasonMessagesTest::eachLogProblemIsOnePlainSentenceWithWhatToDo_data() {
+  QTest::addColumn<QString>("log");
+  QTest::addColumn<int>("problem");
+  QTest::addColumn<QString>("expected");
+  const auto row = [](const char* name, joblog::LogProblem problem, const char* text) {
+    QTest::newRow(name) << QStringLiteral("/data/serial-engraver/jobs.sqlite")
+                        << static_cast<int>(problem) << QString::fromUtf8(text);
+  };
+  using joblog::LogProblem;
+  row("folder not made", LogProblem::FolderNotMade,
+      "The job log /data/serial-engraver/jobs.sqlite could not be made, because its folder "
+      "/data/serial-engraver could not be made. Check that you may make folders there.");
+  row("cannot open", LogProblem::CannotOpen,
+      "The job log /data/serial-engraver/jobs.sqlite could not be opened. Check that it is a "
+      "file that you may read and write.");
+  row("damaged", LogProblem::Corrupt,
+      "The job log /data/serial-engraver/jobs.sqlite is damaged, so it was left as it is. Move "
+      "it aside to start a new log, or restore it from a backup.");
+  row("another program's database", LogProblem::NotAJobLog,
+      "The job log /data/serial-engraver/jobs.sqlite is a database of another program, so it "
+      "was left as it is. Move it aside to start a new log.");
+  row("newer version", LogProblem::NewerVersion,
+      "The job log /data/serial-engraver/jobs.sqlite was written by a newer version of this "
+      "program, so it was left as it is. Use that version, or move the log aside to start a "
+      "new one.");
+  row("locked", LogProblem::Busy,
+      "The job log /data/serial-engraver/jobs.sqlite is kept locked by another program. Let "
+      "that program finish, then try again.");
+  row("disk full", LogProblem::DiskFull,
+      "The job log /data/serial-engraver/jobs.sqlite could not be written, because the disk is "
+      "full. Free some space on the disk, then try again.");
+  row("read only", LogProblem::ReadOnly,
+      "The job log /data/serial-engraver/jobs.sqlite cannot be written. Check that you may "
+      "write to the file and to its folder /data/serial-engraver.");
+  row("any other failure", LogProblem::Failed,
+      "The job log /data/serial-engraver/jobs.sqlite could not be used. Try again; if it keeps "
+      "failing, move the log aside to start a new one.");
+  QTest::newRow("no log file known")
+      << QString() << static_cast<int>(LogProblem::Corrupt)
+      << QStringLiteral("The job log is damaged, so it was left as it is. Move it aside to "
+                        "start a new log, or restore it from a backup.");
+}
+
+void ReasonMessagesTest::eachLogProblemIsOnePlainSentenceWithWhatToDo() {
+  QFETCH(QString, log);
+  QFETCH(int, problem);
+  QFETCH(QString, expected);
+  // SQLite's own words stay out of the window's message.
+  const joblog::LogError error{
+      static_cast<joblog::LogProblem>(problem),
+      log.toStdString() + ": *** in database main *** Page 21: btreeInitPage() returns error "
+                          "code 11"};
+  QCOMPARE(LogProblemText(error, log.toStdString()), expected);
 }
 
 }  // namespace serial_engraver
