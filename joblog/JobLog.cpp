@@ -7,7 +7,10 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
+#include "joblog/JobColumns.h"
 #include "joblog/Schema.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
@@ -20,11 +23,37 @@ namespace fs = std::filesystem;
 // Long enough for a slow disk under many writers: a record is a few hundred bytes.
 constexpr int kBusyTimeoutMs = 15000;
 
-constexpr const char* kColumns =
-    "id, time, first_serial, last_serial, plate_count, text_height, depth, safe_z, feed_rate, "
-    "orientation,"
-    " z_direction, arc_codes, controller, output_path, file_size, sha256, program_version, "
-    "user_name, host_name";
+// "id, time, ...": every column of the table, in its order.
+std::string SelectedColumns() {
+  std::string list;
+  for (const JobColumn& column : JobColumns()) {
+    list += list.empty() ? "" : ", ";
+    list += column.sql_name;
+  }
+  return list;
+}
+
+// The INSERT of one record: the columns the record gives, numbered ?1 onwards in
+// the table's order, then the range as numbers (first_value, last_value).
+std::string InsertStatement() {
+  std::string names;
+  std::string values;
+  int index = 0;
+  const auto add = [&](std::string_view name) {
+    names += names.empty() ? "" : ", ";
+    names += name;
+    values += values.empty() ? "?" : ", ?";
+    values += std::to_string(++index);
+  };
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      add(column.sql_name);
+    }
+  }
+  add("first_value");
+  add("last_value");
+  return "INSERT INTO jobs (" + names + ") VALUES (" + values + ")";
+}
 
 // Makes the missing folders of path, each readable by its owner only, as the
 // XDG base directory rules ask for a data folder. Gives the system's reason on failure.
@@ -61,28 +90,24 @@ LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::strin
   return query->Text(0);
 }
 
+// The record in the current row of a query for SelectedColumns().
 JobRecord RecordAt(const Statement& row) {
   JobRecord record;
-  int column = 0;
-  record.id = row.Int(column++);
-  record.time = row.Text(column++);
-  record.first_serial = row.Text(column++);
-  record.last_serial = row.Text(column++);
-  record.plate_count = row.Int(column++);
-  record.text_height = row.Text(column++);
-  record.depth = row.Text(column++);
-  record.safe_z = row.Text(column++);
-  record.feed_rate = row.Text(column++);
-  record.orientation = static_cast<int>(row.Int(column++));
-  record.z_direction = row.Text(column++);
-  record.arc_codes = row.Text(column++);
-  record.controller = row.Text(column++);
-  record.output_path = row.Text(column++);
-  record.file_size = row.Int(column++);
-  record.sha256 = row.Text(column++);
-  record.program_version = row.Text(column++);
-  record.user = row.Text(column++);
-  record.host = row.Text(column++);
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    std::visit(
+        [&](auto member) {
+          auto& value = record.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            value = row.Text(index);
+          } else {
+            value = static_cast<Value>(row.Int(index));
+          }
+        },
+        column.field);
+    ++index;
+  }
   return record;
 }
 
@@ -206,38 +231,31 @@ LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
-  auto insert = Statement::Prepare(
-      db_.get(),
-      "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
-      " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
-      " output_path, file_size, sha256, program_version, user_name, host_name)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
-      "?19, ?20)",
-      path_.string());
+  static const std::string kInsert = InsertStatement();
+  auto insert = Statement::Prepare(db_.get(), kInsert, path_.string());
   if (!insert) {
     return insert.error();
   }
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    if (!column.inserted) {
+      continue;
+    }
+    ++index;
+    std::visit(
+        [&](auto member) {
+          const auto& value = record.*member;
+          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+            insert->Bind(index, std::string_view(value));
+          } else {
+            insert->Bind(index, static_cast<std::int64_t>(value));
+          }
+        },
+        column.field);
+  }
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
-  insert->Bind(1, record.time);
-  insert->Bind(2, record.first_serial);
-  insert->Bind(3, record.last_serial);
-  insert->Bind(4, has_range ? record.FirstValue() : std::nullopt);
-  insert->Bind(5, has_range ? record.LastValue() : std::nullopt);
-  insert->Bind(6, record.plate_count);
-  insert->Bind(7, record.text_height);
-  insert->Bind(8, record.depth);
-  insert->Bind(9, record.safe_z);
-  insert->Bind(10, record.feed_rate);
-  insert->Bind(11, static_cast<std::int64_t>(record.orientation));
-  insert->Bind(12, record.z_direction);
-  insert->Bind(13, record.arc_codes);
-  insert->Bind(14, record.controller);
-  insert->Bind(15, record.output_path);
-  insert->Bind(16, record.file_size);
-  insert->Bind(17, record.sha256);
-  insert->Bind(18, record.program_version);
-  insert->Bind(19, record.user);
-  insert->Bind(20, record.host);
+  insert->Bind(index + 1, has_range ? record.FirstValue() : std::nullopt);
+  insert->Bind(index + 2, has_range ? record.LastValue() : std::nullopt);
   if (auto failed = insert->Run()) {
     return *failed;
   }
@@ -250,8 +268,9 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
+  static const std::string kSelected = SelectedColumns();
   auto query = Statement::Prepare(
-      db_.get(), std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id",
+      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + " ORDER BY id",
       path_.string());
   if (!query) {
     return query.error();
