@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "joblog/JobColumns.h"
+#include "joblog/LogFileLayer.h"
 #include "joblog/Schema.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
@@ -129,6 +130,35 @@ std::optional<LogError> SwitchToWriteAheadLog(sqlite3* db, const std::string& na
   }
 }
 
+// One durable commit per record, and nothing more to sync. The write-ahead file
+// stays between runs: closing neither copies it into the database (a checkpoint
+// syncs both files) nor deletes it, so the next run does not make it again (a
+// new file syncs its folder). SQLite still copies it back once it has grown past
+// its automatic checkpoint size, and a record in it is as safe as one in the
+// database: the next connection reads it from there.
+void KeepWriteAheadLog(sqlite3* db) {
+  int keep = 1;
+  (void)sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+  (void)sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+}
+
+// Makes the log ready to be written to: write-ahead logging (readers are not held
+// up by a writer), every commit synced, and the tables of this version.
+std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::string& name) {
+  if (auto failed = SwitchToWriteAheadLog(db, name)) {
+    return failed;
+  }
+  // Each record reaches the disk before the write is reported done: in WAL mode
+  // that is one sync of the write-ahead file per commit.
+  if (auto failed = Execute(db, "PRAGMA synchronous = FULL", name)) {
+    return failed;
+  }
+  if (version < kSchemaVersion) {
+    return Migrate(db, name);
+  }
+  return std::nullopt;
+}
+
 // The schema version of a database this program can use, or why it cannot.
 LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
   auto version = SchemaVersionOf(db, name);
@@ -162,7 +192,7 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
   int flags = SQLITE_OPEN_READWRITE;
   if (!fs::exists(status)) {
     if (creation == Creation::Never) {
-      return JobLog(path, nullptr);
+      return JobLog(path, nullptr, false);
     }
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
@@ -173,7 +203,7 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
   }
 
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
   Connection db(raw);
   if (opened != SQLITE_OK) {
     return ErrorOf(db.get(), opened, name);
@@ -195,24 +225,27 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
     return checked.error();
   }
   const int version = checked.value();
+  // Only a log that is used keeps its write-ahead file. A refused one is closed
+  // as SQLite closes it, which removes the files that reading it has made.
+  KeepWriteAheadLog(db.get());
 
-  if (auto failed = SwitchToWriteAheadLog(db.get(), name)) {
-    return *failed;
+  // A reader changes nothing: the log keeps its journal mode, and a database
+  // without tables yet (an empty file) reads as an empty log. Only a log of an
+  // older version is brought up to date, as this program cannot read it otherwise.
+  const bool reads_only = creation == Creation::Never;
+  if (reads_only && version == 0) {
+    return JobLog(path, nullptr, false);
   }
-  // Each record reaches the disk before the write is reported done.
-  if (auto failed = Execute(db.get(), "PRAGMA synchronous = FULL", name)) {
-    return *failed;
-  }
-  if (version < kSchemaVersion) {
-    if (auto failed = Migrate(db.get(), name)) {
+  if (!reads_only || version < kSchemaVersion) {
+    if (auto failed = PrepareForWriting(db.get(), version, name)) {
       return *failed;
     }
   }
-  return JobLog(path, std::move(db));
+  return JobLog(path, std::move(db), !reads_only);
 }
 
 LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
-  if (!db_) {
+  if (!writable_) {
     return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
   }
   sqlite3* db = db_.get();

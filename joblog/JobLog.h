@@ -23,14 +23,16 @@ enum class Creation { IfMissing, Never };
 
 class JobLog {
  public:
-  // Opens the log at path. With Creation::Never a missing file gives an empty log
-  // that nothing is written to. An existing file is opened without the right to
-  // create, its header and pages are checked before anything is written, and an
-  // older version of the tables is brought up to date.
+  // Opens the log at path. An existing file is opened without the right to
+  // create, and its header and pages are checked before anything is written.
+  // With Creation::IfMissing the log is made ready for writing: made if missing,
+  // switched to write-ahead logging, an older version of the tables brought up
+  // to date. Creation::Never is for reading: a missing file (or one without
+  // tables yet) gives an empty log, and nothing is made or switched.
   [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation);
 
-  // Adds one record in one transaction; gives its id. Not for a log opened with
-  // Creation::Never on a missing file.
+  // Adds one record in one transaction, on the disk when it returns; gives its
+  // id. Only for a log opened with Creation::IfMissing.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
 
   // Every record, oldest first.
@@ -46,7 +48,8 @@ class JobLog {
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
-  JobLog(std::filesystem::path path, Connection db) : path_(std::move(path)), db_(std::move(db)) {}
+  JobLog(std::filesystem::path path, Connection db, bool writable)
+      : path_(std::move(path)), db_(std::move(db)), writable_(writable) {}
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
                                                          std::optional<Serial> first,
                                                          std::optional<Serial> last) const;
@@ -54,7 +57,8 @@ class JobLog {
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
   std::filesystem::path path_;
-  Connection db_;  // null for a missing log opened with Creation::Never
+  Connection db_;  // null for a missing or empty log opened with Creation::Never
+  bool writable_ = false;
 };
 
 }  // namespace serial_engraver::joblog
