@@ -12,8 +12,8 @@
 #include <string>
 
 #include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
 #include "cli/AtomicFile.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver {
 namespace {

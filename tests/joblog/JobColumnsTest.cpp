@@ -10,8 +10,8 @@
 #include <set>
 #include <utility>
 
-#include "ScratchFolderTest.h"
 #include "joblog/JobLog.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver::joblog {
 namespace {

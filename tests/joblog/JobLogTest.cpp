@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "SampleRecord.h"
-#include "ScratchFolderTest.h"
+#include "tests/support/SampleRecord.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver::joblog {
 namespace {

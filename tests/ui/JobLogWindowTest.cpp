@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
-#include "SampleRecord.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
+#include "tests/support/SampleRecord.h"
 #include "ui/JobLogWindow.h"
 
 namespace serial_engraver {
