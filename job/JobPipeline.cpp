@@ -40,7 +40,13 @@ void CheckSerials(const JobRequest& request, Ready& ready) {
     ready.unchecked = joblog::LogError{joblog::LogProblem::NoLocation, {}};
     return;
   }
-  auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::Never);
+  // A log that exists and will be added to is opened for writing once, for the
+  // check and the record; any other is only read, and a missing one is not made.
+  std::error_code ignored;
+  const bool writable = request.record && fs::exists(*request.log, ignored);
+  auto opened = joblog::JobLog::Open(
+      *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
+      request.stop);
   if (!opened) {
     ready.unchecked = opened.error();
     return;
@@ -52,7 +58,7 @@ void CheckSerials(const JobRequest& request, Ready& ready) {
     return;
   }
   ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job.digits);
-  if (log->exists()) {
+  if (writable) {
     ready.log = std::move(log);
   }
 }
@@ -99,10 +105,11 @@ std::optional<joblog::LogError> Record(const JobRequest& request, const Ready& r
   const joblog::JobRecord record =
       joblog::DescribeJob(request.entries, ready.job, digest, OutputName(*request.program));
   if (ready.log) {
+    ready.log->StopWaitingOn(request.stop);
     auto added = ready.log->Add(record);
     return added ? std::nullopt : std::optional(added.error());
   }
-  auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing);
+  auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop);
   if (!opened) {
     return opened.error();
   }

@@ -1,7 +1,6 @@
 #include "joblog/CsvExport.h"
 
-#include <array>
-#include <cstdint>
+#include "joblog/JobColumns.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -42,46 +41,6 @@ std::size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-template <std::string JobRecord::*kField>
-std::string TextOf(const JobRecord& record) {
-  return record.*kField;
-}
-
-template <typename Number, Number JobRecord::*kField>
-std::string NumberOf(const JobRecord& record) {
-  return std::to_string(record.*kField);
-}
-
-// One column of the file: its name in the header line and the record's field.
-struct Column {
-  std::string_view name;
-  std::string (*field)(const JobRecord& record);
-};
-
-// The columns from left to right; a new column is one row here. Spreadsheets
-// and scripts find the columns by these names: they never change.
-constexpr std::array kColumns{
-    Column{"job", NumberOf<std::int64_t, &JobRecord::id>},
-    Column{"time", TextOf<&JobRecord::time>},
-    Column{"first_serial", TextOf<&JobRecord::first_serial>},
-    Column{"last_serial", TextOf<&JobRecord::last_serial>},
-    Column{"plate_count", NumberOf<std::int64_t, &JobRecord::plate_count>},
-    Column{"text_height", TextOf<&JobRecord::text_height>},
-    Column{"depth", TextOf<&JobRecord::depth>},
-    Column{"safe_z", TextOf<&JobRecord::safe_z>},
-    Column{"feed_rate", TextOf<&JobRecord::feed_rate>},
-    Column{"orientation", NumberOf<int, &JobRecord::orientation>},
-    Column{"z_direction", TextOf<&JobRecord::z_direction>},
-    Column{"arc_codes", TextOf<&JobRecord::arc_codes>},
-    Column{"controller", TextOf<&JobRecord::controller>},
-    Column{"output_path", TextOf<&JobRecord::output_path>},
-    Column{"file_size", NumberOf<std::int64_t, &JobRecord::file_size>},
-    Column{"sha256", TextOf<&JobRecord::sha256>},
-    Column{"program_version", TextOf<&JobRecord::program_version>},
-    Column{"user", TextOf<&JobRecord::user>},
-    Column{"host", TextOf<&JobRecord::host>},
-};
-
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -106,13 +65,14 @@ std::string CsvField(std::string_view text) {
 }
 
 void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {
-  for (std::size_t i = 0; i < kColumns.size(); ++i) {
-    out << (i == 0 ? "" : ",") << kColumns[i].name;
+  const auto columns = JobColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    out << (i == 0 ? "" : ",") << columns[i].csv_header;
   }
   out << "\r\n";
   for (const JobRecord& record : records) {
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-      out << (i == 0 ? "" : ",") << CsvField(kColumns[i].field(record));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out << (i == 0 ? "" : ",") << CsvField(FieldText(columns[i], record));
     }
     out << "\r\n";
   }

@@ -7,7 +7,12 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
+#include "joblog/BusyWait.h"
+#include "joblog/JobColumns.h"
+#include "joblog/LogFileLayer.h"
 #include "joblog/Schema.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
@@ -17,14 +22,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough for a slow disk under many writers: a record is a few hundred bytes.
-constexpr int kBusyTimeoutMs = 15000;
+// "id, time, ...": every column of the table, in its order.
+std::string SelectedColumns() {
+  std::string list;
+  for (const JobColumn& column : JobColumns()) {
+    list += list.empty() ? "" : ", ";
+    list += column.sql_name;
+  }
+  return list;
+}
 
-constexpr const char* kColumns =
-    "id, time, first_serial, last_serial, plate_count, text_height, depth, safe_z, feed_rate, "
-    "orientation,"
-    " z_direction, arc_codes, controller, output_path, file_size, sha256, program_version, "
-    "user_name, host_name";
+// The INSERT of one record: the columns the record gives, numbered ?1 onwards in
+// the table's order, then the range as numbers (first_value, last_value).
+std::string InsertStatement() {
+  std::string names;
+  std::string values;
+  int index = 0;
+  const auto add = [&](std::string_view name) {
+    names += names.empty() ? "" : ", ";
+    names += name;
+    values += values.empty() ? "?" : ", ?";
+    values += std::to_string(++index);
+  };
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      add(column.sql_name);
+    }
+  }
+  add("first_value");
+  add("last_value");
+  return "INSERT INTO jobs (" + names + ") VALUES (" + values + ")";
+}
 
 // Makes the missing folders of path, each readable by its owner only, as the
 // XDG base directory rules ask for a data folder. Gives the system's reason on failure.
@@ -61,47 +89,73 @@ LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::strin
   return query->Text(0);
 }
 
+// The record in the current row of a query for SelectedColumns().
 JobRecord RecordAt(const Statement& row) {
   JobRecord record;
-  int column = 0;
-  record.id = row.Int(column++);
-  record.time = row.Text(column++);
-  record.first_serial = row.Text(column++);
-  record.last_serial = row.Text(column++);
-  record.plate_count = row.Int(column++);
-  record.text_height = row.Text(column++);
-  record.depth = row.Text(column++);
-  record.safe_z = row.Text(column++);
-  record.feed_rate = row.Text(column++);
-  record.orientation = static_cast<int>(row.Int(column++));
-  record.z_direction = row.Text(column++);
-  record.arc_codes = row.Text(column++);
-  record.controller = row.Text(column++);
-  record.output_path = row.Text(column++);
-  record.file_size = row.Int(column++);
-  record.sha256 = row.Text(column++);
-  record.program_version = row.Text(column++);
-  record.user = row.Text(column++);
-  record.host = row.Text(column++);
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    std::visit(
+        [&](auto member) {
+          auto& value = record.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            value = row.Text(index);
+          } else {
+            value = static_cast<Value>(row.Int(index));
+          }
+        },
+        column.field);
+    ++index;
+  }
   return record;
 }
 
 // Switching a new log to write-ahead logging needs the file to itself, and SQLite
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
-std::optional<LogError> SwitchToWriteAheadLog(sqlite3* db, const std::string& name) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+std::optional<LogError> SwitchToWriteAheadLog(sqlite3* db, const std::string& name,
+                                              const BusyWait& wait) {
+  const auto began = std::chrono::steady_clock::now();
   while (true) {
     auto mode = SingleText(db, "PRAGMA journal_mode = WAL", name);
     if (mode) {
       return std::nullopt;
     }
-    if (mode.error().problem != LogProblem::Busy || std::chrono::steady_clock::now() > deadline) {
+    if (mode.error().problem != LogProblem::Busy || !wait.MayWait(began)) {
       return mode.error();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// One durable commit per record, and nothing more to sync. The write-ahead file
+// stays between runs: closing neither copies it into the database (a checkpoint
+// syncs both files) nor deletes it, so the next run does not make it again (a
+// new file syncs its folder). SQLite still copies it back once it has grown past
+// its automatic checkpoint size, and a record in it is as safe as one in the
+// database: the next connection reads it from there.
+void KeepWriteAheadLog(sqlite3* db) {
+  int keep = 1;
+  (void)sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+  (void)sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+}
+
+// Makes the log ready to be written to: write-ahead logging (readers are not held
+// up by a writer), every commit synced, and the tables of this version.
+std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::string& name,
+                                          const BusyWait& wait) {
+  if (auto failed = SwitchToWriteAheadLog(db, name, wait)) {
+    return failed;
+  }
+  // Each record reaches the disk before the write is reported done: in WAL mode
+  // that is one sync of the write-ahead file per commit.
+  if (auto failed = Execute(db, "PRAGMA synchronous = FULL", name)) {
+    return failed;
+  }
+  if (version < kSchemaVersion) {
+    return Migrate(db, name);
+  }
+  return std::nullopt;
 }
 
 // The schema version of a database this program can use, or why it cannot.
@@ -130,14 +184,24 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
 
 }  // namespace
 
-LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
+LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop) {
+  auto wait = std::make_shared<BusyWait>(std::move(stop));
+  auto opened = OpenWaiting(path, creation, wait);
+  if (!opened) {
+    return wait->Explain(opened.error());
+  }
+  return opened;
+}
+
+LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
+                                      const std::shared_ptr<BusyWait>& wait) {
   const std::string name = path.string();
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   int flags = SQLITE_OPEN_READWRITE;
   if (!fs::exists(status)) {
     if (creation == Creation::Never) {
-      return JobLog(path, nullptr);
+      return JobLog(path, nullptr, false, wait);
     }
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
@@ -148,13 +212,13 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
   }
 
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
   Connection db(raw);
   if (opened != SQLITE_OK) {
     return ErrorOf(db.get(), opened, name);
   }
   sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  wait->Attach(db.get());
 
   // Read first, write later: reading the version reads the header, which tells a
   // file that is no database; the quick check then finds damaged pages. Both come
@@ -170,24 +234,32 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation) {
     return checked.error();
   }
   const int version = checked.value();
+  // Only a log that is used keeps its write-ahead file. A refused one is closed
+  // as SQLite closes it, which removes the files that reading it has made.
+  KeepWriteAheadLog(db.get());
 
-  if (auto failed = SwitchToWriteAheadLog(db.get(), name)) {
-    return *failed;
+  // A reader changes nothing: the log keeps its journal mode, and a database
+  // without tables yet (an empty file) reads as an empty log. Only a log of an
+  // older version is brought up to date, as this program cannot read it otherwise.
+  const bool reads_only = creation == Creation::Never;
+  if (reads_only && version == 0) {
+    return JobLog(path, nullptr, false, wait);
   }
-  // Each record reaches the disk before the write is reported done.
-  if (auto failed = Execute(db.get(), "PRAGMA synchronous = FULL", name)) {
-    return *failed;
-  }
-  if (version < kSchemaVersion) {
-    if (auto failed = Migrate(db.get(), name)) {
+  if (!reads_only || version < kSchemaVersion) {
+    if (auto failed = PrepareForWriting(db.get(), version, name, *wait)) {
       return *failed;
     }
   }
-  return JobLog(path, std::move(db));
+  return JobLog(path, std::move(db), !reads_only, wait);
 }
 
 LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
-  if (!db_) {
+  auto added = AddNow(record);
+  return added ? added : LogResult<std::int64_t>(wait_->Explain(added.error()));
+}
+
+LogResult<std::int64_t> JobLog::AddNow(const JobRecord& record) {
+  if (!writable_) {
     return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
   }
   sqlite3* db = db_.get();
@@ -206,38 +278,31 @@ LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
-  auto insert = Statement::Prepare(
-      db_.get(),
-      "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
-      " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
-      " output_path, file_size, sha256, program_version, user_name, host_name)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
-      "?19, ?20)",
-      path_.string());
+  static const std::string kInsert = InsertStatement();
+  auto insert = Statement::Prepare(db_.get(), kInsert, path_.string());
   if (!insert) {
     return insert.error();
   }
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    if (!column.inserted) {
+      continue;
+    }
+    ++index;
+    std::visit(
+        [&](auto member) {
+          const auto& value = record.*member;
+          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+            insert->Bind(index, std::string_view(value));
+          } else {
+            insert->Bind(index, static_cast<std::int64_t>(value));
+          }
+        },
+        column.field);
+  }
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
-  insert->Bind(1, record.time);
-  insert->Bind(2, record.first_serial);
-  insert->Bind(3, record.last_serial);
-  insert->Bind(4, has_range ? record.FirstValue() : std::nullopt);
-  insert->Bind(5, has_range ? record.LastValue() : std::nullopt);
-  insert->Bind(6, record.plate_count);
-  insert->Bind(7, record.text_height);
-  insert->Bind(8, record.depth);
-  insert->Bind(9, record.safe_z);
-  insert->Bind(10, record.feed_rate);
-  insert->Bind(11, static_cast<std::int64_t>(record.orientation));
-  insert->Bind(12, record.z_direction);
-  insert->Bind(13, record.arc_codes);
-  insert->Bind(14, record.controller);
-  insert->Bind(15, record.output_path);
-  insert->Bind(16, record.file_size);
-  insert->Bind(17, record.sha256);
-  insert->Bind(18, record.program_version);
-  insert->Bind(19, record.user);
-  insert->Bind(20, record.host);
+  insert->Bind(index + 1, has_range ? record.FirstValue() : std::nullopt);
+  insert->Bind(index + 2, has_range ? record.LastValue() : std::nullopt);
   if (auto failed = insert->Run()) {
     return *failed;
   }
@@ -250,8 +315,9 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
+  static const std::string kSelected = SelectedColumns();
   auto query = Statement::Prepare(
-      db_.get(), std::string("SELECT ") + kColumns + " FROM jobs " + condition + " ORDER BY id",
+      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + " ORDER BY id",
       path_.string());
   if (!query) {
     return query.error();
@@ -268,12 +334,15 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
 }
 
 LogResult<std::vector<JobRecord>> JobLog::All() const {
-  return Select("", std::nullopt, std::nullopt);
+  auto all = Select("", std::nullopt, std::nullopt);
+  return all ? all : LogResult<std::vector<JobRecord>>(wait_->Explain(all.error()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
-  return Select("WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first,
-                last);
+  auto overlapping = Select(
+      "WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first, last);
+  return overlapping ? overlapping
+                     : LogResult<std::vector<JobRecord>>(wait_->Explain(overlapping.error()));
 }
 
 LogResult<std::optional<Serial>> JobLog::NextSerial() const {

@@ -8,10 +8,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "joblog/BusyWait.h"
 #include "joblog/Connection.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
@@ -23,14 +26,19 @@ enum class Creation { IfMissing, Never };
 
 class JobLog {
  public:
-  // Opens the log at path. With Creation::Never a missing file gives an empty log
-  // that nothing is written to. An existing file is opened without the right to
-  // create, its header and pages are checked before anything is written, and an
-  // older version of the tables is brought up to date.
-  [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation);
+  // Opens the log at path. An existing file is opened without the right to
+  // create, and its header and pages are checked before anything is written.
+  // With Creation::IfMissing the log is made ready for writing: made if missing,
+  // switched to write-ahead logging, an older version of the tables brought up
+  // to date. Creation::Never is for reading: a missing file (or one without
+  // tables yet) gives an empty log, and nothing is made or switched.
+  // A log another process keeps locked is waited for, up to 15 s; asking `stop`
+  // to stop ends the wait at once with LogProblem::Cancelled.
+  [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation,
+                                              std::stop_token stop = {});
 
-  // Adds one record in one transaction; gives its id. Not for a log opened with
-  // Creation::Never on a missing file.
+  // Adds one record in one transaction, on the disk when it returns; gives its
+  // id. Only for a log opened with Creation::IfMissing.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
 
   // Every record, oldest first.
@@ -45,11 +53,16 @@ class JobLog {
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-  // False for a missing log opened with Creation::Never: nothing can be added to it.
-  [[nodiscard]] bool exists() const { return static_cast<bool>(db_); }
+  // Later waits for the locked log end when `stop` is asked to stop.
+  void StopWaitingOn(std::stop_token stop) { wait_->StopOn(std::move(stop)); }
 
  private:
-  JobLog(std::filesystem::path path, Connection db) : path_(std::move(path)), db_(std::move(db)) {}
+  JobLog(std::filesystem::path path, Connection db, bool writable, std::shared_ptr<BusyWait> wait)
+      : path_(std::move(path)), wait_(std::move(wait)), db_(std::move(db)), writable_(writable) {}
+  [[nodiscard]] static LogResult<JobLog> OpenWaiting(const std::filesystem::path& path,
+                                                     Creation creation,
+                                                     const std::shared_ptr<BusyWait>& wait);
+  [[nodiscard]] LogResult<std::int64_t> AddNow(const JobRecord& record);
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
                                                          std::optional<Serial> first,
                                                          std::optional<Serial> last) const;
@@ -57,7 +70,9 @@ class JobLog {
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
   std::filesystem::path path_;
-  Connection db_;  // null for a missing log opened with Creation::Never
+  std::shared_ptr<BusyWait> wait_;  // the connection's busy handler: outlives it
+  Connection db_;  // null for a missing or empty log opened with Creation::Never
+  bool writable_ = false;
 };
 
 }  // namespace serial_engraver::joblog

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
 #include "Version.h"
 #include "cli/QuotedText.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver {
 namespace {

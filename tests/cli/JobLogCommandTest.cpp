@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
 #include "cli/CommandLine.h"
 #include "joblog/FileDigest.h"
 #include "joblog/JobLog.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
 #include "XmlCheck.h"
+#include "tests/support/ScratchFolderTest.h"
 #include "toolpath/Toolpath.h"
 
 namespace serial_engraver {

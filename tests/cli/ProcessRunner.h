@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
+
 namespace serial_engraver::testing_support {
 
 struct ProcessResult {
@@ -26,13 +28,6 @@ inline std::string ShellQuoted(const std::string& text) {
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   }
   return quoted + "'";
-}
-
-inline std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // prefix runs in the shell before the command, e.g. "ulimit -f 8;". out_redirect,

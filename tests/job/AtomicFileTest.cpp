@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
 #include "job/AtomicFile.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "ProcessRunner.h"
-#include "ScratchFolderTest.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolderTest.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "job/JobPipeline.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "SampleRecord.h"
+#include "tests/support/SampleRecord.h"
 
 namespace serial_engraver::joblog {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "ScratchFolderTest.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver::joblog {
 namespace {

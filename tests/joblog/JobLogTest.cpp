@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "SampleRecord.h"
-#include "ScratchFolderTest.h"
+#include "tests/support/SampleRecord.h"
+#include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -267,6 +268,13 @@ void WriteGarbage(const fs::path& path) {
   }
 }
 
+void RunSql(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 void MakeLogWithDamagedPages(const fs::path& path) {
   {
     auto log = JobLog::Open(path, Creation::IfMissing);
@@ -274,19 +282,14 @@ void MakeLogWithDamagedPages(const fs::path& path) {
       (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
     }
   }
+  // Every record into the database file, no write-ahead file left beside it.
+  RunSql(path, "PRAGMA journal_mode = DELETE");
   // The header stays, the table's pages after the first are overwritten.
   std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(4096 * 2);
   for (int i = 0; i < 4096 * 2; ++i) {
     file.put('\x5A');
   }
-}
-
-void RunSql(const fs::path& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  sqlite3_close(db);
 }
 
 void MakeNewerLog(const fs::path& path) {
@@ -328,6 +331,119 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
                                  LogProblem::NotAJobLog}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JobLogTest, ARecordAddedIsKeptThoughTheWriterNeverClosesTheLog) {
+  { (void)OpenLog(); }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Added, then gone without closing anything: as if the process were killed.
+    auto log = JobLog::Open(LogPath(), Creation::IfMissing);
+    ::_exit(log && log->Add(Job("4711", "4720", 10)) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer could not add";
+
+  auto log = JobLog::Open(LogPath(), Creation::Never);
+  ASSERT_TRUE(log.ok()) << log.error().detail;
+  const auto all = log->All();
+  ASSERT_TRUE(all.ok());
+  ASSERT_EQ(all.value().size(), 1U);
+  EXPECT_EQ(all.value()[0].first_serial, "4711");
+}
+
+// A writer syncs a new write-ahead file's folder as well as the file: keeping the
+// file (neither a writer nor a reader removes it on closing) leaves one sync per record.
+TEST_F(JobLogTest, TheWriteAheadFileIsKeptBetweenRuns) {
+  const fs::path wal = LogPath().string() + "-wal";
+  const auto inode = [&wal] {
+    struct stat status {};
+    return ::stat(wal.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("1", "1", 1));
+  }
+  const auto first = inode();
+  ASSERT_NE(first, 0U) << "no write-ahead file after the first run";
+  {
+    auto reader = JobLog::Open(LogPath(), Creation::Never);
+    ASSERT_TRUE(reader.ok());
+    EXPECT_EQ(reader->All().value().size(), 1U);
+  }
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("2", "2", 1));
+  }
+  EXPECT_EQ(inode(), first) << "the write-ahead file was removed and made again";
+  EXPECT_EQ(OpenLog().All().value().size(), 2U);
+}
+
+TEST_F(JobLogTest, AWriteAheadFileRemovedByAnotherProgramIsMadeAgain) {
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("1", "1", 1));
+  }
+  // SQLite's own tools copy the file into the database and remove it on closing.
+  RunSql(LogPath(), "SELECT count(*) FROM jobs");
+  ASSERT_FALSE(fs::exists(LogPath().string() + "-wal"));
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("2", "2", 1));
+  }
+  EXPECT_TRUE(fs::exists(LogPath().string() + "-wal"));
+  EXPECT_EQ(OpenLog().All().value().size(), 2U);
+}
+
+// A file the log is read from without being written to, made by one of the cases below.
+struct ReadOnlyCase {
+  const char* name;
+  void (*make)(const fs::path& path);
+  std::size_t records;
+  friend void PrintTo(const ReadOnlyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+// A log of one job that an older program left in rollback-journal mode.
+void MakeRollbackJournalLog(const fs::path& path) {
+  {
+    auto log = JobLog::Open(path, Creation::IfMissing);
+    (void)log->Add(Job("1001", "1010", 10));
+  }
+  RunSql(path, "PRAGMA journal_mode = DELETE");
+}
+
+void MakeEmptyFile(const fs::path& path) { std::ofstream(path).close(); }
+
+class ReadOnlyLogs : public JobLogTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyLogs, AreReadWithoutChangingOrMakingAnything) {
+  fs::create_directories(LogPath().parent_path());
+  GetParam().make(LogPath());
+  const std::string before = Bytes(LogPath());
+
+  {
+    auto log = JobLog::Open(LogPath(), Creation::Never);
+    ASSERT_TRUE(log.ok()) << log.error().detail;
+    EXPECT_EQ(log->All().value().size(), GetParam().records);
+    EXPECT_EQ(log->Overlapping(1, 2000).value().size(), GetParam().records);
+    EXPECT_TRUE(log->NextSerial().ok());
+    const auto added = log->Add(Job("1", "1", 1));
+    EXPECT_FALSE(added.ok()) << "a log opened for reading was written to";
+  }
+  EXPECT_TRUE(Bytes(LogPath()) == before) << "the file was changed";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"jobs.sqlite"}) << "no journal, no new file beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
+                         testing::Values(ReadOnlyCase{"RollbackJournalLog", MakeRollbackJournalLog,
+                                                      1},
+                                         ReadOnlyCase{"EmptyFile", MakeEmptyFile, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
   fs::create_directories(LogPath().parent_path());

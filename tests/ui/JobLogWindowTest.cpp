@@ -3,6 +3,8 @@
 // a serial in the log as it is now, following the log as others add to it, its
 // keyboard use, its size on a small screen, its CSV export and the words for a log
 // it cannot read. Every test has its own home and data folder.
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -23,9 +25,9 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
-#include "SampleRecord.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
+#include "tests/support/SampleRecord.h"
 #include "ui/JobLogWindow.h"
 
 namespace serial_engraver {
@@ -498,6 +500,13 @@ void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
   QFile log(path);
   if (pageOnly) {
     logTwoJobs();
+    // The log keeps its newest pages in the write-ahead file: copy them into the
+    // main file first, so that the damage below is what a reader meets.
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
     QVERIFY(log.open(QIODevice::ReadWrite));
     const QByteArray header = log.read(100);
     const int pageSize = (static_cast<unsigned char>(header[16]) << 8) |

@@ -1,0 +1,43 @@
+// How a connection waits for a log that another process holds locked: it tries
+// again for up to kBusyTimeoutMs, and gives up at once when asked to stop (the
+// operator's Cancel), so that a wait never has to be sat out.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <stop_token>
+
+#include "joblog/LogError.h"
+
+namespace serial_engraver::joblog {
+
+// Long enough for a slow disk under many writers: a record is a few hundred bytes.
+inline constexpr std::chrono::milliseconds kBusyTimeout{15000};
+
+class BusyWait {
+ public:
+  explicit BusyWait(std::stop_token stop) : stop_(std::move(stop)) {}
+  BusyWait(const BusyWait&) = delete;
+  BusyWait& operator=(const BusyWait&) = delete;
+
+  // Makes db wait through this object whenever the log is locked.
+  void Attach(sqlite3* db);
+
+  // From now on, waits end when this token is asked to stop.
+  void StopOn(std::stop_token stop) { stop_ = std::move(stop); }
+
+  // True while a wait that began at `began` may go on.
+  [[nodiscard]] bool MayWait(std::chrono::steady_clock::time_point began) const;
+
+  // A failure because the log stayed locked is Cancelled when the wait was stopped.
+  [[nodiscard]] LogError Explain(LogError error) const;
+
+ private:
+  static int OnBusy(void* self, int attempts);
+
+  std::stop_token stop_;
+  std::chrono::steady_clock::time_point began_;
+};
+
+}  // namespace serial_engraver::joblog
