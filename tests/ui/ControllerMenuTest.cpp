@@ -87,8 +87,8 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
     QVERIFY(entry->actionGroup() != nullptr && entry->actionGroup()->isExclusive());
     captions << entry->text();
   }
-  QCOMPARE(captions, (QStringList{"Sub-programs (M98): Mach, Fanuc-style", "LinuxCNC",
-                                  "GRBL, grblHAL, FluidNC (no sub-programs)"}));
+  QCOMPARE(captions, (QStringList{"&M98 sub-programs (Mach, Fanuc-style)", "&LinuxCNC",
+                                  "&GRBL (grblHAL, FluidNC; no sub-programs)"}));
   QCOMPARE(checkedItems(), QStringList{"standard"});  // a new user starts with the standard file
   item("grbl")->trigger();
   QCOMPARE(checkedItems(), QStringList{"grbl"});
@@ -99,16 +99,16 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
 void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<ControllerProfile>("profile");
-  QTest::addColumn<QString>("caption");
-  QTest::newRow("standard") << "standard" << ControllerProfile::Standard << "for M98 sub-programs";
-  QTest::newRow("linuxcnc") << "linuxcnc" << ControllerProfile::LinuxCnc << "for LinuxCNC";
-  QTest::newRow("grbl") << "grbl" << ControllerProfile::Grbl << "for GRBL";
+  QTest::addColumn<QString>("shownAs");  // the profile's one name: menu, window, preview
+  QTest::newRow("standard") << "standard" << ControllerProfile::Standard << "M98 sub-programs";
+  QTest::newRow("linuxcnc") << "linuxcnc" << ControllerProfile::LinuxCnc << "LinuxCNC";
+  QTest::newRow("grbl") << "grbl" << ControllerProfile::Grbl << "GRBL";
 }
 
 void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws() {
   QFETCH(QString, name);
   QFETCH(ControllerProfile, profile);
-  QFETCH(QString, caption);
+  QFETCH(QString, shownAs);
   // Away from the profile first, so that the choice is a change the preview must follow.
   item(profile == ControllerProfile::Grbl ? "linuxcnc" : "grbl")->trigger();
   child<QAction>("actionPreview")->trigger();
@@ -122,7 +122,9 @@ void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreview
   QVERIFY(preview->outcome().preview.has_value());
   QCOMPARE(preview->outcome().preview->controller, profile);
   const QString info = Named<QLabel>(preview, "PlateInfo")->text();
-  QVERIFY2(info.endsWith(caption), qPrintable(info));
+  QVERIFY2(info.endsWith(QStringLiteral("for ") + shownAs), qPrintable(info));
+  QVERIFY2(item(qPrintable(name))->text().startsWith(QLatin1Char('&') + shownAs),
+           qPrintable(item(qPrintable(name))->text()));
 
   startingNumber()->clear();
   pressStart();
