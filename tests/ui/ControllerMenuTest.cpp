@@ -17,6 +17,7 @@
 #include "generator/ProgramWriter.h"
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
+#include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 
 Q_DECLARE_METATYPE(serial_engraver::ControllerProfile)
@@ -41,7 +42,8 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
 
  private:
   QAction* item(const char* name) const {
-    return child<QAction>(qPrintable(QStringLiteral("actionController_") + QLatin1String(name)));
+    return child<QAction>(
+        qPrintable(QLatin1String(object_names::kControllerItemPrefix) + QLatin1String(name)));
   }
   QStringList checkedItems() const {
     QStringList names;
@@ -66,7 +68,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
   }
   void pressStart() {
     QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
-    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(object_names::kStart), Qt::LeftButton);
     QCOMPARE(TakeProblems(), QStringList());
   }
 };
@@ -79,7 +81,7 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
   QCOMPARE(bar.indexOf(QStringLiteral("&Controller")), bar.indexOf(QStringLiteral("&Preview")) + 1);
   QCOMPARE(bar.indexOf(QStringLiteral("&Help")), bar.indexOf(QStringLiteral("&Controller")) + 1);
 
-  auto* menu = child<QMenu>("menuController");
+  auto* menu = child<QMenu>(object_names::kControllerMenu);
   QVERIFY(menu);
   QStringList captions;
   for (QAction* entry : menu->actions()) {
@@ -111,7 +113,7 @@ void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreview
   QFETCH(QString, shownAs);
   // Away from the profile first, so that the choice is a change the preview must follow.
   item(profile == ControllerProfile::Grbl ? "linuxcnc" : "grbl")->trigger();
-  child<QAction>("actionPreview")->trigger();
+  child<QAction>(object_names::kPreviewItem)->trigger();
   PreviewWindow* preview = window_->previewWindow();
   QVERIFY(preview);
   QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
@@ -125,6 +127,8 @@ void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreview
   QVERIFY2(info.endsWith(QStringLiteral("for ") + shownAs), qPrintable(info));
   QVERIFY2(item(qPrintable(name))->text().startsWith(QLatin1Char('&') + shownAs),
            qPrintable(item(qPrintable(name))->text()));
+  QCOMPARE(child<QLabel>(object_names::kControllerShown)->text(),
+           QStringLiteral("Controller: ") + shownAs);
 
   startingNumber()->clear();
   pressStart();
@@ -144,7 +148,7 @@ void ControllerMenuTest::theChoiceSurvivesARestart() {
 
 void ControllerMenuTest::theChoiceCannotChangeWhileTheWrittenFileWaitsForReset() {
   pressStart();
-  QVERIFY(!child<QMenu>("menuController")->isEnabled());
+  QVERIFY(!child<QMenu>(object_names::kControllerMenu)->isEnabled());
   QCOMPARE(written(), expectedProgram(ControllerProfile::Standard));
 }
 
