@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,12 +19,16 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "Version.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
+#include "generator/PlateNumberText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "joblog/FileDigest.h"
@@ -36,24 +39,29 @@
 #include "rules/OutputTarget.h"
 #include "rules/PathRules.h"
 #include "ui/AboutBox.h"
+#include "ui/CheckedOptionTabStop.h"
 #include "ui/ClassicFonts.h"
 #include "ui/ControllerChoice.h"
 #include "ui/FileTarget.h"
-#include "ui/FittedButtons.h"
+#include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
 #include "ui/JobLogWords.h"
+#include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
 #include "ui/SaveInOneStep.h"
 #include "ui/SelectionList.h"
+#include "ui_MainWindow.h"
 
 namespace serial_engraver {
 namespace {
+
+namespace names = object_names;
 
 constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 443;
@@ -62,67 +70,11 @@ const QColor kGreen(0, 255, 0);
 
 QString ProgramTitle() { return FromStd(kProgramName); }
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QRect& place, const QString& text,
-                 Qt::Alignment alignment) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  // Centred in height, so that a stand-in font with another line height stays inside the box.
-  label->setAlignment(alignment | Qt::AlignVCenter);
-  return label;
-}
-
-QLineEdit* AddField(QWidget* parent, const char* name, const QRect& place, const QString& tip) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromLatin1(name));
-  field->setGeometry(place);
-  field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  field->setToolTip(tip);
-  return field;
-}
-
-template <std::size_t N>
-QListWidget* AddList(QWidget* parent, const char* name, const QRect& place,
-                     const std::array<std::string_view, N>& items) {
-  auto* list = new SelectionList(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setGeometry(place);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setUniformItemSizes(true);
-  for (const std::string_view item : items) {
-    list->addItem(FromStd(item));
-  }
-  list->fitRowsToView();
-  return list;
-}
-
-void SelectByText(QListWidget* list, std::string_view text) {
-  const QList<QListWidgetItem*> found = list->findItems(FromStd(text), Qt::MatchExactly);
-  if (!found.isEmpty()) {
-    list->setCurrentItem(found.first());
-    list->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
-  }
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> selected = list->selectedItems();
-  return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
-QLabel* AddPicture(QWidget* parent, const char* name, const QRect& place) {
-  auto* picture = new QLabel(parent);
-  picture->setObjectName(QString::fromLatin1(name));
-  picture->setGeometry(place);
-  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture->setLineWidth(2);
-  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // shown unscaled from the top-left corner
-  picture->setAutoFillBackground(true);
+// The pictures are drawn on white, whatever the style's window colour.
+void PaintWhite(QLabel* picture) {
   QPalette white = picture->palette();
   white.setColor(QPalette::Window, Qt::white);
   picture->setPalette(white);
-  return picture;
 }
 
 void SetButtonColour(QPushButton* button, const QColor& colour) {
@@ -155,11 +107,13 @@ QString RepeatQuestion(const joblog::SerialRange& range,
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setObjectName(QStringLiteral("Main"));
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      form_(std::make_unique<Ui::MainWindowForm>()) {
+  setObjectName(QLatin1String(names::kMainWindow));
   setWindowTitle(ProgramTitle());
   jobLogPath_ = joblog::DefaultLogPath();
-  buildControls();
+  setUpForm();
+  connectControls();
   buildMenus();
 
   // A fixed window: the client area below the menu bar is exactly 526 x 443.
@@ -168,153 +122,93 @@ MainWindow::MainWindow(QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   }
   applyDefaults();
-  settings_.digits = LoadFixedDigits();
   followSettingsInPreview();
 }
 
-void MainWindow::buildControls() {
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setUpForm() {
   auto* client = new QWidget(this);
-  client->setObjectName(QStringLiteral("client"));
+  form_->setupUi(client);
   client->setFixedSize(kClientWidth, kClientHeight);
-  // The window's own font, used by the frames, the check box and the orientation options.
-  client->setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 8));
   setCentralWidget(client);
+  applyFonts();
 
-  const QFont text = ClassicFont(QStringLiteral("MS Sans Serif"), 12);
-  for (const QList<QWidget*>& texts :
-       {buildOutputLine(client), buildEntryFields(client), buildSelectionLists(client)}) {
-    for (QWidget* widget : texts) {
-      widget->setFont(text);
-    }
-  }
-  buildStartAndReset(client);
-  buildOrientationFrame(client);
-  buildZDirectionFrame(client);
-  buildZeroFrame(client);
-  connectControls();
-}
+  directory_ = form_->Directory;
+  saveTo_ = form_->SaveTo;
+  startingNumber_ = form_->StartingNumber;
+  plateCount_ = form_->NumberofPlates;
+  textHeight_ = form_->Txtheight;
+  depth_ = form_->Depth;
+  safeZ_ = form_->Zsafe;
+  feedRate_ = form_->Feedrate;
+  start_ = form_->Command1;
+  reset_ = form_->Command2;
+  orientationFrame_ = form_->Frame1;
+  zDirectionFrame_ = form_->Frame2;
+  orientationOptions_ = {form_->Option1, form_->Option2, form_->Option3, form_->Option4,
+                         form_->Option5, form_->Option6, form_->Option7, form_->Option8};
+  zOptions_ = {form_->Option9, form_->Option10};
+  xypicture_ = form_->xypicture;
+  zpicture_ = form_->zpicture;
+  flipArcs_ = form_->FlipG2withG3Checkbox;
 
-QList<QWidget*> MainWindow::buildOutputLine(QWidget* client) {
-  QLabel* directoryLabel =
-      AddLabel(client, "Label10", QRect(8, 8, 73, 17), tr("Directory:"), Qt::AlignRight);
-  directory_ = AddLabel(client, "Directory", QRect(96, 8, 425, 25), QString(), Qt::AlignLeft);
-  QLabel* fileLabel =
-      AddLabel(client, "Label8", QRect(0, 40, 81, 25), tr("File Name:"), Qt::AlignRight);
-  saveTo_ = AddLabel(client, "SaveTo", QRect(96, 40, 201, 25), QString(), Qt::AlignLeft);
-  saveTo_->setWordWrap(true);
-  saveTo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a long name shows its first line
-  for (QLabel* bordered : {directory_, saveTo_}) {
-    bordered->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bordered->setLineWidth(1);
-  }
-  return {directoryLabel, directory_, fileLabel, saveTo_};
-}
-
-QList<QWidget*> MainWindow::buildEntryFields(QWidget* client) {
-  const QString numbersOnly = tr("(numbers only)");
-  const QString heightTip = tr("(greater than .030)");
-  QLabel* label1 =
-      AddLabel(client, "Label1", QRect(16, 120, 121, 25), tr("Starting Number"), Qt::AlignHCenter);
-  label1->setToolTip(numbersOnly);
-  startingNumber_ = AddField(client, "StartingNumber", QRect(144, 120, 153, 26), numbersOnly);
-  QLabel* label2 = AddLabel(client, "Label2", QRect(16, 160, 209, 25),
-                            tr("Number of Items to Engrave"), Qt::AlignRight);
-  label2->setToolTip(numbersOnly);
-  plateCount_ = AddField(client, "NumberofPlates", QRect(232, 160, 65, 24), numbersOnly);
+  // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
-  QLabel* label4 =
-      AddLabel(client, "Label4", QRect(112, 192, 113, 25), tr("Text Height (in.)"), Qt::AlignRight);
-  label4->setToolTip(heightTip);
-  textHeight_ = AddField(client, "Txtheight", QRect(232, 192, 65, 24), heightTip);
-  return {label1, startingNumber_, label2, plateCount_, label4, textHeight_};
-}
-
-QList<QWidget*> MainWindow::buildSelectionLists(QWidget* client) {
-  QLabel* depthLabel = AddLabel(client, "Label5", QRect(64, 224, 161, 25),
-                                tr("Engraving Depth (in.)"), Qt::AlignRight);
-  depth_ = AddList(client, "Depth", QRect(232, 224, 65, 24), kDepthItems);
-  QLabel* zsafeLabel = AddLabel(client, "Label9", QRect(32, 256, 193, 25),
-                                tr("Safe Z Travel Distance (in.)"), Qt::AlignRight);
-  safeZ_ = AddList(client, "Zsafe", QRect(232, 256, 65, 24), kSafeZItems);
-  QLabel* feedLabel = AddLabel(client, "Label7", QRect(80, 288, 145, 25), tr("Feedrate (in./min.)"),
-                               Qt::AlignRight);
-  feedRate_ = AddList(client, "Feedrate", QRect(232, 288, 65, 24), kFeedRateItems);
-  return {depthLabel, zsafeLabel, feedLabel, depth_, safeZ_, feedRate_};
-}
-
-void MainWindow::buildStartAndReset(QWidget* client) {
-  const QFont buttons = ClassicFont(QStringLiteral("Microsoft Sans Serif"), 12, true);
-  start_ = new QPushButton(client);
-  start_->setObjectName(QStringLiteral("Command1"));
-  start_->setGeometry(8, 376, 289, 49);
-  start_->setFont(buttons);
-  reset_ = new QPushButton(client);
-  reset_->setObjectName(QStringLiteral("Command2"));
-  reset_->setGeometry(start_->geometry());  // exactly over START, and above it
-  reset_->setFont(buttons);
+  form_->Depth->setItems(kDepthItems);
+  form_->Zsafe->setItems(kSafeZItems);
+  form_->Feedrate->setItems(kFeedRateItems);
   SetButtonColour(reset_, kRed);
-  reset_->raise();
+  for (QLabel* picture : {xypicture_, zpicture_, form_->Picture1}) {
+    PaintWhite(picture);
+  }
+  for (const Orientation& row : kOrientationTable) {
+    orientationPictures_[static_cast<std::size_t>(row.number - 1)] =
+        OrientationIllustration(row.number);
+  }
+  zPictures_ = {ZIllustration(ZDirection::Plus), ZIllustration(ZDirection::Minus)};
+  form_->Picture1->setPixmap(XYZeroIllustration());
+  KeepTabStopOnCheckedOption(orientationFrame_);
+  KeepTabStopOnCheckedOption(zDirectionFrame_);
 
   timer_ = new QTimer(this);
-  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setObjectName(QLatin1String(names::kResetTimer));
   timer_->setInterval(kResetDelayMs);
 }
 
-void MainWindow::buildOrientationFrame(QWidget* client) {
-  orientationFrame_ = new QGroupBox(tr("X Y Selection"), client);
-  orientationFrame_->setObjectName(QStringLiteral("Frame1"));
-  orientationFrame_->setGeometry(312, 40, 209, 161);
-  for (const Orientation& row : kOrientationTable) {
-    auto* option = new FittedRadioButton(tr(row.caption), orientationFrame_);
-    option->setObjectName(QStringLiteral("Option%1").arg(row.number));
-    option->setGeometry(8, 24 + 16 * (row.number - 1), 57, 13);
-    orientationOptions_[static_cast<std::size_t>(row.number - 1)] = option;
-    orientationPictures_[static_cast<std::size_t>(row.number - 1)] =
-        OrientationIllustration(row.number);
-    connect(option, &QRadioButton::clicked, this,
-            [this, n = row.number] { onOrientationClicked(n); });
+void MainWindow::applyFonts() {
+  // Set here, not in the form: the families stand in for one another and the sizes
+  // are pixels, so that the captions fit their fixed boxes on any screen.
+  // The client's own font is the frames', the check box's and the option buttons'.
+  centralWidget()->setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 8));
+  const QFont text = ClassicFont(QStringLiteral("MS Sans Serif"), 12);
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           form_->Label10, form_->Directory, form_->Label8, form_->SaveTo, form_->Label1,
+           form_->StartingNumber, form_->Label2, form_->NumberofPlates, form_->Label4,
+           form_->Txtheight, form_->Label5, form_->Depth, form_->Label9, form_->Zsafe,
+           form_->Label7, form_->Feedrate}) {
+    widget->setFont(text);
   }
-  xypicture_ = AddPicture(orientationFrame_, "xypicture", QRect(72, 56, 129, 81));
-
-  // A child of the window, not of Frame1, so that it stays usable while the frame is locked.
-  flipArcs_ = new WrappingCheckBox(tr("Check to Invert G2  <------->  G3"), client);
-  flipArcs_->setObjectName(QStringLiteral("FlipG2withG3Checkbox"));
-  flipArcs_->setGeometry(416, 56, 97, 33);
-  flipArcs_->raise();
-}
-
-void MainWindow::buildZDirectionFrame(QWidget* client) {
-  zDirectionFrame_ = new QGroupBox(tr("Z Selection"), client);
-  zDirectionFrame_->setObjectName(QStringLiteral("Frame2"));
-  zDirectionFrame_->setGeometry(312, 208, 209, 105);
+  const QFont buttons = ClassicFont(QStringLiteral("Microsoft Sans Serif"), 12, true);
+  form_->Command1->setFont(buttons);
+  form_->Command2->setFont(buttons);
   const QFont zFont = ClassicFont(QStringLiteral("MS Sans Serif"), 9.75);
-  const std::array<std::pair<const char*, ZDirection>, 2> zOptions{
-      {{QT_TR_NOOP("z+"), ZDirection::Plus}, {QT_TR_NOOP("z -"), ZDirection::Minus}}};
-  for (std::size_t i = 0; i < zOptions.size(); ++i) {
-    auto* option = new FittedRadioButton(tr(zOptions[i].first), zDirectionFrame_);
-    // Named on from the orientation options: Option9 and Option10.
-    option->setObjectName(QStringLiteral("Option%1").arg(orientationOptions_.size() + 1 + i));
-    option->setGeometry(8, 40 + 16 * static_cast<int>(i), 33, 13);
-    option->setFont(zFont);
-    zOptions_[i] = option;
-    zPictures_[i] = ZIllustration(zOptions[i].second);
-    connect(option, &QRadioButton::clicked, this,
-            [this, d = zOptions[i].second] { onZDirectionClicked(d); });
-  }
-  zpicture_ = AddPicture(zDirectionFrame_, "zpicture", QRect(48, 16, 153, 81));
-}
-
-void MainWindow::buildZeroFrame(QWidget* client) {
-  auto* frame3 = new QGroupBox(tr("X Y Zero"), client);
-  frame3->setObjectName(QStringLiteral("Frame3"));
-  frame3->setGeometry(312, 320, 209, 105);
-  AddPicture(frame3, "Picture1", QRect(48, 16, 153, 81))->setPixmap(XYZeroIllustration());
+  form_->Option9->setFont(zFont);
+  form_->Option10->setFont(zFont);
 }
 
 void MainWindow::connectControls() {
   connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
   connect(plateCount_, &QLineEdit::textChanged, this, &MainWindow::onPlateCountChanged);
   connect(textHeight_, &QLineEdit::textChanged, this, &MainWindow::onTextHeightChanged);
+  for (const Orientation& row : kOrientationTable) {
+    connect(orientationOptions_[static_cast<std::size_t>(row.number - 1)], &QRadioButton::clicked,
+            this, [this, n = row.number] { onOrientationClicked(n); });
+  }
+  connect(zOptions_[0], &QRadioButton::clicked, this,
+          [this] { onZDirectionClicked(ZDirection::Plus); });
+  connect(zOptions_[1], &QRadioButton::clicked, this,
+          [this] { onZDirectionClicked(ZDirection::Minus); });
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
@@ -323,35 +217,32 @@ void MainWindow::connectControls() {
 }
 
 void MainWindow::buildMenus() {
+  // In code rather than in the form: the form is the fixed client area alone, and
+  // the Controller menu is made from the table of profiles.
+  const auto named = [](QAction* item, const char* name) {
+    item->setObjectName(QLatin1String(name));
+  };
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  QAction* saveAs = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
-  saveAs->setObjectName(QStringLiteral("actionSaveAs"));
-  QAction* jobLog = file->addAction(tr("Job Log..."), this, &MainWindow::showJobLog);
-  jobLog->setObjectName(QStringLiteral("actionJobLog"));
-  QAction* digits =
-      file->addAction(tr("Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
-  digits->setObjectName(QStringLiteral("actionFixedDigits"));
-  QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
-  exit->setObjectName(QStringLiteral("actionExit"));
+  named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
+  named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
+  named(file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits),
+        names::kFixedDigitsItem);
+  named(file->addAction(tr("E&xit"), this, &QWidget::close), names::kExitItem);
 
   // A command on the menu bar itself: the window has no title-bar buttons.
-  QAction* minimize = menuBar()->addAction(tr("&Minimize"), this, &QWidget::showMinimized);
-  minimize->setObjectName(QStringLiteral("actionMinimize"));
-
-  QAction* preview = menuBar()->addAction(tr("&Preview"), this, &MainWindow::showPreview);
-  preview->setObjectName(QStringLiteral("actionPreview"));
+  named(menuBar()->addAction(tr("&Minimize"), this, &QWidget::showMinimized),
+        names::kMinimizeItem);
+  named(menuBar()->addAction(tr("&Preview"), this, &MainWindow::showPreview), names::kPreviewItem);
 
   // Which controller the program is written for: one choice, remembered.
   controllerMenu_ = menuBar()->addMenu(tr("&Controller"));
-  controllerMenu_->setObjectName(QStringLiteral("menuController"));
+  controllerMenu_->setObjectName(QLatin1String(names::kControllerMenu));
   auto* profiles = new QActionGroup(this);
   profiles->setExclusive(true);
   for (const ProfileName& row : kProfileNames) {
     QAction* item = controllerMenu_->addAction(ControllerMenuCaption(row.profile));
     item->setCheckable(true);
-    item->setObjectName(
-        QStringLiteral("actionController_") +
-        QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
+    item->setObjectName(QLatin1String(names::kControllerItemPrefix) + FromStd(row.name));
     profiles->addAction(item);
     const ControllerProfile profile = row.profile;
     connect(item, &QAction::triggered, this, [this, profile] { onControllerChosen(profile); });
@@ -359,10 +250,8 @@ void MainWindow::buildMenus() {
   }
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  QAction* readMe = help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe);
-  readMe->setObjectName(QStringLiteral("actionReadMe"));
-  QAction* about = help->addAction(tr("&About"), this, &MainWindow::showAbout);
-  about->setObjectName(QStringLiteral("actionAbout"));
+  named(help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe), names::kReadMeItem);
+  named(help->addAction(tr("&About"), this, &MainWindow::showAbout), names::kAboutItem);
 }
 
 void MainWindow::applyDefaults() {
@@ -378,33 +267,43 @@ void MainWindow::applyDefaults() {
 
   start_->setEnabled(false);
   reset_->hide();
-  reset_->setText(tr("File Saved:      Press for Reset"));
 
   xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
   orientationOptions_[kDefaultOrientation - 1]->setChecked(true);
   ApplyOrientation(settings_, kDefaultOrientation);
 
+  // Remembered from the last run, and shown above the entries.
   settings_.controller = LoadControllerChoice();
   for (const auto& [profile, item] : controllerItems_) {
     item->setChecked(profile == settings_.controller);
   }
+  settings_.digits = LoadFixedDigits();
+  showChoices();
+  showNextSerial();
 
   startingNumberValid_ = plateCountValid_ = textHeightValid_ = true;
   textHeight_->setText(FromStd(kDefaultTextHeight));
 
-  SelectByText(safeZ_, kDefaultSafeZ);
+  safeZ_->selectText(kDefaultSafeZ);
   zOptions_[0]->setChecked(true);  // z+
   zpicture_->setPixmap(zPictures_[0]);
   ApplyZDirection(settings_, ZDirection::Plus);
 
-  SelectByText(depth_, kDefaultDepth);
-  SelectByText(feedRate_, kDefaultFeedRate);
+  depth_->selectText(kDefaultDepth);
+  feedRate_->selectText(kDefaultFeedRate);
 
   flipArcs_->setChecked(false);
   ApplyArcCodes(settings_, false);
 
   // The operator's first entry is the starting number: let typing go there at once.
   startingNumber_->setFocus();
+}
+
+void MainWindow::showChoices() {
+  form_->Controller->setText(tr("Controller: %1").arg(ControllerName(settings_.controller)));
+  form_->FixedDigits->setText(settings_.digits == 0
+                                  ? tr("Fixed Number of Digits: Off")
+                                  : tr("Fixed Number of Digits: %1").arg(settings_.digits));
 }
 
 SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
@@ -469,6 +368,7 @@ void MainWindow::updateStart() {
 void MainWindow::onControllerChosen(ControllerProfile profile) {
   settings_.controller = profile;
   SaveControllerChoice(profile);
+  showChoices();
   if (preview_ != nullptr) {
     preview_->settingsChanged();
   }
@@ -628,8 +528,13 @@ void MainWindow::showNextSerial() {
   auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
   auto next =
       log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
-  startingNumber_->setPlaceholderText(next && next.value() ? tr("next: %1").arg(*next.value())
-                                                           : QString());
+  startingNumber_->setPlaceholderText(
+      next && next.value()
+          ? tr("next: %1")
+                .arg(FromStd(PlateNumberText(static_cast<std::uint64_t>(*next.value()),
+                                             settings_.digits)
+                                 .Text()))
+          : QString());
 }
 
 void MainWindow::showJobLog() {
@@ -646,25 +551,17 @@ void MainWindow::showJobLog() {
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
 void MainWindow::chooseFixedDigits() {
-  QStringList widths{tr("Off")};
-  for (int digits = kMinFixedDigits; digits <= kMaxFixedDigits; ++digits) {
-    widths << QString::number(digits);
-  }
-  bool chosen = false;
-  const QString width = QInputDialog::getItem(
-      this, tr("Fixed Number of Digits"),
-      tr("Engrave every number with this many digits, padded with leading zeros\n"
-         "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
-      widths, settings_.digits == 0 ? 0 : settings_.digits - kMinFixedDigits + 1, false, &chosen);
-  if (chosen) {
-    setFixedDigits(width == widths.front() ? 0 : width.toInt());
-  }
+  OpenFixedDigitsDialog(this, settings_.digits, [this](int digits) { setFixedDigits(digits); });
 }
 
 void MainWindow::setFixedDigits(int digits) {
   settings_.digits = digits >= kMinFixedDigits && digits <= kMaxFixedDigits ? digits : 0;
   SaveFixedDigits(settings_.digits);
-  followSettingsInPreview();
+  showChoices();
+  showNextSerial();
+  if (preview_ != nullptr) {
+    preview_->settingsChanged();
+  }
 }
 
 bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
@@ -759,7 +656,8 @@ void MainWindow::showPreview() {
 }
 
 void MainWindow::followSettingsInPreview() {
-  // Separate connections: the entry handlers and option clicks stay as they are.
+  // Made once, with the window. Separate connections: the entry handlers and option
+  // clicks stay as they are. The menus' choices tell the preview themselves.
   const auto changed = [this] {
     if (preview_ != nullptr) {
       preview_->settingsChanged();
@@ -768,7 +666,7 @@ void MainWindow::followSettingsInPreview() {
   for (QLineEdit* field : {startingNumber_, plateCount_, textHeight_}) {
     connect(field, &QLineEdit::textChanged, this, changed);
   }
-  for (QListWidget* list : {depth_, safeZ_, feedRate_}) {
+  for (SelectionList* list : {depth_, safeZ_, feedRate_}) {
     connect(list, &QListWidget::itemSelectionChanged, this, changed);
   }
   for (QRadioButton* option : orientationOptions_) {
@@ -786,9 +684,9 @@ JobSettings MainWindow::entries() const {
   entries.starting_number = startingNumber_->text().toStdString();
   entries.plate_count = plateCount_->text().toStdString();
   entries.text_height = textHeight_->text().toStdString();
-  entries.depth = SelectedText(depth_).toStdString();
-  entries.safe_z = SelectedText(safeZ_).toStdString();
-  entries.feed_rate = SelectedText(feedRate_).toStdString();
+  entries.depth = depth_->selectedText().toStdString();
+  entries.safe_z = safeZ_->selectedText().toStdString();
+  entries.feed_rate = feedRate_->selectedText().toStdString();
   return entries;
 }
 

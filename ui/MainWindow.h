@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,17 +28,23 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class MainWindowForm;
+}  // namespace Ui
+QT_END_NAMESPACE
 
 namespace serial_engraver {
 
 class AboutBox;
 class JobLogWindow;
 class PreviewWindow;
+class SelectionList;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -47,6 +54,7 @@ class MainWindow : public QMainWindow {
   static constexpr int kResetDelayMs = 2000;
 
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The output location dialog; made again, hidden and with its defaults, when it
   // was closed from its title bar.
@@ -60,7 +68,9 @@ class MainWindow : public QMainWindow {
 
   // The job log START checks and adds to (chosen when the window is made).
   [[nodiscard]] const std::filesystem::path& jobLogPath() const { return jobLogPath_; }
-  // File > Fixed Number of Digits...: 0 (off) or 2 to 15, saved for the next run.
+  // File > Fixed Number of Digits...: 0 (off) or 2 to 15, saved for the next run,
+  // and shown at once: in the line under the file name, the next-number hint and
+  // an open preview.
   void setFixedDigits(int digits);
   [[nodiscard]] int fixedDigits() const { return settings_.digits; }
 
@@ -72,20 +82,19 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // One builder per group of controls, placed in pixels on the fixed client area.
-  void buildControls();
-  // Directory and File Name; each returns the widgets that take the text font.
-  [[nodiscard]] QList<QWidget*> buildOutputLine(QWidget* client);
-  [[nodiscard]] QList<QWidget*> buildEntryFields(QWidget* client);
-  [[nodiscard]] QList<QWidget*> buildSelectionLists(QWidget* client);
-  void buildStartAndReset(QWidget* client);
-  void buildOrientationFrame(QWidget* client);
-  void buildZDirectionFrame(QWidget* client);
-  void buildZeroFrame(QWidget* client);
+  // The form's client area, with what the form cannot hold: fonts, list items,
+  // pictures, the tab stops of the option groups and the reset timer.
+  void setUpForm();
+  void applyFonts();
   void connectControls();
+  // The menus stay in code: the form is the fixed client area alone, and the
+  // Controller menu is made from the table of profiles.
   void buildMenus();
-  // The window as it opens: default entries, options and output file name.
+  // The window as it opens: default entries, options and output file name, and the
+  // controller and fixed width remembered from the last run.
   void applyDefaults();
+  // The controller and the fixed width START writes with, on the lines under the file name.
+  void showChoices();
 
   // The entry handlers, run on every change of their text, typed or set here.
   void onStartingNumberChanged(const QString& text);
@@ -127,13 +136,15 @@ class MainWindow : public QMainWindow {
   void showSaveAs();
   void showAbout();
   void showPreview();
-  // Tells an open preview of every change of the entries, options and check box.
+  // Tells an open preview of every change of the entries, options and check box;
+  // made once, with the window.
   void followSettingsInPreview();
   // The operator's entries as they stand in the widgets, over the options and the
   // check box kept in settings_: what START and the preview take.
   [[nodiscard]] JobSettings entries() const;
   void openReadMe();
 
+  std::unique_ptr<Ui::MainWindowForm> form_;
   JobSettings settings_;
   bool startingNumberValid_ = true;
   bool plateCountValid_ = true;
@@ -156,9 +167,9 @@ class MainWindow : public QMainWindow {
   QLineEdit* startingNumber_ = nullptr;
   QLineEdit* plateCount_ = nullptr;
   QLineEdit* textHeight_ = nullptr;
-  QListWidget* depth_ = nullptr;
-  QListWidget* safeZ_ = nullptr;
-  QListWidget* feedRate_ = nullptr;
+  SelectionList* depth_ = nullptr;
+  SelectionList* safeZ_ = nullptr;
+  SelectionList* feedRate_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* reset_ = nullptr;
   QGroupBox* orientationFrame_ = nullptr;

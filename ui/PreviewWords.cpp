@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "generator/ControllerProfile.h"
+#include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -27,19 +28,6 @@ QString MarkText(preview::MarkName name) {
   return tr("rapid");
 }
 
-// How the caption names a controller profile.
-QString ProfileCaptionText(ControllerProfile profile) {
-  switch (profile) {
-    case ControllerProfile::Standard:
-      return tr("M98 sub-programs");
-    case ControllerProfile::LinuxCnc:
-      return tr("LinuxCNC");
-    case ControllerProfile::Grbl:
-      break;
-  }
-  return tr("GRBL");
-}
-
 struct Worder {
   QString operator()(preview::MarkName name) const { return MarkText(name); }
   QString operator()(const preview::ScaleLength& length) const {
@@ -61,7 +49,7 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
   const QString width = FromStd(c.width);
   const QString height = FromStd(c.height);
   const QString digitHeight = FromStd(c.digit_height);
-  const QString profile = ProfileCaptionText(c.controller);
+  const QString profile = ControllerName(c.controller);
   if (c.digits > 0) {
     return tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; "
               "%7 digits fixed; for %8")

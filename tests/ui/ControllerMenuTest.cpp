@@ -17,6 +17,7 @@
 #include "generator/ProgramWriter.h"
 #include "preview/PlatePreview.h"
 #include "ui/MainWindow.h"
+#include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 
 Q_DECLARE_METATYPE(serial_engraver::ControllerProfile)
@@ -41,7 +42,8 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
 
  private:
   QAction* item(const char* name) const {
-    return child<QAction>(qPrintable(QStringLiteral("actionController_") + QLatin1String(name)));
+    return child<QAction>(
+        qPrintable(QLatin1String(object_names::kControllerItemPrefix) + QLatin1String(name)));
   }
   QStringList checkedItems() const {
     QStringList names;
@@ -66,7 +68,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
   }
   void pressStart() {
     QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
-    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(object_names::kStart), Qt::LeftButton);
     QCOMPARE(TakeProblems(), QStringList());
   }
 };
@@ -79,7 +81,7 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
   QCOMPARE(bar.indexOf(QStringLiteral("&Controller")), bar.indexOf(QStringLiteral("&Preview")) + 1);
   QCOMPARE(bar.indexOf(QStringLiteral("&Help")), bar.indexOf(QStringLiteral("&Controller")) + 1);
 
-  auto* menu = child<QMenu>("menuController");
+  auto* menu = child<QMenu>(object_names::kControllerMenu);
   QVERIFY(menu);
   QStringList captions;
   for (QAction* entry : menu->actions()) {
@@ -87,8 +89,8 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
     QVERIFY(entry->actionGroup() != nullptr && entry->actionGroup()->isExclusive());
     captions << entry->text();
   }
-  QCOMPARE(captions, (QStringList{"Sub-programs (M98): Mach, Fanuc-style", "LinuxCNC",
-                                  "GRBL, grblHAL, FluidNC (no sub-programs)"}));
+  QCOMPARE(captions, (QStringList{"&M98 sub-programs (Mach, Fanuc-style)", "&LinuxCNC",
+                                  "&GRBL (grblHAL, FluidNC; no sub-programs)"}));
   QCOMPARE(checkedItems(), QStringList{"standard"});  // a new user starts with the standard file
   item("grbl")->trigger();
   QCOMPARE(checkedItems(), QStringList{"grbl"});
@@ -99,19 +101,19 @@ void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
 void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<ControllerProfile>("profile");
-  QTest::addColumn<QString>("caption");
-  QTest::newRow("standard") << "standard" << ControllerProfile::Standard << "for M98 sub-programs";
-  QTest::newRow("linuxcnc") << "linuxcnc" << ControllerProfile::LinuxCnc << "for LinuxCNC";
-  QTest::newRow("grbl") << "grbl" << ControllerProfile::Grbl << "for GRBL";
+  QTest::addColumn<QString>("shownAs");  // the profile's one name: menu, window, preview
+  QTest::newRow("standard") << "standard" << ControllerProfile::Standard << "M98 sub-programs";
+  QTest::newRow("linuxcnc") << "linuxcnc" << ControllerProfile::LinuxCnc << "LinuxCNC";
+  QTest::newRow("grbl") << "grbl" << ControllerProfile::Grbl << "GRBL";
 }
 
 void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws() {
   QFETCH(QString, name);
   QFETCH(ControllerProfile, profile);
-  QFETCH(QString, caption);
+  QFETCH(QString, shownAs);
   // Away from the profile first, so that the choice is a change the preview must follow.
   item(profile == ControllerProfile::Grbl ? "linuxcnc" : "grbl")->trigger();
-  child<QAction>("actionPreview")->trigger();
+  child<QAction>(object_names::kPreviewItem)->trigger();
   PreviewWindow* preview = window_->previewWindow();
   QVERIFY(preview);
   QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
@@ -122,7 +124,11 @@ void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreview
   QVERIFY(preview->outcome().preview.has_value());
   QCOMPARE(preview->outcome().preview->controller, profile);
   const QString info = Named<QLabel>(preview, "PlateInfo")->text();
-  QVERIFY2(info.endsWith(caption), qPrintable(info));
+  QVERIFY2(info.endsWith(QStringLiteral("for ") + shownAs), qPrintable(info));
+  QVERIFY2(item(qPrintable(name))->text().startsWith(QLatin1Char('&') + shownAs),
+           qPrintable(item(qPrintable(name))->text()));
+  QCOMPARE(child<QLabel>(object_names::kControllerShown)->text(),
+           QStringLiteral("Controller: ") + shownAs);
 
   startingNumber()->clear();
   pressStart();
@@ -142,7 +148,7 @@ void ControllerMenuTest::theChoiceSurvivesARestart() {
 
 void ControllerMenuTest::theChoiceCannotChangeWhileTheWrittenFileWaitsForReset() {
   pressStart();
-  QVERIFY(!child<QMenu>("menuController")->isEnabled());
+  QVERIFY(!child<QMenu>(object_names::kControllerMenu)->isEnabled());
   QCOMPARE(written(), expectedProgram(ControllerProfile::Standard));
 }
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,11 +21,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <cerrno>
+#include <cstdlib>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -31,6 +36,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "MainWindowFixture.h"
 #include "Version.h"
@@ -41,9 +47,13 @@
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/MainWindow.h"
+#include "ui/ObjectNames.h"
+#include "ui/PreviewWindow.h"
 
 namespace serial_engraver {
 namespace {
+
+namespace names = object_names;
 
 using testing_support::Named;
 using testing_support::TakeProblems;
@@ -124,6 +134,12 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void controlsSitWhereTheOperatorExpectsThem_data();
   void controlsSitWhereTheOperatorExpectsThem();
   void windowIsFixedWithMenusInPlaceOfTitleBarButtons();
+  void everyNameOfTheWindowNamesOneOfItsObjects();
+  void menusAndTheDigitsDialogOfferMnemonics();
+  void controllerAndFixedWidthAreShownAboveTheEntries();
+  void previewFollowsTheFixedWidthAtOnce();
+  void nextNumberHintShowsAtStartUpPaddedToTheFixedWidth_data();
+  void nextNumberHintShowsAtStartUpPaddedToTheFixedWidth();
   void sharpAndUncutAtThisDisplayScaling();
 
   void startingNumberAcceptsDigitsOnly_data();
@@ -138,6 +154,12 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void typedFullStopsCollapse();
   void startFollowsTheFileNameOnlyAtTheNextFieldChange();
   void listsKeepTheirSelection();
+  void scrollingAListSelectsTheItemItBringsIntoView_data();
+  void scrollingAListSelectsTheItemItBringsIntoView();
+  void aFocusedListLooksFocused_data();
+  void aFocusedListLooksFocused();
+  void tabIntoAnOptionGroupLandsOnTheCheckedButton_data();
+  void tabIntoAnOptionGroupLandsOnTheCheckedButton();
 
   void optionShowsItsPictureAtOnce_data();
   void optionShowsItsPictureAtOnce();
@@ -164,8 +186,10 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void exitClosesEveryWindow();
 
  private:
-  QPushButton* start() const { return child<QPushButton>("Command1"); }
-  QPushButton* reset() const { return child<QPushButton>("Command2"); }
+  QPushButton* start() const { return child<QPushButton>(names::kStart); }
+  QPushButton* reset() const { return child<QPushButton>(names::kReset); }
+  QListWidget* list(const QString& name) const { return child<QListWidget>(qPrintable(name)); }
+  QString shownText(const char* label) const { return child<QLabel>(label)->text(); }
   QAction* action(const char* name) const { return child<QAction>(name); }
   SaveAsForm* form() const { return window_->saveAsFormRemadeIfClosed(); }
 
@@ -184,8 +208,10 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   static void typeInto(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
   QStringList lockedInputs() const {
     QStringList locked;
-    for (const char* name : {"StartingNumber", "NumberofPlates", "Txtheight", "Depth", "Zsafe",
-                             "Feedrate", "Frame1", "Frame2", "FlipG2withG3Checkbox"}) {
+    for (const char* name :
+         {names::kStartingNumber, names::kPlateCount, names::kTextHeight, names::kDepth,
+          names::kSafeZ, names::kFeedRate, names::kOrientationFrame, names::kZDirectionFrame,
+          names::kFlipArcs}) {
       if (!child<QWidget>(name)->isEnabled()) {
         locked << QString::fromLatin1(name);
       }
@@ -198,7 +224,39 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   }
   QString defaultOutput() const { return home_->filePath(QStringLiteral("Engraving_M2.GC")); }
   [[nodiscard]] QString chooseNewFolder(const QString& name);
+  // File > Fixed Number of Digits..., the width picked and OK pressed, as the operator does.
+  void chooseFixedDigits(const QString& width);
+  // The operator closes the window and opens it again; the home folder stays.
+  void restartWindow() {
+    window_.reset();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void activate() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
 };
+
+void MainWindowTest::chooseFixedDigits(const QString& width) {
+  action(names::kFixedDigitsItem)->trigger();
+  QPointer<QInputDialog> dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  QVERIFY(dialog);
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  dialog->setTextValue(width);
+  QCOMPARE(dialog->textValue(), width);
+  QPushButton* ok = nullptr;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == QStringLiteral("&OK")) {
+      ok = button;
+    }
+  }
+  QVERIFY(ok);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY2(dialog.isNull(), "the dialog is discarded once closed");
+}
 
 void MainWindowTest::initTestCase() {
   if (!qEnvironmentVariableIsEmpty("EXPECT_DECIMAL_COMMA")) {
@@ -280,6 +338,10 @@ void MainWindowTest::controlsSitWhereTheOperatorExpectsThem_data() {
   row("Directory", "client", {96, 8, 425, 25}, "<home>", "<home>", 16);
   row("Label8", "client", {0, 40, 81, 25}, "File Name:", "", 16);
   row("SaveTo", "client", {96, 40, 201, 25}, "Engraving_M2.GC", "", 16);
+  row("Controller", "client", {96, 72, 201, 17}, "Controller: M98 sub-programs",
+      "Chosen in the Controller menu", 0);
+  row("FixedDigits", "client", {96, 90, 201, 17}, "Fixed Number of Digits: Off",
+      "Chosen in File > Fixed Number of Digits", 0);
   row("Label1", "client", {16, 120, 121, 25}, "Starting Number", numbers, 16);
   row("StartingNumber", "client", {144, 120, 153, 26}, "", numbers, 16);
   row("Label2", "client", {16, 160, 209, 25}, "Number of Items to Engrave", numbers, 16);
@@ -399,8 +461,166 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     return texts;
   };
   QCOMPARE(items(window_->menuBar()->actions().at(0)),
-           (QStringList{"&Save As", "Job Log...", "Fixed Number of Digits...", "E&xit"}));
+           (QStringList{"&Save As", "&Job Log...", "&Fixed Number of Digits...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
+}
+
+// The names the tests and the operators' scripts use are the ones the window gives.
+void MainWindowTest::everyNameOfTheWindowNamesOneOfItsObjects() {
+  QCOMPARE(window_->objectName(), QLatin1String(names::kMainWindow));
+  QStringList missing;
+  const auto find = [&](const char* name) {
+    if (child<QObject>(name) == nullptr) {
+      missing << QLatin1String(name);
+    }
+  };
+  for (const char* name :
+       {names::kClient, names::kDirectory, names::kFileName, names::kControllerShown,
+        names::kFixedDigitsShown, names::kStartingNumber, names::kPlateCount, names::kTextHeight,
+        names::kDepth, names::kSafeZ, names::kFeedRate, names::kStart, names::kReset,
+        names::kResetTimer, names::kOrientationFrame, names::kZDirectionFrame, names::kZeroFrame,
+        names::kOrientationPicture, names::kZPicture, names::kZeroPicture, names::kFlipArcs,
+        names::kSaveAsItem, names::kJobLogItem, names::kFixedDigitsItem, names::kExitItem,
+        names::kMinimizeItem, names::kPreviewItem, names::kControllerMenu, names::kReadMeItem,
+        names::kAboutItem}) {
+    find(name);
+  }
+  for (const char* name : names::kOrientationOptions) {
+    find(name);
+  }
+  for (const char* name : names::kZOptions) {
+    find(name);
+  }
+  for (const ProfileName& row : kProfileNames) {
+    find(qPrintable(QLatin1String(names::kControllerItemPrefix) +
+                    QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size()))));
+  }
+  QCOMPARE(missing, QStringList());
+}
+
+// Every menu entry and item and every button of the digits dialog can be reached
+// with Alt and a letter, and no two entries of one menu share a letter.
+void MainWindowTest::menusAndTheDigitsDialogOfferMnemonics() {
+  QStringList problems;
+  const auto check = [&problems](const QString& where, const QStringList& texts) {
+    QStringList keys;
+    for (const QString& text : texts) {
+      const QString key = QKeySequence::mnemonic(text).toString();
+      if (key.isEmpty()) {
+        problems << where + QStringLiteral(": no mnemonic in \"") + text + QLatin1Char('"');
+      } else if (keys.contains(key)) {
+        problems << where + QStringLiteral(": ") + key + QStringLiteral(" twice");
+      }
+      keys << key;
+    }
+  };
+  const auto textsOf = [](const QList<QAction*>& items) {
+    QStringList texts;
+    for (QAction* item : items) {
+      if (!item->isSeparator()) {
+        texts << item->text();
+      }
+    }
+    return texts;
+  };
+  check(QStringLiteral("menu bar"), textsOf(window_->menuBar()->actions()));
+  for (QAction* entry : window_->menuBar()->actions()) {
+    if (entry->menu() != nullptr) {
+      check(entry->text(), textsOf(entry->menu()->actions()));
+    }
+  }
+
+  action(names::kFixedDigitsItem)->trigger();
+  auto* dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  QVERIFY(dialog);
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  QStringList buttons;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    buttons << button->text();
+  }
+  QCOMPARE(buttons.size(), 2);
+  check(QStringLiteral("Fixed Number of Digits dialog"), buttons);
+  dialog->reject();
+  QCOMPARE(problems, QStringList());
+}
+
+// What the program is written for, remembered from the last run, is in view
+// before START: the Controller menu's choice and the fixed width.
+void MainWindowTest::controllerAndFixedWidthAreShownAboveTheEntries() {
+  QCOMPARE(shownText(names::kControllerShown), QStringLiteral("Controller: M98 sub-programs"));
+  QCOMPARE(shownText(names::kFixedDigitsShown), QStringLiteral("Fixed Number of Digits: Off"));
+
+  action(qPrintable(QLatin1String(names::kControllerItemPrefix) + QStringLiteral("grbl")))
+      ->trigger();
+  chooseFixedDigits(QStringLiteral("6"));
+  QCOMPARE(shownText(names::kControllerShown), QStringLiteral("Controller: GRBL"));
+  QCOMPARE(shownText(names::kFixedDigitsShown), QStringLiteral("Fixed Number of Digits: 6"));
+
+  restartWindow();
+  QCOMPARE(window_->fixedDigits(), 6);
+  QCOMPARE(shownText(names::kControllerShown), QStringLiteral("Controller: GRBL"));
+  QCOMPARE(shownText(names::kFixedDigitsShown), QStringLiteral("Fixed Number of Digits: 6"));
+
+  chooseFixedDigits(QStringLiteral("Off"));
+  QCOMPARE(shownText(names::kFixedDigitsShown), QStringLiteral("Fixed Number of Digits: Off"));
+}
+
+// An open preview draws the numbers at the fixed width as soon as it is chosen.
+void MainWindowTest::previewFollowsTheFixedWidthAtOnce() {
+  action(names::kPreviewItem)->trigger();
+  PreviewWindow* preview = window_->previewWindow();
+  QVERIFY(preview);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  typeInto(startingNumber(), QStringLiteral("42"));
+  QTRY_COMPARE(preview->shownEntries().starting_number, std::string("42"));
+  auto* caption = Named<QLabel>(preview, "PlateInfo");
+
+  for (const auto& [width, digits, number] :
+       {std::tuple{"6", 6, "000042"}, std::tuple{"4", 4, "0042"}, std::tuple{"Off", 0, "42"}}) {
+    const int before = preview->updateCount();
+    chooseFixedDigits(QString::fromLatin1(width));
+    QTRY_COMPARE(preview->shownEntries().digits, digits);
+    QVERIFY2(caption->text().contains(QStringLiteral(": %1;").arg(QLatin1String(number))),
+             qPrintable(caption->text()));
+    QCOMPARE(preview->updateCount(), before + 1);
+  }
+}
+
+void MainWindowTest::nextNumberHintShowsAtStartUpPaddedToTheFixedWidth_data() {
+  QTest::addColumn<int>("digitsAtStartUp");
+  QTest::addColumn<QString>("hintAtStartUp");
+  QTest::addColumn<QString>("widthChosen");
+  QTest::addColumn<QString>("hintThen");
+  QTest::newRow("off, then 6 digits") << 0 << "next: 42"
+                                      << "6"
+                                      << "next: 000042";
+  QTest::newRow("6 digits, then off") << 6 << "next: 000042"
+                                      << "Off"
+                                      << "next: 42";
+  QTest::newRow("15 digits, then 2 (the number is wider)")
+      << 15 << "next: 000000000000042"
+      << "2"
+      << "next: 42";
+}
+
+// The hint in the empty Starting Number entry: the number after the last logged
+// job, as it would be engraved, from the moment the window opens.
+void MainWindowTest::nextNumberHintShowsAtStartUpPaddedToTheFixedWidth() {
+  QFETCH(int, digitsAtStartUp);
+  QFETCH(QString, hintAtStartUp);
+  QFETCH(QString, widthChosen);
+  QFETCH(QString, hintThen);
+  QCOMPARE(startingNumber()->placeholderText(), QString());  // nothing logged yet
+  typeInto(startingNumber(), QStringLiteral("32"));  // 32 to 41
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  window_->setFixedDigits(digitsAtStartUp);
+
+  restartWindow();
+  QCOMPARE(startingNumber()->text(), QString());
+  QCOMPARE(startingNumber()->placeholderText(), hintAtStartUp);
+  chooseFixedDigits(widthChosen);
+  QCOMPARE(startingNumber()->placeholderText(), hintThen);
 }
 
 void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {
@@ -568,6 +788,118 @@ void MainWindowTest::listsKeepTheirSelection() {
   QTest::keyClick(depth, Qt::Key_Down);
   QCOMPARE(depth->selectedItems().size(), 1);
   QCOMPARE(depth->selectedItems().first()->text(), QStringLiteral(".003"));
+}
+
+void MainWindowTest::scrollingAListSelectsTheItemItBringsIntoView_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("gesture");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("depth, the down arrow") << names::kDepth << "down arrow" << ".003";
+  QTest::newRow("depth, the up arrow") << names::kDepth << "up arrow" << ".001";
+  QTest::newRow("safe Z, the down arrow") << names::kSafeZ << "down arrow" << ".075";
+  QTest::newRow("feed rate, the wheel down") << names::kFeedRate << "wheel down" << "11";
+  QTest::newRow("feed rate, the wheel up") << names::kFeedRate << "wheel up" << "9";
+}
+
+// The value in view is the value START uses: scrolling a one-row list selects the
+// item it brings into view.
+void MainWindowTest::scrollingAListSelectsTheItemItBringsIntoView() {
+  QFETCH(QString, name);
+  QFETCH(QString, gesture);
+  QFETCH(QString, shown);
+  QListWidget* scrolled = list(name);
+  QScrollBar* bar = scrolled->verticalScrollBar();
+  if (gesture.endsWith(QLatin1String("arrow"))) {
+    const int y = gesture.startsWith(QLatin1String("down")) ? bar->height() - 3 : 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, y));
+  } else {
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(1);
+    const QPoint centre = scrolled->viewport()->rect().center();
+    QWheelEvent wheel(centre, scrolled->viewport()->mapToGlobal(centre), QPoint(),
+                      QPoint(0, gesture.endsWith(QLatin1String("down")) ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scrolled->viewport(), &wheel);
+    QApplication::setWheelScrollLines(lines);
+  }
+  QCOMPARE(scrolled->selectedItems().size(), 1);
+  QListWidgetItem* selected = scrolled->selectedItems().first();
+  QCOMPARE(selected->text(), shown);
+  QCOMPARE(scrolled->visualItemRect(selected), scrolled->viewport()->rect());
+
+  typeInto(startingNumber(), QStringLiteral("5"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  JobSettings job;
+  job.starting_number = "5";
+  (name == QLatin1String(names::kDepth)   ? job.depth
+   : name == QLatin1String(names::kSafeZ) ? job.safe_z
+                                          : job.feed_rate) = shown.toStdString();
+  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+}
+
+void MainWindowTest::aFocusedListLooksFocused_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {names::kDepth, names::kSafeZ, names::kFeedRate}) {
+    QTest::newRow(name) << QString::fromLatin1(name);
+  }
+}
+
+// A one-row list's item fills its view, highlighted: the keyboard's place must
+// still be seen on it.
+void MainWindowTest::aFocusedListLooksFocused() {
+  QFETCH(QString, name);
+  activate();
+  QListWidget* focused = list(name);
+  startingNumber()->setFocus(Qt::TabFocusReason);
+  const QImage without = focused->grab().toImage();
+  focused->setFocus(Qt::TabFocusReason);
+  QVERIFY(focused->hasFocus());
+  const QImage with = focused->grab().toImage();
+  QCOMPARE(with.size(), without.size());
+  int marked = 0;  // pixels that plainly changed
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      marked += std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 64 ? 1 : 0;
+    }
+  }
+  // A dotted frame around the item: at least a fifth of its outline.
+  const QSize item = focused->viewport()->size() * focused->devicePixelRatio();
+  QVERIFY2(marked >= (item.width() + item.height()) * 2 / 5,
+           qPrintable(QStringLiteral("%1 pixels changed").arg(marked)));
+}
+
+void MainWindowTest::tabIntoAnOptionGroupLandsOnTheCheckedButton_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<bool>("backwards");
+  QTest::addColumn<int>("chosen");  // clicked first; 0 for the defaults
+  QTest::addColumn<QString>("lands");
+  QTest::newRow("into X Y Selection") << names::kFeedRate << false << 0 << "Option2";
+  QTest::newRow("back into X Y Selection") << names::kFlipArcs << true << 0 << "Option2";
+  QTest::newRow("into X Y Selection after a choice")
+      << names::kFeedRate << false << 7 << "Option7";
+  QTest::newRow("into Z Selection") << names::kFlipArcs << false << 0 << "Option9";
+  QTest::newRow("back into Z Selection") << names::kStartingNumber << true << 0 << "Option9";
+  QTest::newRow("back into Z Selection after a choice")
+      << names::kStartingNumber << true << 10 << "Option10";
+}
+
+void MainWindowTest::tabIntoAnOptionGroupLandsOnTheCheckedButton() {
+  QFETCH(QString, from);
+  QFETCH(bool, backwards);
+  QFETCH(int, chosen);
+  QFETCH(QString, lands);
+  activate();
+  if (chosen != 0) {
+    clickOption(chosen);
+  }
+  auto* start = child<QWidget>(qPrintable(from));
+  start->setFocus(Qt::OtherFocusReason);
+  QVERIFY(start->hasFocus());
+  QTest::keyClick(start, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                  backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  QVERIFY(QApplication::focusWidget() != nullptr);
+  QCOMPARE(QApplication::focusWidget()->objectName(), lands);
 }
 
 void MainWindowTest::optionShowsItsPictureAtOnce_data() {

@@ -1,0 +1,63 @@
+// The object names of the operator window's controls, menus and helpers: the names
+// the window tests and the operators' scripts find them by, under readable C++
+// names. The controls of the client area are named in ui/MainWindow.ui; every name
+// here must be the one the form (or the code that makes the object) gives it.
+#pragma once
+
+#include <array>
+
+namespace serial_engraver::object_names {
+
+// The window and its client area (the form).
+inline constexpr auto kMainWindow = "Main";
+inline constexpr auto kClient = "client";
+
+// The output line.
+inline constexpr auto kDirectory = "Directory";
+inline constexpr auto kFileName = "SaveTo";
+// What START writes for, as chosen in the menus.
+inline constexpr auto kControllerShown = "Controller";
+inline constexpr auto kFixedDigitsShown = "FixedDigits";
+
+// The typed entries and the one-row lists.
+inline constexpr auto kStartingNumber = "StartingNumber";
+inline constexpr auto kPlateCount = "NumberofPlates";
+inline constexpr auto kTextHeight = "Txtheight";
+inline constexpr auto kDepth = "Depth";
+inline constexpr auto kSafeZ = "Zsafe";
+inline constexpr auto kFeedRate = "Feedrate";
+
+// START, the reset button over it, and the wait before the reset can be pressed.
+inline constexpr auto kStart = "Command1";
+inline constexpr auto kReset = "Command2";
+inline constexpr auto kResetTimer = "Timer1";
+
+// The option frames, their buttons and pictures.
+inline constexpr auto kOrientationFrame = "Frame1";
+inline constexpr auto kZDirectionFrame = "Frame2";
+inline constexpr auto kZeroFrame = "Frame3";
+inline constexpr std::array<const char*, 8> kOrientationOptions{
+    "Option1", "Option2", "Option3", "Option4", "Option5", "Option6", "Option7", "Option8"};
+inline constexpr std::array<const char*, 2> kZOptions{"Option9", "Option10"};  // z+, z -
+inline constexpr auto kOrientationPicture = "xypicture";
+inline constexpr auto kZPicture = "zpicture";
+inline constexpr auto kZeroPicture = "Picture1";
+inline constexpr auto kFlipArcs = "FlipG2withG3Checkbox";
+
+// The menus.
+inline constexpr auto kSaveAsItem = "actionSaveAs";
+inline constexpr auto kJobLogItem = "actionJobLog";
+inline constexpr auto kFixedDigitsItem = "actionFixedDigits";
+inline constexpr auto kExitItem = "actionExit";
+inline constexpr auto kMinimizeItem = "actionMinimize";
+inline constexpr auto kPreviewItem = "actionPreview";
+inline constexpr auto kControllerMenu = "menuController";
+// One item per profile: this prefix and the profile's command-line name ("actionController_grbl").
+inline constexpr auto kControllerItemPrefix = "actionController_";
+inline constexpr auto kReadMeItem = "actionReadMe";
+inline constexpr auto kAboutItem = "actionAbout";
+
+// File > Fixed Number of Digits...'s dialog.
+inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
+
+}  // namespace serial_engraver::object_names
