@@ -20,13 +20,14 @@
 #include <algorithm>
 
 #include "generator/JobLimits.h"
+#include "job/ExportLog.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
-#include "ui/SaveInOneStep.h"
+#include "ui/StartWords.h"
 #include "ui/ScreenFit.h"
 #include "ui/StoredSettings.h"
 
@@ -259,21 +260,24 @@ void JobLogWindow::showJobsOf(joblog::Serial serial) {
 }
 
 bool JobLogWindow::exportCsv(const QString& path) {
-  // The newest state of the log, not the one shown when the window opened.
-  if (!reload()) {
-    ShowProblem(this, windowTitle(), tr("Nothing was exported. %1").arg(status_->text()));
+  // The newest state of the log, read and written as the command line's export.
+  const job::ExportOutcome exported =
+      job::ExportLog(model_->path(), job::Destination::File(QFile::encodeName(path).toStdString()));
+  if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
+    WarnLogDetail(*problem);
+    ShowProblem(this, windowTitle(),
+                tr("Nothing was exported. %1").arg(LogProblemText(*problem, model_->path())));
     return false;
   }
-  const std::vector<joblog::JobRecord> records = model_->oldestFirst();
-  const SaveResult saved =
-      SaveInOneStep(path, [&records](std::ostream& out) { joblog::WriteCsv(out, records); });
-  if (saved.problem) {
+  if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
     ShowProblem(this, windowTitle(),
-                tr("Could not export the job log to \"%1\": %2").arg(path, *saved.problem));
-    return saved.replaced;
+                tr("Could not export the job log to \"%1\": %2.")
+                    .arg(QDir::toNativeSeparators(path), WriteFailureReason(*failure)));
+    return failure->replaced;
   }
   status_->setText(
-      tr("Jobs exported to %1: %2").arg(path).arg(records.size()));
+      tr("Jobs exported to %1: %2").arg(path).arg(std::get<job::Exported>(exported).jobs));
+  reload();
   return true;
 }
 

@@ -7,55 +7,44 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "Version.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
 #include "generator/PlateNumberText.h"
-#include "generator/PrepareJob.h"
-#include "generator/ProgramWriter.h"
-#include "joblog/FileDigest.h"
-#include "joblog/JobDescription.h"
+#include "job/JobRequest.h"
 #include "joblog/JobLog.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
-#include "rules/OutputTarget.h"
 #include "rules/PathRules.h"
 #include "ui/AboutBox.h"
 #include "ui/CheckedOptionTabStop.h"
 #include "ui/ClassicFonts.h"
 #include "ui/ControllerChoice.h"
-#include "ui/FileTarget.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
-#include "ui/JobLogWords.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
-#include "ui/ReasonMessages.h"
-#include "ui/SaveInOneStep.h"
 #include "ui/SelectionList.h"
+#include "ui/StartCycle.h"
 #include "ui_MainWindow.h"
 
 namespace serial_engraver {
@@ -81,27 +70,6 @@ void SetButtonColour(QPushButton* button, const QColor& colour) {
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, colour);
   button->setPalette(palette);
-}
-
-// The question asked before engraving numbers a logged job engraved: the numbers
-// and the first ten of those jobs.
-QString RepeatQuestion(const joblog::SerialRange& range,
-                       const std::vector<joblog::JobRecord>& earlier) {
-  constexpr std::size_t kJobsNamed = 10;
-  QStringList jobs;
-  for (std::size_t i = 0; i < earlier.size() && i < kJobsNamed; ++i) {
-    jobs << JobLine(earlier[i]);
-  }
-  if (earlier.size() > kJobsNamed) {
-    jobs << MainWindow::tr("and %n more job(s)", nullptr,
-                           static_cast<int>(earlier.size() - kJobsNamed));
-  }
-  const QString numbers = range.first == range.last
-                              ? QString::number(range.first)
-                              : MainWindow::tr("%1 to %2").arg(range.first).arg(range.last);
-  return MainWindow::tr(
-             "The numbers %1 were engraved before, by:\n\n%2\n\nEngrave these numbers again?")
-      .arg(numbers, jobs.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -171,9 +139,7 @@ void MainWindow::setUpForm() {
   KeepTabStopOnCheckedOption(orientationFrame_);
   KeepTabStopOnCheckedOption(zDirectionFrame_);
 
-  timer_ = new QTimer(this);
-  timer_->setObjectName(QLatin1String(names::kResetTimer));
-  timer_->setInterval(kResetDelayMs);
+  cycle_ = new StartCycle(start_, reset_, this);
 }
 
 void MainWindow::applyFonts() {
@@ -212,8 +178,15 @@ void MainWindow::connectControls() {
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
-  connect(reset_, &QPushButton::clicked, this, &MainWindow::onResetClicked);
-  connect(timer_, &QTimer::timeout, this, &MainWindow::onTimer);
+  connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
+  connect(cycle_, &StartCycle::heightUsed, textHeight_, &QLineEdit::setText);
+  connect(cycle_, &StartCycle::problem, this, &MainWindow::report);
+  connect(cycle_, &StartCycle::written, this, [this] {
+    if (jobLog_ != nullptr) {
+      jobLog_->reload();
+    }
+  });
+  connect(cycle_, &StartCycle::reset, this, &MainWindow::onReset);
 }
 
 void MainWindow::buildMenus() {
@@ -225,8 +198,9 @@ void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
   named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
-  named(file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits),
-        names::kFixedDigitsItem);
+  fixedDigitsItem_ =
+      file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
+  named(fixedDigitsItem_, names::kFixedDigitsItem);
   named(file->addAction(tr("E&xit"), this, &QWidget::close), names::kExitItem);
 
   // A command on the menu bar itself: the window has no title-bar buttons.
@@ -266,7 +240,6 @@ void MainWindow::applyDefaults() {
   saveTo_->setText(QString::fromLatin1(SaveAsForm::kDefaultFileName));
 
   start_->setEnabled(false);
-  reset_->hide();
 
   xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
   orientationOptions_[kDefaultOrientation - 1]->setChecked(true);
@@ -384,143 +357,12 @@ void MainWindow::onZDirectionClicked(ZDirection direction) {
   ApplyZDirection(settings_, direction);
 }
 
-QString MainWindow::refusal(JobProblem problem) const {
-  return tr("%1\n\n%2 Nothing was written.")
-      .arg(JobProblemMessage(problem), JobProblemAdvice(problem));
-}
-
-std::optional<QString> MainWindow::targetRefusal() const {
-  const QString path = programPath_;
-  if (const std::optional<TargetProblem> problem =
-          CheckOutputTarget(QFile::encodeName(path).toStdString())) {
-    const QString remedy =
-        AnotherFolderHelps(*problem)
-            ? tr("Choose another folder in File > Save As, then press START again.")
-            : tr("Type another file name in File > Save As, then press START again.");
-    return tr("%1\n\n%2 Nothing was written.").arg(TargetProblemText(*problem, path), remedy);
-  }
-  return std::nullopt;
-}
-
 void MainWindow::onStartClicked() {
-  // While the reset button shows, the job is done: a click, Space or Enter that
-  // still reaches START beneath it must not write the file again.
-  if (reset_->isVisible()) {
-    return;
-  }
-  // Refuse what can be seen to fail before anything changes.
-  JobSettings job = entries();
-  programPath_ = location_.file_path;
-  PrepareResult prepared = PrepareJob(job);
-  if (const JobProblem* problem = ProblemOf(prepared)) {
-    report(refusal(*problem));
-    return;
-  }
-  if (const std::optional<QString> problem = targetRefusal()) {
-    report(*problem);
-    return;
-  }
-  const PreparedJob& ready = std::get<PreparedJob>(prepared);
-
-  // Numbers engraved before: asked about before anything changes (before the height rewrite).
-  QString unchecked;
-  if (const auto range = joblog::SerialsOf(ready)) {
-    auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-    auto earlier = log ? log->Overlapping(range->first, range->last)
-                       : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
-    if (!earlier) {
-      unchecked = LogProblemText(earlier.error());
-    } else if (!earlier.value().empty()) {
-      askToEngraveAgain(job, ready, RepeatQuestion(*range, earlier.value()));
-      return;
-    }
-  }
-  writeJob(job, ready, unchecked);
-}
-
-void MainWindow::askToEngraveAgain(const JobSettings& job, const PreparedJob& ready,
-                                   const QString& question) {
-  auto* box =
-      new QMessageBox(QMessageBox::Question, ProgramTitle(), question, QMessageBox::NoButton, this);
-  box->setObjectName(QStringLiteral("RepeatQuestion"));
-  QPushButton* again = box->addButton(tr("Engrave Again"), QMessageBox::AcceptRole);
-  again->setObjectName(QStringLiteral("EngraveAgain"));
-  QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-  box->setDefaultButton(cancel);
-  box->setEscapeButton(cancel);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::ApplicationModal);
-  connect(box, &QMessageBox::buttonClicked, this,
-          [this, box, again, job, ready](QAbstractButton* clicked) {
-            box->close();
-            if (clicked == again && !reset_->isVisible()) {
-              writeJob(job, ready, QString());
-            }
-          });
-  box->show();
-}
-
-void MainWindow::writeJob(const JobSettings& job, const PreparedJob& ready,
-                          const QString& unchecked) {
-  const QString raised = FromStd(ready.text_height);
-  if (raised != textHeight_->text()) {
-    textHeight_->setText(raised);
-  }
-
-  lockInputs(true);
-  reset_->setEnabled(false);
-  reset_->show();
-  reset_->raise();
-  // The keyboard leaves START; it goes to the reset button once that can be pressed.
-  if (start_->hasFocus()) {
-    start_->clearFocus();
-  }
-
-  settings_ = job;
-  settings_.text_height = ready.text_height;
-  textHeight_->setText(FromStd(ready.used_height));
-
-  QString problem;
-  if (!writeProgramFile(ready, &problem)) {
-    backToEditing();
-    report(problem);
-    return;
-  }
-  timer_->start();
-  // The file is written first, its record added after it.
-  QStringList notes;
-  if (!unchecked.isEmpty()) {
-    notes << tr("The job log could not be read, so these numbers were not checked against earlier "
-                "jobs: %1.")
-                 .arg(unchecked);
-  }
-  if (const std::optional<QString> notLogged = recordJob(job, ready)) {
-    notes << *notLogged;
-  }
-  if (!notes.isEmpty()) {
-    report(tr("The program was written to \"%1\".\n\n%2")
-               .arg(QDir::toNativeSeparators(QDir::cleanPath(programPath_)),
-                    notes.join(QStringLiteral("\n\n"))));
-  }
-  if (jobLog_ != nullptr) {
-    jobLog_->reload();
-  }
-}
-
-std::optional<QString> MainWindow::recordJob(const JobSettings& job, const PreparedJob& ready) {
-  const QString path = QFileInfo(programPath_).absoluteFilePath();
-  auto digest = joblog::DigestFile(path.toStdString());
-  if (!digest) {
-    return tr("The job log was not updated: %1.").arg(LogProblemText(digest.error()));
-  }
-  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::IfMissing);
-  const auto added =
-      log ? log->Add(joblog::DescribeJob(job, ready, digest.value(), path.toStdString()))
-          : joblog::LogResult<std::int64_t>(log.error());
-  if (!added) {
-    return tr("The job log was not updated: %1.").arg(LogProblemText(added.error()));
-  }
-  return std::nullopt;
+  job::JobRequest request;
+  request.entries = entries();
+  request.program = job::Destination::File(QFile::encodeName(location_.file_path).toStdString());
+  request.log = jobLogPath_;
+  cycle_->press(std::move(request));
 }
 
 void MainWindow::showNextSerial() {
@@ -564,67 +406,24 @@ void MainWindow::setFixedDigits(int digits) {
   }
 }
 
-bool MainWindow::writeProgramFile(const PreparedJob& job, QString* problem) {
-  const QString path = programPath_;
-  const SaveResult saved =
-      SaveInOneStep(path, [&job](std::ostream& out) { WriteProgram(out, job); });
-  if (!saved.problem) {
-    return true;
-  }
-  const QString file = QDir::toNativeSeparators(QDir::cleanPath(path));
-  if (saved.replaced) {
-    // Written and in place, but not yet safe on the disk: say so and carry on.
-    report(tr("The program was written to \"%1\", but %2.").arg(file, *saved.problem));
-    return true;
-  }
-  QString reason = *saved.problem;
-  if (!reason.endsWith(QLatin1Char('.'))) {
-    reason += QLatin1Char('.');
-  }
-  *problem =
-      tr("Could not write \"%1\": %2\n\n"
-         "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
-         "and the free space on the drive, then press START again.")
-          .arg(file, reason);
-  return false;
-}
-
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
 
 void MainWindow::lockInputs(bool locked) {
-  for (QWidget* input :
-       std::initializer_list<QWidget*>{startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_,
-                                       depth_, textHeight_, feedRate_}) {
+  for (QWidget* input : std::initializer_list<QWidget*>{
+           startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_, depth_,
+           textHeight_, feedRate_}) {
     input->setEnabled(!locked);
   }
+  // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
+  fixedDigitsItem_->setEnabled(!locked);
 }
 
-void MainWindow::backToEditing() {
-  reset_->hide();
-  lockInputs(false);
-}
-
-void MainWindow::onTimer() {
-  timer_->stop();
-  reset_->setEnabled(true);
-  reset_->setText(tr("File Saved:      Press for Reset"));
-  reset_->setFocus();
-}
-
-void MainWindow::onResetClicked() {
-  reset_->hide();
-  for (QWidget* input :
-       std::initializer_list<QWidget*>{startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_}) {
-    input->setEnabled(true);
-  }
+void MainWindow::onReset() {
   startingNumber_->clear();
   showNextSerial();
   plateCount_->setText(FromStd(kDefaultPlateCount));
   startingNumber_->setFocus();
-  for (QWidget* input : std::initializer_list<QWidget*>{safeZ_, depth_, textHeight_, feedRate_}) {
-    input->setEnabled(true);
-  }
 }
 
 void MainWindow::showSaveAs() {

@@ -20,7 +20,6 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
-#include "generator/PreparedJob.h"
 #include "ui/SaveAsForm.h"
 
 class QAction;
@@ -31,7 +30,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -45,14 +43,12 @@ class AboutBox;
 class JobLogWindow;
 class PreviewWindow;
 class SelectionList;
+class StartCycle;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // How long the reset button stays disabled after a file was written.
-  static constexpr int kResetDelayMs = 2000;
-
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -107,30 +103,16 @@ class MainWindow : public QMainWindow {
   void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
+  // START: the entries and the chosen file go to the START cycle as one request.
   void onStartClicked();
-  // Asks whether to engrave numbers a logged job engraved before; writes the job
-  // only when the operator chooses "Engrave Again".
-  void askToEngraveAgain(const JobSettings& job, const PreparedJob& ready, const QString& question);
-  // START's second half, once the job passed every check (and the operator chose
-  // to engrave numbers again). unchecked: why the log could not be read, if so.
-  void writeJob(const JobSettings& job, const PreparedJob& ready, const QString& unchecked);
-  // Adds the written job to the log; the operator's words for why it could not be, if so.
-  [[nodiscard]] std::optional<QString> recordJob(const JobSettings& job, const PreparedJob& ready);
   // Shows the next unused serial in the empty Starting Number entry.
   void showNextSerial();
   void showJobLog();
   void chooseFixedDigits();
-  void onTimer();
-  void onResetClicked();
+  // Locks or unlocks every entry, option and menu the job depends on.
   void lockInputs(bool locked);
-  void backToEditing();
-
-  // The operator's words for a job START refuses.
-  [[nodiscard]] QString refusal(JobProblem problem) const;
-  // Why START cannot write to the job's file, checked before anything changes.
-  [[nodiscard]] std::optional<QString> targetRefusal() const;
-  // Writes the job to programPath_ in one step; false with the reason.
-  [[nodiscard]] bool writeProgramFile(const PreparedJob& job, QString* problem);
+  // After the reset: the starting number emptied, the count back at its default.
+  void onReset();
   void report(const QString& text);
 
   void showSaveAs();
@@ -157,7 +139,6 @@ class MainWindow : public QMainWindow {
   QPointer<PreviewWindow> preview_;
   QPointer<JobLogWindow> jobLog_;
   std::filesystem::path jobLogPath_;
-  QString programPath_;  // where the job START took is written: the dialog's path at that press
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;
@@ -179,7 +160,8 @@ class MainWindow : public QMainWindow {
   QLabel* xypicture_ = nullptr;
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;
-  QTimer* timer_ = nullptr;
+  StartCycle* cycle_ = nullptr;
+  QAction* fixedDigitsItem_ = nullptr;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
 };

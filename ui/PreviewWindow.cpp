@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "Version.h"
+#include "job/AtomicFile.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
 #include "ui/PreviewPainter.h"
@@ -27,7 +28,7 @@
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
-#include "ui/SaveInOneStep.h"
+#include "ui/StartWords.h"
 #include "ui/ScreenFit.h"
 
 namespace serial_engraver {
@@ -229,16 +230,18 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
-  const SaveResult saved = SaveInOneStep(path, [&bytes](std::ostream& out) {
-    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-  });
-  if (saved.problem && saved.replaced) {
-    *problem = tr("The picture was saved to \"%1\", but %2.")
-                   .arg(QDir::toNativeSeparators(path), *saved.problem);
-    return false;
-  }
-  if (saved.problem) {
-    return failed(*saved.problem);
+  try {
+    WriteFileAtomically(QFile::encodeName(path).toStdString(), [&bytes](std::ostream& out) {
+      out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+  } catch (const FileWriteError& error) {
+    if (error.failure().replaced) {
+      *problem = tr("The picture was saved to \"%1\", but its folder could not be flushed to "
+                    "disk (%2), so the new file may be lost if the power fails.")
+                     .arg(QDir::toNativeSeparators(path), WriteFailureReason(error.failure()));
+      return false;
+    }
+    return failed(WriteFailureReason(error.failure()));
   }
   return true;
 }

@@ -99,22 +99,32 @@ QString LocalTimeText(const std::string& utc) {
   return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t"));
 }
 
-QString WriteFailedText(const job::WriteFailed& failed) {
-  const WriteFailure& failure = failed.failure;
-  const QString file = NativePath(failure.path);
+QString WriteFailureReason(const WriteFailure& failure) {
   QString reason;
   if (failure.target) {
-    reason = TargetProblemText(*failure.target, file);
-    return Tr("%1\n\nNothing was written, and an earlier file of that name is unchanged. Check "
-              "the folder, then press START again.")
-        .arg(reason);
+    reason = TargetProblemText(*failure.target, NativePath(failure.path));
+  } else if (failure.system_error != 0) {
+    reason = QString::fromLocal8Bit(std::strerror(failure.system_error));
+  } else {
+    reason = Tr("the content could not be written");
   }
-  reason = failure.system_error != 0 ? QString::fromLocal8Bit(std::strerror(failure.system_error))
-                                     : Tr("the content could not be written");
+  if (reason.endsWith(QLatin1Char('.'))) {
+    reason.chop(1);
+  }
+  return reason;
+}
+
+QString WriteFailedText(const job::WriteFailed& failed) {
+  const WriteFailure& failure = failed.failure;
+  if (failure.target) {
+    return Tr("%1.\n\nNothing was written, and an earlier file of that name is unchanged. Check "
+              "the folder, then press START again.")
+        .arg(WriteFailureReason(failure));
+  }
   return Tr("Could not write \"%1\": %2.\n\n"
             "Nothing was written, and an earlier file of that name is unchanged. Check the folder "
             "and the free space on the drive, then press START again.")
-      .arg(file, reason);
+      .arg(NativePath(failure.path), WriteFailureReason(failure));
 }
 
 std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::Ready& ready,

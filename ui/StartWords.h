@@ -24,6 +24,10 @@ namespace serial_engraver {
 // A logged UTC time ("2026-05-04T13:02:11Z") in local time with its zone.
 [[nodiscard]] QString LocalTimeText(const std::string& utc);
 
+// Why a file could not be written, as a phrase without a final full stop: "the
+// folder /x does not exist", "No space left on device".
+[[nodiscard]] QString WriteFailureReason(const WriteFailure& failure);
+
 // Why the program could not be written: nothing changed.
 [[nodiscard]] QString WriteFailedText(const job::WriteFailed& failed);
 

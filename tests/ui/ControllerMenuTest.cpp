@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <sstream>
 
@@ -38,7 +39,8 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
   void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data();
   void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws();
   void theChoiceSurvivesARestart();
-  void theChoiceCannotChangeWhileTheWrittenFileWaitsForReset();
+  void choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt_data();
+  void choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt();
 
  private:
   QAction* item(const char* name) const {
@@ -146,10 +148,29 @@ void ControllerMenuTest::theChoiceSurvivesARestart() {
   QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
 }
 
-void ControllerMenuTest::theChoiceCannotChangeWhileTheWrittenFileWaitsForReset() {
+void ControllerMenuTest::choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt_data() {
+  QTest::addColumn<QString>("choice");
+  QTest::newRow("the Controller menu") << QString::fromLatin1(object_names::kControllerMenu);
+  QTest::newRow("Fixed Number of Digits") << QString::fromLatin1(object_names::kFixedDigitsItem);
+}
+
+void ControllerMenuTest::choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt() {
+  QFETCH(QString, choice);
+  const auto enabled = [this, &choice] {
+    if (auto* menu = window_->findChild<QMenu*>(choice)) {
+      return menu->isEnabled();
+    }
+    return window_->findChild<QAction*>(choice)->isEnabled();
+  };
+  QVERIFY(enabled());
+  child<QTimer>("Timer1")->setInterval(10);
   pressStart();
-  QVERIFY(!child<QMenu>(object_names::kControllerMenu)->isEnabled());
+  QVERIFY2(!enabled(), "a choice of the written job changed before the reset");
   QCOMPARE(written(), expectedProgram(ControllerProfile::Standard));
+  auto* reset = child<QPushButton>(object_names::kReset);
+  QTRY_VERIFY(reset->isEnabled());
+  QTest::mouseClick(reset, Qt::LeftButton);
+  QVERIFY2(enabled(), "the choice stayed locked after the reset");
 }
 
 }  // namespace serial_engraver

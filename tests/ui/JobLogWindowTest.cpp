@@ -198,7 +198,10 @@ void JobLogWindowTest::numbersEngravedBeforeAreAskedAbout() {
   startJob(QStringLiteral("1005"));
   QMessageBox* box = question();
   QVERIFY2(box != nullptr, "no question before engraving 1005 to 1014 again");
-  QVERIFY2(box->text().contains(QStringLiteral("1005 to 1014")), qPrintable(box->text()));
+  // Exactly the numbers engraved before, not the whole job's range.
+  QVERIFY2(box->text().startsWith(QStringLiteral("The numbers 1005 to 1010 were engraved")),
+           qPrintable(box->text()));
+  QVERIFY2(!box->text().contains(QStringLiteral("(s)")), qPrintable(box->text()));
   QVERIFY2(box->text().contains(QStringLiteral("1001 to 1010")), qPrintable(box->text()));
   QVERIFY2(
       box->text().contains(QDir::toNativeSeparators(output())) || box->text().contains(output()),
@@ -246,9 +249,11 @@ void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
   startJob(QStringLiteral("7"));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems[0].contains(QStringLiteral("The job log was not updated")),
+  QVERIFY2(problems[0].contains(QStringLiteral("not recorded in the job log")),
            qPrintable(problems[0]));
-  QVERIFY2(problems[0].contains(QStringLiteral("damaged")), qPrintable(problems[0]));
+  // The check and the record met the same damage: it is told once, in plain words.
+  QVERIFY2(problems[0].count(QStringLiteral("damaged")) == 1, qPrintable(problems[0]));
+  QVERIFY2(!problems[0].contains(QStringLiteral("not a database")), qPrintable(problems[0]));
   QVERIFY(QFile::exists(output()));
   QVERIFY(log.open(QIODevice::ReadOnly));
   QVERIFY2(log.readAll() == garbage, "the damaged log was changed");
