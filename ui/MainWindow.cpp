@@ -34,6 +34,7 @@
 #include "ui/CheckedOptionTabStop.h"
 #include "ui/ClassicFonts.h"
 #include "ui/ControllerChoice.h"
+#include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
 #include "ui/HelpLinks.h"
@@ -55,7 +56,6 @@ namespace names = object_names;
 constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 443;
 const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
 
 QString ProgramTitle() { return FromStd(kProgramName); }
 
@@ -164,9 +164,9 @@ void MainWindow::applyFonts() {
 }
 
 void MainWindow::connectControls() {
-  connect(startingNumber_, &QLineEdit::textChanged, this, &MainWindow::onStartingNumberChanged);
-  connect(plateCount_, &QLineEdit::textChanged, this, &MainWindow::onPlateCountChanged);
-  connect(textHeight_, &QLineEdit::textChanged, this, &MainWindow::onTextHeightChanged);
+  checks_ = new EntryChecks(
+      startingNumber_, plateCount_, textHeight_, start_, [this] { return entries(); },
+      [this] { return saveAsFormRemadeIfClosed()->fileName(); }, this);
   for (const Orientation& row : kOrientationTable) {
     connect(orientationOptions_[static_cast<std::size_t>(row.number - 1)], &QRadioButton::clicked,
             this, [this, n = row.number] { onOrientationClicked(n); });
@@ -229,11 +229,6 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::applyDefaults() {
-  normalField_ = startingNumber_->palette().color(QPalette::Base);
-  buttonFace_ = start_->palette().color(QPalette::Button);
-
-  settings_.plate_count = plateCount_->text().toStdString();
-
   // Makes the output location dialog, hidden, and names the first program file.
   saveAsFormRemadeIfClosed()->setFileName(QString::fromLatin1(SaveAsForm::kDefaultFileName));
   directory_->setToolTip(QDir::toNativeSeparators(location_.folder));
@@ -254,7 +249,6 @@ void MainWindow::applyDefaults() {
   showChoices();
   showNextSerial();
 
-  startingNumberValid_ = plateCountValid_ = textHeightValid_ = true;
   textHeight_->setText(FromStd(kDefaultTextHeight));
 
   safeZ_->selectText(kDefaultSafeZ);
@@ -290,52 +284,6 @@ SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
     saveAsForm_->load(saveTo_->text());
   }
   return saveAsForm_;
-}
-
-void MainWindow::onStartingNumberChanged(const QString& text) {
-  startingNumberValid_ = ValidateDigits(text.toStdString());
-  showValidity(startingNumber_, startingNumberValid_);
-  updateStart();
-}
-
-void MainWindow::onPlateCountChanged(const QString& text) {
-  plateCountValid_ = ValidateDigits(text.toStdString());
-  if (plateCountValid_) {
-    settings_.plate_count = text.toStdString();
-  }
-  showValidity(plateCount_, plateCountValid_);
-  updateStart();
-}
-
-void MainWindow::onTextHeightChanged(const QString& text) {
-  textHeightValid_ = ValidateHeight(text.toStdString());
-  if (textHeightValid_) {
-    if (const std::optional<std::string> replacement = HeightReplacement(text.toStdString())) {
-      textHeight_->setText(FromStd(*replacement));  // runs this handler again, nested
-    }
-  }
-  showValidity(textHeight_, textHeightValid_);
-  updateStart();
-}
-
-void MainWindow::showValidity(QLineEdit* field, bool valid) {
-  // Only the enabled look: a locked entry keeps the style's grey, like every other.
-  QPalette palette = field->palette();
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Base, valid ? normalField_ : kRed);
-  }
-  field->setPalette(palette);
-}
-
-void MainWindow::updateStart() {
-  const JobSettings typed = entries();
-  const std::string fileName = saveAsFormRemadeIfClosed()->fileName().toStdString();
-  const bool ready =
-      !CheckReady({typed.starting_number, typed.plate_count, typed.text_height, typed.depth,
-                   typed.feed_rate, typed.safe_z, fileName, startingNumberValid_, plateCountValid_, textHeightValid_});
-  start_->setText(ready ? tr("START") : QString());
-  start_->setEnabled(ready);
-  SetButtonColour(start_, ready ? kGreen : buttonFace_);
 }
 
 void MainWindow::onControllerChosen(ControllerProfile profile) {

@@ -43,6 +43,7 @@ class AboutBox;
 class JobLogWindow;
 class PreviewWindow;
 class SelectionList;
+class EntryChecks;
 class StartCycle;
 
 class MainWindow : public QMainWindow {
@@ -92,14 +93,6 @@ class MainWindow : public QMainWindow {
   // The controller and the fixed width START writes with, on the lines under the file name.
   void showChoices();
 
-  // The entry handlers, run on every change of their text, typed or set here.
-  void onStartingNumberChanged(const QString& text);
-  void onPlateCountChanged(const QString& text);
-  void onTextHeightChanged(const QString& text);
-  void showValidity(QLineEdit* field, bool valid);
-  // The readiness step: START's caption, enabled state and colour.
-  void updateStart();
-
   void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
@@ -128,11 +121,6 @@ class MainWindow : public QMainWindow {
 
   std::unique_ptr<Ui::MainWindowForm> form_;
   JobSettings settings_;
-  bool startingNumberValid_ = true;
-  bool plateCountValid_ = true;
-  bool textHeightValid_ = true;
-  QColor normalField_;
-  QColor buttonFace_;
   OutputLocation location_;
   QPointer<SaveAsForm> saveAsForm_;
   QPointer<AboutBox> about_;
@@ -161,6 +149,7 @@ class MainWindow : public QMainWindow {
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;
   StartCycle* cycle_ = nullptr;
+  EntryChecks* checks_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
