@@ -5,6 +5,7 @@
 
 #include "joblog/JobColumns.h"
 #include "joblog/JobLog.h"
+#include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -73,8 +74,17 @@ QVariant JobLogModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      return FromStd(joblog::FieldText(*column, record(index.row())));
+    case Qt::ToolTipRole: {
+      const std::string text = joblog::FieldText(*column, record(index.row()));
+      // The profile by the one name the window gives it everywhere; the log and
+      // the CSV keep the name --controller takes.
+      if (column->sql_name == "controller") {
+        if (const std::optional<ControllerProfile> profile = ProfileNamed(text)) {
+          return ControllerName(*profile);
+        }
+      }
+      return FromStd(text);
+    }
     case Qt::TextAlignmentRole:
       return static_cast<int>(AlignmentOf(column->window->alignment));
     default:

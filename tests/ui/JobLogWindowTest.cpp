@@ -28,6 +28,7 @@
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
 #include "tests/support/SampleRecord.h"
+#include "ui/ControllerChoice.h"
 #include "ui/JobLogWindow.h"
 
 namespace serial_engraver {
@@ -278,7 +279,8 @@ void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
            QStringList(
                {"2", QString::fromStdString(sample.time), "2001", "2005", "5", "/jobs/a, \"b\".gc",
                 QString::fromStdString(sample.text_height), QString::fromStdString(sample.depth),
-                QString::fromStdString(sample.controller), QString::fromStdString(sample.user),
+                // The profile by the window's one name for it, as the menu and the caption say.
+                ControllerName(*ProfileNamed(sample.controller)), QString::fromStdString(sample.user),
                 QString::fromStdString(sample.host), QString::fromStdString(sample.sha256)}));
 }
 
