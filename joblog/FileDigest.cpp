@@ -3,9 +3,6 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -71,28 +68,6 @@ std::streamsize DigestingBuffer::xsputn(const char* data, std::streamsize count)
 int DigestingBuffer::sync() { return target_.pubsync(); }
 
 FileDigest DigestingBuffer::Finish() { return {size_, hash_->HexDigest()}; }
-
-LogResult<FileDigest> DigestFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return LogError{LogProblem::Failed,
-                    path.string() + ": cannot be read back: " + std::strerror(errno)};
-  }
-  Sha256 hash;
-  FileDigest digest;
-  std::array<char, 64 * 1024> buffer{};
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    const auto got = in.gcount();
-    hash.Update(buffer.data(), static_cast<std::size_t>(got));
-    digest.size += got;
-  }
-  if (in.bad()) {
-    return LogError{LogProblem::Failed, path.string() + ": reading it back failed"};
-  }
-  digest.sha256 = hash.HexDigest();
-  return digest;
-}
 
 FileDigest DigestBytes(std::string_view bytes) {
   Sha256 hash;

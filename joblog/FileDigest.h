@@ -1,5 +1,6 @@
-// The size and SHA-256 of a file as it lies on disk, read back after writing, so
-// that the log holds what a controller will actually be given.
+// The size and SHA-256 of a program, taken from the bytes as they are written, so
+// that the log holds exactly what went to the file (a file read back afterwards
+// could already hold another run's program).
 #pragma once
 
 #include <cstdint>
@@ -18,13 +19,12 @@ struct FileDigest {
   std::string sha256;     // 64 lower-case hex digits
 };
 
-[[nodiscard]] LogResult<FileDigest> DigestFile(const std::filesystem::path& path);
-
 // SHA-256 of bytes held in memory, in the same form.
 [[nodiscard]] FileDigest DigestBytes(std::string_view bytes);
 
 // A stream buffer that passes everything on to another and keeps the size and
-// SHA-256 of what passed: the digest of a program sent to standard output.
+// SHA-256 of what passed: the digest of a program on its way to its file or to
+// standard output.
 class DigestingBuffer : public std::streambuf {
  public:
   explicit DigestingBuffer(std::streambuf& target);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "tests/support/ScratchFolderTest.h"
+#include <algorithm>
+#include <sstream>
+#include <string>
 
 namespace serial_engraver::joblog {
 namespace {
@@ -17,26 +17,25 @@ TEST(FileDigest, MatchesTheStandardTestVectors) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-class FileDigestOnDisk : public testing_support::ScratchFolderTest {};
-
-TEST_F(FileDigestOnDisk, ReadsTheWholeFileBack) {
-  // Larger than the read buffer, so the pieces must be joined in order.
+TEST(DigestingBuffer, PassesEveryByteOnAndDigestsThemInOrder) {
+  // Written in pieces of every size, so the pieces must be joined in order.
   std::string content;
   for (int i = 0; i < 200000; ++i) {
     content += static_cast<char>('0' + i % 10);
   }
   content += "\r\n";
-  std::ofstream(folder_ / "job.gc", std::ios::binary) << content;
-  const auto digest = DigestFile(folder_ / "job.gc");
-  ASSERT_TRUE(digest.ok());
-  EXPECT_EQ(digest.value().size, static_cast<std::int64_t>(content.size()));
-  EXPECT_EQ(digest.value().sha256, DigestBytes(content).sha256);
-}
-
-TEST_F(FileDigestOnDisk, AMissingFileIsReported) {
-  const auto digest = DigestFile(folder_ / "gone.gc");
-  ASSERT_FALSE(digest.ok());
-  EXPECT_NE(digest.error().detail.find("gone.gc"), std::string::npos);
+  std::ostringstream target;
+  DigestingBuffer digesting(*target.rdbuf());
+  std::ostream out(&digesting);
+  for (std::size_t at = 0, piece = 1; at < content.size(); at += piece, piece = piece * 3 % 4097) {
+    out.write(content.data() + at, static_cast<std::streamsize>(std::min(piece, content.size() - at)));
+  }
+  out.put('!');
+  out.flush();
+  const FileDigest digest = digesting.Finish();
+  EXPECT_EQ(target.str(), content + "!");
+  EXPECT_EQ(digest.size, static_cast<std::int64_t>(content.size() + 1));
+  EXPECT_EQ(digest.sha256, DigestBytes(content + "!").sha256);
 }
 
 }  // namespace
