@@ -81,7 +81,28 @@ void StoreOrientation(CommandRequest& request, std::string_view value) {
 }
 
 void StoreZDirection(CommandRequest& request, std::string_view value) {
-  ApplyZDirection(request.settings, value == "plus" ? ZDirection::Plus : ZDirection::Minus);
+  request.zdirection = value == "plus" ? ZDirection::Plus : ZDirection::Minus;
+}
+
+// "\n(default plus for standard, minus for linuxcnc or grbl)": --z's default follows
+// --controller.
+std::string ZDefaultWords() {
+  std::string text;
+  for (const ZDirection direction : {ZDirection::Plus, ZDirection::Minus}) {
+    std::vector<std::string_view> profiles;
+    for (const ProfileName& row : kProfileNames) {
+      if (DefaultZDirectionFor(row.profile) == direction) {
+        profiles.push_back(row.name);
+      }
+    }
+    if (profiles.empty()) {
+      continue;
+    }
+    text += text.empty() ? "\n(default " : ", ";
+    text += std::string(kZDirectionNames[static_cast<std::size_t>(direction)]) + " for " +
+            Alternatives(profiles);
+  }
+  return text + ")";
 }
 
 void StoreController(CommandRequest& request, std::string_view value) {
@@ -164,8 +185,7 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the Z direction",
        .rule = "must be " + Alternatives(kZDirectionNames),
        .value_name = "plus|minus",
-       .help = "sign of Z that moves into the work" +
-               DefaultWords(kZDirectionNames[static_cast<std::size_t>(kDefaultZDirection)])},
+       .help = "sign of Z that moves into the work" + ZDefaultWords()},
       {.name = "--swap-arcs",
        .target = StoreSwappedArcs,
        .help = "write clockwise arcs with G3 and counter-clockwise with G2"},

@@ -127,7 +127,6 @@ void CheckFiles(const CommandRequest& request) {
 CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   CommandRequest request;
   ApplyOrientation(request.settings, kDefaultOrientation);
-  ApplyZDirection(request.settings, ZDirection::Plus);
   ApplyArcCodes(request.settings, false);
   request.settings.plate_count.clear();
 
@@ -146,6 +145,8 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
     return request;
   }
   ApplyAll(given, OptionUse::Job, request);
+  ApplyZDirection(request.settings, request.zdirection.value_or(
+                                        DefaultZDirectionFor(request.settings.controller)));
   CheckFiles(request);
   return request;
 }
