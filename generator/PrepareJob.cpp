@@ -45,6 +45,8 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.arcs = entries.arcs;
   job.controller = entries.controller;
   job.digits = entries.digits;
+  job.z_before_xy = entries.controller != ControllerProfile::Standard;
+  job.clearance_z = entries.safe_z;
 
   const double quarter = QuarterHeightOf(job.text_height);
   job.quarter = DimensionOf(quarter);

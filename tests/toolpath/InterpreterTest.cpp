@@ -198,6 +198,23 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
   return {};
 }
 
+// The moves that cut, in order, without the travel that leads to them: what every
+// profile must agree on whatever way it brings the tool over X0 Y0.
+// A plunge is a rapid in the standard file and a feed in the others: only moves
+// that cut over X and Y count.
+std::vector<CanonMove> Cuts(const std::vector<CanonMove>& moves) {
+  std::vector<CanonMove> cuts;
+  Point3 at{};
+  for (const CanonMove& move : moves) {
+    const bool over_xy = std::abs(move.to.x - at.x) > 1e-9 || std::abs(move.to.y - at.y) > 1e-9;
+    if (move.kind != MoveKind::Rapid && over_xy) {
+      cuts.push_back(move);
+    }
+    at = move.to;
+  }
+  return cuts;
+}
+
 struct InterpreterCase {
   ControllerProfile profile;
   int orientation;
@@ -250,10 +267,27 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
     }
   }
 
+  // Z before XY: from the unknown position at the start, the first move is up to the
+  // clearance height alone, and no rapid moves over X or Y below it.
+  const double clearance = 0.100;
+  ASSERT_FALSE(canon.moves.empty());
+  EXPECT_EQ(canon.moves.front().kind, MoveKind::Rapid);
+  EXPECT_TRUE(Near(canon.moves.front().to.z * into_work, -clearance));
+  for (std::size_t i = 1; i < canon.moves.size(); ++i) {
+    const CanonMove& from = i == 1 ? canon.moves[0] : canon.moves[i - 1];
+    const CanonMove& move = canon.moves[i];
+    const bool over_xy = !Near(from.to.x, move.to.x) || !Near(from.to.y, move.to.y);
+    if (move.kind == MoveKind::Rapid && over_xy) {
+      EXPECT_TRUE(Near(from.to.z * into_work, -clearance) && Near(move.to.z, from.to.z))
+          << "rapid " << i + 1 << " moves over X or Y below the clearance height";
+    }
+  }
+
   const Toolpath ours = ReadToolpath(program);
   EXPECT_EQ(Difference(ReaderMoves(ours), canon.moves, false), "");
+  // The cuts are the standard file's, which goes to X0 Y0 and Z in one rapid.
   const Toolpath standard = ReadToolpath(Program(c, ControllerProfile::Standard));
-  EXPECT_EQ(Difference(ReaderMoves(standard), canon.moves, true), "");
+  EXPECT_EQ(Difference(Cuts(ReaderMoves(standard)), Cuts(canon.moves), false), "");
 
   if (c.profile == ControllerProfile::LinuxCnc) {
     std::vector<std::string> messages;
