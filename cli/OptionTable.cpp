@@ -23,6 +23,7 @@ constexpr std::string_view kSynopsis =
     "                           [--zsafe S] [--feed F] [--orientation 1..8]\n"
     "                           [--z plus|minus] [--swap-arcs]\n"
     "                           [--controller standard|linuxcnc|grbl]\n"
+    "                           [--spindle RPM [--dwell SECONDS]]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
@@ -107,6 +108,10 @@ std::string ZDefaultWords() {
 
 void StoreController(CommandRequest& request, std::string_view value) {
   request.settings.controller = ProfileNamed(value).value_or(ControllerProfile::Standard);
+}
+
+void StoreSpindle(CommandRequest& request, std::string_view value) {
+  request.settings.spindle_rpm = value;
 }
 
 void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
@@ -201,6 +206,23 @@ std::vector<OptionSpec> MakeOptions() {
                "  standard  M98 sub-programs (Mach, Fanuc-style)\n"
                "  linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
                "  grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)"},
+      {.name = "--spindle",
+       .kind = WholeNumber,
+       .target = StoreSpindle,
+       .least = 1,
+       .most = 99999,
+       .what = "the spindle speed",
+       .value_name = "RPM",
+       .help = "start the spindle (M3 S RPM) before every plate and stop it\n"
+               "(M5) before every stop and at the end; linuxcnc and grbl\n"
+               "only (default: no spindle words)"},
+      {.name = "--dwell",
+       .kind = Height,
+       .target = &JobSettings::dwell_seconds,
+       .what = "the dwell",
+       .rule = "must be a number of seconds such as 2 or 1.5",
+       .value_name = "SECONDS",
+       .help = "wait after starting the spindle (G4 P)" + DefaultWords(kDefaultDwell)},
       {.name = "--output",
        .kind = Path,
        .target = &CommandRequest::output,

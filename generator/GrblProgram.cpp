@@ -28,6 +28,9 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
   const PlateBlocks blocks(job, layout, eol, spelling);
   // Senders show comments; GRBL itself ignores them.
   WritePlatesWithStopMessages(out, job, blocks, "(", ")");
+  if (!job.spindle_rpm.empty()) {
+    out.Line("M5");
+  }
   out.Line("G90 M30");
 }
 

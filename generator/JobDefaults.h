@@ -21,6 +21,7 @@ inline constexpr std::string_view kDefaultTextHeight = ".124";  // inches
 inline constexpr std::string_view kDefaultDepth = ".002";       // inches, a depth list item
 inline constexpr std::string_view kDefaultSafeZ = ".050";       // inches, a safe Z list item
 inline constexpr std::string_view kDefaultFeedRate = "10";      // inches per minute, a list item
+inline constexpr std::string_view kDefaultDwell = "2";        // seconds after the spindle starts
 inline constexpr int kDefaultOrientation = 2;                   // x+ y-
 inline constexpr ZDirection kDefaultZDirection = ZDirection::Plus;
 inline constexpr ArcSense kDefaultArcSense = ArcSense::Standard;

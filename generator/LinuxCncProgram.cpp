@@ -44,6 +44,9 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   WritePlatesWithStopMessages(out, job, blocks, "(MSG, ", ")");
+  if (!job.spindle_rpm.empty()) {
+    out.Line("M5");
+  }
   out.Line("G90 M2");
 }
 

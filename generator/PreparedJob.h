@@ -52,6 +52,10 @@ struct PreparedJob {
   // The height the tool travels at between plates, as the file prints it: the
   // safe Z.
   std::string clearance_z;
+  // The spindle's speed (RPM) as the file prints it, empty for no spindle words, and
+  // the dwell after it starts, in seconds.
+  std::string spindle_rpm;
+  std::string dwell_seconds;
 
   // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {

@@ -97,6 +97,9 @@ struct Canon {
   std::vector<CanonMove> moves;
   std::vector<std::string> messages;
   int stops = 0;
+  int stops_with_spindle_running = 0;
+  int spindle_starts = 0;
+  int feeds_without_spindle = 0;  // cutting moves made while the spindle stood
   bool ended = false;
   bool inches = false;  // length units were inches when the first move was made
 };
@@ -105,6 +108,7 @@ Canon ReadCanon(const std::string& out) {
   Canon canon;
   std::istringstream lines(out);
   bool inches_now = false;
+  bool spindle = false;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t call = line.find("N..... ");
     if (call == std::string::npos) {
@@ -123,7 +127,11 @@ Canon ReadCanon(const std::string& out) {
           {text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
            {a.at(0), a.at(1), a.at(2)},
            std::nullopt});
-    } else if (text.starts_with("ARC_FEED(")) {
+    }
+    if ((text.starts_with("STRAIGHT_FEED(") || text.starts_with("ARC_FEED(")) && !spindle) {
+      ++canon.feeds_without_spindle;
+    }
+    if (text.starts_with("ARC_FEED(")) {
       // first end, second end, first centre, second centre, turn, end on the third axis
       const std::vector<double> a = Arguments(text);
       canon.moves.push_back({a.at(4) < 0 ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
@@ -133,8 +141,14 @@ Canon ReadCanon(const std::string& out) {
       std::string message = text.substr(9, text.rfind("\")") - 9);
       message.erase(0, message.find_first_not_of(' '));
       canon.messages.push_back(message);
+    } else if (text.starts_with("START_SPINDLE_CLOCKWISE(")) {
+      spindle = true;
+      ++canon.spindle_starts;
+    } else if (text.starts_with("STOP_SPINDLE_TURNING(")) {
+      spindle = false;
     } else if (text.starts_with("PROGRAM_STOP(")) {
       ++canon.stops;
+      canon.stops_with_spindle_running += spindle ? 1 : 0;
     } else if (text.starts_with("PROGRAM_END(")) {
       canon.ended = true;
     }
@@ -219,11 +233,12 @@ struct InterpreterCase {
   ControllerProfile profile;
   int orientation;
   ZDirection z;
+  bool spindle = false;
 };
 
 std::string CaseName(const InterpreterCase& c) {
   return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
-         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ");
+         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "");
 }
 
 void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -237,6 +252,10 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   ApplyOrientation(entries, c.orientation);
   ApplyZDirection(entries, c.z);
   entries.controller = profile;
+  if (c.spindle) {
+    entries.spindle_rpm = "12000";
+    entries.dwell_seconds = "1.5";
+  }
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
   return out.str();
@@ -257,6 +276,11 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
   EXPECT_TRUE(canon.inches) << "the first move was not made in inches";
   EXPECT_TRUE(canon.ended);
   EXPECT_EQ(canon.stops, 3);  // before the first plate and after each of the two
+  EXPECT_EQ(canon.stops_with_spindle_running, 0);
+  if (c.spindle) {
+    EXPECT_EQ(canon.spindle_starts, 2);  // before each plate
+    EXPECT_EQ(canon.feeds_without_spindle, 0);
+  }
 
   // No rapid ends in the work: the tool goes in at the feed rate.
   const double into_work = c.z == ZDirection::Plus ? +1.0 : -1.0;
@@ -309,6 +333,9 @@ std::vector<InterpreterCase> AllCases() {
       for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
         cases.push_back({profile, orientation, z});
       }
+    }
+    for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
+      cases.push_back({profile, 2, z, true});
     }
   }
   return cases;
