@@ -133,9 +133,23 @@ ExitStatus ReportWriteFailure(const CommandRequest& request, const job::WriteFai
   return ExitStatus::WriteFailed;
 }
 
+// A Z direction against the controller's convention is written as asked, but said.
+void NoteUnusualZ(const JobSettings& settings, std::ostream& err) {
+  if (!IsUnusualZDirection(settings.controller, settings.zdirection)) {
+    return;
+  }
+  const std::string_view title = TitleOf(settings.controller);
+  err << kCommand << ": note: into the work: " << ZSignText(settings.zdirection)
+      << ", unusual for " << title << " (its machines usually move away from the work with "
+      << ZSignText(ZDirection::Plus) << "); give --z "
+      << (DefaultZDirectionFor(settings.controller) == ZDirection::Minus ? "minus" : "plus")
+      << " unless this machine is wired the other way\n";
+}
+
 // A job: every refusal before anything is written, then the program and the
 // picture, then the program's record in the log.
 ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+  NoteUnusualZ(request.settings, err);
   job::JobRequest asked;
   asked.entries = request.settings;
   if (request.output) {

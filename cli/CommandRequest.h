@@ -12,6 +12,9 @@ namespace serial_engraver {
 
 struct CommandRequest {
   JobSettings settings;
+  // --z as given; without it the job takes its controller's convention
+  // (DefaultZDirectionFor), once every option is read.
+  std::optional<ZDirection> zdirection;
   std::optional<std::string> output;      // the program's file; "-" for standard output
   std::optional<std::string> preview;     // the picture's file; "-" for standard output
   std::optional<std::string> log;         // the job log, when not the default one

@@ -23,6 +23,7 @@ constexpr std::string_view kSynopsis =
     "                           [--zsafe S] [--feed F] [--orientation 1..8]\n"
     "                           [--z plus|minus] [--swap-arcs]\n"
     "                           [--controller standard|linuxcnc|grbl]\n"
+    "                           [--spindle RPM [--dwell SECONDS]]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
@@ -81,11 +82,36 @@ void StoreOrientation(CommandRequest& request, std::string_view value) {
 }
 
 void StoreZDirection(CommandRequest& request, std::string_view value) {
-  ApplyZDirection(request.settings, value == "plus" ? ZDirection::Plus : ZDirection::Minus);
+  request.zdirection = value == "plus" ? ZDirection::Plus : ZDirection::Minus;
+}
+
+// "\n(default plus for standard, minus for linuxcnc or grbl)": --z's default follows
+// --controller.
+std::string ZDefaultWords() {
+  std::string text;
+  for (const ZDirection direction : {ZDirection::Plus, ZDirection::Minus}) {
+    std::vector<std::string_view> profiles;
+    for (const ProfileName& row : kProfileNames) {
+      if (DefaultZDirectionFor(row.profile) == direction) {
+        profiles.push_back(row.name);
+      }
+    }
+    if (profiles.empty()) {
+      continue;
+    }
+    text += text.empty() ? "\n(default " : ", ";
+    text += std::string(kZDirectionNames[static_cast<std::size_t>(direction)]) + " for " +
+            Alternatives(profiles);
+  }
+  return text + ")";
 }
 
 void StoreController(CommandRequest& request, std::string_view value) {
   request.settings.controller = ProfileNamed(value).value_or(ControllerProfile::Standard);
+}
+
+void StoreSpindle(CommandRequest& request, std::string_view value) {
+  request.settings.spindle_rpm = value;
 }
 
 void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
@@ -164,8 +190,7 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the Z direction",
        .rule = "must be " + Alternatives(kZDirectionNames),
        .value_name = "plus|minus",
-       .help = "sign of Z that moves into the work" +
-               DefaultWords(kZDirectionNames[static_cast<std::size_t>(kDefaultZDirection)])},
+       .help = "sign of Z that moves into the work" + ZDefaultWords()},
       {.name = "--swap-arcs",
        .target = StoreSwappedArcs,
        .help = "write clockwise arcs with G3 and counter-clockwise with G2"},
@@ -181,6 +206,23 @@ std::vector<OptionSpec> MakeOptions() {
                "  standard  M98 sub-programs (Mach, Fanuc-style)\n"
                "  linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
                "  grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)"},
+      {.name = "--spindle",
+       .kind = WholeNumber,
+       .target = StoreSpindle,
+       .least = 1,
+       .most = 99999,
+       .what = "the spindle speed",
+       .value_name = "RPM",
+       .help = "start the spindle (M3 S RPM) before every plate and stop it\n"
+               "(M5) before every stop and at the end; linuxcnc and grbl\n"
+               "only (default: no spindle words)"},
+      {.name = "--dwell",
+       .kind = Height,
+       .target = &JobSettings::dwell_seconds,
+       .what = "the dwell",
+       .rule = "must be a number of seconds such as 2 or 1.5",
+       .value_name = "SECONDS",
+       .help = "wait after starting the spindle (G4 P)" + DefaultWords(kDefaultDwell)},
       {.name = "--output",
        .kind = Path,
        .target = &CommandRequest::output,

@@ -127,7 +127,6 @@ void CheckFiles(const CommandRequest& request) {
 CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   CommandRequest request;
   ApplyOrientation(request.settings, kDefaultOrientation);
-  ApplyZDirection(request.settings, ZDirection::Plus);
   ApplyArcCodes(request.settings, false);
   request.settings.plate_count.clear();
 
@@ -146,6 +145,17 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
     return request;
   }
   ApplyAll(given, OptionUse::Job, request);
+  ApplyZDirection(request.settings, request.zdirection.value_or(
+                                        DefaultZDirectionFor(request.settings.controller)));
+  if (!request.settings.spindle_rpm.empty() &&
+      request.settings.controller == ControllerProfile::Standard) {
+    // Mach-style and Fanuc-style controls read G4's P word as seconds or as
+    // milliseconds by their setup: a wrong guess cuts with the spindle not up to speed.
+    throw Refusal(
+        "--spindle needs --controller linuxcnc or grbl: the standard profile writes no spindle "
+        "words, as its controllers read the dwell (G4 P) in seconds or milliseconds by their "
+        "setup; switch the spindle by hand");
+  }
   CheckFiles(request);
   return request;
 }

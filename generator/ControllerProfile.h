@@ -16,13 +16,14 @@ enum class ControllerProfile {
 
 struct ProfileName {
   ControllerProfile profile;
-  std::string_view name;  // as the command line and the saved settings spell it
+  std::string_view name;   // as the command line and the saved settings spell it
+  std::string_view title;  // as the saved picture and the command line's notes name it
 };
 
 inline constexpr std::array<ProfileName, 3> kProfileNames{{
-    {ControllerProfile::Standard, "standard"},
-    {ControllerProfile::LinuxCnc, "linuxcnc"},
-    {ControllerProfile::Grbl, "grbl"},
+    {ControllerProfile::Standard, "standard", "M98 sub-programs"},
+    {ControllerProfile::LinuxCnc, "linuxcnc", "LinuxCNC"},
+    {ControllerProfile::Grbl, "grbl", "GRBL"},
 }};
 
 [[nodiscard]] constexpr std::string_view NameOf(ControllerProfile profile) {
@@ -32,6 +33,16 @@ inline constexpr std::array<ProfileName, 3> kProfileNames{{
     }
   }
   return "standard";
+}
+
+// "M98 sub-programs", "LinuxCNC", "GRBL".
+[[nodiscard]] constexpr std::string_view TitleOf(ControllerProfile profile) {
+  for (const ProfileName& row : kProfileNames) {
+    if (row.profile == profile) {
+      return row.title;
+    }
+  }
+  return kProfileNames.front().title;
 }
 
 // The profile of a name in kProfileNames; nothing for any other text.

@@ -13,7 +13,7 @@ namespace serial_engraver {
 void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
   out.Line("G20 G17 G90 G94");
-  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.safe_z, " F", job.feed_rate);
+  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
 
   PlateSpelling spelling;
   spelling.number_open = "(";
@@ -28,6 +28,9 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
   const PlateBlocks blocks(job, layout, eol, spelling);
   // Senders show comments; GRBL itself ignores them.
   WritePlatesWithStopMessages(out, job, blocks, "(", ")");
+  if (!job.spindle_rpm.empty()) {
+    out.Line("M5");
+  }
   out.Line("G90 M30");
 }
 

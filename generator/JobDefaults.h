@@ -21,9 +21,30 @@ inline constexpr std::string_view kDefaultTextHeight = ".124";  // inches
 inline constexpr std::string_view kDefaultDepth = ".002";       // inches, a depth list item
 inline constexpr std::string_view kDefaultSafeZ = ".050";       // inches, a safe Z list item
 inline constexpr std::string_view kDefaultFeedRate = "10";      // inches per minute, a list item
+inline constexpr std::string_view kDefaultDwell = "2";        // seconds after the spindle starts
 inline constexpr int kDefaultOrientation = 2;                   // x+ y-
 inline constexpr ZDirection kDefaultZDirection = ZDirection::Plus;
 inline constexpr ArcSense kDefaultArcSense = ArcSense::Standard;
 inline constexpr ControllerProfile kDefaultController = ControllerProfile::Standard;
+
+// The Z direction a job takes when the operator has not chosen one for its profile.
+// LinuxCNC and GRBL machines follow the usual convention that +Z moves away from
+// the work (Z0 on the plate's top), so into the work is -Z there; the standard
+// profile keeps the program's own default.
+[[nodiscard]] constexpr ZDirection DefaultZDirectionFor(ControllerProfile profile) {
+  return profile == ControllerProfile::Standard ? kDefaultZDirection : ZDirection::Minus;
+}
+
+// "+Z" or "-Z": the direction's axis as the operator reads it.
+[[nodiscard]] constexpr std::string_view ZSignText(ZDirection direction) {
+  return direction == ZDirection::Plus ? "+Z" : "-Z";
+}
+
+// True when the direction goes against the profile's convention: allowed (such
+// machines exist), but stated where the operator looks. The standard profile's
+// machines have no one convention.
+[[nodiscard]] constexpr bool IsUnusualZDirection(ControllerProfile profile, ZDirection direction) {
+  return profile != ControllerProfile::Standard && direction != DefaultZDirectionFor(profile);
+}
 
 }  // namespace serial_engraver

@@ -32,6 +32,14 @@ struct JobSettings {
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").
   int digits = 0;
+
+  // The spindle: empty (off, the default) writes no spindle words; otherwise its
+  // speed in revolutions per minute, whole digits, started (M3 S...) and waited for
+  // (dwell_seconds) before the first cut of every plate and stopped (M5) before
+  // every stop and at the end. The standard profile writes no spindle words: its
+  // controllers read the dwell's P word as seconds or as milliseconds by their setup.
+  std::string spindle_rpm;
+  std::string dwell_seconds{kDefaultDwell};  // digits, at most one "."
 };
 
 }  // namespace serial_engraver

@@ -34,7 +34,7 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   const std::string eol(out.LineEnd());
   out.Line("G20 G17 G90 G94");
   WriteSubroutines(out, job, layout);
-  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.safe_z, " F", job.feed_rate);
+  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
 
   PlateSpelling spelling;
   spelling.number_open = "(";
@@ -44,6 +44,9 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   WritePlatesWithStopMessages(out, job, blocks, "(MSG, ", ")");
+  if (!job.spindle_rpm.empty()) {
+    out.Line("M5");
+  }
   out.Line("G90 M2");
 }
 

@@ -52,8 +52,26 @@ std::string RapidLine(const AxisStep& step) {
   return line;
 }
 
-std::string SafePositionLine(const PreparedJob& job, const JobLayout& layout) {
-  return std::string("G90 G0 X0 Y0 Z") + (layout.safesign > 0 ? "+" : "-") + job.safe_z;
+std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
+                              std::string_view line_end, std::string_view words) {
+  const std::string sign = layout.safesign > 0 ? "+" : "-";
+  std::string lines;
+  if (!job.z_before_xy) {
+    lines += "G90 G0 X0 Y0 Z" + sign + job.safe_z;
+    lines += words;
+    lines += line_end;
+    return lines;
+  }
+  lines += "G90 G0 Z" + sign + job.clearance_z;
+  lines += words;
+  lines += line_end;
+  lines += "G90 G0 X0 Y0";
+  lines += line_end;
+  if (job.clearance_z != job.safe_z) {
+    lines += "G90 G0 Z" + sign + job.safe_z;
+    lines += line_end;
+  }
+  return lines;
 }
 
 }  // namespace serial_engraver

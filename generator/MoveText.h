@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "generator/JobLayout.h"
 #include "generator/PreparedJob.h"
@@ -24,7 +25,11 @@ void AppendStep(std::string& line, const AxisStep& step);
 // "G91 G0 Y+0.186": an incremental rapid of one step.
 [[nodiscard]] std::string RapidLine(const AxisStep& step);
 
-// The absolute rapid to X0 Y0 at the safe height: "G90 G0 X0 Y0 Z-.050".
-[[nodiscard]] std::string SafePositionLine(const PreparedJob& job, const JobLayout& layout);
+// The absolute rapids to X0 Y0 at the safe height from wherever the tool stands,
+// whole lines with endings, `words` (" F10" or "") at the end of the first: one
+// rapid "G90 G0 X0 Y0 Z-.050", or, where the job rises first (z_before_xy), up to
+// the clearance height alone, "G90 G0 Z+.050", then "G90 G0 X0 Y0".
+[[nodiscard]] std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
+                                            std::string_view line_end, std::string_view words);
 
 }  // namespace serial_engraver

@@ -8,11 +8,15 @@ PlateBlocks::PlateBlocks(const PreparedJob& job, const JobLayout& layout, std::s
                          const PlateSpelling& spelling)
     : number_open_(spelling.number_open) {
   const std::string eol(line_end);
-  const std::string safe = SafePositionLine(job, layout);
+  std::string safe = SafePositionLines(job, layout, eol, "");
+  if (!job.spindle_rpm.empty()) {
+    // At the safe height over X0 Y0: the spindle is up to speed before the first cut.
+    safe += "M3 S" + job.spindle_rpm + eol + "G4 P" + job.dwell_seconds + eol;
+  }
   for (std::size_t digit_count = 1; digit_count < to_first_digit_.size(); ++digit_count) {
     // The same move leads out to the first digit and back from the last one.
     const std::string lead = RapidLine(layout.lead[digit_count]) + eol;
-    to_first_digit_[digit_count] = std::string(spelling.number_close) + eol + safe + eol + lead;
+    to_first_digit_[digit_count] = std::string(spelling.number_close) + eol + safe + lead;
     back_to_centre_[digit_count] = lead;
   }
   const std::string advance = RapidLine(layout.advance) + eol;

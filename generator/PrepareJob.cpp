@@ -45,6 +45,12 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.arcs = entries.arcs;
   job.controller = entries.controller;
   job.digits = entries.digits;
+  job.z_before_xy = entries.controller != ControllerProfile::Standard;
+  job.clearance_z = entries.safe_z;
+  if (entries.controller != ControllerProfile::Standard) {
+    job.spindle_rpm = entries.spindle_rpm;
+    job.dwell_seconds = entries.dwell_seconds;
+  }
 
   const double quarter = QuarterHeightOf(job.text_height);
   job.quarter = DimensionOf(quarter);

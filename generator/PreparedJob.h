@@ -44,6 +44,18 @@ struct PreparedJob {
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
+  // Whether the tool rises to the clearance height alone before any move over X and Y
+  // from a position the program does not know (its start, after each stop), instead
+  // of one rapid in X, Y and Z together: every profile but the standard one's
+  // default file, whose spelling is kept.
+  bool z_before_xy = false;
+  // The height the tool travels at between plates, as the file prints it: the
+  // safe Z.
+  std::string clearance_z;
+  // The spindle's speed (RPM) as the file prints it, empty for no spindle words, and
+  // the dwell after it starts, in seconds.
+  std::string spindle_rpm;
+  std::string dwell_seconds;
 
   // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {

@@ -32,7 +32,7 @@ void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout&
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G90 G0 X0 Y0 Z", layout.safesign > 0 ? "+" : "-", job.safe_z, " F", job.feed_rate);
+  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
   out.Line(";G0 Y-2.344 X.25");
   out.Line("G91 M0");
 

@@ -35,13 +35,18 @@ void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_
 
 void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
                                  std::string_view open, std::string_view close) {
-  const std::string stop = "G90 M0" + std::string(out.LineEnd());
+  // The spindle never runs while the operator's hands are at the fixture.
+  const std::string stop = (job.spindle_rpm.empty() ? "" : "M5" + std::string(out.LineEnd())) +
+                           "G90 M0" + std::string(out.LineEnd());
   PlateNumberText number(job.first_number, job.digits);
   const StopLines stops(job.plate_count, open, close, out.LineEnd());
   if (job.plate_count == 0) {
     out.Line(open, JobDoneMessage(0), close);
   } else {
     stops.AppendLoadPlate(out, 1, number.Text());
+  }
+  if (!job.spindle_rpm.empty()) {
+    out.Line("M5");
   }
   out.Line("G91 M0");
   for (int plate = 1; plate <= job.plate_count; ++plate) {

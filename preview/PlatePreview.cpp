@@ -95,6 +95,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.plate_number = std::string(PlateNumberText(job.first_number, job.digits).Text());
   preview.digits = job.digits;
   preview.controller = job.controller;
+  preview.zdirection = job.zdirection;
 
   std::ostringstream program;
   program.imbue(std::locale::classic());
@@ -125,7 +126,8 @@ PlateCaption CaptionOf(const PlatePreview& preview) {
           FixedText(box.Height(), 3),
           preview.digit_height,
           preview.digits,
-          preview.controller};
+          preview.controller,
+          preview.zdirection};
 }
 
 }  // namespace serial_engraver::preview

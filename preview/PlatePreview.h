@@ -23,6 +23,7 @@ struct PlatePreview {
   std::string digit_height;  // the text height actually used, as START shows it: "0.124"
   int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back
+  ZDirection zdirection = ZDirection::Plus;                    // the sign of Z into the work
   PlateDrawing drawing;
 };
 
@@ -92,6 +93,8 @@ struct PlateCaption {
   std::string digit_height;  // as START shows it: "0.124"
   int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;
+  // Named only when it goes against the profile's convention (IsUnusualZDirection).
+  ZDirection zdirection = ZDirection::Plus;
 
   bool operator==(const PlateCaption&) const = default;
 };

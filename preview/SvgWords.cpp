@@ -6,18 +6,6 @@
 namespace serial_engraver::preview {
 namespace {
 
-std::string_view ProfileWords(ControllerProfile profile) {
-  switch (profile) {
-    case ControllerProfile::Standard:
-      return "M98 sub-programs";
-    case ControllerProfile::LinuxCnc:
-      return "LinuxCNC";
-    case ControllerProfile::Grbl:
-      return "GRBL";
-  }
-  return "M98 sub-programs";
-}
-
 std::string_view MarkWords(MarkName name) {
   switch (name) {
     case MarkName::PlusX:
@@ -49,7 +37,12 @@ std::string SvgCaption(const PlateCaption& c) {
   if (c.digits > 0) {
     text += std::to_string(c.digits) + " digits fixed; ";
   }
-  return text + "for " + std::string(ProfileWords(c.controller));
+  text += "for " + std::string(TitleOf(c.controller));
+  if (IsUnusualZDirection(c.controller, c.zdirection)) {
+    text += "; into the work: " + std::string(ZSignText(c.zdirection)) + ", unusual for " +
+            std::string(TitleOf(c.controller));
+  }
+  return text;
 }
 
 std::string SvgLabel(const Words& words) { return std::visit(Worder{}, words); }

@@ -100,7 +100,10 @@ class LineParser {
     if (block_.control == ProgramControl::Call && !saw_p_) {
       Fail("M98 without a P word naming the sub-program");
     }
-    if (saw_p_ && block_.control != ProgramControl::Call) {
+    if (dwell_ && !saw_p_) {
+      Fail("G4 without a P word giving the seconds");
+    }
+    if (saw_p_ && !dwell_ && block_.control != ProgramControl::Call) {
       Fail("P word without M98");
     }
     return block_;
@@ -204,7 +207,14 @@ class LineParser {
           FailWord("repeated word", word);
         }
         saw_p_ = true;
-        block_.program = Code(word, value);
+        if (dwell_) {
+          Decimal(spindle_words_, word, value);  // G4's seconds: no move
+        } else {
+          block_.program = Code(word, value);
+        }
+        break;
+      case 'S':
+        Decimal(spindle_words_, word, value);  // the spindle speed: no move
         break;
       case 'O':
         block_.kind = BlockKind::SubprogramStart;
@@ -242,6 +252,9 @@ class LineParser {
       case 91:
         distance = DistanceMode::Incremental;
         break;
+      case 4:
+        dwell_ = true;  // G4 P<seconds>, written before its P word
+        return;
       case 17:
       case 20:
       case 94:
@@ -277,6 +290,9 @@ class LineParser {
   void MWord(std::string_view word, std::string_view value) {
     ProgramControl control = ProgramControl::None;
     switch (Code(word, value)) {
+      case 3:
+      case 5:
+        return;  // the spindle started or stopped: nothing the toolpath shows
       case 0:
         control = ProgramControl::Stop;
         break;
@@ -321,6 +337,8 @@ class LineParser {
   int line_;
   Block block_;
   bool saw_p_ = false;
+  bool dwell_ = false;                   // G4: the P word is seconds
+  std::optional<double> spindle_words_;  // S or G4's P: read and checked, not drawn
   bool saw_plane_ = false;
   bool saw_units_ = false;
   bool saw_feed_mode_ = false;

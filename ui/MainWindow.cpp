@@ -37,6 +37,7 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
+#include "ui/ZDirectionSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
@@ -252,9 +253,8 @@ void MainWindow::applyDefaults() {
   textHeight_->setText(FromStd(kDefaultTextHeight));
 
   safeZ_->selectText(kDefaultSafeZ);
-  zOptions_[0]->setChecked(true);  // z+
-  zpicture_->setPixmap(zPictures_[0]);
-  ApplyZDirection(settings_, ZDirection::Plus);
+  // Remembered for each profile; a profile never used starts with its convention.
+  showZDirection(LoadZDirection(settings_.controller));
 
   depth_->selectText(kDefaultDepth);
   feedRate_->selectText(kDefaultFeedRate);
@@ -290,6 +290,7 @@ void MainWindow::onControllerChosen(ControllerProfile profile) {
   settings_.controller = profile;
   SaveControllerChoice(profile);
   showChoices();
+  showZDirection(LoadZDirection(profile));
   if (preview_ != nullptr) {
     preview_->settingsChanged();
   }
@@ -301,7 +302,14 @@ void MainWindow::onOrientationClicked(int orientation) {
 }
 
 void MainWindow::onZDirectionClicked(ZDirection direction) {
-  zpicture_->setPixmap(zPictures_[direction == ZDirection::Plus ? 0 : 1]);
+  showZDirection(direction);
+  SaveZDirection(settings_.controller, direction);
+}
+
+void MainWindow::showZDirection(ZDirection direction) {
+  const std::size_t index = direction == ZDirection::Plus ? 0 : 1;
+  zOptions_[index]->setChecked(true);
+  zpicture_->setPixmap(zPictures_[index]);
   ApplyZDirection(settings_, direction);
 }
 

@@ -96,6 +96,8 @@ class MainWindow : public QMainWindow {
   void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
+  // Checks the direction's option, shows its picture and sets it in the job.
+  void showZDirection(ZDirection direction);
   // START: the entries and the chosen file go to the START cycle as one request.
   void onStartClicked();
   // Shows the next unused serial in the empty Starting Number entry.

@@ -50,13 +50,20 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
   const QString height = FromStd(c.height);
   const QString digitHeight = FromStd(c.digit_height);
   const QString profile = ControllerName(c.controller);
+  QString text;
   if (c.digits > 0) {
-    return tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; "
+    text = tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; "
               "%7 digits fixed; for %8")
         .arg(plate, count, number, width, height, digitHeight, QString::number(c.digits), profile);
-  }
-  return tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; for %7")
+  } else {
+    text = tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; for %7")
       .arg(plate, count, number, width, height, digitHeight, profile);
+  }
+  if (IsUnusualZDirection(c.controller, c.zdirection)) {
+    //: After the caption when Z goes against the profile's convention: "+Z", "LinuxCNC".
+    text += tr("; into the work: %1, unusual for %2").arg(FromStd(ZSignText(c.zdirection)), profile);
+  }
+  return text;
 }
 
 QString PictureLabelText(const preview::Words& words) { return std::visit(Worder{}, words); }

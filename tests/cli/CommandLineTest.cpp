@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OrientationNine",
                     {"--start", "1", "--count", "1", "--orientation", "9"},
                     "must be 1 to 8"},
+        RefusalCase{"SpindleOnTheStandardProfile",
+                    {"--start", "1", "--count", "1", "--spindle", "12000"},
+                    "--spindle needs --controller linuxcnc or grbl"},
+        RefusalCase{"SpindleAtZero",
+                    {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "0"},
+                    "the spindle speed \"0\" must be 1 to 99999"},
+        RefusalCase{"DwellNotANumber",
+                    {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "9000",
+                     "--dwell", "2s"},
+                    "must be a number of seconds"},
         RefusalCase{"ZSideways", {"--start", "1", "--count", "1", "--z", "up"}, "plus or minus"},
         RefusalCase{
             "UnknownOption", {"--start", "1", "--count", "1", "--depht", ".002"}, "unknown option"},
@@ -378,6 +388,35 @@ INSTANTIATE_TEST_SUITE_P(
         StandardOutputCase{
             "VersionToAClosedOutput", {"--version"}, "", ">&-", "Bad file descriptor"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A Z direction against the controller's convention is written, with a note.
+TEST_F(CommandLine, NotesAZDirectionUnusualForTheController) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* note;  // nullptr: no note
+  };
+  const std::vector<Row> rows{
+      {{"--controller", "linuxcnc", "--z", "plus"},
+       "note: into the work: +Z, unusual for LinuxCNC"},
+      {{"--controller", "grbl", "--z", "plus"}, "note: into the work: +Z, unusual for GRBL"},
+      {{"--controller", "grbl"}, nullptr},
+      {{"--controller", "linuxcnc", "--z", "minus"}, nullptr},
+      {{"--z", "minus"}, nullptr},
+      {{}, nullptr},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args{"--start", "1", "--count", "1", "--output", "-", "--no-log"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(result.out.empty());
+    if (row.note == nullptr) {
+      EXPECT_EQ(result.err, "") << row.args.size();
+    } else {
+      EXPECT_NE(result.err.find(row.note), std::string::npos) << result.err;
+    }
+  }
+}
 
 TEST_F(CommandLine, HelpAndVersion) {
   const auto help = RunCli({"--help"});

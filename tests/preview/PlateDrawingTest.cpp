@@ -516,7 +516,7 @@ TEST(PlatePreview, CaptionGivesThePlateItsSizeTheDigitHeightAndTheProfileAsValue
   const PlateCaption caption = CaptionOf(*outcome.preview);
   // Six digits along X: 6 x 4 Q less 2 Q = 22 Q wide, one text height tall.
   EXPECT_EQ(caption, (PlateCaption{3, 5, "001000", "0.682", "0.124", "0.124", 6,
-                                   ControllerProfile::LinuxCnc}));
+                                   ControllerProfile::LinuxCnc, entries.zdirection}));
 }
 
 TEST(PlatePreview, DrawsTheChosenProfilesOwnProgramAsTheStandardOneCuts) {

@@ -181,13 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "Plate 1 of 1: 1234; width 0.434 in (X), height 0.124 in (Y); digit height "
                     "0.124 in; for M98 sub-programs"},
         CaptionCase{"LinuxCnc",
-                    {2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc},
+                    {2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc,
+                     ZDirection::Minus},
                     "Plate 2 of 3: 8; width 0.124 in (X), height 0.124 in (Y); digit height "
                     "0.124 in; for LinuxCNC"},
         CaptionCase{"GrblWithDigitsFixed",
-                    {3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl},
+                    {3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl,
+                     ZDirection::Minus},
                     "Plate 3 of 5: 001000; width 1.364 in (X), height 0.248 in (Y); digit height "
-                    "0.248 in; 6 digits fixed; for GRBL"}),
+                    "0.248 in; 6 digits fixed; for GRBL"},
+        CaptionCase{"LinuxCncWithPlusZIntoTheWork",
+                    {1, 1, "7", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc,
+                     ZDirection::Plus},
+                    "Plate 1 of 1: 7; width 0.124 in (X), height 0.124 in (Y); digit height "
+                    "0.124 in; for LinuxCNC; into the work: +Z, unusual for LinuxCNC"},
+        CaptionCase{"StandardWithMinusZIsNoteworthyToNobody",
+                    {1, 1, "7", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
+                     ZDirection::Minus},
+                    "Plate 1 of 1: 7; width 0.124 in (X), height 0.124 in (Y); digit height "
+                    "0.124 in; for M98 sub-programs"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlateLayout, FitsTheDrawingAndTheOriginInsideTheDrawingAreaWithYUp) {

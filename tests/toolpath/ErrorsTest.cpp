@@ -46,7 +46,7 @@ TEST_P(BadLine, IsReportedWithItsNumberTextAndReason) {
 const BadProgram kBadPrograms[] = {
     // Words the dialect does not have.
     {"UnknownGWord", {"G90", "G91 G7 X1", "M30"}, 2, "unknown word G7"},
-    {"UnknownMWord", {"M3", "M30"}, 1, "unknown word M3"},
+    {"UnknownMWord", {"M8", "M30"}, 1, "unknown word M8"},
     {"UnknownLetter", {"G0 X1", "G2 X2 I.5", "M30"}, 2, "unknown letter I"},
     {"LowerCaseLetter", {"g0 x1", "M30"}, 1, "unknown letter g"},
     {"CommentAfterWords", {"G0 X1 ;home", "M30"}, 1, "unknown letter ;"},

@@ -97,6 +97,9 @@ struct Canon {
   std::vector<CanonMove> moves;
   std::vector<std::string> messages;
   int stops = 0;
+  int stops_with_spindle_running = 0;
+  int spindle_starts = 0;
+  int feeds_without_spindle = 0;  // cutting moves made while the spindle stood
   bool ended = false;
   bool inches = false;  // length units were inches when the first move was made
 };
@@ -105,6 +108,7 @@ Canon ReadCanon(const std::string& out) {
   Canon canon;
   std::istringstream lines(out);
   bool inches_now = false;
+  bool spindle = false;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t call = line.find("N..... ");
     if (call == std::string::npos) {
@@ -123,7 +127,11 @@ Canon ReadCanon(const std::string& out) {
           {text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
            {a.at(0), a.at(1), a.at(2)},
            std::nullopt});
-    } else if (text.starts_with("ARC_FEED(")) {
+    }
+    if ((text.starts_with("STRAIGHT_FEED(") || text.starts_with("ARC_FEED(")) && !spindle) {
+      ++canon.feeds_without_spindle;
+    }
+    if (text.starts_with("ARC_FEED(")) {
       // first end, second end, first centre, second centre, turn, end on the third axis
       const std::vector<double> a = Arguments(text);
       canon.moves.push_back({a.at(4) < 0 ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
@@ -133,8 +141,14 @@ Canon ReadCanon(const std::string& out) {
       std::string message = text.substr(9, text.rfind("\")") - 9);
       message.erase(0, message.find_first_not_of(' '));
       canon.messages.push_back(message);
+    } else if (text.starts_with("START_SPINDLE_CLOCKWISE(")) {
+      spindle = true;
+      ++canon.spindle_starts;
+    } else if (text.starts_with("STOP_SPINDLE_TURNING(")) {
+      spindle = false;
     } else if (text.starts_with("PROGRAM_STOP(")) {
       ++canon.stops;
+      canon.stops_with_spindle_running += spindle ? 1 : 0;
     } else if (text.starts_with("PROGRAM_END(")) {
       canon.ended = true;
     }
@@ -198,15 +212,33 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
   return {};
 }
 
+// The moves that cut, in order, without the travel that leads to them: what every
+// profile must agree on whatever way it brings the tool over X0 Y0.
+// A plunge is a rapid in the standard file and a feed in the others: only moves
+// that cut over X and Y count.
+std::vector<CanonMove> Cuts(const std::vector<CanonMove>& moves) {
+  std::vector<CanonMove> cuts;
+  Point3 at{};
+  for (const CanonMove& move : moves) {
+    const bool over_xy = std::abs(move.to.x - at.x) > 1e-9 || std::abs(move.to.y - at.y) > 1e-9;
+    if (move.kind != MoveKind::Rapid && over_xy) {
+      cuts.push_back(move);
+    }
+    at = move.to;
+  }
+  return cuts;
+}
+
 struct InterpreterCase {
   ControllerProfile profile;
   int orientation;
   ZDirection z;
+  bool spindle = false;
 };
 
 std::string CaseName(const InterpreterCase& c) {
   return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
-         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ");
+         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "");
 }
 
 void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -220,6 +252,10 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   ApplyOrientation(entries, c.orientation);
   ApplyZDirection(entries, c.z);
   entries.controller = profile;
+  if (c.spindle) {
+    entries.spindle_rpm = "12000";
+    entries.dwell_seconds = "1.5";
+  }
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
   return out.str();
@@ -240,6 +276,11 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
   EXPECT_TRUE(canon.inches) << "the first move was not made in inches";
   EXPECT_TRUE(canon.ended);
   EXPECT_EQ(canon.stops, 3);  // before the first plate and after each of the two
+  EXPECT_EQ(canon.stops_with_spindle_running, 0);
+  if (c.spindle) {
+    EXPECT_EQ(canon.spindle_starts, 2);  // before each plate
+    EXPECT_EQ(canon.feeds_without_spindle, 0);
+  }
 
   // No rapid ends in the work: the tool goes in at the feed rate.
   const double into_work = c.z == ZDirection::Plus ? +1.0 : -1.0;
@@ -250,10 +291,27 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
     }
   }
 
+  // Z before XY: from the unknown position at the start, the first move is up to the
+  // clearance height alone, and no rapid moves over X or Y below it.
+  const double clearance = 0.100;
+  ASSERT_FALSE(canon.moves.empty());
+  EXPECT_EQ(canon.moves.front().kind, MoveKind::Rapid);
+  EXPECT_TRUE(Near(canon.moves.front().to.z * into_work, -clearance));
+  for (std::size_t i = 1; i < canon.moves.size(); ++i) {
+    const CanonMove& from = i == 1 ? canon.moves[0] : canon.moves[i - 1];
+    const CanonMove& move = canon.moves[i];
+    const bool over_xy = !Near(from.to.x, move.to.x) || !Near(from.to.y, move.to.y);
+    if (move.kind == MoveKind::Rapid && over_xy) {
+      EXPECT_TRUE(Near(from.to.z * into_work, -clearance) && Near(move.to.z, from.to.z))
+          << "rapid " << i + 1 << " moves over X or Y below the clearance height";
+    }
+  }
+
   const Toolpath ours = ReadToolpath(program);
   EXPECT_EQ(Difference(ReaderMoves(ours), canon.moves, false), "");
+  // The cuts are the standard file's, which goes to X0 Y0 and Z in one rapid.
   const Toolpath standard = ReadToolpath(Program(c, ControllerProfile::Standard));
-  EXPECT_EQ(Difference(ReaderMoves(standard), canon.moves, true), "");
+  EXPECT_EQ(Difference(Cuts(ReaderMoves(standard)), Cuts(canon.moves), false), "");
 
   if (c.profile == ControllerProfile::LinuxCnc) {
     std::vector<std::string> messages;
@@ -275,6 +333,9 @@ std::vector<InterpreterCase> AllCases() {
       for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
         cases.push_back({profile, orientation, z});
       }
+    }
+    for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
+      cases.push_back({profile, 2, z, true});
     }
   }
   return cases;

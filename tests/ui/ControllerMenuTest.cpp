@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTest>
 #include <sstream>
@@ -39,6 +40,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
   void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws_data();
   void choosingAProfileChangesWhatStartWritesAndWhatThePreviewDraws();
   void theChoiceSurvivesARestart();
+  void theZDirectionIsRememberedForEachProfileAndStartsWithItsConvention();
   void choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt_data();
   void choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt();
 
@@ -56,6 +58,15 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
     }
     return names;
   }
+  QRadioButton* zOption(ZDirection direction) const {
+    return child<QRadioButton>(object_names::kZOptions[direction == ZDirection::Plus ? 0 : 1]);
+  }
+  // The checked Z option, as the job would take it.
+  QString zShown() const {
+    return zOption(ZDirection::Plus)->isChecked()    ? QStringLiteral("plus")
+           : zOption(ZDirection::Minus)->isChecked() ? QStringLiteral("minus")
+                                                     : QString();
+  }
   QByteArray written() const {
     QFile file(home_->filePath(QStringLiteral("Engraving_M2.GC")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -64,6 +75,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
     JobSettings job;
     job.starting_number = "1234";
     job.controller = profile;
+    job.zdirection = DefaultZDirectionFor(profile);  // the window's first choice
     std::ostringstream out;
     WriteProgram(out, std::get<PreparedJob>(PrepareJob(job)));
     return QByteArray::fromStdString(out.str());
@@ -144,6 +156,39 @@ void ControllerMenuTest::theChoiceSurvivesARestart() {
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   QCOMPARE(checkedItems(), QStringList{"linuxcnc"});
+  pressStart();
+  QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
+}
+
+void ControllerMenuTest::theZDirectionIsRememberedForEachProfileAndStartsWithItsConvention() {
+  QCOMPARE(zShown(), QStringLiteral("plus"));  // the standard profile keeps +Z into the work
+  QTest::mouseClick(zOption(ZDirection::Minus), Qt::LeftButton);
+  item("linuxcnc")->trigger();
+  QCOMPARE(zShown(), QStringLiteral("minus"));  // LinuxCNC's convention on first use
+  item("grbl")->trigger();
+  QCOMPARE(zShown(), QStringLiteral("minus"));
+  QTest::mouseClick(zOption(ZDirection::Plus), Qt::LeftButton);  // a machine wired the other way
+  item("standard")->trigger();
+  QCOMPARE(zShown(), QStringLiteral("minus"));
+  item("grbl")->trigger();
+  QCOMPARE(zShown(), QStringLiteral("plus"));
+
+  // The unusual choice is said in the preview's caption.
+  child<QAction>(object_names::kPreviewItem)->trigger();
+  QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
+  QTRY_VERIFY2(Named<QLabel>(window_->previewWindow(), "PlateInfo")
+                   ->text()
+                   .endsWith(QStringLiteral("for GRBL; into the work: +Z, unusual for GRBL")),
+               qPrintable(Named<QLabel>(window_->previewWindow(), "PlateInfo")->text()));
+  startingNumber()->clear();
+
+  window_.reset();
+  window_ = std::make_unique<MainWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(zShown(), QStringLiteral("plus"));  // GRBL, as chosen last, with its +Z
+  item("linuxcnc")->trigger();
+  QCOMPARE(zShown(), QStringLiteral("minus"));
   pressStart();
   QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
 }

@@ -156,9 +156,14 @@ void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
   QTest::newRow("caption, M98 sub-programs") << Words{
       PlateCaption{1, 10, "1234", "0.124", "0.434", "0.124", 0, ControllerProfile::Standard}};
   QTest::newRow("caption, LinuxCNC")
-      << Words{PlateCaption{2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc}};
+      << Words{PlateCaption{2, 3, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc,
+                            ZDirection::Minus}};
   QTest::newRow("caption, GRBL with digits fixed")
-      << Words{PlateCaption{3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl}};
+      << Words{PlateCaption{3, 5, "001000", "1.364", "0.248", "0.248", 6, ControllerProfile::Grbl,
+                            ZDirection::Minus}};
+  QTest::newRow("caption, +Z into the work on GRBL")
+      << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Grbl,
+                            ZDirection::Plus}};
 }
 
 void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays() {
@@ -223,7 +228,8 @@ void PreviewWordsTest::theLineUnderTheDrawingGoesThroughTr() {
   QVERIFY(line != nullptr);
   QCOMPARE(line->text(),
            QStringLiteral("PLATE 1 OF 5: 000998; WIDTH 0.682 IN (X), HEIGHT 0.124 IN (Y); "
-                          "DIGIT HEIGHT 0.124 IN; 6 DIGITS FIXED; FOR GRBL"));
+                          "DIGIT HEIGHT 0.124 IN; 6 DIGITS FIXED; FOR GRBL; "
+                          "INTO THE WORK: +Z, UNUSUAL FOR GRBL"));
 }
 
 }  // namespace serial_engraver
