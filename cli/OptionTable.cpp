@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "generator/ControllerProfile.h"
@@ -23,7 +24,7 @@ constexpr std::string_view kSynopsis =
     "                           [--zsafe S] [--feed F] [--orientation 1..8]\n"
     "                           [--z plus|minus] [--swap-arcs]\n"
     "                           [--controller standard|linuxcnc|grbl]\n"
-    "                           [--spindle RPM [--dwell SECONDS]]\n"
+    "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
@@ -114,6 +115,44 @@ void StoreSpindle(CommandRequest& request, std::string_view value) {
   request.settings.spindle_rpm = value;
 }
 
+// The longest number --park takes, sign and decimal point included.
+constexpr std::size_t kMaxPositionNumber = 10;
+
+// "1.5", ".5", "2.", and with `signed_ok` "-3": digits with at most one decimal point.
+bool IsPlainDecimal(std::string_view text, bool signed_ok) {
+  if (signed_ok && text.starts_with('-')) {
+    text.remove_prefix(1);
+  }
+  const auto digits =
+      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto points = std::count(text.begin(), text.end(), '.');
+  return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == text.size();
+}
+
+// The three parts of "X,Y,Z"; nothing unless there are exactly three.
+std::optional<std::array<std::string_view, 3>> PositionParts(std::string_view value) {
+  std::array<std::string_view, 3> parts{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::size_t comma = value.find(',');
+    if ((comma == std::string_view::npos) != (i + 1 == parts.size())) {
+      return std::nullopt;
+    }
+    parts[i] = value.substr(0, comma);
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  }
+  return parts;
+}
+
+void StorePark(CommandRequest& request, std::string_view value) {
+  const auto parts = PositionParts(value);
+  if (!parts) {
+    return;  // AcceptedValue has refused it
+  }
+  request.settings.park_x = (*parts)[0];
+  request.settings.park_y = (*parts)[1];
+  request.settings.park_z = (*parts)[2];
+}
+
 void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
   ApplyArcCodes(request.settings, true);
 }
@@ -163,7 +202,8 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the safe Z distance",
        .value_name = "S",
        .help = "safe Z travel: .025 .050 .075 .100 .250 .500 1.000\n"
-               "(default " + std::string(kDefaultSafeZ) + ")"},
+               "(default " +
+               std::string(kDefaultSafeZ) + ")"},
       {.name = "--feed",
        .kind = OneOf,
        .target = &JobSettings::feed_rate,
@@ -180,7 +220,8 @@ std::vector<OptionSpec> MakeOptions() {
                std::to_string(kLastOrientation),
        .value_name = "1..8",
        .help = "text orientation, up axis then reading axis" +
-               DefaultWords(std::to_string(kDefaultOrientation)) + ":\n"
+               DefaultWords(std::to_string(kDefaultOrientation)) +
+               ":\n"
                "  1 x+ y+   2 x+ y-   3 x- y+   4 x- y-\n"
                "  5 y+ x+   6 y+ x-   7 y- x+   8 y- x-"},
       {.name = "--z",
@@ -223,6 +264,18 @@ std::vector<OptionSpec> MakeOptions() {
        .rule = "must be a number of seconds such as 2 or 1.5",
        .value_name = "SECONDS",
        .help = "wait after starting the spindle (G4 P)" + DefaultWords(kDefaultDwell)},
+      {.name = "--park",
+       .kind = Position,
+       .target = StorePark,
+       .what = "the load position",
+       .rule = "must be X,Y,Z in inches such as -4,2.5,1: three plain decimal numbers; X and Y "
+               "may start with -, Z is a height above the work and may not",
+       .value_name = "X,Y,Z",
+       .help = "load position: at every stop the tool rises to Z alone,\n"
+               "then goes to X,Y; after it, back over X0 Y0 and down to\n"
+               "the safe Z. Z is the height above the work (Z0), away\n"
+               "from it whatever --z says, at least --zsafe (default:\n"
+               "none, the tool waits over X0 Y0 at the safe Z)"},
       {.name = "--output",
        .kind = Path,
        .target = &CommandRequest::output,
@@ -315,6 +368,7 @@ std::string RuleOf(const OptionSpec& option) {
       return "names no file: the file name is empty";
     case ValueKind::None:
     case ValueKind::Height:
+    case ValueKind::Position:
       break;
   }
   return "is not accepted";
@@ -352,6 +406,19 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
         return std::nullopt;
       }
       return std::to_string(number);
+    }
+    case ValueKind::Position: {
+      const auto parts = PositionParts(value);
+      if (!parts) {
+        return std::nullopt;
+      }
+      for (std::size_t i = 0; i < parts->size(); ++i) {
+        const std::string_view part = (*parts)[i];
+        if (part.size() > kMaxPositionNumber || !IsPlainDecimal(part, i < 2)) {
+          return std::nullopt;
+        }
+      }
+      return std::string(value);
     }
     case ValueKind::Path:
       if (!(option.standard_stream && value == "-") &&

@@ -22,6 +22,7 @@ enum class ValueKind {
   OneOf,        // exactly one of the option's `allowed` texts
   WholeNumber,  // a whole number from `least` to `most`, digits only
   Path,         // a file's path, or "-" for standard output where `standard_stream`
+  Position,     // X,Y,Z: plain decimal numbers, X and Y may start with "-": -2,3.5,1
 };
 
 // Which command an option belongs to. --help and --version go with anything;

@@ -18,6 +18,9 @@ std::string JobProblemWords(JobProblem problem) {
              "with zeros to a width of " +
              std::to_string(kMinFixedDigits) + " to " + std::to_string(kMaxFixedDigits) +
              " digits, never cut.";
+    case JobProblem::ParkBelowSafeZ:
+      return "The load position is below the safe Z: the tool would travel to it and back lower "
+             "than it travels over the plate.";
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -31,6 +34,8 @@ std::string JobProblemAdvice(JobProblem problem) {
       return "Give a smaller --start or --count.";
     case JobProblem::NumberWiderThanDigits:
       return "Give a larger --digits or a smaller --start.";
+    case JobProblem::ParkBelowSafeZ:
+      return "Give a --park Z of at least --zsafe, or a smaller --zsafe.";
     case JobProblem::PlateCountTooLarge:
     case JobProblem::TextHeightTooLarge:
       break;

@@ -13,7 +13,9 @@ namespace serial_engraver {
 void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
   out.Line("G20 G17 G90 G94");
-  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
+  // With a load position the tool waits there for the first plate, as at every stop.
+  out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
+                                : ParkLines(job, layout, eol, " F" + job.feed_rate));
 
   PlateSpelling spelling;
   spelling.number_open = "(";
@@ -27,7 +29,7 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   // Senders show comments; GRBL itself ignores them.
-  WritePlatesWithStopMessages(out, job, blocks, "(", ")");
+  WritePlatesWithStopMessages(out, job, ParkLines(job, layout, eol, ""), blocks, "(", ")");
   if (!job.spindle_rpm.empty()) {
     out.Line("M5");
   }

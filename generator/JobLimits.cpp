@@ -62,6 +62,12 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
       return JobProblem::NumberWiderThanDigits;
     }
   }
+  // The tool travels to and from the load position at its height: never lower than
+  // the height it travels at over the plate.
+  if (!settings.park_z.empty() &&
+      !(LeadingNumber(settings.park_z) >= LeadingNumber(settings.safe_z))) {
+    return JobProblem::ParkBelowSafeZ;
+  }
   // Padded numbers are centred as the wider text.
   widest_digits = std::max(widest_digits, settings.digits);
 

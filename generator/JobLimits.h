@@ -23,6 +23,7 @@ enum class JobProblem {
   PlateNumberTooLong,     // the last plate number has 16 or more digits
   TextHeightTooLarge,     // a derived dimension would reach 10^15 inches
   NumberWiderThanDigits,  // a plate number has more digits than the fixed number of digits
+  ParkBelowSafeZ,         // the load position's Z is below the safe Z
 };
 
 // The fixed numbers of digits a job may have; 0 is off.

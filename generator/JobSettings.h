@@ -17,12 +17,12 @@
 namespace serial_engraver {
 
 struct JobSettings {
-  std::string starting_number;       // digits only; leading zeros allowed
+  std::string starting_number;                  // digits only; leading zeros allowed
   std::string plate_count{kDefaultPlateCount};  // digits only
   std::string text_height{kDefaultTextHeight};  // digits with one or more full stops
   std::string depth{kDefaultDepth};             // a Depth list item
   std::string safe_z{kDefaultSafeZ};            // a Zsafe list item
-  std::string feed_rate{kDefaultFeedRate};       // a Feedrate list item
+  std::string feed_rate{kDefaultFeedRate};      // a Feedrate list item
 
   int orientation = kDefaultOrientation;  // 1 to 8, a row of kOrientationTable
   ZDirection zdirection = kDefaultZDirection;
@@ -40,6 +40,14 @@ struct JobSettings {
   // controllers read the dwell's P word as seconds or as milliseconds by their setup.
   std::string spindle_rpm;
   std::string dwell_seconds{kDefaultDwell};  // digits, at most one "."
+
+  // The load position where the tool waits at every stop: all three empty (off, the
+  // default) leave it over X0 Y0 at the safe height. Otherwise plain decimal texts in
+  // inches: X and Y (either may start with "-") and Z, the height above the work's
+  // surface (Z0), away from the work whatever the Z direction: at least the safe Z.
+  std::string park_x;
+  std::string park_y;
+  std::string park_z;
 };
 
 }  // namespace serial_engraver

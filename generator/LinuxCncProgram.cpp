@@ -34,7 +34,9 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   const std::string eol(out.LineEnd());
   out.Line("G20 G17 G90 G94");
   WriteSubroutines(out, job, layout);
-  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
+  // With a load position the tool waits there for the first plate, as at every stop.
+  out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
+                                : ParkLines(job, layout, eol, " F" + job.feed_rate));
 
   PlateSpelling spelling;
   spelling.number_open = "(";
@@ -43,7 +45,7 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
     spelling.digits[static_cast<std::size_t>(digit)] = SubroutineName(job, digit) + " call" + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
-  WritePlatesWithStopMessages(out, job, blocks, "(MSG, ", ")");
+  WritePlatesWithStopMessages(out, job, ParkLines(job, layout, eol, ""), blocks, "(MSG, ", ")");
   if (!job.spindle_rpm.empty()) {
     out.Line("M5");
   }

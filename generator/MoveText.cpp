@@ -74,4 +74,18 @@ std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
   return lines;
 }
 
+std::string ParkLines(const PreparedJob& job, const JobLayout& layout, std::string_view line_end,
+                      std::string_view words) {
+  if (job.park_x.empty()) {
+    return {};
+  }
+  const std::string sign = layout.safesign > 0 ? "+" : "-";
+  std::string lines = "G90 G0 Z" + sign + job.clearance_z;
+  lines += words;
+  lines += line_end;
+  lines += "G90 G0 X" + job.park_x + " Y" + job.park_y;
+  lines += line_end;
+  return lines;
+}
+
 }  // namespace serial_engraver

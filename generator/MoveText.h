@@ -32,4 +32,10 @@ void AppendStep(std::string& line, const AxisStep& step);
 [[nodiscard]] std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
                                             std::string_view line_end, std::string_view words);
 
+// The rapids from the safe height to the load position, whole lines with endings,
+// `words` at the end of the first: up to the clearance height alone,
+// "G90 G0 Z+1.5", then "G90 G0 X-2 Y3"; empty where the job has no load position.
+[[nodiscard]] std::string ParkLines(const PreparedJob& job, const JobLayout& layout,
+                                    std::string_view line_end, std::string_view words);
+
 }  // namespace serial_engraver

@@ -30,6 +30,10 @@ PrepareResult PrepareJob(const JobSettings& entries) {
                                 std::to_string(kMinFixedDigits) + " to " +
                                 std::to_string(kMaxFixedDigits));
   }
+  const bool park_set = !entries.park_z.empty();
+  if (park_set == entries.park_x.empty() || park_set == entries.park_y.empty()) {
+    throw std::invalid_argument("the load position needs X, Y and Z, or none of them");
+  }
   JobSettings checked = entries;
   checked.text_height = ApplyMinimumHeight(entries.text_height);
   if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
@@ -47,6 +51,14 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.digits = entries.digits;
   job.z_before_xy = entries.controller != ControllerProfile::Standard;
   job.clearance_z = entries.safe_z;
+  if (!entries.park_z.empty()) {
+    // A tool that waits away from X0 Y0 comes back from there: the standard file
+    // rises alone too.
+    job.z_before_xy = true;
+    job.clearance_z = entries.park_z;
+    job.park_x = entries.park_x;
+    job.park_y = entries.park_y;
+  }
   if (entries.controller != ControllerProfile::Standard) {
     job.spindle_rpm = entries.spindle_rpm;
     job.dwell_seconds = entries.dwell_seconds;

@@ -37,7 +37,7 @@ struct PreparedJob {
   std::array<Dimension, 16> lead;
 
   std::uint64_t first_number = 0;  // the number on plate 1; below 10^15
-  int digits = 0;                 // 0: numbers as their value; 2 to 15: padded to that width
+  int digits = 0;                  // 0: numbers as their value; 2 to 15: padded to that width
   int plate_count = 0;             // 0 to 32766
 
   Orientation orientation = kOrientationTable[1];  // orientation 2, the default
@@ -50,8 +50,12 @@ struct PreparedJob {
   // default file, whose spelling is kept.
   bool z_before_xy = false;
   // The height the tool travels at between plates, as the file prints it: the
-  // safe Z.
+  // load position's Z where one is set, else the safe Z.
   std::string clearance_z;
+  // The load position's X and Y as the file prints them, both empty without one: at
+  // every stop the tool rises to the clearance height alone, then goes there.
+  std::string park_x;
+  std::string park_y;
   // The spindle's speed (RPM) as the file prints it, empty for no spindle words, and
   // the dwell after it starts, in seconds.
   std::string spindle_rpm;

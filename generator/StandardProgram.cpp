@@ -32,7 +32,10 @@ void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout&
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Append(SafePositionLines(job, layout, eol, " F" + job.feed_rate));
+  // With a load position the tool waits there for the first plate, as at every stop.
+  const std::string park = ParkLines(job, layout, eol, "");
+  out.Append(park.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
+                          : ParkLines(job, layout, eol, " F" + job.feed_rate));
   out.Line(";G0 Y-2.344 X.25");
   out.Line("G91 M0");
 
@@ -44,7 +47,7 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
         "G91 M98 P" + SubProgramGroup(job) + std::to_string(digit) + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
-  const std::string stop = "G90 M0" + eol;
+  const std::string stop = park + "G90 M0" + eol;
   PlateNumberText number(job.first_number, job.digits);
   for (int plate = 1; plate <= job.plate_count; ++plate, number.Next()) {
     blocks.Append(out, number.Text());

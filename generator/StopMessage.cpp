@@ -33,11 +33,13 @@ void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_
   out.Append(tail_);
 }
 
-void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
+void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job,
+                                 std::string_view park_lines, const PlateBlocks& blocks,
                                  std::string_view open, std::string_view close) {
-  // The spindle never runs while the operator's hands are at the fixture.
+  // The spindle never runs while the operator's hands are at the fixture, nor while
+  // the tool travels to the load position.
   const std::string stop = (job.spindle_rpm.empty() ? "" : "M5" + std::string(out.LineEnd())) +
-                           "G90 M0" + std::string(out.LineEnd());
+                           std::string(park_lines) + "G90 M0" + std::string(out.LineEnd());
   PlateNumberText number(job.first_number, job.digits);
   const StopLines stops(job.plate_count, open, close, out.LineEnd());
   if (job.plate_count == 0) {

@@ -36,8 +36,11 @@ class StopLines {
 // The plates of a profile that shows a message at every stop (LinuxCNC, GRBL): the
 // message for plate 1 and the stop before it, then each plate's block followed by
 // the message for the next plate, or that the job is done, and a stop. Each message
-// line is open + text + close.
-void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job, const PlateBlocks& blocks,
+// line is open + text + close. park_lines (empty without a load position) take the
+// tool to the load position before every stop after a plate; before the first stop
+// the program's first moves have taken it there.
+void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job,
+                                 std::string_view park_lines, const PlateBlocks& blocks,
                                  std::string_view open, std::string_view close);
 
 }  // namespace serial_engraver

@@ -55,6 +55,10 @@ QString JobProblemMessage(JobProblem problem) {
                 "padded with zeros to a width of %1 to %2 digits, never cut.")
           .arg(kMinFixedDigits)
           .arg(kMaxFixedDigits);
+    case JobProblem::ParkBelowSafeZ:
+      return tr(
+          "The load position is below the safe Z: the tool would travel to it and back "
+          "lower than it travels over the plate.");
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -74,6 +78,10 @@ QString JobProblemAdvice(JobProblem problem) {
     case JobProblem::NumberWiderThanDigits:
       return tr(
           "Choose more digits in File > Fixed Number of Digits..., or a smaller Starting Number.");
+    case JobProblem::ParkBelowSafeZ:
+      return tr(
+          "Raise the load position's Z to at least the Safe Z Travel Distance, or choose a "
+          "smaller Safe Z Travel Distance.");
     case JobProblem::TextHeightTooLarge:
       break;
   }
