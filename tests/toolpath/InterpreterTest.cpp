@@ -97,6 +97,7 @@ struct Canon {
   std::vector<CanonMove> moves;
   std::vector<std::string> messages;
   int stops = 0;
+  std::vector<Point3> stop_positions;  // where the last move before each stop ended
   int stops_with_spindle_running = 0;
   int spindle_starts = 0;
   int feeds_without_spindle = 0;  // cutting moves made while the spindle stood
@@ -148,6 +149,7 @@ Canon ReadCanon(const std::string& out) {
       spindle = false;
     } else if (text.starts_with("PROGRAM_STOP(")) {
       ++canon.stops;
+      canon.stop_positions.push_back(canon.moves.empty() ? Point3{} : canon.moves.back().to);
       canon.stops_with_spindle_running += spindle ? 1 : 0;
     } else if (text.starts_with("PROGRAM_END(")) {
       canon.ended = true;
@@ -234,11 +236,20 @@ struct InterpreterCase {
   int orientation;
   ZDirection z;
   bool spindle = false;
+  bool park = false;
 };
+
+// The load position of the rows with one, and the job's safe Z and depth.
+constexpr double kParkX = -2.5;
+constexpr double kParkY = 3.0;
+constexpr double kParkZ = 0.75;
+constexpr double kSafeZ = 0.100;
+constexpr double kDepth = 0.005;
 
 std::string CaseName(const InterpreterCase& c) {
   return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
-         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "");
+         (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "") +
+         (c.park ? "Park" : "");
 }
 
 void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -255,6 +266,11 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   if (c.spindle) {
     entries.spindle_rpm = "12000";
     entries.dwell_seconds = "1.5";
+  }
+  if (c.park) {
+    entries.park_x = "-2.5";
+    entries.park_y = "3";
+    entries.park_z = ".75";
   }
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
@@ -291,20 +307,41 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
     }
   }
 
+  // Nothing goes deeper than the depth.
+  for (std::size_t i = 0; i < canon.moves.size(); ++i) {
+    EXPECT_LE(canon.moves[i].to.z * into_work, kDepth + kTolerance)
+        << "move " << i + 1 << " goes below the depth";
+  }
+
   // Z before XY: from the unknown position at the start, the first move is up to the
-  // clearance height alone, and no rapid moves over X or Y below it.
-  const double clearance = 0.100;
+  // clearance height (the load position's, else the safe Z) alone. No rapid moves over
+  // X or Y below the safe Z, and none to or from the load position below its height.
+  const double clearance = c.park ? kParkZ : kSafeZ;
+  const auto at_park = [&](const Point3& p) {
+    return c.park && Near(p.x, kParkX) && Near(p.y, kParkY);
+  };
   ASSERT_FALSE(canon.moves.empty());
   EXPECT_EQ(canon.moves.front().kind, MoveKind::Rapid);
   EXPECT_TRUE(Near(canon.moves.front().to.z * into_work, -clearance));
   for (std::size_t i = 1; i < canon.moves.size(); ++i) {
-    const CanonMove& from = i == 1 ? canon.moves[0] : canon.moves[i - 1];
+    const CanonMove& from = canon.moves[i - 1];
     const CanonMove& move = canon.moves[i];
     const bool over_xy = !Near(from.to.x, move.to.x) || !Near(from.to.y, move.to.y);
     if (move.kind == MoveKind::Rapid && over_xy) {
-      EXPECT_TRUE(Near(from.to.z * into_work, -clearance) && Near(move.to.z, from.to.z))
+      const double least = at_park(from.to) || at_park(move.to) ? clearance : kSafeZ;
+      EXPECT_TRUE(from.to.z * into_work <= -least + kTolerance && Near(move.to.z, from.to.z))
           << "rapid " << i + 1 << " moves over X or Y below the clearance height";
     }
+  }
+
+  // At every stop the tool waits at the load position, or over X0 Y0 at the safe Z.
+  ASSERT_EQ(canon.stop_positions.size(), 3U);
+  for (std::size_t i = 0; i < canon.stop_positions.size(); ++i) {
+    const Point3& at = canon.stop_positions[i];
+    const Point3 expected = c.park ? Point3{kParkX, kParkY, -kParkZ * into_work}
+                                   : Point3{0.0, 0.0, -kSafeZ * into_work};
+    EXPECT_TRUE(Near(at.x, expected.x) && Near(at.y, expected.y) && Near(at.z, expected.z))
+        << "stop " << i + 1 << " at " << at.x << ", " << at.y << ", " << at.z;
   }
 
   const Toolpath ours = ReadToolpath(program);
@@ -336,6 +373,8 @@ std::vector<InterpreterCase> AllCases() {
     }
     for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
       cases.push_back({profile, 2, z, true});
+      cases.push_back({profile, 2, z, false, true});
+      cases.push_back({profile, 7, z, true, true});
     }
   }
   return cases;
