@@ -49,7 +49,46 @@ std::string RangeWords(const joblog::SerialRange& range, int digits) {
          job::SerialText(range.last, digits);
 }
 
+// "job 7: 1001 to 1010 on 2026-05-04T13:02:11Z, file '/jobs/a.gc'", and the
+// state of a job whose program was not confirmed written.
+void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& jobs) {
+  for (std::size_t i = 0; i < jobs.size() && i < kJobsNamed; ++i) {
+    const joblog::JobRecord& earlier = jobs[i];
+    err << "  job " << earlier.id << ": " << joblog::RangeText(earlier) << " on " << earlier.time
+        << ", file " << Quoted(earlier.output_path);
+    if (earlier.state == joblog::kReserved) {
+      err << " (reserved, not confirmed written)";
+    } else if (earlier.state != joblog::kWritten) {
+      err << " (" << Quoted(earlier.state) << ')';
+    }
+    err << '\n';
+  }
+  if (const std::size_t more = jobs.size(); more > kJobsNamed) {
+    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
+  }
+}
+
 }  // namespace
+
+std::string LogRefusalWords(const joblog::LogError& error,
+                            const std::optional<std::filesystem::path>& log) {
+  if (error.problem == joblog::LogProblem::NoLocation) {
+    return "the serials cannot be checked: " + LogProblemWords(error) + "; nothing was written";
+  }
+  return "the job log" + (log ? " " + Quoted(log->string()) : std::string()) +
+         " cannot be used, so the serials cannot be checked: " + LogProblemWords(error) +
+         ". Nothing was written. Name another job log with --log PATH.";
+}
+
+void WriteTakenWords(std::ostream& err, std::string_view command,
+                     const job::RepeatedSerials& taken) {
+  err << command << ": " << (taken.count() == 1 ? "serial " : "serials ")
+      << RepeatedSerialsWords(taken) << (taken.count() == 1 ? " was" : " were")
+      << " taken by another run after this job was checked, by "
+      << (taken.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
+  WriteEarlierJobs(err, taken.earlier);
+  err << "Nothing was written. Give --allow-repeat to engrave these numbers again.\n";
+}
 
 std::string LogProblemWords(const joblog::LogError& error) {
   const std::string reason = ReasonWords(error.problem);
@@ -73,14 +112,7 @@ void WriteRepeatWords(std::ostream& err, std::string_view command,
       << (repeated.count() == 1 ? "serial " : "serials ") << RepeatedSerialsWords(repeated)
       << (repeated.count() == 1 ? " was" : " were") << " engraved before, by "
       << (repeated.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
-  for (std::size_t i = 0; i < repeated.earlier.size() && i < kJobsNamed; ++i) {
-    const joblog::JobRecord& earlier = repeated.earlier[i];
-    err << "  " << joblog::RangeText(earlier) << " on " << earlier.time << ", file "
-        << Quoted(earlier.output_path) << '\n';
-  }
-  if (const std::size_t more = repeated.earlier.size(); more > kJobsNamed) {
-    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
-  }
+  WriteEarlierJobs(err, repeated.earlier);
   if (allowed) {
     err << "Engraving them again (--allow-repeat).\n";
   } else {

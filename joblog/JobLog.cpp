@@ -1,7 +1,10 @@
 #include "joblog/JobLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -198,7 +201,8 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   const std::string name = path.string();
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  int flags = SQLITE_OPEN_READWRITE;
+  const int flags = SQLITE_OPEN_READWRITE;
+  bool created = false;
   if (!fs::exists(status)) {
     if (creation == Creation::Never) {
       return JobLog(path, nullptr, false, wait);
@@ -206,7 +210,17 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
     }
-    flags |= SQLITE_OPEN_CREATE;
+    // Made here, so that of several processes making the same new log exactly
+    // one knows it did; SQLite then opens it as an existing, empty database.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      created = true;
+    } else if (errno != EEXIST) {
+      return LogError{errno == EACCES || errno == EROFS ? LogProblem::ReadOnly
+                                                         : LogProblem::CannotOpen,
+                      name + ": " + std::strerror(errno)};
+    }
   } else if (!fs::is_regular_file(status)) {
     return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
   }
@@ -250,7 +264,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
       return *failed;
     }
   }
-  return JobLog(path, std::move(db), !reads_only, wait);
+  JobLog log(path, std::move(db), !reads_only, wait);
+  log.created_ = created;
+  return log;
 }
 
 LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
@@ -275,6 +291,116 @@ LogResult<std::int64_t> JobLog::AddNow(const JobRecord& record) {
   }
   (void)Execute(db, "ROLLBACK", name);
   return *failed;
+}
+
+LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
+                                               const std::vector<std::int64_t>& accepted,
+                                               bool accept_all) {
+  auto reserved = ReserveNow(record, accepted, accept_all);
+  return reserved ? reserved : LogResult<Reservation>(wait_->Explain(reserved.error()));
+}
+
+LogResult<JobLog::Reservation> JobLog::ReserveNow(const JobRecord& record,
+                                                  const std::vector<std::int64_t>& accepted,
+                                                  bool accept_all) {
+  if (!writable_) {
+    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
+  }
+  sqlite3* db = db_.get();
+  const std::string name = path_.string();
+  // The write lock from the start: no other run can take the same serials
+  // between this check and this record.
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
+    return *failed;
+  }
+  const auto fail = [&](LogError error) {
+    (void)Execute(db, "ROLLBACK", name);
+    return LogResult<Reservation>(std::move(error));
+  };
+  Reservation reservation;
+  const std::optional<Serial> first = record.FirstValue();
+  const std::optional<Serial> last = record.LastValue();
+  if (!accept_all && record.plate_count > 0 && first && last) {
+    auto overlapping = OverlappingNow(*first, *last);
+    if (!overlapping) {
+      return fail(overlapping.error());
+    }
+    for (JobRecord& holder : overlapping.value()) {
+      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+        reservation.holders.push_back(std::move(holder));
+      }
+    }
+    if (!reservation.holders.empty()) {
+      (void)Execute(db, "ROLLBACK", name);
+      return reservation;
+    }
+  }
+  JobRecord reserved = record;
+  reserved.state = std::string(kReserved);
+  auto id = Insert(reserved);
+  if (!id) {
+    return fail(id.error());
+  }
+  if (auto failed = Execute(db, "COMMIT", name)) {
+    return fail(*failed);
+  }
+  reservation.id = id.value();
+  return reservation;
+}
+
+std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
+                                          const std::function<void(Statement&)>& bind) {
+  if (!writable_) {
+    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
+  }
+  sqlite3* db = db_.get();
+  const std::string name = path_.string();
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
+    return wait_->Explain(*failed);
+  }
+  auto update = Statement::Prepare(db, sql, name);
+  std::optional<LogError> failed;
+  if (!update) {
+    failed = update.error();
+  } else {
+    update->Bind(1, id);
+    bind(update.value());
+    failed = update->Run();
+  }
+  if (!failed && sqlite3_changes(db) != 1) {
+    failed = LogError{LogProblem::Failed,
+                      name + ": job " + std::to_string(id) + " is not a reserved job of this log"};
+  }
+  if (!failed) {
+    failed = Execute(db, "COMMIT", name);
+  }
+  if (failed) {
+    (void)Execute(db, "ROLLBACK", name);
+    return wait_->Explain(*failed);
+  }
+  return std::nullopt;
+}
+
+std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& written) {
+  return UpdateRow(id,
+                   "UPDATE jobs SET state = 'written', time = ?2, output_path = ?3, "
+                   "file_size = ?4, sha256 = ?5 WHERE id = ?1 AND state = 'reserved'",
+                   [&written](Statement& update) {
+                     update.Bind(2, std::string_view(written.time));
+                     update.Bind(3, std::string_view(written.output_path));
+                     update.Bind(4, written.file_size);
+                     update.Bind(5, std::string_view(written.sha256));
+                   });
+}
+
+std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& reason,
+                                           std::string_view state) {
+  return UpdateRow(id,
+                   "UPDATE jobs SET state = ?3, reason = ?2 WHERE id = ?1 AND state = 'reserved'",
+                   [&reason, state](Statement& update) {
+                     update.Bind(2, std::string_view(reason));
+                     update.Bind(3, state);
+                   });
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
@@ -310,14 +436,14 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
-                                                 std::optional<Serial> last) const {
+                                                 std::optional<Serial> last, bool in_order) const {
   std::vector<JobRecord> records;
   if (!db_) {
     return records;
   }
   static const std::string kSelected = SelectedColumns();
   auto query = Statement::Prepare(
-      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + " ORDER BY id",
+      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + (in_order ? " ORDER BY id" : ""),
       path_.string());
   if (!query) {
     return query.error();
@@ -334,15 +460,29 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
 }
 
 LogResult<std::vector<JobRecord>> JobLog::All() const {
-  auto all = Select("", std::nullopt, std::nullopt);
+  auto all = Select("", std::nullopt, std::nullopt, true);
   return all ? all : LogResult<std::vector<JobRecord>>(wait_->Explain(all.error()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
-  auto overlapping = Select(
-      "WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first, last);
+  auto overlapping = OverlappingNow(first, last);
   return overlapping ? overlapping
                      : LogResult<std::vector<JobRecord>>(wait_->Explain(overlapping.error()));
+}
+
+LogResult<std::vector<JobRecord>> JobLog::OverlappingNow(Serial first, Serial last) const {
+  // Through the range index: a job has at most kWidestJob plates, so a job that
+  // reaches `first` starts no further below it. The rows come in the index's
+  // order and are put in the log's order here. A failed job holds no serials.
+  static const std::string kCondition =
+      "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
+      " AND ?2 AND last_value >= ?1 AND state <> 'failed'";
+  auto overlapping = Select(kCondition.c_str(), first, last, false);
+  if (overlapping) {
+    std::sort(overlapping.value().begin(), overlapping.value().end(),
+              [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
+  }
+  return overlapping;
 }
 
 LogResult<std::optional<Serial>> JobLog::NextSerial() const {

@@ -445,6 +445,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                                          ReadOnlyCase{"EmptyFile", MakeEmptyFile, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
+  fs::create_directories(LogPath().parent_path());
+  // The tables as the first version made them, with one job.
+  RunSql(LogPath(),
+         "CREATE TABLE jobs (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+         " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
+         " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
+         " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
+         " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
+         " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
+         " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
+         " host_name TEXT NOT NULL);"
+         "CREATE INDEX jobs_by_range ON jobs(first_value, last_value);"
+         "INSERT INTO jobs VALUES (NULL, 't', '5', '6', 5, 6, 2, '', '', '', '', 1, '', '', '', "
+         "'a.gc', 1, '', '', '', '');"
+         "PRAGMA user_version = 1;");
+  JobLog log = OpenLog();
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 1U);
+  EXPECT_EQ(all[0].state, kWritten);
+  EXPECT_EQ(log.Overlapping(6, 7).value().size(), 1U);
+}
+
+TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
+  JobLog log = OpenLog();
+  const auto first = log.Reserve(Job("10", "19", 10), {}, false);
+  ASSERT_TRUE(first.ok());
+  ASSERT_GT(first->id, 0);
+  const auto clash = log.Reserve(Job("19", "20", 2), {}, false);
+  ASSERT_TRUE(clash.ok());
+  EXPECT_EQ(clash->id, 0);
+  ASSERT_EQ(clash->holders.size(), 1U);
+  EXPECT_EQ(clash->holders[0].state, kReserved);
+  EXPECT_GT(log.Reserve(Job("19", "20", 2), {first->id}, false)->id, 0) << "accepted";
+  EXPECT_GT(log.Reserve(Job("15", "15", 1), {}, true)->id, 0) << "all accepted";
+  EXPECT_FALSE(log.MarkFailed(first->id, "gone", kFailed).has_value());
+  EXPECT_TRUE(log.MarkFailed(first->id, "twice", kFailed).has_value()) << "no longer reserved";
+  EXPECT_EQ(log.Overlapping(10, 14).value().size(), 0U) << "a failed job holds no serials";
+  JobRecord written = Job("10", "19", 10);
+  written.sha256 = "ab";
+  EXPECT_TRUE(log.Confirm(first->id, written).has_value()) << "a failed job is not confirmed";
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 3U);
+  EXPECT_EQ(all[0].state, kFailed);
+  EXPECT_EQ(all[0].reason, "gone");
+  EXPECT_FALSE(log.Confirm(all[1].id, written).has_value());
+  EXPECT_EQ(log.All().value()[1].state, kWritten);
+  EXPECT_EQ(log.All().value()[1].sha256, "ab");
+}
+
 TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
   fs::create_directories(LogPath().parent_path());
   std::ofstream(LogPath()).close();

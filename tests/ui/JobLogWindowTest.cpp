@@ -43,7 +43,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void numbersEngravedBeforeAreAskedAbout_data();
   void numbersEngravedBeforeAreAskedAbout();
   void resetShowsTheNextSerialAsAHint();
-  void aDamagedLogLeavesTheProgramWrittenAndSaysSo();
+  void aDamagedLogRefusesTheJobAndSaysWhy();
   void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
   void exportWritesTheSameCsvAsTheCommandLine();
@@ -238,7 +238,7 @@ void JobLogWindowTest::resetShowsTheNextSerialAsAHint() {
   QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
 }
 
-void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
+void JobLogWindowTest::aDamagedLogRefusesTheJobAndSaysWhy() {
   QVERIFY(QDir().mkpath(QFileInfo(home_->jobLogPath()).path()));
   const QByteArray garbage(2048, '\x5a');
   QFile log(home_->jobLogPath());
@@ -249,12 +249,13 @@ void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
   startJob(QStringLiteral("7"));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems[0].contains(QStringLiteral("not recorded in the job log")),
+  QVERIFY2(problems[0].contains(QStringLiteral("could not be checked against earlier jobs, so "
+                                               "nothing was written")),
            qPrintable(problems[0]));
-  // The check and the record met the same damage: it is told once, in plain words.
+  // The damage is told once, in plain words.
   QVERIFY2(problems[0].count(QStringLiteral("damaged")) == 1, qPrintable(problems[0]));
   QVERIFY2(!problems[0].contains(QStringLiteral("not a database")), qPrintable(problems[0]));
-  QVERIFY(QFile::exists(output()));
+  QVERIFY(!QFile::exists(output()));
   QVERIFY(log.open(QIODevice::ReadOnly));
   QVERIFY2(log.readAll() == garbage, "the damaged log was changed");
 }
@@ -272,14 +273,16 @@ void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
     QCOMPARE(model->index(0, column).data(Qt::ToolTipRole).toString(), newest.back());
   }
   QCOMPARE(headers, QStringList({"Job", "Time (UTC)", "First", "Last", "Plates", "File", "Height",
-                                 "Depth", "Controller", "User", "Host", "SHA-256"}));
+                                 "Depth", "Controller", "User", "Host", "SHA-256", "State",
+                                 "Reason"}));
   const joblog::JobRecord sample = joblog::SampleRecord();
   QCOMPARE(newest,
            QStringList(
                {"2", QString::fromStdString(sample.time), "2001", "2005", "5", "/jobs/a, \"b\".gc",
                 QString::fromStdString(sample.text_height), QString::fromStdString(sample.depth),
                 QString::fromStdString(sample.controller), QString::fromStdString(sample.user),
-                QString::fromStdString(sample.host), QString::fromStdString(sample.sha256)}));
+                QString::fromStdString(sample.host), QString::fromStdString(sample.sha256),
+                QStringLiteral("written"), QString()}));
 }
 
 void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
