@@ -185,7 +185,16 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
   return version;
 }
 
+const std::string& OverlapCondition() {
+  static const std::string kCondition =
+      "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
+      " AND ?2 AND last_value >= ?1 AND state <> 'failed'";
+  return kCondition;
+}
+
 }  // namespace
+
+std::string OverlappingSql() { return "SELECT " + SelectedColumns() + " FROM jobs " + OverlapCondition(); }
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop) {
   auto wait = std::make_shared<BusyWait>(std::move(stop));
@@ -474,10 +483,7 @@ LogResult<std::vector<JobRecord>> JobLog::OverlappingNow(Serial first, Serial la
   // Through the range index: a job has at most kWidestJob plates, so a job that
   // reaches `first` starts no further below it. The rows come in the index's
   // order and are put in the log's order here. A failed job holds no serials.
-  static const std::string kCondition =
-      "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
-      " AND ?2 AND last_value >= ?1 AND state <> 'failed'";
-  auto overlapping = Select(kCondition.c_str(), first, last, false);
+  auto overlapping = Select(OverlapCondition().c_str(), first, last, false);
   if (overlapping) {
     std::sort(overlapping.value().begin(), overlapping.value().end(),
               [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });

@@ -28,6 +28,10 @@ enum class Creation { IfMissing, Never };
 
 class Statement;
 
+// The SELECT of the jobs that share a serial with ?1..?2, through the range index
+// (a failed job holds none): for a look at its plan.
+[[nodiscard]] std::string OverlappingSql();
+
 // The most plates one logged job can hold: the overlap query looks this far below
 // a range for the jobs that reach into it.
 inline constexpr Serial kWidestJob = kMaxPlateCount;

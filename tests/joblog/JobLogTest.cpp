@@ -495,6 +495,36 @@ TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
   EXPECT_EQ(log.All().value()[1].sha256, "ab");
 }
 
+TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
+  { (void)OpenLog(); }
+  RunSql(LogPath(),
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+         "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+         " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+         " output_path, file_size, sha256, program_version, user_name, host_name) "
+         "SELECT 't', i * 10, i * 10 + 9, i * 10, i * 10 + 9, 10, '', '', '', '', 1, '', '', '',"
+         " '', 0, '', '', '', '' FROM n; ANALYZE;");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* plan = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + OverlappingSql()).c_str(), -1, &plan,
+                               nullptr),
+            SQLITE_OK);
+  std::string details;
+  while (sqlite3_step(plan) == SQLITE_ROW) {
+    details += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+    details += '\n';
+  }
+  sqlite3_finalize(plan);
+  sqlite3_close(db);
+  EXPECT_NE(details.find("SEARCH jobs USING INDEX jobs_by_range (first_value>? AND first_value<?)"),
+            std::string::npos)
+      << details;
+  EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
+  JobLog log = OpenLog();
+  EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
+}
+
 TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
   fs::create_directories(LogPath().parent_path());
   std::ofstream(LogPath()).close();
