@@ -143,6 +143,8 @@ std::string TargetProblemWords(TargetProblem problem, const std::filesystem::pat
       return "the folder " + Quoted(folder.string()) + " cannot be written to: permission denied";
     case TargetProblem::ReadOnlyFileSystem:
       return "the folder " + Quoted(folder.string()) + " is on a read-only file system";
+    case TargetProblem::IsTheJobLog:
+      return "it is the job log (or a file kept beside it), which holds the record of every job";
   }
   return "it cannot be written";
 }

@@ -1,5 +1,6 @@
 #include "job/ExportLog.h"
 
+#include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
@@ -9,6 +10,9 @@ namespace serial_engraver::job {
 ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const Destination& csv) {
   if (!log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
+  }
+  if (csv.stream == nullptr && IsJobLogFile(csv.file, *log)) {
+    return WriteFailure{csv.file, TargetProblem::IsTheJobLog, csv.file.parent_path(), 0, false};
   }
   auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
   auto records =

@@ -6,6 +6,7 @@
 
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
 #include "preview/SvgDrawing.h"
@@ -20,11 +21,15 @@ fs::path FolderOf(const fs::path& path) {
 }
 
 // Why a file destination cannot be written at all, before anything is written.
-std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& destination) {
+std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& destination,
+                                           const std::optional<fs::path>& log) {
   if (!destination || destination->stream != nullptr) {
     return std::nullopt;
   }
   const fs::path& path = destination->file;
+  if (log && IsJobLogFile(path, *log)) {
+    return TargetRefusal{path, TargetProblem::IsTheJobLog, FolderOf(path)};
+  }
   if (const std::optional<TargetProblem> problem = CheckOutputTarget(path)) {
     return TargetRefusal{path, *problem, FolderOf(ResolveOutputTarget(path))};
   }
@@ -191,7 +196,7 @@ CheckOutcome CheckJob(const JobRequest& request) {
     return Refused{*problem};
   }
   for (const auto* destination : {&request.program, &request.picture}) {
-    if (auto refusal = RefusedTarget(*destination)) {
+    if (auto refusal = RefusedTarget(*destination, request.log)) {
       return Refused{std::move(*refusal)};
     }
   }

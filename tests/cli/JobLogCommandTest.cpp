@@ -296,6 +296,32 @@ TEST_F(JobLogCommand, ARunKilledBetweenWriteAndConfirmLeavesAReservedJobThatHold
   EXPECT_NE(exported.out.find(",reserved,"), std::string::npos) << exported.out;
 }
 
+TEST_F(JobLogCommand, NoOutputReplacesTheLogOrAFileBesideIt) {
+  ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
+  const std::string log = LogFile().string();
+  fs::create_symlink(LogFile(), folder_ / "link.sqlite");
+  const auto before = [&] {
+    return ReadWhole(LogFile()) + "|" + ReadWhole(log + "-wal");
+  };
+  const std::string kept = before();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--start", "9", "--count", "1", "--output", log, "--log", log},
+           {"--start", "9", "--count", "1", "--output", log + "-wal", "--log", log},
+           {"--start", "9", "--count", "1", "--output", log + "-shm", "--log", log},
+           {"--start", "9", "--count", "1", "--output", (folder_ / "link.sqlite").string(), "--log",
+            log},
+           {"--start", "9", "--count", "1", "--preview", log, "--log", log},
+           {"--start", "9", "--count", "1", "--output", "-", "--preview", log, "--log", log},
+           {"--log-export", log, "--log", log},
+           {"--log-export", (folder_ / "link.sqlite").string(), "--log", log}}) {
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 1) << args[args.size() - 3];
+    EXPECT_NE(result.err.find("it is the job log"), std::string::npos) << result.err;
+    EXPECT_EQ(before(), kept) << "the log was changed";
+  }
+  EXPECT_EQ(Logged().size(), 1U);
+}
+
 TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
   std::ofstream(folder_ / "log") << "a file where the log's folder should be";
   const auto result = Job("1", "2", "a.gc");
