@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -144,6 +145,14 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.log = job::LogPathFor(GivenLog(request));
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
+  asked.waiting = [&err, log = asked.log] {
+    err << kCommand << ": waiting for the job log"
+        << (log ? " " + Quoted(log->string()) : std::string())
+        << ", which another program keeps locked (up to "
+        << std::chrono::duration_cast<std::chrono::seconds>(joblog::kBusyTimeout).count()
+        << " s)...\n";
+    err.flush();
+  };
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {

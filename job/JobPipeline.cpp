@@ -51,7 +51,7 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   const bool writable = request.record && fs::exists(*request.log, ignored);
   auto opened = joblog::JobLog::Open(
       *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
-      request.stop);
+      request.stop, request.waiting);
   if (!opened) {
     return opened.error();
   }
@@ -124,7 +124,8 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   Reserved reserved;
   reserved.log = ready.log;
   if (!reserved.log) {
-    auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop);
+    auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop,
+                                       request.waiting);
     if (!opened) {
       return LogRefusal(opened.error());
     }

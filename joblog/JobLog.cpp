@@ -196,8 +196,10 @@ const std::string& OverlapCondition() {
 
 std::string OverlappingSql() { return "SELECT " + SelectedColumns() + " FROM jobs " + OverlapCondition(); }
 
-LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop) {
+LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
+                               std::function<void()> waiting) {
   auto wait = std::make_shared<BusyWait>(std::move(stop));
+  wait->NoticeLongWaits(std::move(waiting));
   auto opened = OpenWaiting(path, creation, wait);
   if (!opened) {
     return wait->Explain(opened.error());

@@ -46,8 +46,10 @@ class JobLog {
   // tables yet) gives an empty log, and nothing is made or switched.
   // A log another process keeps locked is waited for, up to 15 s; asking `stop`
   // to stop ends the wait at once with LogProblem::Cancelled.
+  // `waiting`, when given, is called once when a wait has lasted a second.
   [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation,
-                                              std::stop_token stop = {});
+                                              std::stop_token stop = {},
+                                              std::function<void()> waiting = {});
 
   // Adds one record in one transaction, on the disk when it returns; gives its
   // id. Only for a log opened with Creation::IfMissing.

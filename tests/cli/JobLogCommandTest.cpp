@@ -3,12 +3,16 @@
 // and a log that cannot be used (the program is still written, the log left alone).
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -320,6 +324,23 @@ TEST_F(JobLogCommand, NoOutputReplacesTheLogOrAFileBesideIt) {
     EXPECT_EQ(before(), kept) << "the log was changed";
   }
   EXPECT_EQ(Logged().size(), 1U);
+}
+
+TEST_F(JobLogCommand, AWaitForALockedLogIsToldAfterASecond) {
+  ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(LogFile().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread holder([db] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  const auto result = Job("10", "2", "b.gc");
+  holder.join();
+  sqlite3_close(db);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("waiting for the job log"), std::string::npos) << result.err;
+  EXPECT_EQ(Logged().size(), 2U);
 }
 
 TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
