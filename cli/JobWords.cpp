@@ -23,7 +23,10 @@ std::string ReasonWords(joblog::LogProblem problem) {
     case LogProblem::Corrupt:
       return "the log file is damaged or is not a job log (it was left as it is)";
     case LogProblem::NotAJobLog:
-      return "the log file is a database of another program (it was left as it is)";
+      return "the file is not a job log: it is empty or a database of another program (it was left "
+             "as it is)";
+    case LogProblem::Missing:
+      return "there is no job log there";
     case LogProblem::NewerVersion:
       return "the log was written by a newer version of this program";
     case LogProblem::Busy:

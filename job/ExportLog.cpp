@@ -14,6 +14,11 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   if (csv.stream == nullptr && IsJobLogFile(csv.file, *log)) {
     return WriteFailure{csv.file, TargetProblem::IsTheJobLog, csv.file.parent_path(), 0, false};
   }
+  // A missing log is no empty log: an auditor must not read "no jobs" for a typo.
+  std::error_code ignored;
+  if (!std::filesystem::exists(*log, ignored)) {
+    return joblog::LogError{joblog::LogProblem::Missing, log->string() + ": no such file"};
+  }
   auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
   auto records =
       opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());

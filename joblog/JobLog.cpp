@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -25,12 +26,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "id, time, ...": every column of the table, in its order.
-std::string SelectedColumns() {
+// "id, time, ...": every column of the table, in its order. A log of version 1,
+// read as it is, has no state and reason yet: its jobs were all written.
+std::string SelectedColumns(int version = kSchemaVersion) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
     list += list.empty() ? "" : ", ";
-    list += column.sql_name;
+    if (version < 2 && column.sql_name == "state") {
+      list += "'written' AS state";
+    } else if (version < 2 && column.sql_name == "reason") {
+      list += "'' AS reason";
+    } else {
+      list += column.sql_name;
+    }
   }
   return list;
 }
@@ -113,6 +121,53 @@ JobRecord RecordAt(const Statement& row) {
   return record;
 }
 
+// The problem a failed system call on the log's files is.
+LogError SystemError(int error, const std::string& what) {
+  const LogProblem problem = error == ENOSPC                      ? LogProblem::DiskFull
+                             : error == EACCES || error == EROFS ? LogProblem::ReadOnly
+                                                                 : LogProblem::CannotOpen;
+  return LogError{problem, what + ": " + std::strerror(error)};
+}
+
+// Makes a new log at path, whole: its tables are made in a hidden file beside
+// it, which is then linked to path, so that no process ever sees a log without
+// its tables. True when this call made it, false when another process did first.
+LogResult<bool> MakeNewLog(const fs::path& path) {
+  const std::string name = path.string();
+  std::string temporary =
+      (path.parent_path() / ("." + path.filename().string() + ".new-XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return SystemError(errno, name);
+  }
+  (void)::fchmod(fd, 0644);
+  ::close(fd);
+  const auto remove = [&temporary] { (void)::unlink(temporary.c_str()); };
+  {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE, LogFileLayerName());
+    Connection db(raw);
+    if (opened != SQLITE_OK) {
+      auto failed = ErrorOf(db.get(), opened, name);
+      remove();
+      return failed;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (auto failed = Migrate(db.get(), name)) {
+      remove();
+      return *failed;
+    }
+  }
+  const bool made = ::link(temporary.c_str(), path.c_str()) == 0;
+  const int link_error = errno;
+  remove();
+  if (!made && link_error != EEXIST) {
+    return SystemError(link_error, name);
+  }
+  return made;
+}
+
 // Switching a new log to write-ahead logging needs the file to itself, and SQLite
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
@@ -185,11 +240,9 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
   return version;
 }
 
-const std::string& OverlapCondition() {
-  static const std::string kCondition =
-      "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
-      " AND ?2 AND last_value >= ?1 AND state <> 'failed'";
-  return kCondition;
+std::string OverlapCondition(int version = kSchemaVersion) {
+  return "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
+         " AND ?2 AND last_value >= ?1" + (version < 2 ? "" : " AND state <> 'failed'");
 }
 
 }  // namespace
@@ -211,8 +264,7 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
                                       const std::shared_ptr<BusyWait>& wait) {
   const std::string name = path.string();
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  const int flags = SQLITE_OPEN_READWRITE;
+  fs::file_status status = fs::status(path, error);
   bool created = false;
   if (!fs::exists(status)) {
     if (creation == Creation::Never) {
@@ -221,20 +273,24 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
     }
-    // Made here, so that of several processes making the same new log exactly
-    // one knows it did; SQLite then opens it as an existing, empty database.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      created = true;
-    } else if (errno != EEXIST) {
-      return LogError{errno == EACCES || errno == EROFS ? LogProblem::ReadOnly
-                                                         : LogProblem::CannotOpen,
-                      name + ": " + std::strerror(errno)};
+    auto made = MakeNewLog(path);
+    if (!made) {
+      return made.error();
     }
-  } else if (!fs::is_regular_file(status)) {
+    created = made.value();
+    status = fs::status(path, error);
+  }
+  if (!fs::is_regular_file(status)) {
     return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
   }
+  // A log is made whole under another name and then put in place, so an empty
+  // file is never a log being made: it is left alone, not made into one.
+  if (fs::file_size(path, error) == 0 && !error) {
+    return LogError{LogProblem::NotAJobLog, name + ": an empty file"};
+  }
+  // A reader opens the file read-only: reading a log never changes it.
+  const bool reads_only = creation == Creation::Never;
+  const int flags = reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
@@ -263,20 +319,20 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   // as SQLite closes it, which removes the files that reading it has made.
   KeepWriteAheadLog(db.get());
 
-  // A reader changes nothing: the log keeps its journal mode, and a database
-  // without tables yet (an empty file) reads as an empty log. Only a log of an
-  // older version is brought up to date, as this program cannot read it otherwise.
-  const bool reads_only = creation == Creation::Never;
-  if (reads_only && version == 0) {
-    return JobLog(path, nullptr, false, wait);
+  // Every log this program makes has its tables: a database without them is not
+  // made into a log. A reader changes nothing (it reads an older version's
+  // tables as they are); a writer brings them up to date.
+  if (version == 0) {
+    return LogError{LogProblem::NotAJobLog, name + ": an SQLite database without a job table"};
   }
-  if (!reads_only || version < kSchemaVersion) {
+  if (!reads_only) {
     if (auto failed = PrepareForWriting(db.get(), version, name, *wait)) {
       return *failed;
     }
   }
   JobLog log(path, std::move(db), !reads_only, wait);
   log.created_ = created;
+  log.version_ = reads_only ? version : kSchemaVersion;
   return log;
 }
 
@@ -452,9 +508,10 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
-  static const std::string kSelected = SelectedColumns();
   auto query = Statement::Prepare(
-      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + (in_order ? " ORDER BY id" : ""),
+      db_.get(),
+      "SELECT " + SelectedColumns(version_) + " FROM jobs " + condition +
+          (in_order ? " ORDER BY id" : ""),
       path_.string());
   if (!query) {
     return query.error();
@@ -485,7 +542,7 @@ LogResult<std::vector<JobRecord>> JobLog::OverlappingNow(Serial first, Serial la
   // Through the range index: a job has at most kWidestJob plates, so a job that
   // reaches `first` starts no further below it. The rows come in the index's
   // order and are put in the log's order here. A failed job holds no serials.
-  auto overlapping = Select(OverlapCondition().c_str(), first, last, false);
+  auto overlapping = Select(OverlapCondition(version_).c_str(), first, last, false);
   if (overlapping) {
     std::sort(overlapping.value().begin(), overlapping.value().end(),
               [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });

@@ -39,11 +39,13 @@ inline constexpr Serial kWidestJob = kMaxPlateCount;
 class JobLog {
  public:
   // Opens the log at path. An existing file is opened without the right to
-  // create, and its header and pages are checked before anything is written.
-  // With Creation::IfMissing the log is made ready for writing: made if missing,
-  // switched to write-ahead logging, an older version of the tables brought up
-  // to date. Creation::Never is for reading: a missing file (or one without
-  // tables yet) gives an empty log, and nothing is made or switched.
+  // create, and its header and pages are checked before anything is written; an
+  // empty file or a database without the job table is not a job log and is left
+  // alone. With Creation::IfMissing the log is made ready for writing: made whole
+  // if missing (its tables made beside it, then put in place), switched to
+  // write-ahead logging, an older version of the tables brought up to date.
+  // Creation::Never is for reading: the file is opened read-only, a missing file
+  // gives an empty log, and nothing is made, switched or brought up to date.
   // A log another process keeps locked is waited for, up to 15 s; asking `stop`
   // to stop ends the wait at once with LogProblem::Cancelled.
   // `waiting`, when given, is called once when a wait has lasted a second.
@@ -123,6 +125,7 @@ class JobLog {
   Connection db_;  // null for a missing or empty log opened with Creation::Never
   bool writable_ = false;
   bool created_ = false;
+  int version_ = 0;  // of the tables as read
 };
 
 }  // namespace serial_engraver::joblog

@@ -14,6 +14,8 @@ const char* ProblemName(LogProblem problem) {
       return "Corrupt";
     case LogProblem::NotAJobLog:
       return "NotAJobLog";
+    case LogProblem::Missing:
+      return "Missing";
     case LogProblem::NewerVersion:
       return "NewerVersion";
     case LogProblem::Busy:

@@ -199,10 +199,13 @@ TEST_F(JobLogCommand, ExportWritesTheWholeLogAsCsvNewestLast) {
   EXPECT_NE(csv.find("\"" + (folder_ / "b,c.gc").string() + "\""), std::string::npos) << csv;
 }
 
-TEST_F(JobLogCommand, ExportOfAMissingLogIsTheHeaderAloneAndMakesNoLog) {
+TEST_F(JobLogCommand, ExportOfAMissingLogIsAnErrorAndMakesNoLog) {
   const auto result = RunCli({"--log", LogFile().string(), "--log-export", "-"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out.rfind("job,time,", 0), 0U);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("the job log could not be read: there is no job log there"),
+            std::string::npos)
+      << result.err;
   EXPECT_FALSE(fs::exists(LogFile().parent_path()));
 }
 

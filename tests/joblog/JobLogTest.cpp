@@ -3,6 +3,8 @@
 #include "joblog/JobLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -294,8 +296,13 @@ void MakeLogWithDamagedPages(const fs::path& path) {
 
 void MakeNewerLog(const fs::path& path) {
   { (void)JobLog::Open(path, Creation::IfMissing); }
-  RunSql(path, "PRAGMA user_version = 99");
+  RunSql(path, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99");
 }
+
+void MakeEmptyFile(const fs::path& path) { std::ofstream(path).close(); }
+
+// An SQLite database that has never held a table: its header, one empty page.
+void MakeDatabaseWithoutTables(const fs::path& path) { RunSql(path, "VACUUM"); }
 
 void MakeOtherProgramsDatabase(const fs::path& path) {
   RunSql(path, "CREATE TABLE recipes (name TEXT)");
@@ -329,6 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableCase{"DamagedPages", MakeLogWithDamagedPages, LogProblem::Corrupt},
                     UnusableCase{"WrittenByANewerVersion", MakeNewerLog, LogProblem::NewerVersion},
                     UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
+                                 LogProblem::NotAJobLog},
+                    UnusableCase{"EmptyFile", MakeEmptyFile, LogProblem::NotAJobLog},
+                    UnusableCase{"DatabaseWithoutTables", MakeDatabaseWithoutTables,
                                  LogProblem::NotAJobLog}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -401,6 +411,9 @@ struct ReadOnlyCase {
   const char* name;
   void (*make)(const fs::path& path);
   std::size_t records;
+  // The files beside the log afterwards: SQLite reads a log in write-ahead mode
+  // through its -wal and -shm files, and makes them (empty) when they are missing.
+  std::vector<std::string> files;
   friend void PrintTo(const ReadOnlyCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -413,7 +426,28 @@ void MakeRollbackJournalLog(const fs::path& path) {
   RunSql(path, "PRAGMA journal_mode = DELETE");
 }
 
-void MakeEmptyFile(const fs::path& path) { std::ofstream(path).close(); }
+// A log of version 1 (before a job had a state), as a released program left it.
+void MakeFirstVersionLog(const fs::path& path) {
+  MakeRollbackJournalLog(path);
+  RunSql(path,
+         "CREATE TABLE old AS SELECT id, time, first_serial, last_serial, first_value, last_value,"
+         " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
+         " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
+         " host_name FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
+         " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 1;"
+         " VACUUM;");
+}
+
+// A log in write-ahead mode whose write-ahead and shared-memory files were removed.
+void MakeWriteAheadLogWithoutItsFiles(const fs::path& path) {
+  {
+    auto log = JobLog::Open(path, Creation::IfMissing);
+    (void)log->Add(Job("1001", "1010", 10));
+  }
+  RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+  fs::remove(path.string() + "-wal");
+  fs::remove(path.string() + "-shm");
+}
 
 class ReadOnlyLogs : public JobLogTest, public testing::WithParamInterface<ReadOnlyCase> {};
 
@@ -436,13 +470,19 @@ TEST_P(ReadOnlyLogs, AreReadWithoutChangingOrMakingAnything) {
   for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
     files.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(files, std::vector<std::string>{"jobs.sqlite"}) << "no journal, no new file beside it";
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, GetParam().files) << "no journal, no other file beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                          testing::Values(ReadOnlyCase{"RollbackJournalLog", MakeRollbackJournalLog,
-                                                      1},
-                                         ReadOnlyCase{"EmptyFile", MakeEmptyFile, 0}),
+                                                      1, {"jobs.sqlite"}},
+                                         ReadOnlyCase{"FirstVersionLog", MakeFirstVersionLog, 1,
+                                                      {"jobs.sqlite"}},
+                                         ReadOnlyCase{"WriteAheadLogWithoutItsFiles",
+                                                      MakeWriteAheadLogWithoutItsFiles, 1,
+                                                      {"jobs.sqlite", "jobs.sqlite-shm",
+                                                       "jobs.sqlite-wal"}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
@@ -525,12 +565,20 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
 }
 
-TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
-  fs::create_directories(LogPath().parent_path());
-  std::ofstream(LogPath()).close();
-  JobLog log = OpenLog();
-  Log(log, Job("1", "1", 1));
-  EXPECT_EQ(log.All().value().size(), 1U);
+TEST_F(JobLogTest, ANewLogIsMadeWholeAndOnlyOneOpenerMadeIt) {
+  const auto first = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_TRUE(first.ok());
+  EXPECT_TRUE(first->created());
+  const auto second = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_TRUE(second.ok());
+  EXPECT_FALSE(second->created());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"jobs.sqlite", "jobs.sqlite-shm", "jobs.sqlite-wal"}))
+      << "no temporary file left beside it";
 }
 
 }  // namespace
