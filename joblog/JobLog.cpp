@@ -168,6 +168,20 @@ LogResult<bool> MakeNewLog(const fs::path& path) {
   return made;
 }
 
+// A row whose range as numbers disagrees with its texts or its count is damaged:
+// the guard would answer for other serials than the job names.
+std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial last) {
+  if (record.FirstValue() == first && record.LastValue() == last &&
+      record.plate_count == last - first + 1) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::Corrupt,
+                  "job " + std::to_string(record.id) + " names " + record.first_serial + " to " +
+                      record.last_serial + " (" + std::to_string(record.plate_count) +
+                      " plates) but holds " + std::to_string(first) + " to " +
+                      std::to_string(last)};
+}
+
 // Switching a new log to write-ahead logging needs the file to itself, and SQLite
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
@@ -508,23 +522,52 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
   if (!db_) {
     return records;
   }
+  // The guard's answer comes from the range as numbers: each row's numbers are
+  // read too, and must agree with its texts and its count.
+  const bool guard = first && last;
   auto query = Statement::Prepare(
       db_.get(),
-      "SELECT " + SelectedColumns(version_) + " FROM jobs " + condition +
-          (in_order ? " ORDER BY id" : ""),
+      "SELECT " + SelectedColumns(version_) + (guard ? ", first_value, last_value" : "") +
+          " FROM jobs " + condition + (in_order ? " ORDER BY id" : ""),
       path_.string());
   if (!query) {
     return query.error();
   }
-  if (first && last) {
+  if (guard) {
     query->Bind(1, *first);
     query->Bind(2, *last);
   }
-  if (auto failed = query->ForEachRow(
-          [&records](const Statement& row) { records.push_back(RecordAt(row)); })) {
+  std::optional<LogError> mismatch;
+  const int numbers = static_cast<int>(JobColumns().size());
+  if (auto failed = query->ForEachRow([&](const Statement& row) {
+        records.push_back(RecordAt(row));
+        if (guard && !mismatch) {
+          mismatch = CheckRange(records.back(), row.Int(numbers), row.Int(numbers + 1));
+        }
+      })) {
     return *failed;
   }
+  if (mismatch) {
+    mismatch->detail = path_.string() + ": " + mismatch->detail;
+    return *mismatch;
+  }
   return records;
+}
+
+std::optional<LogError> JobLog::ForEachRecord(
+    const std::function<void(const JobRecord&)>& each) const {
+  if (!db_) {
+    return std::nullopt;
+  }
+  auto query = Statement::Prepare(
+      db_.get(), "SELECT " + SelectedColumns(version_) + " FROM jobs ORDER BY id", path_.string());
+  if (!query) {
+    return wait_->Explain(query.error());
+  }
+  if (auto failed = query->ForEachRow([&each](const Statement& row) { each(RecordAt(row)); })) {
+    return wait_->Explain(*failed);
+  }
+  return std::nullopt;
 }
 
 LogResult<std::vector<JobRecord>> JobLog::All() const {

@@ -80,6 +80,10 @@ class JobLog {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state);
 
+  // Calls each for every record, oldest first, one row in memory at a time.
+  [[nodiscard]] std::optional<LogError> ForEachRecord(
+      const std::function<void(const JobRecord&)>& each) const;
+
   // Every record, oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const;
 

@@ -565,6 +565,28 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
 }
 
+TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("4380", "4389", 10));
+  }
+  RunSql(LogPath(), "UPDATE jobs SET first_value = 4463, last_value = 5052");
+  auto opened = JobLog::Open(LogPath(), Creation::Never);
+  ASSERT_TRUE(opened.ok());
+  JobLog& log = opened.value();
+  for (const auto& [first, last] : {std::pair<Serial, Serial>{4383, 4383}, {4600, 4600}}) {
+    const auto overlapping = log.Overlapping(first, last);
+    if (overlapping.ok()) {
+      EXPECT_TRUE(overlapping.value().empty()) << first;  // the row is not among them
+      continue;
+    }
+    EXPECT_EQ(overlapping.error().problem, LogProblem::Corrupt);
+    EXPECT_NE(overlapping.error().detail.find("job 1 names 4380 to 4389"), std::string::npos)
+        << overlapping.error().detail;
+  }
+  EXPECT_FALSE(log.Overlapping(4600, 4600).ok()) << "the damaged row answered for 4600";
+}
+
 TEST_F(JobLogTest, ANewLogIsMadeWholeAndOnlyOneOpenerMadeIt) {
   const auto first = JobLog::Open(LogPath(), Creation::IfMissing);
   ASSERT_TRUE(first.ok());
