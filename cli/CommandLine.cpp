@@ -16,6 +16,7 @@
 #include "job/ExportLog.h"
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
+#include "job/VoidJob.h"
 
 namespace serial_engraver {
 namespace {
@@ -65,6 +66,24 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
     err << kCommand << ": " << WriteFailureWords(*failure, "job log") << '\n';
     return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Written;
+}
+
+// --void: a logged job's plates were scrapped; its serials stay taken.
+ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
+  const auto log = job::LogPathFor(GivenLog(request));
+  const std::int64_t number = std::stoll(*request.void_job);
+  const job::VoidOutcome outcome = job::VoidJob(log, number, *request.void_reason);
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    err << kCommand << ": job " << number << " was not marked void: " << LogProblemWords(*problem)
+        << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  if (std::holds_alternative<job::NoSuchJob>(outcome)) {
+    err << kCommand << ": the job log" << (log ? " " + Quoted(log->string()) : std::string())
+        << " has no written or reserved job " << number << "; nothing was changed\n";
+    return ExitStatus::Refused;
   }
   return ExitStatus::Written;
 }
@@ -200,6 +219,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   if (request.help || request.version) {
     return AnswerInformation(request, out, err);
+  }
+  if (request.void_job) {
+    return VoidLoggedJob(request, err);
   }
   if (request.log_export) {
     return ExportWholeLog(request, out, err);

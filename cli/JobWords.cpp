@@ -27,6 +27,8 @@ std::string ReasonWords(joblog::LogProblem problem) {
              "as it is)";
     case LogProblem::Missing:
       return "there is no job log there";
+    case LogProblem::NoSuchJob:
+      return "the log has no such job";
     case LogProblem::NewerVersion:
       return "the log was written by a newer version of this program";
     case LogProblem::Busy:

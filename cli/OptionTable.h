@@ -22,11 +22,12 @@ enum class ValueKind {
   OneOf,        // exactly one of the option's `allowed` texts
   WholeNumber,  // a whole number from `least` to `most`, digits only
   Path,         // a file's path, or "-" for standard output where `standard_stream`
+  Text,         // any text that is not empty: --reason
 };
 
 // Which command an option belongs to. --help and --version go with anything;
 // --log-export writes the log and exits, so it takes none of a job's options.
-enum class OptionUse { Info, Job, Log };
+enum class OptionUse { Info, Job, Log, Void };
 
 // Where an accepted value goes: a text field of the job's settings, a number field,
 // a file of the request, a switch of the request, or a function that turns the

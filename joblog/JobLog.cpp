@@ -449,8 +449,8 @@ std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
     failed = update->Run();
   }
   if (!failed && sqlite3_changes(db) != 1) {
-    failed = LogError{LogProblem::Failed,
-                      name + ": job " + std::to_string(id) + " is not a reserved job of this log"};
+    failed = LogError{LogProblem::NoSuchJob,
+                      name + ": job " + std::to_string(id) + " is not a job of this log in that state"};
   }
   if (!failed) {
     failed = Execute(db, "COMMIT", name);
@@ -552,6 +552,20 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
     return *mismatch;
   }
   return records;
+}
+
+LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
+  auto failed = UpdateRow(id,
+                          "UPDATE jobs SET state = 'void', reason = ?2 WHERE id = ?1 AND state IN "
+                          "('written', 'reserved')",
+                          [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
 }
 
 std::optional<LogError> JobLog::ForEachRecord(

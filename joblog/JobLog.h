@@ -80,6 +80,11 @@ class JobLog {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state);
 
+  // Marks a written or reserved job void (its plates scrapped), with the reason:
+  // it stays in the log and its serials stay taken. False when the log has no
+  // such job, or it is failed or void already.
+  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason);
+
   // Calls each for every record, oldest first, one row in memory at a time.
   [[nodiscard]] std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const;

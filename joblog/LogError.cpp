@@ -16,6 +16,8 @@ const char* ProblemName(LogProblem problem) {
       return "NotAJobLog";
     case LogProblem::Missing:
       return "Missing";
+    case LogProblem::NoSuchJob:
+      return "NoSuchJob";
     case LogProblem::NewerVersion:
       return "NewerVersion";
     case LogProblem::Busy:

@@ -41,6 +41,8 @@ const char* ProblemSentences(joblog::LogProblem problem) {
                                "log.");
     case LogProblem::Missing:
       return QT_TRANSLATE_NOOP("JobLog", "%1 does not exist.");
+    case LogProblem::NoSuchJob:
+      return QT_TRANSLATE_NOOP("JobLog", "%1 has no such job.");
     case LogProblem::NewerVersion:
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 was written by a newer version of this program, so it was "

@@ -346,6 +346,29 @@ TEST_F(JobLogCommand, AWaitForALockedLogIsToldAfterASecond) {
   EXPECT_EQ(Logged().size(), 2U);
 }
 
+TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
+  ASSERT_EQ(Job("1001", "10", "a.gc").status, 0);
+  const std::string log = LogFile().string();
+  const auto voided = RunCli({"--void", "1", "--reason", "plates bent, scrapped", "--log", log});
+  EXPECT_EQ(voided.status, 0) << voided.err;
+  const auto again = RunCli({"--void", "1", "--reason", "twice", "--log", log});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("has no written or reserved job 1"), std::string::npos) << again.err;
+  EXPECT_EQ(RunCli({"--void", "7", "--reason", "x", "--log", log}).status, 2);
+  EXPECT_EQ(RunCli({"--void", "1", "--log", log}).status, 2) << "a reason is needed";
+  EXPECT_EQ(RunCli({"--void", "1", "--reason", "x", "--log", (folder_ / "none.sqlite").string()})
+                .status,
+            1);
+  EXPECT_FALSE(fs::exists(folder_ / "none.sqlite"));
+
+  const auto refused = Job("1005", "1", "b.gc");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("(\"void\")"), std::string::npos) << refused.err;
+  const auto exported = RunCli({"--log", log, "--log-export", "-"});
+  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\"\r\n"), std::string::npos)
+      << exported.out;
+}
+
 TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
   std::ofstream(folder_ / "log") << "a file where the log's folder should be";
   const auto result = Job("1", "2", "a.gc");
