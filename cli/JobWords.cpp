@@ -54,13 +54,24 @@ std::string RangeWords(const joblog::SerialRange& range, int digits) {
          job::SerialText(range.last, digits);
 }
 
+// A logged text as it is, or quoted with its control characters escaped when it
+// has any: a value from the log never moves the terminal's cursor or forges a line.
+std::string Plain(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      return Quoted(text);
+    }
+  }
+  return text;
+}
+
 // "job 7: 1001 to 1010 on 2026-05-04T13:02:11Z, file '/jobs/a.gc'", and the
 // state of a job whose program was not confirmed written.
 void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& jobs) {
   for (std::size_t i = 0; i < jobs.size() && i < kJobsNamed; ++i) {
     const joblog::JobRecord& earlier = jobs[i];
-    err << "  job " << earlier.id << ": " << joblog::RangeText(earlier) << " on " << earlier.time
-        << ", file " << Quoted(earlier.output_path);
+    err << "  job " << earlier.id << ": " << Plain(joblog::RangeText(earlier)) << " on "
+        << Plain(earlier.time) << ", file " << Quoted(earlier.output_path);
     if (earlier.state == joblog::kReserved) {
       err << " (reserved, not confirmed written)";
     } else if (earlier.state != joblog::kWritten) {
