@@ -20,6 +20,7 @@
 #include "joblog/Schema.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
+#include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -230,8 +231,56 @@ std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::s
   return std::nullopt;
 }
 
+// How often the whole log is checked. A full check reads every page and index
+// entry, so it is not run on every open of a large log; the guard checks the
+// rows it answers with on every job (CheckRange).
+constexpr std::chrono::hours kFullCheckInterval{24};
+
+// True when the log's last full check, kept in the log, is missing or a day old.
+bool FullCheckDue(sqlite3* db, int version, const std::string& name) {
+  if (version < 3) {
+    return true;
+  }
+  auto last = Statement::Prepare(
+      db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'", name);
+  if (!last) {
+    return true;
+  }
+  std::optional<std::string> checked_at;
+  if (last->ForEachRow([&checked_at](const Statement& row) { checked_at = row.Text(0); })) {
+    return true;
+  }
+  const std::string day_ago = IsoUtcTime(std::chrono::system_clock::now() - kFullCheckInterval);
+  return !checked_at || *checked_at < day_ago;
+}
+
+// Keeps the time of a full check that found the log sound. Not kept when the
+// log is busy: the next opener checks again.
+void RecordFullCheck(sqlite3* db, const std::string& name) {
+  if (Execute(db, "BEGIN IMMEDIATE", name)) {
+    return;
+  }
+  auto record = Statement::Prepare(
+      db,
+      "INSERT INTO log_checks (kind, checked_at) VALUES ('integrity', ?1) "
+      "ON CONFLICT(kind) DO UPDATE SET checked_at = excluded.checked_at",
+      name);
+  const std::string now = IsoUtcTime(std::chrono::system_clock::now());
+  if (record) {
+    record->Bind(1, std::string_view(now));
+  }
+  if (!record || record->Run() || Execute(db, "COMMIT", name)) {
+    (void)Execute(db, "ROLLBACK", name);
+  }
+}
+
+struct Readable {
+  int version = 0;
+  bool fully_checked = false;  // the whole log was checked now
+};
+
 // The schema version of a database this program can use, or why it cannot.
-LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
+LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   auto version = SchemaVersionOf(db, name);
   if (!version) {
     return version.error();
@@ -244,14 +293,19 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
   if (auto foreign = CheckNotForeign(db, version.value(), name)) {
     return *foreign;
   }
-  auto check = SingleText(db, "PRAGMA quick_check(1)", name);
+  Readable readable{version.value(), false};
+  if (version.value() == 0 || !FullCheckDue(db, version.value(), name)) {
+    return readable;
+  }
+  auto check = SingleText(db, "PRAGMA integrity_check(1)", name);
   if (!check) {
     return check.error();
   }
   if (check.value() != "ok") {
     return LogError{LogProblem::Corrupt, name + ": " + check.value()};
   }
-  return version;
+  readable.fully_checked = true;
+  return readable;
 }
 
 std::string OverlapCondition(int version = kSchemaVersion) {
@@ -328,7 +382,7 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   if (!checked) {
     return checked.error();
   }
-  const int version = checked.value();
+  const int version = checked.value().version;
   // Only a log that is used keeps its write-ahead file. A refused one is closed
   // as SQLite closes it, which removes the files that reading it has made.
   KeepWriteAheadLog(db.get());
@@ -342,6 +396,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   if (!reads_only) {
     if (auto failed = PrepareForWriting(db.get(), version, name, *wait)) {
       return *failed;
+    }
+    if (checked.value().fully_checked) {
+      RecordFullCheck(db.get(), name);
     }
   }
   JobLog log(path, std::move(db), !reads_only, wait);

@@ -41,6 +41,9 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // failed; a void job keeps its serials. The jobs logged before were written.
     "ALTER TABLE jobs ADD COLUMN state TEXT NOT NULL DEFAULT 'written';"
     "ALTER TABLE jobs ADD COLUMN reason TEXT NOT NULL DEFAULT '';",
+    // 2 -> 3: when the whole log was last checked (PRAGMA integrity_check), as
+    // UTC ISO 8601 text: the full check runs when the last is a day old.
+    "CREATE TABLE log_checks (kind TEXT PRIMARY KEY, checked_at TEXT NOT NULL);",
 };
 
 }  // namespace

@@ -284,8 +284,11 @@ void MakeLogWithDamagedPages(const fs::path& path) {
       (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
     }
   }
-  // Every record into the database file, no write-ahead file left beside it.
-  RunSql(path, "PRAGMA journal_mode = DELETE");
+  // Every record into the database file, no write-ahead file left beside it; the
+  // last full check more than a day ago.
+  RunSql(path,
+         "PRAGMA journal_mode = DELETE;"
+         "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'");
   // The header stays, the table's pages after the first are overwritten.
   std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(4096 * 2);
@@ -585,6 +588,23 @@ TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
         << overlapping.error().detail;
   }
   EXPECT_FALSE(log.Overlapping(4600, 4600).ok()) << "the damaged row answered for 4600";
+}
+
+TEST_F(JobLogTest, AWriterKeepsTheTimeOfTheDaysFullCheckInTheLog) {
+  { (void)OpenLog(); }
+  RunSql(LogPath(), "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'");
+  { (void)OpenLog(); }  // a day old: checked in full again, and the time kept
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'",
+                               -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  const std::string checked_at = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_GT(checked_at, "2026-01-01T00:00:00Z");
 }
 
 TEST_F(JobLogTest, ANewLogIsMadeWholeAndOnlyOneOpenerMadeIt) {

@@ -509,10 +509,14 @@ void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
   if (pageOnly) {
     logTwoJobs();
     // The log keeps its newest pages in the write-ahead file: copy them into the
-    // main file first, so that the damage below is what a reader meets.
+    // main file first, so that the damage below is what a reader meets. Its last
+    // full check a day old, so that the next opener checks it in full.
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(db,
+                          "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z';"
+                          "PRAGMA wal_checkpoint(TRUNCATE)",
+                          nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);
     QVERIFY(log.open(QIODevice::ReadWrite));
