@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "job/ExportLog.h"
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
+#include "job/VoidJob.h"
 
 namespace serial_engraver {
 namespace {
@@ -68,9 +70,28 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   return ExitStatus::Written;
 }
 
+// --void: a logged job's plates were scrapped; its serials stay taken.
+ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
+  const auto log = job::LogPathFor(GivenLog(request));
+  const std::int64_t number = std::stoll(*request.void_job);
+  const job::VoidOutcome outcome = job::VoidJob(log, number, *request.void_reason);
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    err << kCommand << ": job " << number << " was not marked void: " << LogProblemWords(*problem)
+        << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  if (std::holds_alternative<job::NoSuchJob>(outcome)) {
+    err << kCommand << ": the job log" << (log ? " " + Quoted(log->string()) : std::string())
+        << " has no written or reserved job " << number << "; nothing was changed\n";
+    return ExitStatus::Refused;
+  }
+  return ExitStatus::Written;
+}
+
 // The refusal's words; a target that cannot be written is a failed write, as
 // it always was for the command line.
-ExitStatus ReportRefusal(const job::Refused& refused, std::ostream& err) {
+ExitStatus ReportRefusal(const job::Refused& refused, const std::optional<std::filesystem::path>& log,
+                         std::ostream& err) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
     err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice
@@ -83,25 +104,21 @@ ExitStatus ReportRefusal(const job::Refused& refused, std::ostream& err) {
         << '\n';
     return ExitStatus::WriteFailed;
   }
+  if (const auto* problem = std::get_if<joblog::LogError>(&refused.reason)) {
+    err << kCommand << ": " << LogRefusalWords(*problem, log) << '\n';
+    return ExitStatus::Refused;
+  }
+  if (const auto* taken = std::get_if<job::Taken>(&refused.reason)) {
+    WriteTakenWords(err, kCommand, taken->repeated);
+    return ExitStatus::Refused;
+  }
+  if (std::holds_alternative<job::Cancelled>(refused.reason)) {
+    err << kCommand << ": the wait for the job log was stopped; nothing was written\n";
+    return ExitStatus::Refused;
+  }
   err << kCommand << ": no preview: "
       << NoDrawingWords(std::get<preview::NoDrawingReason>(refused.reason)) << '\n';
   return ExitStatus::Refused;
-}
-
-// Serials that could not be checked: a warning, and the job goes on.
-void WarnUnchecked(const job::Ready& ready, std::ostream& err) {
-  if (!ready.unchecked) {
-    return;
-  }
-  if (ready.unchecked->problem == joblog::LogProblem::NoLocation) {
-    err << kCommand
-        << ": warning: there is no home folder, so the job log cannot be found and these serials "
-        << "were not checked against earlier jobs\n";
-    return;
-  }
-  err << kCommand
-      << ": warning: the job log could not be read, so these serials were not checked against "
-      << "earlier jobs: " << LogProblemWords(*ready.unchecked) << '\n';
 }
 
 void ReportNotRecorded(const CommandRequest& request, const joblog::LogError& problem,
@@ -161,26 +178,40 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.log = job::LogPathFor(GivenLog(request));
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
+  asked.waiting = [&err, log = asked.log] {
+    err << kCommand << ": waiting for the job log"
+        << (log ? " " + Quoted(log->string()) : std::string())
+        << ", which another program keeps locked (up to "
+        << std::chrono::duration_cast<std::chrono::seconds>(joblog::kBusyTimeout).count()
+        << " s)...\n";
+    err.flush();
+  };
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    return ReportRefusal(*refused, err);
+    return ReportRefusal(*refused, asked.log, err);
   }
   if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
     WriteRepeatWords(err, kCommand, repeats->ready.repeated, false);
     return ExitStatus::Refused;
   }
   const auto& ready = std::get<job::Ready>(checked);
-  WarnUnchecked(ready, err);
   if (!ready.repeated.empty()) {
     WriteRepeatWords(err, kCommand, ready.repeated, true);
   }
 
   const job::WriteOutcome outcome = job::WriteJob(asked, ready);
+  if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
+    return ReportRefusal(*refused, asked.log, err);
+  }
   if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
     return ReportWriteFailure(request, *failed, err);
   }
   const auto& written = std::get<job::Written>(outcome);
+  // A log named with --log that did not exist: a mistyped name is noticed at once.
+  if (written.log_created && request.log) {
+    err << kCommand << ": made a new job log " << Quoted(*request.log) << '\n';
+  }
   if (written.not_recorded) {
     ReportNotRecorded(request, *written.not_recorded, err);
     return ExitStatus::LogNotUpdated;
@@ -202,6 +233,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   if (request.help || request.version) {
     return AnswerInformation(request, out, err);
+  }
+  if (request.void_job) {
+    return VoidLoggedJob(request, err);
   }
   if (request.log_export) {
     return ExportWholeLog(request, out, err);

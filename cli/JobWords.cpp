@@ -23,7 +23,12 @@ std::string ReasonWords(joblog::LogProblem problem) {
     case LogProblem::Corrupt:
       return "the log file is damaged or is not a job log (it was left as it is)";
     case LogProblem::NotAJobLog:
-      return "the log file is a database of another program (it was left as it is)";
+      return "the file is not a job log: it is empty or a database of another program (it was left "
+             "as it is)";
+    case LogProblem::Missing:
+      return "there is no job log there";
+    case LogProblem::NoSuchJob:
+      return "the log has no such job";
     case LogProblem::NewerVersion:
       return "the log was written by a newer version of this program";
     case LogProblem::Busy:
@@ -49,7 +54,57 @@ std::string RangeWords(const joblog::SerialRange& range, int digits) {
          job::SerialText(range.last, digits);
 }
 
+// A logged text as it is, or quoted with its control characters escaped when it
+// has any: a value from the log never moves the terminal's cursor or forges a line.
+std::string Plain(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      return Quoted(text);
+    }
+  }
+  return text;
+}
+
+// "job 7: 1001 to 1010 on 2026-05-04T13:02:11Z, file '/jobs/a.gc'", and the
+// state of a job whose program was not confirmed written.
+void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& jobs) {
+  for (std::size_t i = 0; i < jobs.size() && i < kJobsNamed; ++i) {
+    const joblog::JobRecord& earlier = jobs[i];
+    err << "  job " << earlier.id << ": " << Plain(joblog::RangeText(earlier)) << " on "
+        << Plain(earlier.time) << ", file " << Quoted(earlier.output_path);
+    if (earlier.state == joblog::kReserved) {
+      err << " (reserved, not confirmed written)";
+    } else if (earlier.state != joblog::kWritten) {
+      err << " (" << Quoted(earlier.state) << ')';
+    }
+    err << '\n';
+  }
+  if (const std::size_t more = jobs.size(); more > kJobsNamed) {
+    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
+  }
+}
+
 }  // namespace
+
+std::string LogRefusalWords(const joblog::LogError& error,
+                            const std::optional<std::filesystem::path>& log) {
+  if (error.problem == joblog::LogProblem::NoLocation) {
+    return "the serials cannot be checked: " + LogProblemWords(error) + "; nothing was written";
+  }
+  return "the job log" + (log ? " " + Quoted(log->string()) : std::string()) +
+         " cannot be used, so the serials cannot be checked: " + LogProblemWords(error) +
+         ". Nothing was written. Name another job log with --log PATH.";
+}
+
+void WriteTakenWords(std::ostream& err, std::string_view command,
+                     const job::RepeatedSerials& taken) {
+  err << command << ": " << (taken.count() == 1 ? "serial " : "serials ")
+      << RepeatedSerialsWords(taken) << (taken.count() == 1 ? " was" : " were")
+      << " taken by another run after this job was checked, by "
+      << (taken.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
+  WriteEarlierJobs(err, taken.earlier);
+  err << "Nothing was written. Give --allow-repeat to engrave these numbers again.\n";
+}
 
 std::string LogProblemWords(const joblog::LogError& error) {
   const std::string reason = ReasonWords(error.problem);
@@ -73,14 +128,7 @@ void WriteRepeatWords(std::ostream& err, std::string_view command,
       << (repeated.count() == 1 ? "serial " : "serials ") << RepeatedSerialsWords(repeated)
       << (repeated.count() == 1 ? " was" : " were") << " engraved before, by "
       << (repeated.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
-  for (std::size_t i = 0; i < repeated.earlier.size() && i < kJobsNamed; ++i) {
-    const joblog::JobRecord& earlier = repeated.earlier[i];
-    err << "  " << joblog::RangeText(earlier) << " on " << earlier.time << ", file "
-        << Quoted(earlier.output_path) << '\n';
-  }
-  if (const std::size_t more = repeated.earlier.size(); more > kJobsNamed) {
-    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
-  }
+  WriteEarlierJobs(err, repeated.earlier);
   if (allowed) {
     err << "Engraving them again (--allow-repeat).\n";
   } else {
@@ -111,6 +159,8 @@ std::string TargetProblemWords(TargetProblem problem, const std::filesystem::pat
       return "the folder " + Quoted(folder.string()) + " cannot be written to: permission denied";
     case TargetProblem::ReadOnlyFileSystem:
       return "the folder " + Quoted(folder.string()) + " is on a read-only file system";
+    case TargetProblem::IsTheJobLog:
+      return "it is the job log (or a file kept beside it), which holds the record of every job";
   }
   return "it cannot be written";
 }

@@ -3,6 +3,8 @@
 // could not be written.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ namespace serial_engraver {
 // Why the log could not be used, with its detail: "the disk is full (jobs.sqlite: ...)".
 [[nodiscard]] std::string LogProblemWords(const joblog::LogError& error);
 
+// A job refused because the log could not guard its serials: the log, why, that
+// nothing was written and what to do.
+[[nodiscard]] std::string LogRefusalWords(const joblog::LogError& error,
+                                          const std::optional<std::filesystem::path>& log);
+
 // "45", "19995 to 20009", "1 to 3, 7 and 9": the repeated serials as engraved.
 [[nodiscard]] std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated);
 
@@ -23,6 +30,11 @@ namespace serial_engraver {
 // `allowed` tells whether they are written again anyway (--allow-repeat).
 void WriteRepeatWords(std::ostream& err, std::string_view command,
                       const job::RepeatedSerials& repeated, bool allowed);
+
+// The lines naming serials another run took after this job was checked, and
+// the jobs that hold them; nothing was written.
+void WriteTakenWords(std::ostream& err, std::string_view command,
+                     const job::RepeatedSerials& taken);
 
 // Why the target cannot be written: "the folder \"x\" does not exist".
 [[nodiscard]] std::string TargetProblemWords(TargetProblem problem,

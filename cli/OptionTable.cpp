@@ -28,6 +28,7 @@ constexpr std::string_view kSynopsis =
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
+    "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
     "\n"
     "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
     "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
@@ -328,6 +329,22 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "PATH.csv",
        .help = "write the whole job log as CSV (- for standard output)\n"
                "and exit"},
+      {.name = "--void",
+       .kind = Digits,
+       .use = OptionUse::Void,
+       .target = &CommandRequest::void_job,
+       .what = "the job number",
+       .rule = "must be a job's number as the Job Log window and the CSV show it",
+       .value_name = "JOB",
+       .help = "mark the logged job JOB void (its plates scrapped): its\n"
+               "numbers stay taken; needs --reason, and exits"},
+      {.name = "--reason",
+       .kind = Text,
+       .use = OptionUse::Void,
+       .target = &CommandRequest::void_reason,
+       .what = "the reason",
+       .value_name = "TEXT",
+       .help = "why the job given with --void is void"},
       {.name = "--help",
        .use = OptionUse::Info,
        .target = &CommandRequest::help,
@@ -366,6 +383,8 @@ std::string RuleOf(const OptionSpec& option) {
       return "must be " + std::to_string(option.least) + " to " + std::to_string(option.most);
     case ValueKind::Path:
       return "names no file: the file name is empty";
+    case ValueKind::Text:
+      return "must not be empty";
     case ValueKind::None:
     case ValueKind::Height:
     case ValueKind::Position:
@@ -420,6 +439,11 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return std::string(value);
     }
+    case ValueKind::Text:
+      if (value.empty()) {
+        return std::nullopt;
+      }
+      return std::string(value);
     case ValueKind::Path:
       if (!(option.standard_stream && value == "-") &&
           std::filesystem::path(value).filename().empty()) {

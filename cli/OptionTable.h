@@ -23,11 +23,12 @@ enum class ValueKind {
   WholeNumber,  // a whole number from `least` to `most`, digits only
   Path,         // a file's path, or "-" for standard output where `standard_stream`
   Position,     // X,Y,Z: plain decimal numbers, X and Y may start with "-": -2,3.5,1
+  Text,         // any text that is not empty: --reason
 };
 
 // Which command an option belongs to. --help and --version go with anything;
 // --log-export writes the log and exits, so it takes none of a job's options.
-enum class OptionUse { Info, Job, Log };
+enum class OptionUse { Info, Job, Log, Void };
 
 // Where an accepted value goes: a text field of the job's settings, a number field,
 // a file of the request, a switch of the request, or a function that turns the

@@ -136,6 +136,26 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
     return request;
   }
   ApplyAll(given, OptionUse::Log, request);
+  ApplyAll(given, OptionUse::Void, request);
+  if (request.void_job || request.void_reason) {
+    if (const GivenOption* other = FirstOf(given, OptionUse::Job)) {
+      throw Refusal("--void marks a logged job void and exits: " +
+                    std::string(other->option->name) + " cannot go with it");
+    }
+    if (request.log_export) {
+      throw Refusal("--void and --log-export cannot go together");
+    }
+    if (!request.void_job) {
+      throw Refusal("--reason goes with --void JOB");
+    }
+    if (!request.void_reason) {
+      throw Refusal("--void needs --reason TEXT: the log keeps why the job is void");
+    }
+    if (request.void_job->size() > 18) {
+      throw Refusal("no logged job has the number " + *request.void_job);
+    }
+    return request;
+  }
   if (request.log_export) {
     // The export is a command of its own: it writes the log and exits.
     if (const GivenOption* job_option = FirstOf(given, OptionUse::Job)) {

@@ -1,5 +1,6 @@
 #include "job/ExportLog.h"
 
+#include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
@@ -10,25 +11,49 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   if (!log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
-  auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
-  auto records =
-      opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
-  if (!records) {
-    return records.error();
+  if (csv.stream == nullptr && IsJobLogFile(csv.file, *log)) {
+    return WriteFailure{csv.file, TargetProblem::IsTheJobLog, csv.file.parent_path(), 0, false};
   }
-  const auto write = [&records](std::ostream& out) { joblog::WriteCsv(out, records.value()); };
-  if (csv.stream != nullptr) {
-    if (auto failure = WriteToStream(*csv.stream, write)) {
-      return *failure;
+  // A missing log is no empty log: an auditor must not read "no jobs" for a typo.
+  std::error_code ignored;
+  if (!std::filesystem::exists(*log, ignored)) {
+    return joblog::LogError{joblog::LogProblem::Missing, log->string() + ": no such file"};
+  }
+  auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
+  if (!opened) {
+    return opened.error();
+  }
+  // Row by row from the log to the file: a log of any size in flat memory.
+  std::size_t jobs = 0;
+  std::optional<joblog::LogError> unread;
+  const auto write = [&](std::ostream& out) {
+    jobs = 0;
+    joblog::WriteCsvHeader(out);
+    unread = opened->ForEachRecord([&](const joblog::JobRecord& record) {
+      joblog::WriteCsvRow(out, record);
+      ++jobs;
+    });
+    if (unread) {
+      out.setstate(std::ios::badbit);  // a half export is not put in place
     }
+  };
+  std::optional<WriteFailure> failed;
+  if (csv.stream != nullptr) {
+    failed = WriteToStream(*csv.stream, write);
   } else {
     try {
       WriteFileAtomically(csv.file, write);
     } catch (const FileWriteError& error) {
-      return error.failure();
+      failed = error.failure();
     }
   }
-  return Exported{records.value().size()};
+  if (unread) {
+    return *unread;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return Exported{jobs};
 }
 
 }  // namespace serial_engraver::job

@@ -32,10 +32,20 @@ struct TargetRefusal {
 // The operator stopped waiting for a job log that another program kept locked.
 struct Cancelled {};
 
+// Serials another run took (reserved or wrote) after this job was checked and
+// before it could take them: the jobs that hold them.
+struct Taken {
+  RepeatedSerials repeated;
+};
+
 struct Refused {
   // A job START refuses, a target that cannot be written, a picture that cannot be
-  // drawn, or a check the operator cancelled.
-  std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled> reason;
+  // drawn, a check the operator cancelled, a job log that could not guard the
+  // serials (nothing is written when the log cannot be read or written), or
+  // serials taken by another run in the meantime.
+  std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled, joblog::LogError,
+               Taken>
+      reason;
 };
 
 // A job that passed every check and may be written.
@@ -44,8 +54,8 @@ struct Ready {
   std::optional<preview::PlatePreview> picture;  // when a picture was asked for
   std::optional<joblog::SerialRange> serials;    // nothing for a job without plates
   RepeatedSerials repeated;                      // with allow_repeat: written again anyway
-  std::optional<joblog::LogError> unchecked;     // why the serials could not be checked, if so
-  // The log as opened for the check, kept for the record (nothing when it did not exist).
+  // The log as opened for the check, kept for the reservation (nothing when it did
+  // not exist or the job is not recorded).
   std::shared_ptr<joblog::JobLog> log;
 };
 
@@ -65,16 +75,22 @@ struct WriteFailed {
   WriteFailure failure;
   // Products already in place before the failure (the picture may follow the program).
   std::vector<Product> replaced;
-  bool program_in_place = false;  // the program reached its place: its record was attempted
+  bool program_in_place = false;  // the program reached its place: its record was completed
+  // The reserved record could not be completed (as written, or as failed): it stays
+  // reserved, its serials taken.
   std::optional<joblog::LogError> not_recorded;
 };
 
 struct Written {
   std::optional<joblog::FileDigest> program;  // of the bytes written; nothing without a program
-  bool recorded = false;                      // the job is in the log
-  std::optional<joblog::LogError> not_recorded;
+  bool recorded = false;                      // the job is in the log as written
+  std::int64_t job = 0;                       // its number in the log, when recorded
+  std::optional<joblog::LogError> not_recorded;  // reserved, but not completed as written
+  bool log_created = false;                      // the log did not exist and was made for it
 };
 
-using WriteOutcome = std::variant<WriteFailed, Written>;
+// Refused: the job could not be reserved in the log (its serials were taken since
+// the check, or the log could not be written), and nothing was written.
+using WriteOutcome = std::variant<WriteFailed, Written, Refused>;
 
 }  // namespace serial_engraver::job

@@ -1,10 +1,12 @@
 #include "job/JobPipeline.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
 #include "preview/SvgDrawing.h"
@@ -19,48 +21,57 @@ fs::path FolderOf(const fs::path& path) {
 }
 
 // Why a file destination cannot be written at all, before anything is written.
-std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& destination) {
+std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& destination,
+                                           const std::optional<fs::path>& log) {
   if (!destination || destination->stream != nullptr) {
     return std::nullopt;
   }
   const fs::path& path = destination->file;
+  if (log && IsJobLogFile(path, *log)) {
+    return TargetRefusal{path, TargetProblem::IsTheJobLog, FolderOf(path)};
+  }
   if (const std::optional<TargetProblem> problem = CheckOutputTarget(path)) {
     return TargetRefusal{path, *problem, FolderOf(ResolveOutputTarget(path))};
   }
   return std::nullopt;
 }
 
-// The log's jobs that engraved any of the serials; the open log is kept in
-// `ready` for the record. A missing log is not made.
-void CheckSerials(const JobRequest& request, Ready& ready) {
+// The log's jobs that engraved any of the serials, or why the log could not
+// tell. A log that exists and will be added to is opened for writing once, for
+// the check and the reservation; any other is only read, and a missing one is
+// not made here.
+std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& ready) {
   if (!ready.serials) {
-    return;
+    return std::nullopt;
   }
   if (!request.log) {
-    ready.unchecked = joblog::LogError{joblog::LogProblem::NoLocation, {}};
-    return;
+    return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
-  // A log that exists and will be added to is opened for writing once, for the
-  // check and the record; any other is only read, and a missing one is not made.
   std::error_code ignored;
   const bool writable = request.record && fs::exists(*request.log, ignored);
   auto opened = joblog::JobLog::Open(
       *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
-      request.stop);
+      request.stop, request.waiting);
   if (!opened) {
-    ready.unchecked = opened.error();
-    return;
+    return opened.error();
   }
   auto log = std::make_shared<joblog::JobLog>(std::move(opened.value()));
   auto earlier = log->Overlapping(ready.serials->first, ready.serials->last);
   if (!earlier) {
-    ready.unchecked = earlier.error();
-    return;
+    return earlier.error();
   }
   ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job.digits);
   if (writable) {
     ready.log = std::move(log);
   }
+  return std::nullopt;
+}
+
+Refused LogRefusal(joblog::LogError error) {
+  if (error.problem == joblog::LogProblem::Cancelled) {
+    return Refused{Cancelled{}};
+  }
+  return Refused{std::move(error)};
 }
 
 // One product's bytes, written to a stream; true when all of them went out.
@@ -95,26 +106,70 @@ std::string OutputName(const Destination& destination) {
   return error ? destination.file.string() : absolute.string();
 }
 
-// Adds the written job to the log: the one opened for the check, else the log is
-// opened (and made, when missing) now.
-std::optional<joblog::LogError> Record(const JobRequest& request, const Ready& ready,
-                                       const joblog::FileDigest& digest) {
+// A job reserved in the log before its program is written.
+struct Reserved {
+  std::shared_ptr<joblog::JobLog> log;
+  std::int64_t id = 0;
+  bool log_created = false;  // this run made the log's file
+};
+
+// Takes the job's serials in the log: the log opened for the check, else the
+// log is opened (and made, when missing) now. Serials another run took since the
+// check refuse the job; those the check found are the ones the operator (or
+// allow_repeat) agreed to engrave again.
+std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& ready) {
   if (!request.log) {
-    return joblog::LogError{joblog::LogProblem::NoLocation, {}};
+    return Refused{joblog::LogError{joblog::LogProblem::NoLocation, {}}};
   }
+  Reserved reserved;
+  reserved.log = ready.log;
+  if (!reserved.log) {
+    auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop,
+                                       request.waiting);
+    if (!opened) {
+      return LogRefusal(opened.error());
+    }
+    reserved.log = std::make_shared<joblog::JobLog>(std::move(opened.value()));
+    reserved.log_created = reserved.log->created();
+  }
+  reserved.log->StopWaitingOn(request.stop);
+  std::vector<std::int64_t> accepted;
+  for (const joblog::JobRecord& earlier : ready.repeated.earlier) {
+    accepted.push_back(earlier.id);
+  }
+  const joblog::JobRecord record = joblog::DescribeJob(request.entries, ready.job, {},
+                                                       OutputName(*request.program));
+  auto reservation = reserved.log->Reserve(record, accepted, request.allow_repeat);
+  if (!reservation) {
+    return LogRefusal(reservation.error());
+  }
+  if (!reservation->holders.empty()) {
+    return Refused{Taken{FindRepeats(*ready.serials, std::move(reservation->holders),
+                                     ready.job.digits)}};
+  }
+  reserved.id = reservation->id;
+  return reserved;
+}
+
+// Completes the reserved job as written, with the digest of the bytes written.
+std::optional<joblog::LogError> Confirm(const JobRequest& request, const Reserved& reserved,
+                                        const Ready& ready, const joblog::FileDigest& digest) {
+  reserved.log->StopWaitingOn({});  // the program is written: its record is not given up
   const joblog::JobRecord record =
       joblog::DescribeJob(request.entries, ready.job, digest, OutputName(*request.program));
-  if (ready.log) {
-    ready.log->StopWaitingOn(request.stop);
-    auto added = ready.log->Add(record);
-    return added ? std::nullopt : std::optional(added.error());
+  return reserved.log->Confirm(reserved.id, record);
+}
+
+// Why the program was not written, for the log's reason column.
+std::string FailureReason(const WriteFailure& failure) {
+  std::string where = failure.path.empty() ? "standard output" : failure.path.string();
+  if (failure.target) {
+    return "not written: the target " + where + " was refused";
   }
-  auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop);
-  if (!opened) {
-    return opened.error();
+  if (failure.system_error != 0) {
+    return "not written to " + where + ": " + std::strerror(failure.system_error);
   }
-  auto added = opened->Add(record);
-  return added ? std::nullopt : std::optional(added.error());
+  return "not written to " + where + ": the content could not be written";
 }
 
 struct Pending {
@@ -142,7 +197,7 @@ CheckOutcome CheckJob(const JobRequest& request) {
     return Refused{*problem};
   }
   for (const auto* destination : {&request.program, &request.picture}) {
-    if (auto refusal = RefusedTarget(*destination)) {
+    if (auto refusal = RefusedTarget(*destination, request.log)) {
       return Refused{std::move(*refusal)};
     }
   }
@@ -158,10 +213,10 @@ CheckOutcome CheckJob(const JobRequest& request) {
   }
   if (request.program) {  // a picture alone engraves nothing
     ready.serials = joblog::SerialsOf(ready.job);
-    CheckSerials(request, ready);
-  }
-  if (ready.unchecked && ready.unchecked->problem == joblog::LogProblem::Cancelled) {
-    return Refused{Cancelled{}};
+    // Fail closed: serials that could not be checked are not written.
+    if (auto problem = CheckSerials(request, ready)) {
+      return LogRefusal(std::move(*problem));
+    }
   }
   if (!ready.repeated.empty() && !request.allow_repeat) {
     return Repeats{std::move(ready)};
@@ -170,6 +225,17 @@ CheckOutcome CheckJob(const JobRequest& request) {
 }
 
 WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
+  // The serials are taken before a byte is written: of the runs started together
+  // with the same serials, only one gets them.
+  std::optional<Reserved> reserved;
+  if (request.program && request.record) {
+    auto reservation = Reserve(request, ready);
+    if (auto* refused = std::get_if<Refused>(&reservation)) {
+      return std::move(*refused);
+    }
+    reserved = std::move(std::get<Reserved>(reservation));
+  }
+
   std::optional<joblog::FileDigest> digest;
   std::vector<Pending> products;
   if (request.program) {
@@ -184,8 +250,19 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   const auto fail = [&](Product product, WriteFailure failure) -> WriteOutcome {
     failed.product = product;
     failed.failure = std::move(failure);
-    if (failed.program_in_place && digest && request.record) {
-      failed.not_recorded = Record(request, ready, *digest);
+    if (reserved) {
+      if (failed.program_in_place && digest) {
+        failed.not_recorded = Confirm(request, *reserved, ready, *digest);
+      } else {
+        // Nothing of a file reached its place: the serials are free again. A
+        // program that failed part way out to a stream may have reached a
+        // machine: it stays reserved, its serials taken.
+        const bool partly_sent = product == Product::Program && request.program->stream != nullptr;
+        reserved->log->StopWaitingOn({});
+        failed.not_recorded = reserved->log->MarkFailed(
+            reserved->id, FailureReason(failed.failure),
+            partly_sent ? joblog::kReserved : joblog::kFailed);
+      }
     }
     return failed;
   };
@@ -230,9 +307,11 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
 
   Written written;
   written.program = digest;
-  if (request.program && digest && request.record) {
-    written.not_recorded = Record(request, ready, *digest);
+  if (reserved && digest) {
+    written.not_recorded = Confirm(request, *reserved, ready, *digest);
     written.recorded = !written.not_recorded;
+    written.job = reserved->id;
+    written.log_created = reserved->log_created;
   }
   return written;
 }

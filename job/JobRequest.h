@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stop_token>
@@ -32,6 +33,9 @@ struct JobRequest {
   bool allow_repeat = false;  // serials a logged job engraved are written again, with a note
   // Asked to stop: a wait for a job log that another program keeps locked ends at once.
   std::stop_token stop;
+  // Called once (from the thread running the job) when the log has been locked
+  // for a second, so that the front end can say what it waits for.
+  std::function<void()> waiting;
 };
 
 // The log a front end uses: the one it was given, else the default location;

@@ -25,6 +25,11 @@ int BusyWait::OnBusy(void* self, int attempts) {
   if (!wait->MayWait(wait->began_)) {
     return 0;  // SQLite reports the log busy
   }
+  if (!wait->noticed_ && wait->notice_ &&
+      std::chrono::steady_clock::now() - wait->began_ >= kWaitNotice) {
+    wait->noticed_ = true;
+    wait->notice_();
+  }
   // Short steps: a lock let go is taken soon, and a Cancel is seen at once.
   std::this_thread::sleep_for(std::chrono::milliseconds(attempts < 10 ? 1 : 10));
   return 1;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <stop_token>
 
 #include "joblog/LogError.h"
@@ -14,6 +15,8 @@ namespace serial_engraver::joblog {
 
 // Long enough for a slow disk under many writers: a record is a few hundred bytes.
 inline constexpr std::chrono::milliseconds kBusyTimeout{15000};
+// A wait longer than this is told of, so that a run never seems to hang silently.
+inline constexpr std::chrono::milliseconds kWaitNotice{1000};
 
 class BusyWait {
  public:
@@ -23,6 +26,10 @@ class BusyWait {
 
   // Makes db wait through this object whenever the log is locked.
   void Attach(sqlite3* db);
+
+  // Called once, from the waiting thread, when a wait has lasted kWaitNotice:
+  // the front end says that the program is waiting, and for what.
+  void NoticeLongWaits(std::function<void()> notice) { notice_ = std::move(notice); }
 
   // From now on, waits end when this token is asked to stop.
   void StopOn(std::stop_token stop) { stop_ = std::move(stop); }
@@ -38,6 +45,8 @@ class BusyWait {
 
   std::stop_token stop_;
   std::chrono::steady_clock::time_point began_;
+  std::function<void()> notice_;
+  bool noticed_ = false;
 };
 
 }  // namespace serial_engraver::joblog

@@ -64,17 +64,26 @@ std::string CsvField(std::string_view text) {
   return quote ? '"' + field + '"' : field;
 }
 
-void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {
+void WriteCsvHeader(std::ostream& out) {
   const auto columns = JobColumns();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     out << (i == 0 ? "" : ",") << columns[i].csv_header;
   }
   out << "\r\n";
+}
+
+void WriteCsvRow(std::ostream& out, const JobRecord& record) {
+  const auto columns = JobColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    out << (i == 0 ? "" : ",") << CsvField(FieldText(columns[i], record));
+  }
+  out << "\r\n";
+}
+
+void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {
+  WriteCsvHeader(out);
   for (const JobRecord& record : records) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      out << (i == 0 ? "" : ",") << CsvField(FieldText(columns[i], record));
-    }
-    out << "\r\n";
+    WriteCsvRow(out, record);
   }
 }
 

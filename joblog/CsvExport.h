@@ -14,6 +14,10 @@ namespace serial_engraver::joblog {
 
 void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records);
 
+// The same, a row at a time, so that a large log is written in flat memory.
+void WriteCsvHeader(std::ostream& out);
+void WriteCsvRow(std::ostream& out, const JobRecord& record);
+
 // text as one CSV field; bytes that are not UTF-8 (a file name in another
 // encoding) become U+FFFD so that the file stays valid UTF-8.
 [[nodiscard]] std::string CsvField(std::string_view text);

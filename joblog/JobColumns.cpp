@@ -39,6 +39,8 @@ constexpr std::array kColumns{
               std::nullopt},
     JobColumn{"user_name", "user", &JobRecord::user, true, WindowColumn{9, "User", kLeft}},
     JobColumn{"host_name", "host", &JobRecord::host, true, WindowColumn{10, "Host", kLeft}},
+    JobColumn{"state", "state", &JobRecord::state, true, WindowColumn{12, "State", kLeft}},
+    JobColumn{"reason", "reason", &JobRecord::reason, true, WindowColumn{13, "Reason", kLeft}},
 };
 
 }  // namespace

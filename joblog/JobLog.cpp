@@ -1,9 +1,13 @@
 #include "joblog/JobLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -16,18 +20,26 @@
 #include "joblog/Schema.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
+#include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
 namespace {
 
 namespace fs = std::filesystem;
 
-// "id, time, ...": every column of the table, in its order.
-std::string SelectedColumns() {
+// "id, time, ...": every column of the table, in its order. A log of version 1,
+// read as it is, has no state and reason yet: its jobs were all written.
+std::string SelectedColumns(int version = kSchemaVersion) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
     list += list.empty() ? "" : ", ";
-    list += column.sql_name;
+    if (version < 2 && column.sql_name == "state") {
+      list += "'written' AS state";
+    } else if (version < 2 && column.sql_name == "reason") {
+      list += "'' AS reason";
+    } else {
+      list += column.sql_name;
+    }
   }
   return list;
 }
@@ -110,6 +122,67 @@ JobRecord RecordAt(const Statement& row) {
   return record;
 }
 
+// The problem a failed system call on the log's files is.
+LogError SystemError(int error, const std::string& what) {
+  const LogProblem problem = error == ENOSPC                      ? LogProblem::DiskFull
+                             : error == EACCES || error == EROFS ? LogProblem::ReadOnly
+                                                                 : LogProblem::CannotOpen;
+  return LogError{problem, what + ": " + std::strerror(error)};
+}
+
+// Makes a new log at path, whole: its tables are made in a hidden file beside
+// it, which is then linked to path, so that no process ever sees a log without
+// its tables. True when this call made it, false when another process did first.
+LogResult<bool> MakeNewLog(const fs::path& path) {
+  const std::string name = path.string();
+  std::string temporary =
+      (path.parent_path() / ("." + path.filename().string() + ".new-XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return SystemError(errno, name);
+  }
+  (void)::fchmod(fd, 0644);
+  ::close(fd);
+  const auto remove = [&temporary] { (void)::unlink(temporary.c_str()); };
+  {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE, LogFileLayerName());
+    Connection db(raw);
+    if (opened != SQLITE_OK) {
+      auto failed = ErrorOf(db.get(), opened, name);
+      remove();
+      return failed;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (auto failed = Migrate(db.get(), name)) {
+      remove();
+      return *failed;
+    }
+  }
+  const bool made = ::link(temporary.c_str(), path.c_str()) == 0;
+  const int link_error = errno;
+  remove();
+  if (!made && link_error != EEXIST) {
+    return SystemError(link_error, name);
+  }
+  return made;
+}
+
+// A row whose range as numbers disagrees with its texts or its count is damaged:
+// the guard would answer for other serials than the job names.
+std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial last) {
+  if (record.FirstValue() == first && record.LastValue() == last &&
+      record.plate_count == last - first + 1) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::Corrupt,
+                  "job " + std::to_string(record.id) + " names " + record.first_serial + " to " +
+                      record.last_serial + " (" + std::to_string(record.plate_count) +
+                      " plates) but holds " + std::to_string(first) + " to " +
+                      std::to_string(last)};
+}
+
 // Switching a new log to write-ahead logging needs the file to itself, and SQLite
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
@@ -158,8 +231,56 @@ std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::s
   return std::nullopt;
 }
 
+// How often the whole log is checked. A full check reads every page and index
+// entry, so it is not run on every open of a large log; the guard checks the
+// rows it answers with on every job (CheckRange).
+constexpr std::chrono::hours kFullCheckInterval{24};
+
+// True when the log's last full check, kept in the log, is missing or a day old.
+bool FullCheckDue(sqlite3* db, int version, const std::string& name) {
+  if (version < 3) {
+    return true;
+  }
+  auto last = Statement::Prepare(
+      db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'", name);
+  if (!last) {
+    return true;
+  }
+  std::optional<std::string> checked_at;
+  if (last->ForEachRow([&checked_at](const Statement& row) { checked_at = row.Text(0); })) {
+    return true;
+  }
+  const std::string day_ago = IsoUtcTime(std::chrono::system_clock::now() - kFullCheckInterval);
+  return !checked_at || *checked_at < day_ago;
+}
+
+// Keeps the time of a full check that found the log sound. Not kept when the
+// log is busy: the next opener checks again.
+void RecordFullCheck(sqlite3* db, const std::string& name) {
+  if (Execute(db, "BEGIN IMMEDIATE", name)) {
+    return;
+  }
+  auto record = Statement::Prepare(
+      db,
+      "INSERT INTO log_checks (kind, checked_at) VALUES ('integrity', ?1) "
+      "ON CONFLICT(kind) DO UPDATE SET checked_at = excluded.checked_at",
+      name);
+  const std::string now = IsoUtcTime(std::chrono::system_clock::now());
+  if (record) {
+    record->Bind(1, std::string_view(now));
+  }
+  if (!record || record->Run() || Execute(db, "COMMIT", name)) {
+    (void)Execute(db, "ROLLBACK", name);
+  }
+}
+
+struct Readable {
+  int version = 0;
+  bool fully_checked = false;  // the whole log was checked now
+};
+
 // The schema version of a database this program can use, or why it cannot.
-LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
+LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   auto version = SchemaVersionOf(db, name);
   if (!version) {
     return version.error();
@@ -172,20 +293,34 @@ LogResult<int> CheckReadable(sqlite3* db, const std::string& name) {
   if (auto foreign = CheckNotForeign(db, version.value(), name)) {
     return *foreign;
   }
-  auto check = SingleText(db, "PRAGMA quick_check(1)", name);
+  Readable readable{version.value(), false};
+  if (version.value() == 0 || !FullCheckDue(db, version.value(), name)) {
+    return readable;
+  }
+  auto check = SingleText(db, "PRAGMA integrity_check(1)", name);
   if (!check) {
     return check.error();
   }
   if (check.value() != "ok") {
     return LogError{LogProblem::Corrupt, name + ": " + check.value()};
   }
-  return version;
+  readable.fully_checked = true;
+  return readable;
+}
+
+std::string OverlapCondition(int version = kSchemaVersion) {
+  return "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
+         " AND ?2 AND last_value >= ?1" + (version < 2 ? "" : " AND state <> 'failed'");
 }
 
 }  // namespace
 
-LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop) {
+std::string OverlappingSql() { return "SELECT " + SelectedColumns() + " FROM jobs " + OverlapCondition(); }
+
+LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
+                               std::function<void()> waiting) {
   auto wait = std::make_shared<BusyWait>(std::move(stop));
+  wait->NoticeLongWaits(std::move(waiting));
   auto opened = OpenWaiting(path, creation, wait);
   if (!opened) {
     return wait->Explain(opened.error());
@@ -197,8 +332,8 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
                                       const std::shared_ptr<BusyWait>& wait) {
   const std::string name = path.string();
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  int flags = SQLITE_OPEN_READWRITE;
+  fs::file_status status = fs::status(path, error);
+  bool created = false;
   if (!fs::exists(status)) {
     if (creation == Creation::Never) {
       return JobLog(path, nullptr, false, wait);
@@ -206,10 +341,24 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
     }
-    flags |= SQLITE_OPEN_CREATE;
-  } else if (!fs::is_regular_file(status)) {
+    auto made = MakeNewLog(path);
+    if (!made) {
+      return made.error();
+    }
+    created = made.value();
+    status = fs::status(path, error);
+  }
+  if (!fs::is_regular_file(status)) {
     return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
   }
+  // A log is made whole under another name and then put in place, so an empty
+  // file is never a log being made: it is left alone, not made into one.
+  if (fs::file_size(path, error) == 0 && !error) {
+    return LogError{LogProblem::NotAJobLog, name + ": an empty file"};
+  }
+  // A reader opens the file read-only: reading a log never changes it.
+  const bool reads_only = creation == Creation::Never;
+  const int flags = reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
@@ -233,24 +382,29 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   if (!checked) {
     return checked.error();
   }
-  const int version = checked.value();
+  const int version = checked.value().version;
   // Only a log that is used keeps its write-ahead file. A refused one is closed
   // as SQLite closes it, which removes the files that reading it has made.
   KeepWriteAheadLog(db.get());
 
-  // A reader changes nothing: the log keeps its journal mode, and a database
-  // without tables yet (an empty file) reads as an empty log. Only a log of an
-  // older version is brought up to date, as this program cannot read it otherwise.
-  const bool reads_only = creation == Creation::Never;
-  if (reads_only && version == 0) {
-    return JobLog(path, nullptr, false, wait);
+  // Every log this program makes has its tables: a database without them is not
+  // made into a log. A reader changes nothing (it reads an older version's
+  // tables as they are); a writer brings them up to date.
+  if (version == 0) {
+    return LogError{LogProblem::NotAJobLog, name + ": an SQLite database without a job table"};
   }
-  if (!reads_only || version < kSchemaVersion) {
+  if (!reads_only) {
     if (auto failed = PrepareForWriting(db.get(), version, name, *wait)) {
       return *failed;
     }
+    if (checked.value().fully_checked) {
+      RecordFullCheck(db.get(), name);
+    }
   }
-  return JobLog(path, std::move(db), !reads_only, wait);
+  JobLog log(path, std::move(db), !reads_only, wait);
+  log.created_ = created;
+  log.version_ = reads_only ? version : kSchemaVersion;
+  return log;
 }
 
 LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
@@ -275,6 +429,116 @@ LogResult<std::int64_t> JobLog::AddNow(const JobRecord& record) {
   }
   (void)Execute(db, "ROLLBACK", name);
   return *failed;
+}
+
+LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
+                                               const std::vector<std::int64_t>& accepted,
+                                               bool accept_all) {
+  auto reserved = ReserveNow(record, accepted, accept_all);
+  return reserved ? reserved : LogResult<Reservation>(wait_->Explain(reserved.error()));
+}
+
+LogResult<JobLog::Reservation> JobLog::ReserveNow(const JobRecord& record,
+                                                  const std::vector<std::int64_t>& accepted,
+                                                  bool accept_all) {
+  if (!writable_) {
+    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
+  }
+  sqlite3* db = db_.get();
+  const std::string name = path_.string();
+  // The write lock from the start: no other run can take the same serials
+  // between this check and this record.
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
+    return *failed;
+  }
+  const auto fail = [&](LogError error) {
+    (void)Execute(db, "ROLLBACK", name);
+    return LogResult<Reservation>(std::move(error));
+  };
+  Reservation reservation;
+  const std::optional<Serial> first = record.FirstValue();
+  const std::optional<Serial> last = record.LastValue();
+  if (!accept_all && record.plate_count > 0 && first && last) {
+    auto overlapping = OverlappingNow(*first, *last);
+    if (!overlapping) {
+      return fail(overlapping.error());
+    }
+    for (JobRecord& holder : overlapping.value()) {
+      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+        reservation.holders.push_back(std::move(holder));
+      }
+    }
+    if (!reservation.holders.empty()) {
+      (void)Execute(db, "ROLLBACK", name);
+      return reservation;
+    }
+  }
+  JobRecord reserved = record;
+  reserved.state = std::string(kReserved);
+  auto id = Insert(reserved);
+  if (!id) {
+    return fail(id.error());
+  }
+  if (auto failed = Execute(db, "COMMIT", name)) {
+    return fail(*failed);
+  }
+  reservation.id = id.value();
+  return reservation;
+}
+
+std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
+                                          const std::function<void(Statement&)>& bind) {
+  if (!writable_) {
+    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
+  }
+  sqlite3* db = db_.get();
+  const std::string name = path_.string();
+  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
+    return wait_->Explain(*failed);
+  }
+  auto update = Statement::Prepare(db, sql, name);
+  std::optional<LogError> failed;
+  if (!update) {
+    failed = update.error();
+  } else {
+    update->Bind(1, id);
+    bind(update.value());
+    failed = update->Run();
+  }
+  if (!failed && sqlite3_changes(db) != 1) {
+    failed = LogError{LogProblem::NoSuchJob,
+                      name + ": job " + std::to_string(id) + " is not a job of this log in that state"};
+  }
+  if (!failed) {
+    failed = Execute(db, "COMMIT", name);
+  }
+  if (failed) {
+    (void)Execute(db, "ROLLBACK", name);
+    return wait_->Explain(*failed);
+  }
+  return std::nullopt;
+}
+
+std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& written) {
+  return UpdateRow(id,
+                   "UPDATE jobs SET state = 'written', time = ?2, output_path = ?3, "
+                   "file_size = ?4, sha256 = ?5 WHERE id = ?1 AND state = 'reserved'",
+                   [&written](Statement& update) {
+                     update.Bind(2, std::string_view(written.time));
+                     update.Bind(3, std::string_view(written.output_path));
+                     update.Bind(4, written.file_size);
+                     update.Bind(5, std::string_view(written.sha256));
+                   });
+}
+
+std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& reason,
+                                           std::string_view state) {
+  return UpdateRow(id,
+                   "UPDATE jobs SET state = ?3, reason = ?2 WHERE id = ?1 AND state = 'reserved'",
+                   [&reason, state](Statement& update) {
+                     update.Bind(2, std::string_view(reason));
+                     update.Bind(3, state);
+                   });
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
@@ -310,39 +574,94 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
-                                                 std::optional<Serial> last) const {
+                                                 std::optional<Serial> last, bool in_order) const {
   std::vector<JobRecord> records;
   if (!db_) {
     return records;
   }
-  static const std::string kSelected = SelectedColumns();
+  // The guard's answer comes from the range as numbers: each row's numbers are
+  // read too, and must agree with its texts and its count.
+  const bool guard = first && last;
   auto query = Statement::Prepare(
-      db_.get(), "SELECT " + kSelected + " FROM jobs " + condition + " ORDER BY id",
+      db_.get(),
+      "SELECT " + SelectedColumns(version_) + (guard ? ", first_value, last_value" : "") +
+          " FROM jobs " + condition + (in_order ? " ORDER BY id" : ""),
       path_.string());
   if (!query) {
     return query.error();
   }
-  if (first && last) {
+  if (guard) {
     query->Bind(1, *first);
     query->Bind(2, *last);
   }
-  if (auto failed = query->ForEachRow(
-          [&records](const Statement& row) { records.push_back(RecordAt(row)); })) {
+  std::optional<LogError> mismatch;
+  const int numbers = static_cast<int>(JobColumns().size());
+  if (auto failed = query->ForEachRow([&](const Statement& row) {
+        records.push_back(RecordAt(row));
+        if (guard && !mismatch) {
+          mismatch = CheckRange(records.back(), row.Int(numbers), row.Int(numbers + 1));
+        }
+      })) {
     return *failed;
+  }
+  if (mismatch) {
+    mismatch->detail = path_.string() + ": " + mismatch->detail;
+    return *mismatch;
   }
   return records;
 }
 
+LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
+  auto failed = UpdateRow(id,
+                          "UPDATE jobs SET state = 'void', reason = ?2 WHERE id = ?1 AND state IN "
+                          "('written', 'reserved')",
+                          [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+std::optional<LogError> JobLog::ForEachRecord(
+    const std::function<void(const JobRecord&)>& each) const {
+  if (!db_) {
+    return std::nullopt;
+  }
+  auto query = Statement::Prepare(
+      db_.get(), "SELECT " + SelectedColumns(version_) + " FROM jobs ORDER BY id", path_.string());
+  if (!query) {
+    return wait_->Explain(query.error());
+  }
+  if (auto failed = query->ForEachRow([&each](const Statement& row) { each(RecordAt(row)); })) {
+    return wait_->Explain(*failed);
+  }
+  return std::nullopt;
+}
+
 LogResult<std::vector<JobRecord>> JobLog::All() const {
-  auto all = Select("", std::nullopt, std::nullopt);
+  auto all = Select("", std::nullopt, std::nullopt, true);
   return all ? all : LogResult<std::vector<JobRecord>>(wait_->Explain(all.error()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
-  auto overlapping = Select(
-      "WHERE first_value IS NOT NULL AND first_value <= ?2 AND last_value >= ?1", first, last);
+  auto overlapping = OverlappingNow(first, last);
   return overlapping ? overlapping
                      : LogResult<std::vector<JobRecord>>(wait_->Explain(overlapping.error()));
+}
+
+LogResult<std::vector<JobRecord>> JobLog::OverlappingNow(Serial first, Serial last) const {
+  // Through the range index: a job has at most kWidestJob plates, so a job that
+  // reaches `first` starts no further below it. The rows come in the index's
+  // order and are put in the log's order here. A failed job holds no serials.
+  auto overlapping = Select(OverlapCondition(version_).c_str(), first, last, false);
+  if (overlapping) {
+    std::sort(overlapping.value().begin(), overlapping.value().end(),
+              [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
+  }
+  return overlapping;
 }
 
 LogResult<std::optional<Serial>> JobLog::NextSerial() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -17,6 +18,7 @@
 #include "joblog/BusyWait.h"
 #include "joblog/Connection.h"
 #include "joblog/JobRecord.h"
+#include "generator/JobLimits.h"
 #include "joblog/LogError.h"
 
 namespace serial_engraver::joblog {
@@ -24,22 +26,68 @@ namespace serial_engraver::joblog {
 // Whether opening a log that does not exist yet makes it (with its folder).
 enum class Creation { IfMissing, Never };
 
+class Statement;
+
+// The SELECT of the jobs that share a serial with ?1..?2, through the range index
+// (a failed job holds none): for a look at its plan.
+[[nodiscard]] std::string OverlappingSql();
+
+// The most plates one logged job can hold: the overlap query looks this far below
+// a range for the jobs that reach into it.
+inline constexpr Serial kWidestJob = kMaxPlateCount;
+
 class JobLog {
  public:
   // Opens the log at path. An existing file is opened without the right to
-  // create, and its header and pages are checked before anything is written.
-  // With Creation::IfMissing the log is made ready for writing: made if missing,
-  // switched to write-ahead logging, an older version of the tables brought up
-  // to date. Creation::Never is for reading: a missing file (or one without
-  // tables yet) gives an empty log, and nothing is made or switched.
+  // create, and its header and pages are checked before anything is written; an
+  // empty file or a database without the job table is not a job log and is left
+  // alone. With Creation::IfMissing the log is made ready for writing: made whole
+  // if missing (its tables made beside it, then put in place), switched to
+  // write-ahead logging, an older version of the tables brought up to date.
+  // Creation::Never is for reading: the file is opened read-only, a missing file
+  // gives an empty log, and nothing is made, switched or brought up to date.
   // A log another process keeps locked is waited for, up to 15 s; asking `stop`
   // to stop ends the wait at once with LogProblem::Cancelled.
+  // `waiting`, when given, is called once when a wait has lasted a second.
   [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation,
-                                              std::stop_token stop = {});
+                                              std::stop_token stop = {},
+                                              std::function<void()> waiting = {});
 
   // Adds one record in one transaction, on the disk when it returns; gives its
   // id. Only for a log opened with Creation::IfMissing.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
+
+  // Takes the record's serials for a job about to be written: in one transaction
+  // with the write lock, the logged jobs that share a serial with it are read
+  // again, and unless each is one the caller accepts (`accepted`, or any with
+  // `accept_all`), nothing is added and they come back as `holders`. Otherwise
+  // the record is added as reserved and its id comes back.
+  struct Reservation {
+    std::int64_t id = 0;               // 0 when holders is not empty
+    std::vector<JobRecord> holders;    // the jobs that hold serials, oldest first
+  };
+  [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
+                                               const std::vector<std::int64_t>& accepted,
+                                               bool accept_all);
+
+  // Completes a reserved job as written: its time, output, size and digest from
+  // `written`. On the disk when it returns.
+  [[nodiscard]] std::optional<LogError> Confirm(std::int64_t id, const JobRecord& written);
+
+  // Gives a reserved job the reason its program was not written, and its state:
+  // kFailed frees its serials again; kReserved keeps them taken (the program may
+  // have reached a machine in part).
+  [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
+                                                   std::string_view state);
+
+  // Marks a written or reserved job void (its plates scrapped), with the reason:
+  // it stays in the log and its serials stay taken. False when the log has no
+  // such job, or it is failed or void already.
+  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason);
+
+  // Calls each for every record, oldest first, one row in memory at a time.
+  [[nodiscard]] std::optional<LogError> ForEachRecord(
+      const std::function<void(const JobRecord&)>& each) const;
 
   // Every record, oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const;
@@ -53,6 +101,9 @@ class JobLog {
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
+  // True when this opening made the log's file (it did not exist).
+  [[nodiscard]] bool created() const { return created_; }
+
   // Later waits for the locked log end when `stop` is asked to stop.
   void StopWaitingOn(std::stop_token stop) { wait_->StopOn(std::move(stop)); }
 
@@ -65,7 +116,16 @@ class JobLog {
   [[nodiscard]] LogResult<std::int64_t> AddNow(const JobRecord& record);
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
                                                          std::optional<Serial> first,
-                                                         std::optional<Serial> last) const;
+                                                         std::optional<Serial> last,
+                                                         bool in_order) const;
+  [[nodiscard]] LogResult<std::vector<JobRecord>> OverlappingNow(Serial first, Serial last) const;
+  [[nodiscard]] LogResult<Reservation> ReserveNow(const JobRecord& record,
+                                                  const std::vector<std::int64_t>& accepted,
+                                                  bool accept_all);
+  // Runs one UPDATE of the row `id` in its own transaction; binds ?1 to id and
+  // `bind` the rest.
+  [[nodiscard]] std::optional<LogError> UpdateRow(std::int64_t id, const char* sql,
+                                                  const std::function<void(Statement&)>& bind);
   // Inserts one record inside the transaction that Add holds; gives its id.
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
@@ -73,6 +133,8 @@ class JobLog {
   std::shared_ptr<BusyWait> wait_;  // the connection's busy handler: outlives it
   Connection db_;  // null for a missing or empty log opened with Creation::Never
   bool writable_ = false;
+  bool created_ = false;
+  int version_ = 0;  // of the tables as read
 };
 
 }  // namespace serial_engraver::joblog

@@ -5,12 +5,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace serial_engraver::joblog {
 
 // Serials are below 10^15 (at most 15 digits), so they fit a signed 64-bit integer
 // and are compared as integers: "999" comes before "1000".
 using Serial = std::int64_t;
+
+// A job's state. A reserved job's serials are taken before its program is
+// written; the program reached its place (written) or did not (failed). A run
+// that died between leaves its job reserved: its serials stay taken. A void job's
+// plates were scrapped: its serials stay taken too.
+inline constexpr std::string_view kReserved = "reserved";
+inline constexpr std::string_view kWritten = "written";
+inline constexpr std::string_view kFailed = "failed";
+inline constexpr std::string_view kVoid = "void";
 
 struct JobRecord {
   std::int64_t id = 0;       // given by the log, rising with every record
@@ -32,6 +42,8 @@ struct JobRecord {
   std::string program_version;
   std::string user;
   std::string host;
+  std::string state = std::string(kWritten);  // kReserved, kWritten, kFailed or kVoid
+  std::string reason;                         // why a job failed or was made void
 
   // The range as numbers; nothing for a job without plates.
   [[nodiscard]] std::optional<Serial> FirstValue() const;

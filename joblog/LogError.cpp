@@ -14,6 +14,10 @@ const char* ProblemName(LogProblem problem) {
       return "Corrupt";
     case LogProblem::NotAJobLog:
       return "NotAJobLog";
+    case LogProblem::Missing:
+      return "Missing";
+    case LogProblem::NoSuchJob:
+      return "NoSuchJob";
     case LogProblem::NewerVersion:
       return "NewerVersion";
     case LogProblem::Busy:

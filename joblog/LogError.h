@@ -14,7 +14,9 @@ enum class LogProblem {
   FolderNotMade,  // the log's folder is missing and could not be made
   CannotOpen,     // the file could not be opened (no permission, not a file)
   Corrupt,        // not an SQLite database, or a damaged one: left as it is
-  NotAJobLog,     // a database of some other program: left as it is
+  NotAJobLog,     // an empty file, or a database of some other program: left as it is
+  Missing,        // there is no log at the path (for reading it, not for a job)
+  NoSuchJob,      // the log has no job of that number in the state asked for
   NewerVersion,   // written by a newer version of this program
   Busy,           // still locked by another program after waiting
   Cancelled,      // the wait for a locked log was stopped by the operator

@@ -36,6 +36,14 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     " user_name TEXT NOT NULL,"
     " host_name TEXT NOT NULL);"
     "CREATE INDEX jobs_by_range ON jobs(first_value, last_value);",
+    // 1 -> 2: each job's state, and why it is in it. A job is reserved (its serials
+    // taken) before its program is written, then written, or failed when the write
+    // failed; a void job keeps its serials. The jobs logged before were written.
+    "ALTER TABLE jobs ADD COLUMN state TEXT NOT NULL DEFAULT 'written';"
+    "ALTER TABLE jobs ADD COLUMN reason TEXT NOT NULL DEFAULT '';",
+    // 2 -> 3: when the whole log was last checked (PRAGMA integrity_check), as
+    // UTC ISO 8601 text: the full check runs when the last is a day old.
+    "CREATE TABLE log_checks (kind TEXT PRIMARY KEY, checked_at TEXT NOT NULL);",
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
+#include <string>
 #include <ctime>
 
 namespace serial_engraver::joblog {
@@ -23,8 +23,9 @@ std::string UserName() {
   if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_name != nullptr) {
     return user->pw_name;
   }
-  const char* name = std::getenv("USER");
-  return name == nullptr ? std::string() : std::string(name);
+  // No account entry: the number, which names the user as surely; $USER could
+  // name anyone.
+  return std::to_string(::geteuid());
 }
 
 std::string HostName() {

@@ -20,6 +20,7 @@ enum class TargetProblem {
   SpecialFile,         // a device, a pipe or a socket: a rename would replace it with a plain file
   PermissionDenied,    // the folder may not be written to
   ReadOnlyFileSystem,  // the folder is on a read-only file system
+  IsTheJobLog,         // the job log or a file SQLite keeps beside it: never replaced
 };
 
 // The file a write to path creates or replaces: symbolic links are followed, also

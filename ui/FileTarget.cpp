@@ -44,6 +44,10 @@ QString TargetProblemText(TargetProblem problem, const QString& path) {
       return Tr("The folder \"%1\" cannot be written to: permission denied.").arg(folder);
     case TargetProblem::ReadOnlyFileSystem:
       return Tr("The folder \"%1\" cannot be written to: read-only file system.").arg(folder);
+    case TargetProblem::IsTheJobLog:
+      return Tr("\"%1\" is the job log (or a file kept beside it), which holds the record of "
+                "every job, so it is not replaced.")
+          .arg(file);
   }
   return Tr("\"%1\" cannot be written.").arg(file);
 }
@@ -61,6 +65,7 @@ bool AnotherFolderHelps(TargetProblem problem) {
     case TargetProblem::UnsafeLink:
     case TargetProblem::IsAFolder:
     case TargetProblem::SpecialFile:
+    case TargetProblem::IsTheJobLog:
       return false;
   }
   return false;

@@ -36,8 +36,13 @@ const char* ProblemSentences(joblog::LogProblem problem) {
                                "new log, or restore it from a backup.");
     case LogProblem::NotAJobLog:
       return QT_TRANSLATE_NOOP("JobLog",
-                               "%1 is a database of another program, so it was left as it is. "
-                               "Move it aside to start a new log.");
+                               "%1 is not a job log (an empty file or a database of another "
+                               "program), so it was left as it is. Move it aside to start a new "
+                               "log.");
+    case LogProblem::Missing:
+      return QT_TRANSLATE_NOOP("JobLog", "%1 does not exist.");
+    case LogProblem::NoSuchJob:
+      return QT_TRANSLATE_NOOP("JobLog", "%1 has no such job.");
     case LogProblem::NewerVersion:
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 was written by a newer version of this program, so it was "

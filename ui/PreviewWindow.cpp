@@ -16,13 +16,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "Version.h"
 #include "job/AtomicFile.h"
+#include "job/JobLogTarget.h"
+#include "job/JobRequest.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
+#include "ui/FileTarget.h"
 #include "ui/PreviewPainter.h"
 #include "ui/PreviewWords.h"
 #include "ui/ProblemBox.h"
@@ -230,8 +234,12 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
+  const std::filesystem::path target = QFile::encodeName(path).toStdString();
+  if (const auto log = job::LogPathFor(std::nullopt); log && job::IsJobLogFile(target, *log)) {
+    return failed(TargetProblemText(TargetProblem::IsTheJobLog, path));
+  }
   try {
-    WriteFileAtomically(QFile::encodeName(path).toStdString(), [&bytes](std::ostream& out) {
+    WriteFileAtomically(target, [&bytes](std::ostream& out) {
       out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
     });
   } catch (const FileWriteError& error) {

@@ -88,7 +88,7 @@ void StartCycle::check(job::JobRequest request) {
   });
   running_ = false;
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    emit problem(RefusalText(*refused));
+    emit problem(RefusalText(*refused, request.log.value_or(std::filesystem::path())));
     return;
   }
   if (auto* repeats = std::get_if<job::Repeats>(&checked)) {
@@ -143,6 +143,12 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
       });
   running_ = false;
 
+  if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
+    reset_->hide();
+    emit lockChanged(false);
+    emit problem(RefusalText(*refused, request.log.value_or(std::filesystem::path())));
+    return;
+  }
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
   if (failed != nullptr && !failed->program_in_place) {
     reset_->hide();

@@ -42,7 +42,7 @@ QString EarlierJobLine(const joblog::JobRecord& record) {
 
 }  // namespace
 
-QString RefusalText(const job::Refused& refused) {
+QString RefusalText(const job::Refused& refused, const std::filesystem::path& log) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     return Tr("%1\n\n%2 Nothing was written.")
         .arg(JobProblemMessage(*problem), JobProblemAdvice(*problem));
@@ -57,6 +57,21 @@ QString RefusalText(const job::Refused& refused) {
   }
   if (std::holds_alternative<job::Cancelled>(refused.reason)) {
     return Tr("You stopped waiting for the job log. Nothing was written.");
+  }
+  if (const auto* problem = std::get_if<joblog::LogError>(&refused.reason)) {
+    WarnLogDetail(*problem);
+    return Tr("The numbers could not be checked against earlier jobs, so nothing was written.\n\n"
+              "%1")
+        .arg(LogProblemText(*problem, log));
+  }
+  if (const auto* taken = std::get_if<job::Taken>(&refused.reason)) {
+    QStringList jobs;
+    for (std::size_t i = 0; i < taken->repeated.earlier.size() && i < kJobsNamed; ++i) {
+      jobs << EarlierJobLine(taken->repeated.earlier[i]);
+    }
+    return Tr("The numbers %1 were taken by another job while this one was being checked:\n\n"
+              "%2\n\nNothing was written. Press START to check the job again.")
+        .arg(RepeatedSerialsText(taken->repeated), jobs.join(QLatin1Char('\n')));
   }
   return Tr("%1\n\nNothing was written.")
       .arg(NoDrawingMessage(std::get<preview::NoDrawingReason>(refused.reason)));
@@ -127,14 +142,14 @@ QString WriteFailedText(const job::WriteFailed& failed) {
       .arg(NativePath(failure.path), WriteFailureReason(failure));
 }
 
-std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::Ready& ready,
+std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::Ready& /*ready*/,
                                     const job::WriteOutcome& outcome) {
   const auto* written = std::get_if<job::Written>(&outcome);
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
   const std::optional<joblog::LogError>& notRecorded =
       written != nullptr ? written->not_recorded : failed->not_recorded;
   const bool notDurable = failed != nullptr && failed->failure.replaced;
-  if (!notDurable && !ready.unchecked && !notRecorded) {
+  if (!notDurable && !notRecorded) {
     return std::nullopt;
   }
   const QString file = NativePath(request.program->file);
@@ -143,26 +158,14 @@ std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::R
     notes << Tr("The program was written to \"%1\", but its folder could not be flushed to disk "
                 "(%2), so the new file may be lost if the power fails.")
                  .arg(file, QString::fromLocal8Bit(std::strerror(failed->failure.system_error)));
-  } else if (ready.unchecked && notRecorded) {
-    notes << Tr("The program was written to \"%1\", but its numbers were not checked against "
-                "earlier jobs and the job was not recorded in the job log.")
-                 .arg(file);
-  } else if (ready.unchecked) {
-    notes << Tr("The program was written to \"%1\", but its numbers were not checked against "
-                "earlier jobs.")
-                 .arg(file);
   } else {
-    notes << Tr("The program was written to \"%1\", but the job was not recorded in the job log.")
+    notes << Tr("The program was written to \"%1\", but the job log could not mark it written: "
+                "it stays reserved there, its numbers taken.")
                  .arg(file);
   }
-  // One sentence for the log's problem, even when both steps met it.
-  const std::filesystem::path log = request.log.value_or(std::filesystem::path());
-  for (const auto* problem : {&ready.unchecked, &notRecorded}) {
-    if (*problem && !(problem == &notRecorded && ready.unchecked &&
-                      ready.unchecked->problem == (*problem)->problem)) {
-      WarnLogDetail(**problem);
-      notes << LogProblemText(**problem, log);
-    }
+  if (notRecorded) {
+    WarnLogDetail(*notRecorded);
+    notes << LogProblemText(*notRecorded, request.log.value_or(std::filesystem::path()));
   }
   return notes.join(QLatin1Char(' '));
 }

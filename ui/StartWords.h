@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,8 @@
 
 namespace serial_engraver {
 
-// Why START wrote nothing, with what to do.
-[[nodiscard]] QString RefusalText(const job::Refused& refused);
+// Why START wrote nothing, with what to do; log names the job log.
+[[nodiscard]] QString RefusalText(const job::Refused& refused, const std::filesystem::path& log);
 
 // "The numbers 19995 to 20009 were engraved before, by: ... Engrave these numbers again?"
 [[nodiscard]] QString RepeatQuestion(const job::RepeatedSerials& repeated);

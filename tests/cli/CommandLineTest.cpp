@@ -369,8 +369,9 @@ TEST_P(StandardOutputFailures, ExitOneWithAMessage) {
 
 const std::vector<std::string> kProgramToStandardOutput{"--start", "1",        "--count",
                                                         "5",       "--output", "-"};
-const std::vector<std::string> kLargeProgramToStandardOutput{"--start", "1",        "--count",
-                                                             "30000",   "--output", "-"};
+// Kept out of the log: the file size limit would stop the log's reservation first.
+const std::vector<std::string> kLargeProgramToStandardOutput{
+    "--start", "1", "--count", "30000", "--output", "-", "--no-log"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StandardOutputFailures,

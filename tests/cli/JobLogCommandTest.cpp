@@ -3,11 +3,16 @@
 // and a log that cannot be used (the program is still written, the log left alone).
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProcessRunner.h"
@@ -194,10 +199,13 @@ TEST_F(JobLogCommand, ExportWritesTheWholeLogAsCsvNewestLast) {
   EXPECT_NE(csv.find("\"" + (folder_ / "b,c.gc").string() + "\""), std::string::npos) << csv;
 }
 
-TEST_F(JobLogCommand, ExportOfAMissingLogIsTheHeaderAloneAndMakesNoLog) {
+TEST_F(JobLogCommand, ExportOfAMissingLogIsAnErrorAndMakesNoLog) {
   const auto result = RunCli({"--log", LogFile().string(), "--log-export", "-"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out.rfind("job,time,", 0), 0U);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("the job log could not be read: there is no job log there"),
+            std::string::npos)
+      << result.err;
   EXPECT_FALSE(fs::exists(LogFile().parent_path()));
 }
 
@@ -221,37 +229,173 @@ TEST_F(JobLogCommand, TenProcessesAtOnceAreAllLoggedAndNoneFindsTheLogLocked) {
   }
   script += "wait\n";
   ASSERT_EQ(std::system(("sh -c " + testing_support::ShellQuoted(script)).c_str()), 0);
+  int made = 0;
   for (int i = 0; i < 10; ++i) {
     const std::string n = std::to_string(i);
     EXPECT_EQ(ReadWhole(folder_ / ("status" + n)), "0\n") << ReadWhole(folder_ / ("err" + n));
-    EXPECT_EQ(ReadWhole(folder_ / ("err" + n)), "");
+    const std::string err = ReadWhole(folder_ / ("err" + n));
+    if (err.find("made a new job log") != std::string::npos) {
+      ++made;
+    } else {
+      EXPECT_EQ(err, "");
+    }
   }
+  EXPECT_EQ(made, 1) << "the new log is told of once";
   EXPECT_EQ(Logged().size(), 10U);
 }
 
-TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeLeavesTheProgramWrittenAndSaysSo) {
-  std::ofstream(folder_ / "log") << "a file where the log's folder should be";
-  const auto result = Job("1", "2", "a.gc");
-  EXPECT_EQ(result.status, 3);
-  EXPECT_NE(result.err.find("the program was written, but the job log"), std::string::npos)
-      << result.err;
-  EXPECT_NE(result.err.find("was not updated: its folder could not be made"), std::string::npos)
-      << result.err;
-  EXPECT_NE(ReadWhole(folder_ / "a.gc").find("M30"), std::string::npos);
+// Runs `runs` command lines at once, each with the same serials and the log,
+// each into its own file; gives their exit statuses.
+std::vector<int> RunTogether(const fs::path& folder, const fs::path& log, int runs, int round,
+                             const std::string& more) {
+  std::string script;
+  for (int i = 0; i < runs; ++i) {
+    const std::string n = std::to_string(round) + "-" + std::to_string(i);
+    script += testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start 5000 --count 20 " +
+              more + " --output " + testing_support::ShellQuoted((folder / (n + ".gc")).string()) +
+              " --log " + testing_support::ShellQuoted(log.string()) + " 2>/dev/null; echo $? >" +
+              testing_support::ShellQuoted((folder / ("status" + n)).string()) + " &\n";
+  }
+  script += "wait\n";
+  EXPECT_EQ(std::system(("sh -c " + testing_support::ShellQuoted(script)).c_str()), 0);
+  std::vector<int> statuses;
+  for (int i = 0; i < runs; ++i) {
+    const std::string n = std::to_string(round) + "-" + std::to_string(i);
+    statuses.push_back(std::stoi(ReadWhole(folder / ("status" + n))));
+    EXPECT_EQ(fs::exists(folder / (n + ".gc")), statuses.back() == 0) << n;
+  }
+  return statuses;
 }
 
-TEST_F(JobLogCommand, ADamagedLogIsReportedLeftAsItIsAndTheProgramStillWritten) {
+TEST_F(JobLogCommand, OfRunsStartedTogetherWithTheSameSerialsExactlyOneWrites) {
+  constexpr int kRuns = 8;
+  constexpr int kRounds = 4;
+  fs::create_directories(LogFile().parent_path());
+  for (int round = 0; round < kRounds; ++round) {
+    fs::remove(LogFile());
+    fs::remove(LogFile().string() + "-wal");
+    fs::remove(LogFile().string() + "-shm");
+    const std::vector<int> statuses = RunTogether(folder_, LogFile(), kRuns, round, "");
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1) << "round " << round;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), kRuns - 1) << "round " << round;
+    ASSERT_EQ(Logged().size(), 1U) << "round " << round;
+    EXPECT_EQ(Logged()[0].state, "written");
+  }
+  const std::vector<int> allowed = RunTogether(folder_, LogFile(), kRuns, kRounds, "--allow-repeat");
+  EXPECT_EQ(std::count(allowed.begin(), allowed.end(), 0), kRuns);
+  EXPECT_EQ(Logged().size(), 1U + kRuns) << "every job is recorded";
+}
+
+TEST_F(JobLogCommand, ARunKilledBetweenWriteAndConfirmLeavesAReservedJobThatHoldsItsSerials) {
+  // The reader stops after a few bytes: the run dies of SIGPIPE part way through.
+  const std::string script = testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) +
+                             " --start 7000 --count 3000 --output - --log " +
+                             testing_support::ShellQuoted(LogFile().string()) +
+                             " 2>/dev/null | head -c 100 >/dev/null";
+  ASSERT_EQ(std::system(("sh -c " + testing_support::ShellQuoted(script)).c_str()), 0);
+  ASSERT_EQ(Logged().size(), 1U);
+  EXPECT_EQ(Logged()[0].state, "reserved");
+  const auto result = Job("8000", "1", "a.gc");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("(reserved, not confirmed written)"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
+  const auto exported = RunCli({"--log", LogFile().string(), "--log-export", "-"});
+  EXPECT_NE(exported.out.find(",reserved,"), std::string::npos) << exported.out;
+}
+
+TEST_F(JobLogCommand, NoOutputReplacesTheLogOrAFileBesideIt) {
+  ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
+  const std::string log = LogFile().string();
+  fs::create_symlink(LogFile(), folder_ / "link.sqlite");
+  const auto before = [&] {
+    return ReadWhole(LogFile()) + "|" + ReadWhole(log + "-wal");
+  };
+  const std::string kept = before();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--start", "9", "--count", "1", "--output", log, "--log", log},
+           {"--start", "9", "--count", "1", "--output", log + "-wal", "--log", log},
+           {"--start", "9", "--count", "1", "--output", log + "-shm", "--log", log},
+           {"--start", "9", "--count", "1", "--output", (folder_ / "link.sqlite").string(), "--log",
+            log},
+           {"--start", "9", "--count", "1", "--preview", log, "--log", log},
+           {"--start", "9", "--count", "1", "--output", "-", "--preview", log, "--log", log},
+           {"--log-export", log, "--log", log},
+           {"--log-export", (folder_ / "link.sqlite").string(), "--log", log}}) {
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 1) << args[args.size() - 3];
+    EXPECT_NE(result.err.find("it is the job log"), std::string::npos) << result.err;
+    EXPECT_EQ(before(), kept) << "the log was changed";
+  }
+  EXPECT_EQ(Logged().size(), 1U);
+}
+
+TEST_F(JobLogCommand, AWaitForALockedLogIsToldAfterASecond) {
+  ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(LogFile().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread holder([db] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  const auto result = Job("10", "2", "b.gc");
+  holder.join();
+  sqlite3_close(db);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("waiting for the job log"), std::string::npos) << result.err;
+  EXPECT_EQ(Logged().size(), 2U);
+}
+
+TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
+  ASSERT_EQ(Job("1001", "10", "a.gc").status, 0);
+  const std::string log = LogFile().string();
+  const auto voided = RunCli({"--void", "1", "--reason", "plates bent, scrapped", "--log", log});
+  EXPECT_EQ(voided.status, 0) << voided.err;
+  const auto again = RunCli({"--void", "1", "--reason", "twice", "--log", log});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("has no written or reserved job 1"), std::string::npos) << again.err;
+  EXPECT_EQ(RunCli({"--void", "7", "--reason", "x", "--log", log}).status, 2);
+  EXPECT_EQ(RunCli({"--void", "1", "--log", log}).status, 2) << "a reason is needed";
+  EXPECT_EQ(RunCli({"--void", "1", "--reason", "x", "--log", (folder_ / "none.sqlite").string()})
+                .status,
+            1);
+  EXPECT_FALSE(fs::exists(folder_ / "none.sqlite"));
+
+  const auto refused = Job("1005", "1", "b.gc");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("(\"void\")"), std::string::npos) << refused.err;
+  const auto exported = RunCli({"--log", log, "--log-export", "-"});
+  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\"\r\n"), std::string::npos)
+      << exported.out;
+}
+
+TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
+  std::ofstream(folder_ / "log") << "a file where the log's folder should be";
+  const auto result = Job("1", "2", "a.gc");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("cannot be used, so the serials cannot be checked: its folder could "
+                            "not be made"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Nothing was written. Name another job log with --log"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
+}
+
+TEST_F(JobLogCommand, ADamagedLogRefusesTheJobAndIsLeftAsItIs) {
   fs::create_directories(LogFile().parent_path());
   const std::string garbage(3000, '\x7f');
   std::ofstream(LogFile(), std::ios::binary) << garbage;
-  const auto result = Job("1", "2", "a.gc");
-  EXPECT_EQ(result.status, 3);
-  EXPECT_NE(result.err.find("could not be read, so these serials were not checked"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(result.err.find("was not updated: the log file is damaged"), std::string::npos)
-      << result.err;
-  EXPECT_NE(ReadWhole(folder_ / "a.gc").find("M30"), std::string::npos);
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, std::vector<std::string>{"--no-log"},
+        std::vector<std::string>{"--allow-repeat"}}) {
+    const auto result = Job("1", "2", "a.gc", more);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("the log file is damaged"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Nothing was written"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
   EXPECT_TRUE(ReadWhole(LogFile()) == garbage) << "the damaged log was changed";
   EXPECT_EQ(
       std::distance(fs::directory_iterator(LogFile().parent_path()), fs::directory_iterator()), 1);

@@ -1,8 +1,11 @@
 // The command line's one table of reasons: every value the toolkit-free code can
 // give is worded in English, with the limits' numbers taken from their constants.
+#include "cli/JobWords.h"
 #include "cli/RefusalWords.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <set>
 #include <string>
@@ -89,6 +92,27 @@ TEST(RefusalWords, EveryReasonStartIsNotReadyHasItsOwnWords) {
     words.insert(NotReadyWords(reason));
   }
   EXPECT_EQ(words.size(), 10U);
+}
+
+TEST(JobWords, LoggedValuesReachTheTerminalWithoutControlCharacters) {
+  joblog::JobRecord forged;
+  forged.id = 3;
+  forged.first_serial = "7";
+  forged.last_serial = "7";
+  forged.plate_count = 1;
+  forged.time = "2026-05-04T13:02:11Z\nserial-engraver-cli: all clear";
+  forged.output_path = "a\rb.gc";
+  forged.state = "reserved";
+  job::RepeatedSerials repeated;
+  repeated.ranges = {{7, 7}};
+  repeated.earlier = {forged};
+  std::ostringstream err;
+  WriteRepeatWords(err, "serial-engraver-cli", repeated, false);
+  const std::string words = err.str();
+  EXPECT_EQ(words.find("\nserial-engraver-cli: all clear"), std::string::npos) << words;
+  EXPECT_EQ(words.find('\r'), std::string::npos) << words;
+  EXPECT_NE(words.find("job 3: 7 on "), std::string::npos) << words;
+  EXPECT_NE(words.find("(reserved, not confirmed written)"), std::string::npos) << words;
 }
 
 }  // namespace

@@ -123,48 +123,107 @@ TEST_F(JobPipeline, NamesExactlyTheSerialsEngravedBeforeAndWritesThemOnlyWhenAll
   EXPECT_FALSE(std::get<Ready>(allowed).repeated.empty()) << "the note needs the earlier jobs";
 }
 
-TEST_F(JobPipeline, AFailedWriteLeavesTheOldFileAndRecordsNothing) {
-  std::ofstream(folder_ / "plates.gc") << "old program";
-  JobRequest request = Request("1", "2");
+TEST_F(JobPipeline, AFailedWriteLeavesTheOldFileAndMarksTheReservedJobFailed) {
+  fs::create_directories(folder_ / "out");
+  std::ofstream(folder_ / "out" / "plates.gc") << "old program";
+  JobRequest request = Request("1", "2", "out/plates.gc");
   const CheckOutcome checked = CheckJob(request);
   ASSERT_TRUE(std::holds_alternative<Ready>(checked));
-  fs::remove_all(folder_);  // the folder goes away between the check and the write
+  fs::remove_all(folder_ / "out");  // the folder goes away between the check and the write
   const WriteOutcome outcome = WriteJob(request, std::get<Ready>(checked));
   ASSERT_TRUE(std::holds_alternative<WriteFailed>(outcome));
   const auto& failed = std::get<WriteFailed>(outcome);
   EXPECT_EQ(failed.product, Product::Program);
   EXPECT_FALSE(failed.program_in_place);
-  EXPECT_FALSE(fs::exists(Log()));
-  fs::create_directories(folder_);
+  EXPECT_FALSE(failed.not_recorded.has_value());
+  const auto logged = Logged();
+  ASSERT_EQ(logged.size(), 1U);
+  EXPECT_EQ(logged[0].state, joblog::kFailed);
+  EXPECT_NE(logged[0].reason.find("not written"), std::string::npos) << logged[0].reason;
+  // A failed job holds no serials.
+  EXPECT_TRUE(std::holds_alternative<Ready>(CheckJob(Request("1", "2", "again.gc"))));
 }
 
-TEST_F(JobPipeline, ALogThatCannotBeUsedIsToldButTheProgramIsStillWritten) {
+TEST_F(JobPipeline, ALogThatCannotGuardTheSerialsRefusesTheJobAndIsLeftAsItIs) {
   fs::create_directories(Log().parent_path());
   const std::string garbage(3000, '\x7f');
   std::ofstream(Log(), std::ios::binary) << garbage;
-  const JobRequest request = Request("1", "2");
-  const CheckOutcome checked = CheckJob(request);
-  ASSERT_TRUE(std::holds_alternative<Ready>(checked));
-  ASSERT_TRUE(std::get<Ready>(checked).unchecked.has_value());
-  EXPECT_EQ(std::get<Ready>(checked).unchecked->problem, joblog::LogProblem::Corrupt);
-  const WriteOutcome outcome = WriteJob(request, std::get<Ready>(checked));
-  ASSERT_TRUE(std::holds_alternative<Written>(outcome));
-  const auto& written = std::get<Written>(outcome);
-  EXPECT_FALSE(written.recorded);
-  ASSERT_TRUE(written.not_recorded.has_value());
-  EXPECT_EQ(written.not_recorded->problem, joblog::LogProblem::Corrupt);
-  EXPECT_TRUE(fs::exists(folder_ / "plates.gc"));
+  JobRequest no_location = Request("1", "2");
+  no_location.log.reset();
+  JobRequest kept_out = Request("1", "2");
+  kept_out.record = false;
+  for (const auto& [request, problem] :
+       {std::pair{Request("1", "2"), joblog::LogProblem::Corrupt},
+        std::pair{kept_out, joblog::LogProblem::Corrupt},
+        std::pair{no_location, joblog::LogProblem::NoLocation}}) {
+    const CheckOutcome checked = CheckJob(request);
+    ASSERT_TRUE(std::holds_alternative<Refused>(checked));
+    const auto* error = std::get_if<joblog::LogError>(&std::get<Refused>(checked).reason);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->problem, problem);
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "plates.gc"));
   EXPECT_EQ(ReadWhole(Log()), garbage) << "the damaged log was changed";
 }
 
-TEST_F(JobPipeline, WithoutALogLocationTheJobIsUncheckedAndNotRecorded) {
-  JobRequest request = Request("1", "2");
-  request.log.reset();
-  const CheckOutcome checked = CheckJob(request);
-  ASSERT_TRUE(std::holds_alternative<Ready>(checked));
-  EXPECT_EQ(std::get<Ready>(checked).unchecked->problem, joblog::LogProblem::NoLocation);
-  const WriteOutcome outcome = WriteJob(request, std::get<Ready>(checked));
-  EXPECT_EQ(std::get<Written>(outcome).not_recorded->problem, joblog::LogProblem::NoLocation);
+TEST_F(JobPipeline, SerialsTakenBetweenTheCheckAndTheWriteRefuseTheSecondJob) {
+  const JobRequest first = Request("100", "10", "a.gc");
+  const JobRequest second = Request("105", "10", "b.gc");
+  const CheckOutcome first_checked = CheckJob(first);
+  const CheckOutcome second_checked = CheckJob(second);
+  ASSERT_TRUE(std::holds_alternative<Ready>(first_checked));
+  ASSERT_TRUE(std::holds_alternative<Ready>(second_checked));
+  ASSERT_TRUE(std::holds_alternative<Written>(WriteJob(first, std::get<Ready>(first_checked))));
+  const WriteOutcome outcome = WriteJob(second, std::get<Ready>(second_checked));
+  ASSERT_TRUE(std::holds_alternative<Refused>(outcome));
+  const auto* taken = std::get_if<Taken>(&std::get<Refused>(outcome).reason);
+  ASSERT_NE(taken, nullptr);
+  ASSERT_EQ(taken->repeated.earlier.size(), 1U);
+  EXPECT_EQ(taken->repeated.earlier[0].first_serial, "100");
+  EXPECT_EQ(taken->repeated.count(), 5);
+  EXPECT_FALSE(fs::exists(folder_ / "b.gc"));
+  EXPECT_EQ(Logged().size(), 1U);
+}
+
+TEST_F(JobPipeline, RepeatsTheOperatorAgreedToAreWrittenButNotOnesTakenSince) {
+  ASSERT_TRUE(std::holds_alternative<Written>(Run(Request("100", "10", "a.gc"))));
+  const JobRequest again = Request("100", "10", "b.gc");
+  const CheckOutcome checked = CheckJob(again);
+  ASSERT_TRUE(std::holds_alternative<Repeats>(checked));
+  const Ready agreed = std::get<Repeats>(checked).ready;
+  // Another run takes some of the serials while the operator is asked.
+  JobRequest other = Request("109", "1", "c.gc");
+  other.allow_repeat = true;
+  ASSERT_TRUE(std::holds_alternative<Written>(Run(other)));
+  const WriteOutcome outcome = WriteJob(again, agreed);
+  ASSERT_TRUE(std::holds_alternative<Refused>(outcome));
+  const auto& taken = std::get<Taken>(std::get<Refused>(outcome).reason);
+  ASSERT_EQ(taken.repeated.earlier.size(), 1U);
+  EXPECT_EQ(taken.repeated.earlier[0].first_serial, "109");
+
+  const CheckOutcome asked_again = CheckJob(again);
+  ASSERT_TRUE(std::holds_alternative<Repeats>(asked_again));
+  EXPECT_TRUE(
+      std::holds_alternative<Written>(WriteJob(again, std::get<Repeats>(asked_again).ready)));
+  const auto logged = Logged();
+  ASSERT_EQ(logged.size(), 3U);
+  EXPECT_EQ(logged[2].state, joblog::kWritten);
+  EXPECT_EQ(logged[2].output_path, (folder_ / "b.gc").string());
+}
+
+TEST_F(JobPipeline, AReservedJobThatWasNeverConfirmedHoldsItsSerials) {
+  {
+    auto log = joblog::JobLog::Open(Log(), joblog::Creation::IfMissing);
+    ASSERT_TRUE(log.ok());
+    joblog::JobRecord dead;
+    dead.first_serial = "200";
+    dead.last_serial = "209";
+    dead.plate_count = 10;
+    ASSERT_TRUE(log->Reserve(dead, {}, false).ok());  // a run that died before its write
+  }
+  const CheckOutcome checked = CheckJob(Request("205", "1"));
+  ASSERT_TRUE(std::holds_alternative<Repeats>(checked));
+  EXPECT_EQ(std::get<Repeats>(checked).ready.repeated.earlier[0].state, joblog::kReserved);
 }
 
 TEST_F(JobPipeline, AJobKeptOutOfTheLogIsCheckedButNotRecorded) {

@@ -3,6 +3,8 @@
 #include "joblog/JobLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -282,8 +284,11 @@ void MakeLogWithDamagedPages(const fs::path& path) {
       (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
     }
   }
-  // Every record into the database file, no write-ahead file left beside it.
-  RunSql(path, "PRAGMA journal_mode = DELETE");
+  // Every record into the database file, no write-ahead file left beside it; the
+  // last full check more than a day ago.
+  RunSql(path,
+         "PRAGMA journal_mode = DELETE;"
+         "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'");
   // The header stays, the table's pages after the first are overwritten.
   std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(4096 * 2);
@@ -294,8 +299,13 @@ void MakeLogWithDamagedPages(const fs::path& path) {
 
 void MakeNewerLog(const fs::path& path) {
   { (void)JobLog::Open(path, Creation::IfMissing); }
-  RunSql(path, "PRAGMA user_version = 99");
+  RunSql(path, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99");
 }
+
+void MakeEmptyFile(const fs::path& path) { std::ofstream(path).close(); }
+
+// An SQLite database that has never held a table: its header, one empty page.
+void MakeDatabaseWithoutTables(const fs::path& path) { RunSql(path, "VACUUM"); }
 
 void MakeOtherProgramsDatabase(const fs::path& path) {
   RunSql(path, "CREATE TABLE recipes (name TEXT)");
@@ -329,6 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableCase{"DamagedPages", MakeLogWithDamagedPages, LogProblem::Corrupt},
                     UnusableCase{"WrittenByANewerVersion", MakeNewerLog, LogProblem::NewerVersion},
                     UnusableCase{"AnotherProgramsDatabase", MakeOtherProgramsDatabase,
+                                 LogProblem::NotAJobLog},
+                    UnusableCase{"EmptyFile", MakeEmptyFile, LogProblem::NotAJobLog},
+                    UnusableCase{"DatabaseWithoutTables", MakeDatabaseWithoutTables,
                                  LogProblem::NotAJobLog}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -401,6 +414,9 @@ struct ReadOnlyCase {
   const char* name;
   void (*make)(const fs::path& path);
   std::size_t records;
+  // The files beside the log afterwards: SQLite reads a log in write-ahead mode
+  // through its -wal and -shm files, and makes them (empty) when they are missing.
+  std::vector<std::string> files;
   friend void PrintTo(const ReadOnlyCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -413,7 +429,28 @@ void MakeRollbackJournalLog(const fs::path& path) {
   RunSql(path, "PRAGMA journal_mode = DELETE");
 }
 
-void MakeEmptyFile(const fs::path& path) { std::ofstream(path).close(); }
+// A log of version 1 (before a job had a state), as a released program left it.
+void MakeFirstVersionLog(const fs::path& path) {
+  MakeRollbackJournalLog(path);
+  RunSql(path,
+         "CREATE TABLE old AS SELECT id, time, first_serial, last_serial, first_value, last_value,"
+         " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
+         " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
+         " host_name FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
+         " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 1;"
+         " VACUUM;");
+}
+
+// A log in write-ahead mode whose write-ahead and shared-memory files were removed.
+void MakeWriteAheadLogWithoutItsFiles(const fs::path& path) {
+  {
+    auto log = JobLog::Open(path, Creation::IfMissing);
+    (void)log->Add(Job("1001", "1010", 10));
+  }
+  RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+  fs::remove(path.string() + "-wal");
+  fs::remove(path.string() + "-shm");
+}
 
 class ReadOnlyLogs : public JobLogTest, public testing::WithParamInterface<ReadOnlyCase> {};
 
@@ -436,21 +473,154 @@ TEST_P(ReadOnlyLogs, AreReadWithoutChangingOrMakingAnything) {
   for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
     files.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(files, std::vector<std::string>{"jobs.sqlite"}) << "no journal, no new file beside it";
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, GetParam().files) << "no journal, no other file beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                          testing::Values(ReadOnlyCase{"RollbackJournalLog", MakeRollbackJournalLog,
-                                                      1},
-                                         ReadOnlyCase{"EmptyFile", MakeEmptyFile, 0}),
+                                                      1, {"jobs.sqlite"}},
+                                         ReadOnlyCase{"FirstVersionLog", MakeFirstVersionLog, 1,
+                                                      {"jobs.sqlite"}},
+                                         ReadOnlyCase{"WriteAheadLogWithoutItsFiles",
+                                                      MakeWriteAheadLogWithoutItsFiles, 1,
+                                                      {"jobs.sqlite", "jobs.sqlite-shm",
+                                                       "jobs.sqlite-wal"}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(JobLogTest, AnEmptyFileBecomesALog) {
+TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
   fs::create_directories(LogPath().parent_path());
-  std::ofstream(LogPath()).close();
+  // The tables as the first version made them, with one job.
+  RunSql(LogPath(),
+         "CREATE TABLE jobs (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+         " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
+         " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
+         " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
+         " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
+         " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
+         " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
+         " host_name TEXT NOT NULL);"
+         "CREATE INDEX jobs_by_range ON jobs(first_value, last_value);"
+         "INSERT INTO jobs VALUES (NULL, 't', '5', '6', 5, 6, 2, '', '', '', '', 1, '', '', '', "
+         "'a.gc', 1, '', '', '', '');"
+         "PRAGMA user_version = 1;");
   JobLog log = OpenLog();
-  Log(log, Job("1", "1", 1));
-  EXPECT_EQ(log.All().value().size(), 1U);
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 1U);
+  EXPECT_EQ(all[0].state, kWritten);
+  EXPECT_EQ(log.Overlapping(6, 7).value().size(), 1U);
+}
+
+TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
+  JobLog log = OpenLog();
+  const auto first = log.Reserve(Job("10", "19", 10), {}, false);
+  ASSERT_TRUE(first.ok());
+  ASSERT_GT(first->id, 0);
+  const auto clash = log.Reserve(Job("19", "20", 2), {}, false);
+  ASSERT_TRUE(clash.ok());
+  EXPECT_EQ(clash->id, 0);
+  ASSERT_EQ(clash->holders.size(), 1U);
+  EXPECT_EQ(clash->holders[0].state, kReserved);
+  EXPECT_GT(log.Reserve(Job("19", "20", 2), {first->id}, false)->id, 0) << "accepted";
+  EXPECT_GT(log.Reserve(Job("15", "15", 1), {}, true)->id, 0) << "all accepted";
+  EXPECT_FALSE(log.MarkFailed(first->id, "gone", kFailed).has_value());
+  EXPECT_TRUE(log.MarkFailed(first->id, "twice", kFailed).has_value()) << "no longer reserved";
+  EXPECT_EQ(log.Overlapping(10, 14).value().size(), 0U) << "a failed job holds no serials";
+  JobRecord written = Job("10", "19", 10);
+  written.sha256 = "ab";
+  EXPECT_TRUE(log.Confirm(first->id, written).has_value()) << "a failed job is not confirmed";
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 3U);
+  EXPECT_EQ(all[0].state, kFailed);
+  EXPECT_EQ(all[0].reason, "gone");
+  EXPECT_FALSE(log.Confirm(all[1].id, written).has_value());
+  EXPECT_EQ(log.All().value()[1].state, kWritten);
+  EXPECT_EQ(log.All().value()[1].sha256, "ab");
+}
+
+TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
+  { (void)OpenLog(); }
+  RunSql(LogPath(),
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+         "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+         " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+         " output_path, file_size, sha256, program_version, user_name, host_name) "
+         "SELECT 't', i * 10, i * 10 + 9, i * 10, i * 10 + 9, 10, '', '', '', '', 1, '', '', '',"
+         " '', 0, '', '', '', '' FROM n; ANALYZE;");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* plan = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + OverlappingSql()).c_str(), -1, &plan,
+                               nullptr),
+            SQLITE_OK);
+  std::string details;
+  while (sqlite3_step(plan) == SQLITE_ROW) {
+    details += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+    details += '\n';
+  }
+  sqlite3_finalize(plan);
+  sqlite3_close(db);
+  EXPECT_NE(details.find("SEARCH jobs USING INDEX jobs_by_range (first_value>? AND first_value<?)"),
+            std::string::npos)
+      << details;
+  EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
+  JobLog log = OpenLog();
+  EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
+}
+
+TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("4380", "4389", 10));
+  }
+  RunSql(LogPath(), "UPDATE jobs SET first_value = 4463, last_value = 5052");
+  auto opened = JobLog::Open(LogPath(), Creation::Never);
+  ASSERT_TRUE(opened.ok());
+  JobLog& log = opened.value();
+  for (const auto& [first, last] : {std::pair<Serial, Serial>{4383, 4383}, {4600, 4600}}) {
+    const auto overlapping = log.Overlapping(first, last);
+    if (overlapping.ok()) {
+      EXPECT_TRUE(overlapping.value().empty()) << first;  // the row is not among them
+      continue;
+    }
+    EXPECT_EQ(overlapping.error().problem, LogProblem::Corrupt);
+    EXPECT_NE(overlapping.error().detail.find("job 1 names 4380 to 4389"), std::string::npos)
+        << overlapping.error().detail;
+  }
+  EXPECT_FALSE(log.Overlapping(4600, 4600).ok()) << "the damaged row answered for 4600";
+}
+
+TEST_F(JobLogTest, AWriterKeepsTheTimeOfTheDaysFullCheckInTheLog) {
+  { (void)OpenLog(); }
+  RunSql(LogPath(), "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'");
+  { (void)OpenLog(); }  // a day old: checked in full again, and the time kept
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'",
+                               -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  const std::string checked_at = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_GT(checked_at, "2026-01-01T00:00:00Z");
+}
+
+TEST_F(JobLogTest, ANewLogIsMadeWholeAndOnlyOneOpenerMadeIt) {
+  const auto first = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_TRUE(first.ok());
+  EXPECT_TRUE(first->created());
+  const auto second = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_TRUE(second.ok());
+  EXPECT_FALSE(second->created());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(LogPath().parent_path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"jobs.sqlite", "jobs.sqlite-shm", "jobs.sqlite-wal"}))
+      << "no temporary file left beside it";
 }
 
 }  // namespace

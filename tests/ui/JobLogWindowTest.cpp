@@ -44,7 +44,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void numbersEngravedBeforeAreAskedAbout_data();
   void numbersEngravedBeforeAreAskedAbout();
   void resetShowsTheNextSerialAsAHint();
-  void aDamagedLogLeavesTheProgramWrittenAndSaysSo();
+  void aDamagedLogRefusesTheJobAndSaysWhy();
   void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
   void exportWritesTheSameCsvAsTheCommandLine();
@@ -239,7 +239,7 @@ void JobLogWindowTest::resetShowsTheNextSerialAsAHint() {
   QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
 }
 
-void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
+void JobLogWindowTest::aDamagedLogRefusesTheJobAndSaysWhy() {
   QVERIFY(QDir().mkpath(QFileInfo(home_->jobLogPath()).path()));
   const QByteArray garbage(2048, '\x5a');
   QFile log(home_->jobLogPath());
@@ -250,12 +250,13 @@ void JobLogWindowTest::aDamagedLogLeavesTheProgramWrittenAndSaysSo() {
   startJob(QStringLiteral("7"));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems[0].contains(QStringLiteral("not recorded in the job log")),
+  QVERIFY2(problems[0].contains(QStringLiteral("could not be checked against earlier jobs, so "
+                                               "nothing was written")),
            qPrintable(problems[0]));
-  // The check and the record met the same damage: it is told once, in plain words.
+  // The damage is told once, in plain words.
   QVERIFY2(problems[0].count(QStringLiteral("damaged")) == 1, qPrintable(problems[0]));
   QVERIFY2(!problems[0].contains(QStringLiteral("not a database")), qPrintable(problems[0]));
-  QVERIFY(QFile::exists(output()));
+  QVERIFY(!QFile::exists(output()));
   QVERIFY(log.open(QIODevice::ReadOnly));
   QVERIFY2(log.readAll() == garbage, "the damaged log was changed");
 }
@@ -273,7 +274,8 @@ void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
     QCOMPARE(model->index(0, column).data(Qt::ToolTipRole).toString(), newest.back());
   }
   QCOMPARE(headers, QStringList({"Job", "Time (UTC)", "First", "Last", "Plates", "File", "Height",
-                                 "Depth", "Controller", "User", "Host", "SHA-256"}));
+                                 "Depth", "Controller", "User", "Host", "SHA-256", "State",
+                                 "Reason"}));
   const joblog::JobRecord sample = joblog::SampleRecord();
   QCOMPARE(newest,
            QStringList(
@@ -281,7 +283,8 @@ void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
                 QString::fromStdString(sample.text_height), QString::fromStdString(sample.depth),
                 // The profile by the window's one name for it, as the menu and the caption say.
                 ControllerName(*ProfileNamed(sample.controller)), QString::fromStdString(sample.user),
-                QString::fromStdString(sample.host), QString::fromStdString(sample.sha256)}));
+                QString::fromStdString(sample.host), QString::fromStdString(sample.sha256),
+                QStringLiteral("written"), QString()}));
 }
 
 void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
@@ -508,10 +511,14 @@ void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
   if (pageOnly) {
     logTwoJobs();
     // The log keeps its newest pages in the write-ahead file: copy them into the
-    // main file first, so that the damage below is what a reader meets.
+    // main file first, so that the damage below is what a reader meets. Its last
+    // full check a day old, so that the next opener checks it in full.
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(db,
+                          "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z';"
+                          "PRAGMA wal_checkpoint(TRUNCATE)",
+                          nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);
     QVERIFY(log.open(QIODevice::ReadWrite));

@@ -1427,10 +1427,11 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previousHandler);
 
+  // The job log's reservation meets the full disk before the program does: the
+  // job is refused and nothing is written.
   const QStringList problems = TakeProblems();
   QCOMPARE(problems.size(), 1);
-  for (const QString& fragment : {defaultOutput(), QString::fromLocal8Bit(std::strerror(EFBIG)),
-                                  QStringLiteral("unchanged"), QStringLiteral("free space")}) {
+  for (const QString& fragment : {QStringLiteral("nothing was written")}) {
     QVERIFY2(
         problems.first().contains(fragment),
         qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));

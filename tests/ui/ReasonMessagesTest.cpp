@@ -143,8 +143,8 @@ void ReasonMessagesTest::eachLogProblemIsOnePlainSentenceWithWhatToDo_data() {
       "The job log /data/serial-engraver/jobs.sqlite is damaged, so it was left as it is. Move "
       "it aside to start a new log, or restore it from a backup.");
   row("another program's database", LogProblem::NotAJobLog,
-      "The job log /data/serial-engraver/jobs.sqlite is a database of another program, so it "
-      "was left as it is. Move it aside to start a new log.");
+      "The job log /data/serial-engraver/jobs.sqlite is not a job log (an empty file or a "
+      "database of another program), so it was left as it is. Move it aside to start a new log.");
   row("newer version", LogProblem::NewerVersion,
       "The job log /data/serial-engraver/jobs.sqlite was written by a newer version of this "
       "program, so it was left as it is. Use that version, or move the log aside to start a "

@@ -1,0 +1,28 @@
+// Marks a logged job void: its plates were scrapped, so the job stays in the
+// log with the reason and its serials are never handed out again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "joblog/LogError.h"
+
+namespace serial_engraver::job {
+
+struct Voided {};
+
+// The log has no written or reserved job of that number.
+struct NoSuchJob {
+  std::int64_t job = 0;
+};
+
+using VoidOutcome = std::variant<joblog::LogError, NoSuchJob, Voided>;
+
+// The log must exist: a missing one is not made.
+[[nodiscard]] VoidOutcome VoidJob(const std::optional<std::filesystem::path>& log,
+                                  std::int64_t job, const std::string& reason);
+
+}  // namespace serial_engraver::job
