@@ -82,7 +82,8 @@ struct WriteFailed {
 };
 
 struct Written {
-  std::optional<joblog::FileDigest> program;  // of the bytes written; nothing without a program
+  // Of the bytes written; nothing without a program or for a job kept out of the log.
+  std::optional<joblog::FileDigest> program;
   bool recorded = false;                      // the job is in the log as written
   std::int64_t job = 0;                       // its number in the log, when recorded
   std::optional<joblog::LogError> not_recorded;  // reserved, but not completed as written

@@ -74,12 +74,17 @@ Refused LogRefusal(joblog::LogError error) {
   return Refused{std::move(error)};
 }
 
-// One product's bytes, written to a stream; true when all of them went out.
+// Writes one product's bytes to a stream; a failure shows in the stream's state.
 using Writer = std::function<void(std::ostream&)>;
 
-// Writes the program through a digest, so the record holds the bytes written.
-Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>& digest) {
-  return [&job, &digest](std::ostream& out) {
+// Writes the program, through a digest when the job is recorded, so that the
+// record holds the bytes written. A job kept out of the log is not digested: the
+// hash would cost as much as a tenth of the whole write.
+Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* digest) {
+  if (digest == nullptr) {
+    return [&job](std::ostream& out) { WriteProgram(out, job); };
+  }
+  return [&job, digest](std::ostream& out) {
     joblog::DigestingBuffer digesting(*out.rdbuf());
     std::ostream stream(&digesting);
     try {
@@ -92,7 +97,7 @@ Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>& 
       out.setstate(std::ios::badbit);  // the destination's failure, reported by its writer
       return;
     }
-    digest = digesting.Finish();
+    *digest = digesting.Finish();
   };
 }
 
@@ -239,7 +244,8 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   std::optional<joblog::FileDigest> digest;
   std::vector<Pending> products;
   if (request.program) {
-    products.push_back({Product::Program, &*request.program, ProgramWriter(ready.job, digest)});
+    products.push_back({Product::Program, &*request.program,
+                        ProgramWriter(ready.job, reserved ? &digest : nullptr)});
   }
   if (request.picture && ready.picture) {
     products.push_back({Product::Picture, &*request.picture,
