@@ -157,7 +157,7 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
     return;
   }
   timer_->start();
-  if (const std::optional<QString> notes = WrittenNotes(request, ready, outcome)) {
+  if (const std::optional<QString> notes = WrittenNotes(request, outcome)) {
     emit problem(*notes);
   }
   emit written();

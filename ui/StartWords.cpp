@@ -142,7 +142,7 @@ QString WriteFailedText(const job::WriteFailed& failed) {
       .arg(NativePath(failure.path), WriteFailureReason(failure));
 }
 
-std::optional<QString> WrittenNotes(const job::JobRequest& request, const job::Ready& /*ready*/,
+std::optional<QString> WrittenNotes(const job::JobRequest& request,
                                     const job::WriteOutcome& outcome) {
   const auto* written = std::get_if<job::Written>(&outcome);
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);

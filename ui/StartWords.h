@@ -32,11 +32,9 @@ namespace serial_engraver {
 // Why the program could not be written: nothing changed.
 [[nodiscard]] QString WriteFailedText(const job::WriteFailed& failed);
 
-// What the operator must know about a program that reached its place: serials that
-// could not be checked, a record that could not be added, a folder not flushed.
-// Nothing when all went well.
+// What the operator must know about a program that reached its place: a record
+// that could not be completed, a folder not flushed. Nothing when all went well.
 [[nodiscard]] std::optional<QString> WrittenNotes(const job::JobRequest& request,
-                                                  const job::Ready& ready,
                                                   const job::WriteOutcome& outcome);
 
 }  // namespace serial_engraver
