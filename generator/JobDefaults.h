@@ -12,6 +12,10 @@ namespace serial_engraver {
 // Which sign of Z moves into the work.
 enum class ZDirection { Plus, Minus };
 
+// The unit every length of a job is typed, printed and logged in: inches (G20,
+// the program's own unit) or millimetres (G21).
+enum class Units { Inch, Millimetre };
+
 // Which arc code turns clockwise seen from +Z: G2 as usual, or G3 for machines
 // wired the other way (the window's check box).
 enum class ArcSense { Standard, Swapped };
@@ -26,6 +30,7 @@ inline constexpr int kDefaultOrientation = 2;                   // x+ y-
 inline constexpr ZDirection kDefaultZDirection = ZDirection::Plus;
 inline constexpr ArcSense kDefaultArcSense = ArcSense::Standard;
 inline constexpr ControllerProfile kDefaultController = ControllerProfile::Standard;
+inline constexpr Units kDefaultUnits = Units::Inch;
 
 // The Z direction a job takes when the operator has not chosen one for its profile.
 // LinuxCNC and GRBL machines follow the usual convention that +Z moves away from

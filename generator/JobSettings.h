@@ -28,6 +28,7 @@ struct JobSettings {
   ZDirection zdirection = kDefaultZDirection;
   ArcSense arcs = kDefaultArcSense;
   ControllerProfile controller = kDefaultController;
+  Units units = kDefaultUnits;
 
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").
