@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "generator/DigitGlyphs.h"
+#include "generator/CharacterGlyphs.h"
 
 namespace serial_engraver {
 namespace {
@@ -72,7 +72,7 @@ JobLayout LayOutJob(const PreparedJob& job) {
   layout.safesign = -into_work;
   for (int digit = 0; digit <= 9; ++digit) {
     std::vector<Stroke>& strokes = layout.digits[static_cast<std::size_t>(digit)];
-    for (const GlyphStep& step : GlyphOf(digit).steps) {
+    for (const GlyphStep& step : GlyphOf(static_cast<char>('0' + digit)).steps) {
       strokes.push_back(StrokeOf(job, step, into_work));
     }
   }
