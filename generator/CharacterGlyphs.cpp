@@ -127,12 +127,14 @@ constexpr GlyphStep kY[] = {Rapid(+2, -1), kPlunge, Line(-2, +1), Line(-2, 0), k
 constexpr GlyphStep kZ[] = {Rapid(+2, -1), kPlunge,  Line(0, +2),  Line(-4, -2),
                             Line(0, +2),   kRetract, Rapid(+2, -1)};
 
-// The marks: a bar at mid height as wide as the cell, a diagonal corner to corner,
-// and a dot, a stroke of one quarter height up from the foot, as short as a cut
-// along the grid can be.
+// The marks: a bar at mid height as wide as the cell; a diagonal corner to corner;
+// and a dot, the smallest closed square the grid allows, one quarter height a side,
+// on the foot in the cell's left half, next to the character before it (there is
+// no square of the grid centred on the cell).
 constexpr GlyphStep kHyphen[] = {Rapid(0, -1), kPlunge, Line(0, +2), kRetract, Rapid(0, -1)};
 constexpr GlyphStep kSlash[] = {Rapid(-2, -1), kPlunge, Line(+4, +2), kRetract, Rapid(-2, -1)};
-constexpr GlyphStep kDot[] = {Rapid(-2, 0), kPlunge, Line(+1, 0), kRetract, Rapid(+1, 0)};
+constexpr GlyphStep kDot[] = {Rapid(-2, 0), kPlunge,     Line(0, -1), Line(+1, 0),
+                              Line(0, +1),  Line(-1, 0), kRetract,    Rapid(+2, 0)};
 
 // In the order of kGlyphCharacters; the space has no steps.
 constexpr CharacterGlyph kGlyphs[] = {
