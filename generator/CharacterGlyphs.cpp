@@ -71,9 +71,11 @@ constexpr GlyphStep kE[] = {Rapid(+2, +1), kPlunge,       Line(0, -2), Line(-4, 
                             kRetract,      Rapid(+2, -2), kPlunge,     Line(0, +1), kRetract};
 constexpr GlyphStep kF[] = {Rapid(+2, +1), kPlunge, Line(0, -2), Line(-4, 0), kRetract,
                             Rapid(+2, 0),  kPlunge, Line(0, +1), kRetract};
-// C with a spur: up the right side to mid height and in to the centre.
-constexpr GlyphStep kG[] = {Rapid(+1, +1), kPlunge,     Ccw(+1, -1), Ccw(-1, -1), Line(-2, 0),
-                            Ccw(-1, +1),   Ccw(+1, +1), Line(+1, 0), Line(0, -1), kRetract};
+// Round on the left like C, square on the right: from the top bar's end round the
+// left side, a square corner at the foot, up the right side to mid height and in to
+// the centre. Where 6 is all curves, G turns three corners.
+constexpr GlyphStep kG[] = {Rapid(+2, +1), kPlunge,     Line(0, -1), Ccw(-1, -1), Line(-2, 0),
+                            Ccw(-1, +1),   Line(0, +1), Line(+2, 0), Line(0, -1), kRetract};
 constexpr GlyphStep kH[] = {Rapid(+2, -1), kPlunge,     Line(-4, 0), kRetract,      Rapid(+4, +2),
                             kPlunge,       Line(-4, 0), kRetract,    Rapid(+2, -2), kPlunge,
                             Line(0, +2),   kRetract,    Rapid(0, -1)};
