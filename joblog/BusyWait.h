@@ -1,6 +1,7 @@
 // How a connection waits for a log that another process holds locked: it tries
-// again for up to its limit (kBusyTimeout unless told otherwise), and gives up at once when asked to stop (the
-// operator's Cancel), so that a wait never has to be sat out.
+// again for up to its limit (kBusyTimeout unless told otherwise), and gives up at
+// once when asked to stop (the operator's Cancel), so that a wait never has to be
+// sat out.
 #pragma once
 
 #include <sqlite3.h>

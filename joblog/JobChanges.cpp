@@ -67,8 +67,8 @@ std::optional<LogError> AgreeJobChanges(sqlite3* db, const JobChanges& seen,
         std::string(kCountJobChanges);
     return Execute(db, again.c_str(), path);
   }
-  auto agree = Statement::Prepare(
-      db, "UPDATE job_changes SET by_this_program = by_this_program + ?1", path);
+  auto agree =
+      Statement::Prepare(db, "UPDATE job_changes SET by_this_program = by_this_program + ?1", path);
   if (!agree) {
     return agree.error();
   }

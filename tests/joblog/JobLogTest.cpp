@@ -180,8 +180,9 @@ class NextSerials : public JobLogTest, public testing::WithParamInterface<NextCa
 TEST_P(NextSerials, FollowTheNewestJobAndSkipTheSerialsJobsHold) {
   JobLog log = OpenLog();
   for (const LoggedJob& job : GetParam().jobs) {
-    JobRecord record =
-        Job(job.first, job.last, job.first.empty() ? 0 : std::stoll(job.last) - std::stoll(job.first) + 1);
+    const std::int64_t count =
+        job.first.empty() ? 0 : std::stoll(job.last) - std::stoll(job.first) + 1;
+    JobRecord record = Job(job.first, job.last, count);
     record.state = std::string(job.state);
     Log(log, record);
   }
@@ -208,15 +209,25 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{
             "NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt},
         // A failed job wrote nothing: its serials are free, as the guard has them.
-        NextCase{"ANewestFailedJobIsPassedOver", {{"1001", "1010"}, {"1011", "1020", kFailed}}, 1011},
+        NextCase{"ANewestFailedJobIsPassedOver",
+                 {{"1001", "1010"}, {"1011", "1020", kFailed}},
+                 1011},
         NextCase{"OnlyFailedJobsGiveNoHint", {{"1001", "1010", kFailed}}, std::nullopt},
-        NextCase{"AFailedOlderJobIsNotSkipped", {{"1011", "1015", kFailed}, {"1001", "1010"}}, 1011},
+        NextCase{"AFailedOlderJobIsNotSkipped",
+                 {{"1011", "1015", kFailed}, {"1001", "1010"}},
+                 1011},
         // Reserved and void jobs hold their serials.
-        NextCase{"ANewestReservedJobCounts", {{"1001", "1010"}, {"1011", "1020", kReserved}}, 1021},
+        NextCase{"ANewestReservedJobCounts",
+                 {{"1001", "1010"}, {"1011", "1020", kReserved}},
+                 1021},
         NextCase{"ANewestVoidJobCounts", {{"1001", "1010"}, {"1011", "1020", kVoid}}, 1021},
-        NextCase{"AReservedOlderJobIsSkipped", {{"1011", "1015", kReserved}, {"1001", "1010"}}, 1016},
+        NextCase{"AReservedOlderJobIsSkipped",
+                 {{"1011", "1015", kReserved}, {"1001", "1010"}},
+                 1016},
         NextCase{"AVoidOlderJobIsSkipped", {{"1011", "1015", kVoid}, {"1001", "1010"}}, 1016},
-        NextCase{"SkipsTheWidestJobFromItsFirstSerial", {{"1", "32766"}, {"32765", "32765"}}, 32767}),
+        NextCase{"SkipsTheWidestJobFromItsFirstSerial",
+                 {{"1", "32766"}, {"32765", "32765"}},
+                 32767}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
@@ -706,7 +717,8 @@ class Changes : public JobLogTest, public testing::WithParamInterface<ChangeCase
   // opening checked the whole log: the last full check is made an hour old
   // first (not a day, so only a change can call for one).
   bool OpenedWithFullCheck() {
-    const std::string hour_ago = IsoUtcTime(std::chrono::system_clock::now() - std::chrono::hours(1));
+    const std::string hour_ago =
+        IsoUtcTime(std::chrono::system_clock::now() - std::chrono::hours(1));
     RunSql(LogPath(), ("UPDATE log_checks SET checked_at = '" + hour_ago + "'").c_str());
     EXPECT_EQ(CheckedAt(LogPath()), hour_ago);
     { (void)OpenLog(); }
