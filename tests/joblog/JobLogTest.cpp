@@ -618,6 +618,7 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
   EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
   JobLog log = OpenLog();
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
+  EXPECT_EQ(log.NextSerial().value(), 10'000'010);
 }
 
 TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
