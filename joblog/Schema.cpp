@@ -44,6 +44,15 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // 2 -> 3: when the whole log was last checked (PRAGMA integrity_check), as
     // UTC ISO 8601 text: the full check runs when the last is a day old.
     "CREATE TABLE log_checks (kind TEXT PRIMARY KEY, checked_at TEXT NOT NULL);",
+    // 3 -> 4: the unit of the job's lengths ("inch" or "mm"), the spindle's speed
+    // and dwell (empty without spindle words) and the load position (empty without
+    // one). The jobs logged before were all in inches, without either.
+    "ALTER TABLE jobs ADD COLUMN units TEXT NOT NULL DEFAULT 'inch';"
+    "ALTER TABLE jobs ADD COLUMN spindle_rpm TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN dwell TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_x TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_y TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_z TEXT NOT NULL DEFAULT '';",
 };
 
 }  // namespace
