@@ -56,9 +56,11 @@ std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
 
 // Checks the value by the option's rule and puts it where the option's row says.
 void Apply(const OptionSpec& option, std::string_view value, CommandRequest& request) {
-  const std::optional<std::string> accepted = AcceptedValue(option, value);
+  // --units comes first in the table, so every length is checked in the job's unit.
+  const Units units = request.settings.units;
+  const std::optional<std::string> accepted = AcceptedValue(option, value, units);
   if (!accepted) {
-    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option));
+    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option, units));
   }
   struct Store {
     CommandRequest& request;

@@ -12,7 +12,7 @@ namespace serial_engraver {
 
 void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G20 G17 G90 G94");
+  out.Line(UnitsWord(job.units), " G17 G90 G94");
   // With a load position the tool waits there for the first plate, as at every stop.
   out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
                                 : ParkLines(job, layout, eol, " F" + job.feed_rate));

@@ -72,7 +72,7 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   widest_digits = std::max(widest_digits, settings.digits);
 
   // The dimensions START will derive: the minimum height applies first.
-  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height));
+  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height, settings.units));
   const double full = 4.0 * quarter;
   const double widest_offset = quarter * (widest_digits - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {

@@ -1,6 +1,6 @@
 // The LinuxCNC profile. Its interpreter takes M98 only as a line's first word and
 // starts in millimetres, so the digits become o-word subroutines, defined before
-// the main program as it requires, and the file says G20 first. The operator reads
+// the main program as it requires, and the file states its unit first (G20 or G21). The operator reads
 // at each stop which plate to load, through (MSG, ...).
 #include "generator/MoveText.h"
 #include "generator/PlateBlocks.h"
@@ -32,7 +32,7 @@ void WriteSubroutines(LineWriter& out, const PreparedJob& job, const JobLayout& 
 
 void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G20 G17 G90 G94");
+  out.Line(UnitsWord(job.units), " G17 G90 G94");
   WriteSubroutines(out, job, layout);
   // With a load position the tool waits there for the first plate, as at every stop.
   out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)

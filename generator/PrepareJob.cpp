@@ -35,7 +35,7 @@ PrepareResult PrepareJob(const JobSettings& entries) {
     throw std::invalid_argument("the load position needs X, Y and Z, or none of them");
   }
   JobSettings checked = entries;
-  checked.text_height = ApplyMinimumHeight(entries.text_height);
+  checked.text_height = ApplyMinimumHeight(entries.text_height, entries.units);
   if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
     return *problem;
   }
@@ -48,6 +48,7 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
+  job.units = entries.units;
   job.digits = entries.digits;
   job.z_before_xy = entries.controller != ControllerProfile::Standard;
   job.clearance_z = entries.safe_z;
@@ -68,7 +69,7 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.quarter = DimensionOf(quarter);
   job.half = DimensionOf(2.0 * quarter);
   job.full = DimensionOf(4.0 * quarter);
-  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, 4));
+  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, ShownDecimals(entries.units)));
   job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.safe_z));
   for (std::int16_t digit_count = 1; digit_count < static_cast<std::int16_t>(job.lead.size());
        ++digit_count) {

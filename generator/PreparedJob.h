@@ -12,7 +12,7 @@
 
 namespace serial_engraver {
 
-// A length (inches) both as a value and as the exact text the file prints.
+// A length (in the job's unit) both as a value and as the exact text the file prints.
 struct Dimension {
   double value = 0.0;
   std::string text;
@@ -24,7 +24,7 @@ struct PreparedJob {
   std::string feed_rate;  // a Feedrate list item, such as "10"
   // The text height after the minimum-height rule, as typed otherwise.
   std::string text_height;
-  // The text height actually engraved, 4 Q rounded to 4 decimals: what the window
+  // The text height actually engraved, 4 Q rounded to 4 decimals (3 in mm): what the window
   // puts back into its Text Height box at START ("0.124").
   std::string used_height;
 
@@ -44,6 +44,9 @@ struct PreparedJob {
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
+  // The unit of every length and of the feed rate: the file states it (G20 or G21)
+  // and prints every length in it.
+  Units units = Units::Inch;
   // Whether the tool rises to the clearance height alone before any move over X and Y
   // from a position the program does not know (its start, after each stop), instead
   // of one rapid in X, Y and Z together: every profile but the standard one's

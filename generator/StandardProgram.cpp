@@ -32,6 +32,11 @@ void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout&
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
+  // The inch file states no unit: the machines it was first written for are set up
+  // in inches, and its bytes stay as they always were. A millimetre file must say so.
+  if (job.units == Units::Millimetre) {
+    out.Line(UnitsWord(job.units));
+  }
   // With a load position the tool waits there for the first plate, as at every stop.
   const std::string park = ParkLines(job, layout, eol, "");
   out.Append(park.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)

@@ -41,6 +41,16 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
   record.program_version = std::string(kVersion);
   record.user = UserName();
   record.host = HostName();
+  record.units = std::string(job.units == Units::Millimetre ? kMillimetreUnits : kInchUnits);
+  if (!job.spindle_rpm.empty()) {
+    record.spindle_rpm = job.spindle_rpm;
+    record.dwell = job.dwell_seconds;
+  }
+  if (!job.park_x.empty()) {
+    record.park_x = job.park_x;
+    record.park_y = job.park_y;
+    record.park_z = job.clearance_z;
+  }
   return record;
 }
 

@@ -28,8 +28,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The value a column added by the step to version 4 reads as in an older log:
+// its jobs were in inches, without spindle words or load position.
+std::string_view BeforeVersionFour(std::string_view sql_name) {
+  return sql_name == "units" ? "'inch'" : "''";
+}
+
+bool AddedInVersionFour(std::string_view sql_name) {
+  return sql_name == "units" || sql_name == "spindle_rpm" || sql_name == "dwell" ||
+         sql_name == "park_x" || sql_name == "park_y" || sql_name == "park_z";
+}
+
 // "id, time, ...": every column of the table, in its order. A log of version 1,
-// read as it is, has no state and reason yet: its jobs were all written.
+// read as it is, has no state and reason yet: its jobs were all written. One
+// before version 4 has no unit, spindle or load position (see BeforeVersionFour).
 std::string SelectedColumns(int version = kSchemaVersion) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
@@ -38,6 +50,9 @@ std::string SelectedColumns(int version = kSchemaVersion) {
       list += "'written' AS state";
     } else if (version < 2 && column.sql_name == "reason") {
       list += "'' AS reason";
+    } else if (version < 4 && AddedInVersionFour(column.sql_name)) {
+      list += std::string(BeforeVersionFour(column.sql_name)) + " AS " +
+              std::string(column.sql_name);
     } else {
       list += column.sql_name;
     }

@@ -22,16 +22,20 @@ inline constexpr std::string_view kWritten = "written";
 inline constexpr std::string_view kFailed = "failed";
 inline constexpr std::string_view kVoid = "void";
 
+// A job's unit as the log and the CSV name it (the command line's --units names).
+inline constexpr std::string_view kInchUnits = "inch";
+inline constexpr std::string_view kMillimetreUnits = "mm";
+
 struct JobRecord {
   std::int64_t id = 0;       // given by the log, rising with every record
   std::string time;          // UTC, ISO 8601: "2026-05-04T13:02:11Z"
   std::string first_serial;  // as engraved ("1001", "000042"); empty for no plates
   std::string last_serial;   // as engraved; empty for no plates
   std::int64_t plate_count = 0;
-  std::string text_height;  // inches, as used ("0.124")
-  std::string depth;        // inches, a list item (".002")
-  std::string safe_z;       // inches, a list item (".050")
-  std::string feed_rate;    // inches per minute, a list item ("10")
+  std::string text_height;  // in `units`, as used ("0.124")
+  std::string depth;        // in `units`, a list item (".002")
+  std::string safe_z;       // in `units`, a list item (".050")
+  std::string feed_rate;    // `units` per minute, a list item ("10")
   int orientation = 0;      // 1 to 8
   std::string z_direction;  // "plus" or "minus": the sign of Z into the work
   std::string arc_codes;    // "standard" (G2 clockwise) or "swapped"
@@ -44,6 +48,14 @@ struct JobRecord {
   std::string host;
   std::string state = std::string(kWritten);  // kReserved, kWritten, kFailed or kVoid
   std::string reason;                         // why a job failed or was made void
+  // The unit of every length above: kInchUnits or kMillimetreUnits.
+  std::string units = std::string(kInchUnits);
+  std::string spindle_rpm;  // as the file says it ("12000"); empty without spindle words
+  std::string dwell;        // seconds after the spindle starts; empty without spindle words
+  // The load position in `units`, as typed; all three empty without one.
+  std::string park_x;
+  std::string park_y;
+  std::string park_z;
 
   // The range as numbers; nothing for a job without plates.
   [[nodiscard]] std::optional<Serial> FirstValue() const;

@@ -49,6 +49,15 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // program made counted by it: a difference is a change by another program,
     // and the whole log is checked on the next open (joblog/JobChanges.h).
     kCountJobChanges,
+    // 4 -> 5: the unit of the job's lengths ("inch" or "mm"), the spindle's speed
+    // and dwell (empty without spindle words) and the load position (empty without
+    // one). The jobs logged before were all in inches, without either.
+    "ALTER TABLE jobs ADD COLUMN units TEXT NOT NULL DEFAULT 'inch';"
+    "ALTER TABLE jobs ADD COLUMN spindle_rpm TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN dwell TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_x TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_y TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_z TEXT NOT NULL DEFAULT '';",
 };
 
 }  // namespace

@@ -65,6 +65,12 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
   record.orientation = 7;
   record.z_direction = "minus";
   record.arc_codes = "swapped";
+  record.units = "mm";
+  record.spindle_rpm = "12000";
+  record.dwell = "1.5";
+  record.park_x = "-100";
+  record.park_y = "60.5";
+  record.park_z = "25";
   Log(log, record);
 
   const auto all = log.All();
@@ -88,7 +94,13 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
            {kept.sha256, record.sha256},
            {kept.program_version, record.program_version},
            {kept.user, record.user},
-           {kept.host, record.host}}) {
+           {kept.host, record.host},
+           {kept.units, "mm"},
+           {kept.spindle_rpm, "12000"},
+           {kept.dwell, "1.5"},
+           {kept.park_x, "-100"},
+           {kept.park_y, "60.5"},
+           {kept.park_z, "25"}}) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(kept.plate_count, 10);
@@ -490,6 +502,20 @@ void MakeLogChangedByAnotherProgram(const fs::path& path) {
          " '', '', '')");
 }
 
+// A log of version 3 (before a job had a unit, a spindle or a load position), as a
+// released program left it.
+void MakeThirdVersionLog(const fs::path& path) {
+  MakeRollbackJournalLog(path);
+  RunSql(path,
+         "CREATE TABLE old AS SELECT id, time, first_serial, last_serial, first_value, last_value,"
+         " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
+         " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
+         " host_name, state, reason FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
+         " DROP TABLE job_changes;"
+         " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 3;"
+         " VACUUM;");
+}
+
 // A log in write-ahead mode whose write-ahead and shared-memory files were removed.
 void MakeWriteAheadLogWithoutItsFiles(const fs::path& path) {
   {
@@ -534,6 +560,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                                          ReadOnlyCase{"ChangedByAnotherProgram",
                                                       MakeLogChangedByAnotherProgram, 2,
                                                       {"jobs.sqlite"}},
+                                         ReadOnlyCase{"ThirdVersionLog", MakeThirdVersionLog, 1,
+                                                      {"jobs.sqlite"}},
                                          ReadOnlyCase{"WriteAheadLogWithoutItsFiles",
                                                       MakeWriteAheadLogWithoutItsFiles, 1,
                                                       {"jobs.sqlite", "jobs.sqlite-shm",
@@ -561,6 +589,51 @@ TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
   ASSERT_EQ(all.size(), 1U);
   EXPECT_EQ(all[0].state, kWritten);
   EXPECT_EQ(log.Overlapping(6, 7).value().size(), 1U);
+}
+
+// The jobs of a version 3 log were in inches, without spindle words or a load
+// position: so they read, whether the log is only read or brought to version 4
+// by a writer, and the jobs written after the update keep their own.
+TEST_F(JobLogTest, AVersionThreeLogsJobsReadAsInchesWithoutSpindleOrLoadPosition) {
+  fs::create_directories(LogPath().parent_path());
+  MakeThirdVersionLog(LogPath());
+  const auto expect_old_defaults = [](const JobRecord& job) {
+    EXPECT_EQ(job.units, "inch");
+    EXPECT_EQ(job.spindle_rpm, "");
+    EXPECT_EQ(job.dwell, "");
+    EXPECT_EQ(job.park_x + job.park_y + job.park_z, "");
+    EXPECT_EQ(job.first_serial, "1001");
+  };
+  {
+    auto read_only = JobLog::Open(LogPath(), Creation::Never);
+    ASSERT_TRUE(read_only.ok()) << read_only.error().detail;
+    const auto all = read_only->All().value();
+    ASSERT_EQ(all.size(), 1U);
+    expect_old_defaults(all[0]);
+  }
+  JobLog log = OpenLog();
+  JobRecord metric = Job("2001", "2002", 2);
+  metric.units = "mm";
+  metric.spindle_rpm = "9000";
+  metric.dwell = "2";
+  metric.park_x = "10";
+  metric.park_y = "-20";
+  metric.park_z = "30";
+  Log(log, metric);
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 2U);  // newest first
+  expect_old_defaults(all[1]);
+  EXPECT_EQ(all[0].units, "mm");
+  EXPECT_EQ(all[0].spindle_rpm + " " + all[0].dwell, "9000 2");
+  EXPECT_EQ(all[0].park_x + "," + all[0].park_y + "," + all[0].park_z, "10,-20,30");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* version = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), 4);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
 }
 
 TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
