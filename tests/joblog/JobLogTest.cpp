@@ -1,6 +1,7 @@
 // The job log's database: records kept whole, ranges compared as numbers, many
 // writers at once, and logs that cannot be used reported and left as they are.
 #include "joblog/JobLog.h"
+#include "joblog/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -631,7 +632,7 @@ TEST_F(JobLogTest, AVersionThreeLogsJobsReadAsInchesWithoutSpindleOrLoadPosition
   sqlite3_stmt* version = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(version, 0), 4);
+  EXPECT_EQ(sqlite3_column_int(version, 0), kSchemaVersion);
   sqlite3_finalize(version);
   sqlite3_close(db);
 }
