@@ -25,7 +25,7 @@ namespace serial_engraver::job {
                                               std::chrono::system_clock::time_point when, int n);
 
 struct SetAside {
-  std::filesystem::path log;    // the log's new name
+  std::filesystem::path log;                      // the log's new name
   std::vector<std::filesystem::path> companions;  // its -wal, -shm, -journal under the new name
 };
 

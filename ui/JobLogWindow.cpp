@@ -341,9 +341,8 @@ void JobLogWindow::askToVoidSelectedJob() {
 void JobLogWindow::confirmVoid(const joblog::JobRecord& job, const QString& reason) {
   auto* box = new QMessageBox(
       QMessageBox::Question, windowTitle(),
-      tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: they are never "
-         "offered as the next number, and START asks before engraving them again. This cannot "
-         "be undone.")
+      tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: START asks before "
+         "engraving them again. This cannot be undone.")
           .arg(job.id)
           .arg(JobLine(job), reason),
       QMessageBox::NoButton, this);

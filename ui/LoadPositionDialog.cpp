@@ -54,9 +54,10 @@ LoadPositionDialog::LoadPositionDialog(const LoadPosition& position, Units units
   problem_->hide();
 
   auto* fields = new QFormLayout;
-  const std::pair<QLineEdit*, QString> rows[] = {{x_, tr("&X (%1):").arg(unit)},
-                                                 {y_, tr("&Y (%1):").arg(unit)},
-                                                 {z_, tr("&Z, height above the work (%1):").arg(unit)}};
+  const std::pair<QLineEdit*, QString> rows[] = {
+      {x_, tr("&X (%1):").arg(unit)},
+      {y_, tr("&Y (%1):").arg(unit)},
+      {z_, tr("&Z, height above the work (%1):").arg(unit)}};
   for (const auto& [field, caption] : rows) {
     auto* label = new QLabel(caption, this);
     label->setBuddy(field);
@@ -117,6 +118,7 @@ void LoadPositionDialog::accept() {
   if (!problem.isEmpty()) {
     problem_->setText(problem);
     problem_->show();
+    adjustSize();  // room for the message, the entries keeping theirs
     return;
   }
   chosen_(typed);

@@ -309,8 +309,8 @@ void MainWindow::showChoices() {
   } else if (settings_.controller == ControllerProfile::Standard) {
     // Kept for when another profile is chosen, but not written: the operator must
     // not expect the program to start the spindle.
-    spindle->setText(tr("Spindle: by hand (%1 writes no spindle words)")
-                         .arg(ControllerName(settings_.controller)));
+    //: Short: the line is as wide as the entries. "M98", the profile's short name.
+    spindle->setText(tr("Spindle: by hand (M98 writes no spindle words)"));
   } else {
     spindle->setText(tr("Spindle: %1 RPM, dwell %2 s")
                          .arg(FromStd(settings_.spindle_rpm), FromStd(settings_.dwell_seconds)));

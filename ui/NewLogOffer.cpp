@@ -34,12 +34,12 @@ void SetAside(QWidget* parent, const QString& title, const std::filesystem::path
               const std::function<void()>& done) {
   const job::SetAsideOutcome outcome = job::SetLogAside(log);
   if (const auto* failed = std::get_if<job::SetAsideFailed>(&outcome)) {
-    ShowProblem(parent, title,
-                tr("The job log %1 could not be set aside: %2 (%3). Nothing was changed.")
-                    .arg(NativePath(log),
-                         QString::fromStdString(
-                             std::generic_category().message(failed->system_error)),
-                         NativePath(failed->path)));
+    ShowProblem(
+        parent, title,
+        tr("The job log %1 could not be set aside: %2 (%3). Nothing was changed.")
+            .arg(NativePath(log),
+                 QString::fromStdString(std::generic_category().message(failed->system_error)),
+                 NativePath(failed->path)));
     return;
   }
   const auto& moved = std::get<job::SetAside>(outcome);

@@ -100,6 +100,7 @@ void SpindleDialog::accept() {
   if (!problem.isEmpty()) {
     problem_->setText(problem);
     problem_->show();
+    adjustSize();  // room for the message, the entries keeping theirs
     return;
   }
   chosen_({speed.value_or(std::string()), *dwell});

@@ -87,8 +87,8 @@ TEST_F(SetLogAsideTest, TakesItsWriteAheadSharedMemoryAndJournalFilesAlong) {
   const auto* done = std::get_if<SetAside>(&outcome);
   ASSERT_NE(done, nullptr);
   const std::string aside = "jobs.sqlite.damaged-20261213-081500";
-  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{aside, aside + "-journal", aside + "-shm",
-                                                     aside + "-wal"}));
+  EXPECT_EQ(FolderHolds(),
+            (std::vector<std::string>{aside, aside + "-journal", aside + "-shm", aside + "-wal"}));
   EXPECT_EQ(Read(folder_ / (aside + "-wal")), "committed pages");
   EXPECT_EQ(Read(folder_ / (aside + "-shm")), "index");
   EXPECT_EQ(Read(folder_ / (aside + "-journal")), "rollback");
@@ -101,8 +101,7 @@ struct TakenCase {
   std::string expected;            // the log's new name
 };
 
-class SetLogAsideNames : public SetLogAsideTest,
-                         public testing::WithParamInterface<TakenCase> {};
+class SetLogAsideNames : public SetLogAsideTest, public testing::WithParamInterface<TakenCase> {};
 
 TEST_P(SetLogAsideNames, NeverOverwritesAFileThatIsThere) {
   Write(log_, "damaged log");
@@ -120,20 +119,19 @@ TEST_P(SetLogAsideNames, NeverOverwritesAFileThatIsThere) {
   EXPECT_FALSE(std::filesystem::exists(log_));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetLogAsideNames,
-    testing::Values(
-        TakenCase{"AnEarlierLogSetAsideThatSecond",
-                  {"jobs.sqlite.damaged-20261213-081500"},
-                  "jobs.sqlite.damaged-20261213-081500-2"},
-        TakenCase{"TwoEarlierLogs",
-                  {"jobs.sqlite.damaged-20261213-081500", "jobs.sqlite.damaged-20261213-081500-2"},
-                  "jobs.sqlite.damaged-20261213-081500-3"},
-        // The log would meet a journal that is not its own.
-        TakenCase{"OnlyTheWriteAheadFileOfTheName",
-                  {"jobs.sqlite.damaged-20261213-081500-wal"},
-                  "jobs.sqlite.damaged-20261213-081500-2"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SetLogAsideNames,
+                         testing::Values(TakenCase{"AnEarlierLogSetAsideThatSecond",
+                                                   {"jobs.sqlite.damaged-20261213-081500"},
+                                                   "jobs.sqlite.damaged-20261213-081500-2"},
+                                         TakenCase{"TwoEarlierLogs",
+                                                   {"jobs.sqlite.damaged-20261213-081500",
+                                                    "jobs.sqlite.damaged-20261213-081500-2"},
+                                                   "jobs.sqlite.damaged-20261213-081500-3"},
+                                         // The log would meet a journal that is not its own.
+                                         TakenCase{"OnlyTheWriteAheadFileOfTheName",
+                                                   {"jobs.sqlite.damaged-20261213-081500-wal"},
+                                                   "jobs.sqlite.damaged-20261213-081500-2"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetLogAsideTest, AMissingLogIsAFailureAndChangesNothing) {
   const SetAsideOutcome outcome = SetLogAside(log_, kWhen);
@@ -149,8 +147,9 @@ TEST(CanSetAside, OnlyALogThatNoJobCanEverBeCheckedAgainst) {
   EXPECT_TRUE(CanSetAside(LogProblem::Corrupt));
   EXPECT_TRUE(CanSetAside(LogProblem::NotAJobLog));
   // A newer version's log is whole: that version can use it.
-  for (const LogProblem problem : {LogProblem::NewerVersion, LogProblem::Busy, LogProblem::ReadOnly,
-                                   LogProblem::CannotOpen, LogProblem::Missing, LogProblem::Failed}) {
+  for (const LogProblem problem :
+       {LogProblem::NewerVersion, LogProblem::Busy, LogProblem::ReadOnly, LogProblem::CannotOpen,
+        LogProblem::Missing, LogProblem::Failed}) {
     EXPECT_FALSE(CanSetAside(problem)) << joblog::ProblemName(problem);
   }
 }

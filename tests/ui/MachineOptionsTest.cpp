@@ -198,7 +198,7 @@ void MachineOptionsTest::theLoadPositionIsKeptForEachUnit() {
 }
 
 void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses_data() {
-  QTest::addColumn<bool>("spindle");  // else the load position
+  QTest::addColumn<bool>("spindle");       // else the load position
   QTest::addColumn<QStringList>("texts");  // speed, dwell; or X, Y, Z
   QTest::addColumn<QString>("says");
   const QString speed = QStringLiteral("whole number of RPM from 1 to 99999");
@@ -211,8 +211,8 @@ void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses_data() {
   QTest::newRow("dwell negative") << true << QStringList{"9000", "-1"} << dwell;
   QTest::newRow("only X and Y") << false << QStringList{"1", "2", ""}
                                 << QStringLiteral("Give X, Y and Z");
-  QTest::newRow("X with a plus sign") << false << QStringList{"+1", "2", "1"}
-                                      << QStringLiteral("X and Y must be plain numbers");
+  QTest::newRow("X with a plus sign")
+      << false << QStringList{"+1", "2", "1"} << QStringLiteral("X and Y must be plain numbers");
   QTest::newRow("negative Z") << false << QStringList{"1", "2", "-1"}
                               << QStringLiteral("height above the work");
   QTest::newRow("Z below the safe Z") << false << QStringList{"1", "2", ".04"}
@@ -300,7 +300,7 @@ void MachineOptionsTest::startWritesTheSpindleAndTheLoadPosition() {
 void MachineOptionsTest::theStandardProfileWritesNoSpindleWordsAndSaysSo() {
   setSpindle(QStringLiteral("12000"), QStringLiteral("2"));
   QCOMPARE(shown(names::kSpindleShown)->text(),
-           QStringLiteral("Spindle: by hand (M98 sub-programs writes no spindle words)"));
+           QStringLiteral("Spindle: by hand (M98 writes no spindle words)"));
   pressStart(QStringLiteral("7"));
   const QByteArray program = readAll(output());
   QVERIFY(!program.isEmpty());
