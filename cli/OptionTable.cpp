@@ -12,6 +12,7 @@
 #include "generator/OrientationTable.h"
 #include "generator/TextHeight.h"
 #include "rules/InputRules.h"
+#include "rules/MachineOptionRules.h"
 
 namespace serial_engraver {
 namespace {
@@ -134,20 +135,6 @@ std::string DefaultWords(std::string_view inch, std::string_view mm) {
 
 void StoreSpindle(CommandRequest& request, std::string_view value) {
   request.settings.spindle_rpm = value;
-}
-
-// The longest number --park takes, sign and decimal point included.
-constexpr std::size_t kMaxPositionNumber = 10;
-
-// "1.5", ".5", "2.", and with `signed_ok` "-3": digits with at most one decimal point.
-bool IsPlainDecimal(std::string_view text, bool signed_ok) {
-  if (signed_ok && text.starts_with('-')) {
-    text.remove_prefix(1);
-  }
-  const auto digits =
-      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const auto points = std::count(text.begin(), text.end(), '.');
-  return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == text.size();
 }
 
 // The three parts of "X,Y,Z"; nothing unless there are exactly three.
@@ -293,15 +280,15 @@ std::vector<OptionSpec> MakeOptions() {
       {.name = "--spindle",
        .kind = WholeNumber,
        .target = StoreSpindle,
-       .least = 1,
-       .most = 99999,
+       .least = kMinSpindleRpm,
+       .most = kMaxSpindleRpm,
        .what = "the spindle speed",
        .value_name = "RPM",
        .help = "start the spindle (M3 S RPM) before every plate and stop it\n"
                "(M5) before every stop and at the end; linuxcnc and grbl\n"
                "only (default: no spindle words)"},
       {.name = "--dwell",
-       .kind = Height,
+       .kind = Seconds,
        .target = &JobSettings::dwell_seconds,
        .what = "the dwell",
        .rule = "must be a number of seconds such as 2 or 1.5",
@@ -441,6 +428,7 @@ std::string RuleOf(const OptionSpec& option, Units units) {
       return "must not be empty";
     case ValueKind::None:
     case ValueKind::Height:
+    case ValueKind::Seconds:
     case ValueKind::Position:
       break;
   }
@@ -464,6 +452,8 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return text;
     }
+    case ValueKind::Seconds:
+      return DwellSecondsValue(value);
     case ValueKind::OneOf: {
       const std::span<const std::string_view> allowed = AllowedIn(option, units);
       if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
@@ -490,7 +480,7 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       for (std::size_t i = 0; i < parts->size(); ++i) {
         const std::string_view part = (*parts)[i];
-        if (part.size() > kMaxPositionNumber || !IsPlainDecimal(part, i < 2)) {
+        if (!IsMachineNumber(part, i < 2)) {
           return std::nullopt;
         }
       }

@@ -19,6 +19,7 @@ enum class ValueKind {
   None,         // a switch, given alone: --swap-arcs
   Digits,       // digits 0 to 9, at least one: --start 0042
   Height,       // a length as the window's height entry takes them: .124, 1.2.
+  Seconds,      // a plain number of seconds, at most one decimal point: 2, 1.5
   OneOf,        // exactly one of the option's `allowed` texts
   WholeNumber,  // a whole number from `least` to `most`, digits only
   Path,         // a file's path, or "-" for standard output where `standard_stream`

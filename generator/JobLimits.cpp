@@ -42,6 +42,10 @@ std::optional<std::uint64_t> DigitTextValue(std::string_view digits) {
   return value;
 }
 
+bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z) {
+  return !(LeadingNumber(park_z) >= LeadingNumber(safe_z));
+}
+
 std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   const std::optional<std::uint64_t> count = DigitTextValue(settings.plate_count);
   if (!count || *count > static_cast<std::uint64_t>(kMaxPlateCount)) {
@@ -64,8 +68,7 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   }
   // The tool travels to and from the load position at its height: never lower than
   // the height it travels at over the plate.
-  if (!settings.park_z.empty() &&
-      !(LeadingNumber(settings.park_z) >= LeadingNumber(settings.safe_z))) {
+  if (!settings.park_z.empty() && IsBelowSafeZ(settings.park_z, settings.safe_z)) {
     return JobProblem::ParkBelowSafeZ;
   }
   // Padded numbers are centred as the wider text.

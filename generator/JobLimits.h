@@ -36,6 +36,10 @@ inline constexpr int kMaxFixedDigits = 15;
 // leading zeros) and the text height to pass the height character rule.
 [[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
 
+// True when a load position's Z (a plain number) is below the safe Z (a list item):
+// the tool would travel to and from it lower than it travels over the plate.
+[[nodiscard]] bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z);
+
 // The value of a digit text (digits 0 to 9 only) when it is below 10^15, leading
 // zeros ignored; nothing when it has more significant digits than that. Never
 // overflows, whatever the text's length.

@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
@@ -21,6 +24,7 @@
 
 #include "generator/JobLimits.h"
 #include "job/ExportLog.h"
+#include "job/VoidJob.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
 #include "ui/JobLogModel.h"
@@ -87,6 +91,9 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   findButton->setObjectName(QStringLiteral("FindButton"));
   auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
   exportButton->setObjectName(QStringLiteral("ExportCsv"));
+  auto* voidButton = new QPushButton(tr("&Void..."), this);
+  voidButton->setObjectName(QStringLiteral("VoidJob"));
+  voidButton->setToolTip(tr("Mark the selected job void: its plates were scrapped"));
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
@@ -110,6 +117,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   top->addWidget(findButton);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
+  bottom->addWidget(voidButton);
   bottom->addWidget(exportButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -117,7 +125,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   layout->addLayout(bottom);
   setTabOrder(find_, findButton);
   setTabOrder(findButton, table_);
-  setTabOrder(table_, exportButton);
+  setTabOrder(table_, voidButton);
+  setTabOrder(voidButton, exportButton);
   resize(900, 420);
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -125,6 +134,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(findButton, &QPushButton::clicked, this, [this] { findSerial(find_->text()); });
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
+  connect(voidButton, &QPushButton::clicked, this, &JobLogWindow::askToVoidSelectedJob);
 
   changed_ = new QTimer(this);
   changed_->setSingleShot(true);
@@ -279,6 +289,103 @@ bool JobLogWindow::exportCsv(const QString& path) {
       tr("Jobs exported to %1: %2").arg(path).arg(std::get<job::Exported>(exported).jobs));
   reload();
   return true;
+}
+
+void JobLogWindow::askToVoidSelectedJob() {
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) {
+    status_->setText(tr("Select the job to mark void in the table, then press Void... again."));
+    return;
+  }
+  const joblog::JobRecord job = model_->record(rows.first().row());
+  if (job.state == joblog::kVoid) {
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 is void already: %2").arg(job.id).arg(FromStd(job.reason)));
+    return;
+  }
+  if (job.state == joblog::kFailed) {
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 failed: its program was never written and its numbers are free. Only "
+                   "a written or reserved job can be marked void.")
+                    .arg(job.id));
+    return;
+  }
+  auto* dialog = new QInputDialog(this);
+  dialog->setObjectName(QStringLiteral("VoidReason"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(tr("Void Job %1").arg(job.id));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setLabelText(tr("Why were the plates of job %1 (%2) scrapped?\n"
+                          "The reason is kept in the job log.")
+                           .arg(job.id)
+                           .arg(JobLine(job)));
+  dialog->setOkButtonText(tr("&Next..."));
+  dialog->setCancelButtonText(tr("&Cancel"));
+  // A void job without a reason tells nobody anything: the reason is required.
+  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+    QPushButton* next = buttons->button(QDialogButtonBox::Ok);
+    next->setEnabled(false);
+    connect(dialog, &QInputDialog::textValueChanged, next,
+            [next](const QString& reason) { next->setEnabled(!reason.trimmed().isEmpty()); });
+  }
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, job](const QString& reason) {
+    if (reason.trimmed().isEmpty()) {
+      status_->setText(tr("Job %1 was not marked void: a reason is needed.").arg(job.id));
+      return;
+    }
+    confirmVoid(job, reason.trimmed());
+  });
+  dialog->open();
+}
+
+void JobLogWindow::confirmVoid(const joblog::JobRecord& job, const QString& reason) {
+  auto* box = new QMessageBox(
+      QMessageBox::Question, windowTitle(),
+      tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: START asks before "
+         "engraving them again. This cannot be undone.")
+          .arg(job.id)
+          .arg(JobLine(job), reason),
+      QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("VoidQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  QPushButton* confirm = box->addButton(tr("&Void Job"), QMessageBox::AcceptRole);
+  confirm->setObjectName(QStringLiteral("VoidConfirm"));
+  QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+  cancel->setText(tr("&Cancel"));
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  connect(confirm, &QPushButton::clicked, this,
+          [this, id = job.id, reason] { voidJob(id, reason); });
+  box->show();
+}
+
+void JobLogWindow::voidJob(std::int64_t job, const QString& reason) {
+  const job::VoidOutcome outcome = job::VoidJob(model_->path(), job, reason.toStdString());
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    WarnLogDetail(*problem);
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 was not marked void. %2")
+                    .arg(job)
+                    .arg(LogProblemText(*problem, model_->path())));
+    return;
+  }
+  if (std::holds_alternative<job::NoSuchJob>(outcome)) {
+    reload();
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 is not a written or reserved job of the log any more (another program "
+                   "may have marked it void meanwhile). Nothing was changed.")
+                    .arg(job));
+    return;
+  }
+  searched_.reset();
+  reload();
+  if (const int row = model_->rowOfJob(job); row >= 0) {
+    table_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    table_->scrollTo(model_->index(row, 0));
+  }
+  status_->setText(tr("Job %1 is void: %2").arg(job).arg(reason));
 }
 
 QString JobLogWindow::exportFolder() {

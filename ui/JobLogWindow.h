@@ -2,7 +2,8 @@
 // engraved a given serial, and Export CSV... writing the same CSV as the command
 // line's --log-export. The table follows the log: it is read again when the log
 // file changes (a job logged by the command line or another window) and whenever
-// the window is activated, and Find asks the log itself.
+// the window is activated, and Find asks the log itself. Void... marks the selected
+// job void (its plates were scrapped), with a reason, as the command line's --void does.
 #pragma once
 
 #include <QString>
@@ -46,6 +47,11 @@ class JobLogWindow : public QWidget {
 
  private:
   void chooseExportFile();
+  // Void...: asks why the selected job's plates were scrapped, asks to confirm, then
+  // marks it void in the log and shows the table again.
+  void askToVoidSelectedJob();
+  void confirmVoid(const joblog::JobRecord& job, const QString& reason);
+  void voidJob(std::int64_t job, const QString& reason);
   // Asks the log which jobs engraved serial, selects their rows and says which they are.
   void showJobsOf(joblog::Serial serial);
   void showProblem(const joblog::LogError& error);

@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "9000",
                      "--dwell", "2s"},
                     "must be a number of seconds"},
+        // "G4 P1.2." is no number a controller reads: refused, not written.
+        RefusalCase{"DwellWithTwoFullStops",
+                    {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "9000",
+                     "--dwell", "1.2."},
+                    "must be a number of seconds"},
         RefusalCase{"ParkBelowTheSafeZ",
                     {"--start", "1", "--count", "1", "--zsafe", ".250", "--park", "0,-4,.2"},
                     "The load position is below the safe Z"},
