@@ -9,6 +9,8 @@
 #include "cli/QuotedText.h"
 #include "generator/JobOptions.h"
 #include "rules/OutputTarget.h"
+#include "generator/SerialFormat.h"
+#include "cli/RefusalWords.h"
 
 namespace serial_engraver {
 namespace {
@@ -58,7 +60,11 @@ std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
 void Apply(const OptionSpec& option, std::string_view value, CommandRequest& request) {
   const std::optional<std::string> accepted = AcceptedValue(option, value);
   if (!accepted) {
-    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option));
+    const FormatResult format = option.kind == ValueKind::Format ? SerialFormat::Parse(value)
+                                                                 : FormatResult{};
+    const FormatError* error = ProblemOf(format);
+    throw Refusal(option.what + " " + Quoted(value) + " " +
+                  (error ? FormatErrorWords(*error) : RuleOf(option)));
   }
   struct Store {
     CommandRequest& request;

@@ -1,6 +1,8 @@
 #include "generator/JobLayout.h"
 
 #include <cstdlib>
+#include <span>
+#include <string>
 
 #include "generator/DigitGlyphs.h"
 
@@ -64,15 +66,26 @@ Stroke StrokeOf(const PreparedJob& job, const GlyphStep& step, int into_work) {
   return stroke;
 }
 
+// The glyph steps of a character CanLayOut accepts.
+std::span<const GlyphStep> GlyphSteps(char c) {
+  if (c == ' ') {
+    return {};  // a space cuts nothing: the step to the next character is all it is
+  }
+  return GlyphOf(c - '0').steps;
+}
+
 }  // namespace
+
+bool CanLayOut(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 JobLayout LayOutJob(const PreparedJob& job) {
   JobLayout layout;
   const int into_work = job.zdirection == ZDirection::Plus ? +1 : -1;
   layout.safesign = -into_work;
-  for (int digit = 0; digit <= 9; ++digit) {
-    std::vector<Stroke>& strokes = layout.digits[static_cast<std::size_t>(digit)];
-    for (const GlyphStep& step : GlyphOf(digit).steps) {
+  const std::string characters = "0123456789" + job.characters;
+  for (const char c : characters) {
+    std::vector<Stroke>& strokes = layout.glyphs[static_cast<unsigned char>(c) & 0x7f];
+    for (const GlyphStep& step : GlyphSteps(c)) {
       strokes.push_back(StrokeOf(job, step, into_work));
     }
   }

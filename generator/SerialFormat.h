@@ -47,6 +47,9 @@ struct FormatError {
   std::string what;  // the field or character as typed; empty for NoNumber and SecondNumber
 };
 
+// The most characters a plate's text may have, and so the widest text centred.
+inline constexpr int kMaxSerialLength = 24;
+
 // The template every job has unless the operator gives another: the number alone.
 inline constexpr std::string_view kDefaultSerialFormat = "{N}";
 

@@ -41,6 +41,8 @@ constexpr std::array kColumns{
     JobColumn{"host_name", "host", &JobRecord::host, true, WindowColumn{10, "Host", kLeft}},
     JobColumn{"state", "state", &JobRecord::state, true, WindowColumn{12, "State", kLeft}},
     JobColumn{"reason", "reason", &JobRecord::reason, true, WindowColumn{13, "Reason", kLeft}},
+    JobColumn{"serial_format", "format", &JobRecord::serial_format, true, std::nullopt},
+    JobColumn{"digits", "digits", &JobRecord::digits, true, std::nullopt},
 };
 
 }  // namespace
