@@ -318,7 +318,8 @@ std::vector<OptionSpec> MakeOptions() {
                "{DDD} its day of the year, {C} a check character\n"
                "(ISO/IEC 7064) over the letters and digits before it.\n"
                "At most " + std::to_string(kMaxSerialLength) +
-               " characters: SN-{YY}{N} with --digits 6 is SN-26000042"},
+               " characters: SN-{YY}{N} with --digits 6\n"
+               "is SN-26000042"},
       {.name = "--log",
        .kind = Path,
        .use = OptionUse::Log,

@@ -564,6 +564,14 @@ std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& r
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
+  // A job whose texts its format does not give would be logged without runs: it
+  // would guard none of the texts it engraves.
+  if (record.plate_count > 0 && !(record.FirstValue() && record.LastValue())) {
+    return LogError{LogProblem::Failed, path_.string() + ": the serials " + record.first_serial +
+                                            " to " + record.last_serial +
+                                            " are not texts of the format " +
+                                            record.serial_format};
+  }
   static const std::string kInsert = InsertStatement();
   auto insert = Statement::Prepare(db_.get(), kInsert, path_.string());
   if (!insert) {

@@ -56,15 +56,15 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
   EXPECT_EQ(csv.str(),
             "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
             "orientation,z_direction,arc_codes,controller,output_path,file_size,sha256,"
-            "program_version,user,host,state,reason\r\n"
+            "program_version,user,host,state,reason,format,digits\r\n"
             "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,"
             "\"/jobs/a,b.gc\",4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,written,\r\n"
+            "shop-pc,written,,{N},0\r\n"
             "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,"
             "/jobs/plates.gc,4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,void,\"scrapped, bent\"\r\n");
+            "shop-pc,void,\"scrapped, bent\",{N},0\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {
