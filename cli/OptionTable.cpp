@@ -11,6 +11,7 @@
 #include "generator/JobOptions.h"
 #include "generator/OrientationTable.h"
 #include "generator/TextHeight.h"
+#include "generator/SerialFormat.h"
 #include "rules/InputRules.h"
 #include "rules/MachineOptionRules.h"
 
@@ -28,7 +29,8 @@ constexpr std::string_view kSynopsis =
     "                           [--controller standard|linuxcnc|grbl]\n"
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
-    "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
+    "                           [--digits N] [--format TEMPLATE]\n"
+    "                           [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
     "\n"
@@ -336,6 +338,20 @@ std::vector<OptionSpec> MakeOptions() {
        .help = "engrave every number with N digits (" + fixed_digits +
                "), padded with\n"
                "leading zeros: 42 with --digits 6 is 000042"},
+      {.name = "--format",
+       .kind = Format,
+       .target = &JobSettings::serial_format,
+       .what = "the serial format",
+       .value_name = "TEMPLATE",
+       .help = "what each plate engraves (default {N}, the number):\n"
+               "literal A-Z 0-9 - / . and space, and the fields\n"
+               "{N} the number (exactly once; --digits pads it),\n"
+               "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week,\n"
+               "{DDD} its day of the year, {C} a check character\n"
+               "(ISO/IEC 7064) over the letters and digits before it.\n"
+               "At most " + std::to_string(kMaxSerialLength) +
+               " characters: SN-{YY}{N} with --digits 6\n"
+               "is SN-26000042"},
       {.name = "--log",
        .kind = Path,
        .use = OptionUse::Log,
@@ -426,6 +442,8 @@ std::string RuleOf(const OptionSpec& option, Units units) {
       return "names no file: the file name is empty";
     case ValueKind::Text:
       return "must not be empty";
+    case ValueKind::Format:
+      return "is not a serial format";
     case ValueKind::None:
     case ValueKind::Height:
     case ValueKind::Seconds:
@@ -488,6 +506,11 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
     }
     case ValueKind::Text:
       if (value.empty()) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::Format:
+      if (ProblemOf(SerialFormat::Parse(value))) {
         return std::nullopt;
       }
       return std::string(value);

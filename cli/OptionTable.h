@@ -25,6 +25,7 @@ enum class ValueKind {
   Path,         // a file's path, or "-" for standard output where `standard_stream`
   Position,     // X,Y,Z: plain decimal numbers, X and Y may start with "-": -2,3.5,1
   Text,         // any text that is not empty: --reason
+  Format,       // a serial format template: --format SN-{N}
 };
 
 // Which command an option belongs to. --help and --version go with anything;

@@ -9,6 +9,8 @@
 #include "cli/QuotedText.h"
 #include "generator/JobOptions.h"
 #include "rules/OutputTarget.h"
+#include "generator/SerialFormat.h"
+#include "cli/RefusalWords.h"
 
 namespace serial_engraver {
 namespace {
@@ -60,7 +62,11 @@ void Apply(const OptionSpec& option, std::string_view value, CommandRequest& req
   const Units units = request.settings.units;
   const std::optional<std::string> accepted = AcceptedValue(option, value, units);
   if (!accepted) {
-    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option, units));
+    const FormatResult format = option.kind == ValueKind::Format ? SerialFormat::Parse(value)
+                                                                 : FormatResult{};
+    const FormatError* error = ProblemOf(format);
+    throw Refusal(option.what + " " + Quoted(value) + " " +
+                  (error ? FormatErrorWords(*error) : RuleOf(option, units)));
   }
   struct Store {
     CommandRequest& request;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generator/NumberText.h"
+#include "generator/SerialFormat.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {
@@ -73,11 +74,19 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   }
   // Padded numbers are centred as the wider text.
   widest_digits = std::max(widest_digits, settings.digits);
+  // The widest text: the number's digits and every other character of the format
+  // (the date fields have fixed widths, so the date does not matter here).
+  const FormatResult format = SerialFormat::Parse(settings.serial_format);
+  const int widest_text =
+      widest_digits + (ProblemOf(format) ? 0 : std::get<SerialFormat>(format).FixedLength());
+  if (widest_text > kMaxSerialLength) {
+    return JobProblem::SerialTooLong;
+  }
 
   // The dimensions START will derive: the minimum height applies first.
   const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height, settings.units));
   const double full = 4.0 * quarter;
-  const double widest_offset = quarter * (widest_digits - 1) * 2;
+  const double widest_offset = quarter * (widest_text - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {
     return JobProblem::TextHeightTooLarge;
   }

@@ -14,6 +14,7 @@
 
 #include "generator/ControllerProfile.h"
 #include "generator/JobDefaults.h"
+#include "generator/SerialFormat.h"
 
 namespace serial_engraver {
 
@@ -34,6 +35,10 @@ struct JobSettings {
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").
   int digits = 0;
+
+  // What each plate engraves: a template of literal characters and fields
+  // (generator/SerialFormat.h). The default, "{N}", engraves the number alone.
+  std::string serial_format{kDefaultSerialFormat};
 
   // The spindle: empty (off, the default) writes no spindle words; otherwise its
   // speed in revolutions per minute, whole digits, started (M3 S...) and waited for

@@ -9,6 +9,7 @@
 
 #include "generator/JobSettings.h"
 #include "generator/OrientationTable.h"
+#include "generator/SerialTexts.h"
 
 namespace serial_engraver {
 
@@ -32,13 +33,18 @@ struct PreparedJob {
   Dimension half;     // 2 Q
   Dimension full;     // 4 Q: one digit's height, and the step between digit centres
   Dimension plunge;   // depth + safe distance: from the safe height into the work
-  // lead[L]: from the centre of a number of L digits (1 to 15) to its first digit,
-  // (L - 1) * 2 Q; lead[0] is unused.
-  std::array<Dimension, 16> lead;
+  // lead[L]: from the centre of a text of L characters (1 to 24) to its first
+  // character, (L - 1) * 2 Q; lead[0] is unused.
+  std::array<Dimension, kMaxSerialLength + 1> lead;
 
   std::uint64_t first_number = 0;  // the number on plate 1; below 10^15
   int digits = 0;                  // 0: numbers as their value; 2 to 15: padded to that width
   int plate_count = 0;             // 0 to 32766
+  // The texts engraved: the serial format with the date of START, and the width.
+  SerialTexts serials{SerialFormat(), 0};
+  // The characters other than digits that some plate engraves, each once, in
+  // rising order; empty for a format of digits only.
+  std::string characters;
 
   Orientation orientation = kOrientationTable[1];  // orientation 2, the default
   ZDirection zdirection = ZDirection::Plus;

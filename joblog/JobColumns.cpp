@@ -47,6 +47,8 @@ constexpr std::array kColumns{
     JobColumn{"park_x", "park_x", &JobRecord::park_x, true, std::nullopt},
     JobColumn{"park_y", "park_y", &JobRecord::park_y, true, std::nullopt},
     JobColumn{"park_z", "park_z", &JobRecord::park_z, true, std::nullopt},
+    JobColumn{"serial_format", "format", &JobRecord::serial_format, true, std::nullopt},
+    JobColumn{"digits", "digits", &JobRecord::digits, true, std::nullopt},
 };
 
 }  // namespace

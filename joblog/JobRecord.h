@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "generator/SerialTexts.h"
+
 namespace serial_engraver::joblog {
 
 // Serials are below 10^15 (at most 15 digits), so they fit a signed 64-bit integer
@@ -29,7 +31,7 @@ inline constexpr std::string_view kMillimetreUnits = "mm";
 struct JobRecord {
   std::int64_t id = 0;       // given by the log, rising with every record
   std::string time;          // UTC, ISO 8601: "2026-05-04T13:02:11Z"
-  std::string first_serial;  // as engraved ("1001", "000042"); empty for no plates
+  std::string first_serial;  // as engraved ("1001", "000042", "SN-1001"); empty for no plates
   std::string last_serial;   // as engraved; empty for no plates
   std::int64_t plate_count = 0;
   std::string text_height;  // in `units`, as used ("0.124")
@@ -56,10 +58,19 @@ struct JobRecord {
   std::string park_x;
   std::string park_y;
   std::string park_z;
+  // The serial format with its date fields resolved ("SN-26{N}{C}") and the fixed
+  // width of its number (0: the number as its value): with the range, they give
+  // every text the job engraved.
+  std::string serial_format{"{N}"};
+  int digits = 0;
 
-  // The range as numbers; nothing for a job without plates.
+  // The range as numbers ({N}'s values); nothing for a job without plates, or
+  // when the texts are not the format's.
   [[nodiscard]] std::optional<Serial> FirstValue() const;
   [[nodiscard]] std::optional<Serial> LastValue() const;
+
+  // The texts of the job's format; nothing when the format cannot be read.
+  [[nodiscard]] std::optional<SerialTexts> Texts() const;
 };
 
 }  // namespace serial_engraver::joblog

@@ -92,7 +92,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = std::string(PlateNumberText(job.first_number, job.digits).Text());
+  preview.plate_number = job.serials.Text(job.first_number);
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;

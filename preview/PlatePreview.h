@@ -19,7 +19,7 @@ namespace serial_engraver::preview {
 struct PlatePreview {
   int plate = 1;             // 1-based, within the job
   int plate_count = 0;       // plates in the job
-  std::string plate_number;  // as engraved, e.g. "1234" (leading zeros dropped)
+  std::string plate_number;  // as engraved, e.g. "1234" or "SN-001234"
   std::string digit_height;  // the text height actually used, as START shows it: "0.124"
   int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back

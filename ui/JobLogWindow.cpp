@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "generator/JobLimits.h"
+#include "generator/SerialFormat.h"
 #include "job/ExportLog.h"
 #include "job/VoidJob.h"
 #include "joblog/CsvExport.h"
@@ -85,7 +86,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindSerial"));
   find_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), find_));
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z./ -]{0,24}")), find_));
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
@@ -216,13 +217,15 @@ void JobLogWindow::showProblem(const joblog::LogError& error) {
 
 void JobLogWindow::findSerial(const QString& serial) {
   table_->clearSelection();
-  const auto value = DigitTextValue(serial.toStdString());
-  if (serial.isEmpty() || !value) {
+  // As engraved: a serial is found by its whole text ("SN-000123", "000042").
+  const std::string text = serial.trimmed().toStdString();
+  if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSerialLength)) {
     searched_.reset();
-    status_->setText(tr("Type a serial number of at most 15 digits."));
+    status_->setText(tr("Type a serial as it is engraved, at most %1 characters.")
+                         .arg(kMaxSerialLength));
     return;
   }
-  searched_ = static_cast<joblog::Serial>(*value);
+  searched_ = text;
   // The table first, so that it holds every job the log names.
   readState_ = LogFileState(model_->path());
   if (const auto problem = model_->reload()) {
@@ -233,17 +236,17 @@ void JobLogWindow::findSerial(const QString& serial) {
   showJobsOf(*searched_);
 }
 
-void JobLogWindow::showJobsOf(joblog::Serial serial) {
+void JobLogWindow::showJobsOf(const std::string& serial) {
   table_->clearSelection();
   auto log = joblog::JobLog::Open(model_->path(), joblog::Creation::Never);
-  auto found = log ? log->Overlapping(serial, serial)
+  auto found = log ? log->Holding(serial)
                    : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
   if (!found) {
     showProblem(found.error());
     return;
   }
   if (found.value().empty()) {
-    status_->setText(tr("No logged job engraved %1.").arg(serial));
+    status_->setText(tr("No logged job engraved %1.").arg(FromStd(serial)));
     return;
   }
   // Newest first, as the table lists them.
@@ -266,7 +269,7 @@ void JobLogWindow::showJobsOf(joblog::Serial serial) {
   if (firstRow >= 0) {
     table_->scrollTo(model_->index(firstRow, 0));
   }
-  status_->setText(tr("%1 was engraved by %2.").arg(serial).arg(words.join(QStringLiteral("; "))));
+  status_->setText(tr("%1 was engraved by %2.").arg(FromStd(serial)).arg(words.join(QStringLiteral("; "))));
 }
 
 bool JobLogWindow::exportCsv(const QString& path) {

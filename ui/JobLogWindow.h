@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "joblog/JobRecord.h"
@@ -53,7 +54,7 @@ class JobLogWindow : public QWidget {
   void confirmVoid(const joblog::JobRecord& job, const QString& reason);
   void voidJob(std::int64_t job, const QString& reason);
   // Asks the log which jobs engraved serial, selects their rows and says which they are.
-  void showJobsOf(joblog::Serial serial);
+  void showJobsOf(const std::string& serial);
   void showProblem(const joblog::LogError& error);
   // Watches the log file, its write-ahead file and its folder (for a log or a
   // write-ahead file made later); files that were replaced are watched again.
@@ -67,7 +68,7 @@ class JobLogWindow : public QWidget {
   QLabel* status_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer* changed_ = nullptr;  // one reload for the several changes a write makes
-  std::optional<joblog::Serial> searched_;  // the serial of the find result shown
+  std::optional<std::string> searched_;  // the serial text of the find result shown
   std::vector<std::int64_t> readState_;     // the log's files when it was last read
   bool unread_ = true;                      // the status line names no state of the log yet
 };

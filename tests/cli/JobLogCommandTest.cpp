@@ -386,7 +386,8 @@ TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("(\"void\")"), std::string::npos) << refused.err;
   const auto exported = RunCli({"--log", log, "--log-export", "-"});
-  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\",inch,"), std::string::npos)
+  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\",inch,,,,,,{N},0\r\n"),
+            std::string::npos)
       << exported.out;
 }
 
