@@ -26,6 +26,7 @@
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
 #include "generator/PlateNumberText.h"
+#include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
 #include "joblog/LogLocation.h"
@@ -40,6 +41,8 @@
 #include "ui/FixedDigitsSetting.h"
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
+#include "ui/SerialFormatDialog.h"
+#include "ui/SerialFormatSetting.h"
 #include "ui/SpindleDialog.h"
 #include "ui/UnitsSetting.h"
 #include "ui/ZDirectionSetting.h"
@@ -133,9 +136,6 @@ void MainWindow::setUpForm() {
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
-  form_->Depth->setItems(kDepthItems);
-  form_->Zsafe->setItems(kSafeZItems);
-  form_->Feedrate->setItems(kFeedRateItems);
   SetButtonColour(reset_, kRed);
   for (QLabel* picture : {xypicture_, zpicture_, form_->Picture1}) {
     PaintWhite(picture);
@@ -218,6 +218,9 @@ void MainWindow::buildMenus() {
   fixedDigitsItem_ =
       file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   named(fixedDigitsItem_, names::kFixedDigitsItem);
+  serialFormatItem_ =
+      file->addAction(tr("Serial F&ormat..."), this, &MainWindow::chooseSerialFormat);
+  named(serialFormatItem_, names::kSerialFormatItem);
   spindleItem_ = file->addAction(tr("S&pindle..."), this, &MainWindow::chooseSpindle);
   named(spindleItem_, names::kSpindleItem);
   loadPositionItem_ =
@@ -268,8 +271,10 @@ void MainWindow::applyDefaults() {
     item->setChecked(profile == settings_.controller);
   }
   settings_.digits = LoadFixedDigits();
+  settings_.serial_format = LoadSerialFormat();
   settings_.units = LoadUnits();
   units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
+  showUnits();
   const SpindleChoice spindle = LoadSpindle();
   settings_.spindle_rpm = spindle.rpm;
   settings_.dwell_seconds = spindle.dwell;
@@ -280,14 +285,10 @@ void MainWindow::applyDefaults() {
   showChoices();
   showNextSerial();
 
-  textHeight_->setText(FromStd(kDefaultTextHeight));
-
-  safeZ_->selectText(kDefaultSafeZ);
+  // The unit's own defaults: the lists hold the unit's items (showUnits).
+  showUnitDefaults();
   // Remembered for each profile; a profile never used starts with its convention.
   showZDirection(LoadZDirection(settings_.controller));
-
-  depth_->selectText(kDefaultDepth);
-  feedRate_->selectText(kDefaultFeedRate);
 
   flipArcs_->setChecked(false);
   ApplyArcCodes(settings_, false);
@@ -301,6 +302,12 @@ void MainWindow::showChoices() {
   form_->FixedDigits->setText(settings_.digits == 0
                                   ? tr("Fixed Number of Digits: Off")
                                   : tr("Fixed Number of Digits: %1").arg(settings_.digits));
+  // Said only when the plates engrave more than their number.
+  QLabel* format = form_->SerialFormat;
+  const bool numberAlone = settings_.serial_format == kDefaultSerialFormat;
+  format->setVisible(!numberAlone);
+  format->setText(numberAlone ? QString()
+                              : tr("Serial Format: %1").arg(FromStd(settings_.serial_format)));
 
   QLabel* spindle = form_->Spindle;
   spindle->setVisible(!settings_.spindle_rpm.empty());
@@ -415,10 +422,59 @@ void MainWindow::setFixedDigits(int digits) {
   choicesChanged();
 }
 
+void MainWindow::showUnits() {
+  const Units units = settings_.units;
+  const bool mm = units == Units::Millimetre;
+  depth_->setItems(DepthItems(units));
+  safeZ_->setItems(SafeZItems(units));
+  feedRate_->setItems(FeedRateItems(units));
+  form_->Label4->setText(mm ? tr("Text Height (mm)") : tr("Text Height (in.)"));
+  form_->Label5->setText(mm ? tr("Engraving Depth (mm)") : tr("Engraving Depth (in.)"));
+  form_->Label9->setText(mm ? tr("Safe Z Travel Distance (mm)")
+                            : tr("Safe Z Travel Distance (in.)"));
+  form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
+  // A smaller height is raised to the unit's minimum at START.
+  const QString heightTip = mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)))
+                               : tr("(greater than .030)");
+  form_->Label4->setToolTip(heightTip);
+  textHeight_->setToolTip(heightTip);
+}
+
+void MainWindow::showUnitDefaults() {
+  // The same rule as the command line's --units: every length back to the unit's default.
+  JobSettings job = entries();
+  ApplyUnits(job, settings_.units);
+  textHeight_->setText(FromStd(job.text_height));
+  depth_->selectText(job.depth);
+  safeZ_->selectText(job.safe_z);
+  feedRate_->selectText(job.feed_rate);
+}
+
+void MainWindow::chooseSerialFormat() {
+  OpenSerialFormatDialog(this, entries(),
+                         [this](const std::string& format) { setSerialFormat(format); });
+}
+
+void MainWindow::setSerialFormat(const std::string& format) {
+  settings_.serial_format = format;
+  SaveSerialFormat(format);
+  showChoices();
+  choicesChanged();
+}
+
 void MainWindow::setUnits(Units units) {
+  if (units == settings_.units) {
+    // Picked again: the entries typed for this unit stay.
+    return;
+  }
   settings_.units = units;
   SaveUnits(units);
   units_->setCurrentIndex(units_->findData(static_cast<int>(units)));
+  // A length chosen for one unit would cut 25.4 times too deep or too shallow in
+  // the other: the lists offer the unit's items and every length starts again at
+  // the unit's default.
+  showUnits();
+  showUnitDefaults();
   // A position typed in one unit is never read in the other.
   const LoadPosition position = LoadLoadPosition(units);
   settings_.park_x = position.x;
@@ -471,6 +527,7 @@ void MainWindow::lockInputs(bool locked) {
   // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);
+  serialFormatItem_->setEnabled(!locked);
   units_->setEnabled(!locked);
   spindleItem_->setEnabled(!locked);
   loadPositionItem_->setEnabled(!locked);

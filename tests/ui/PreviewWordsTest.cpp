@@ -119,7 +119,7 @@ class TextRecorder : public QPaintDevice {
 preview::PlatePreview PlateOf(const JobSettings& entries) {
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
   if (!outcome.preview) {
-    qFatal("no preview: %s", qPrintable(NoDrawingMessage(outcome.reason)));
+    qFatal("no preview: %s", qPrintable(NoDrawingMessage(outcome.reason, Units::Inch)));
   }
   return *outcome.preview;
 }
