@@ -90,12 +90,13 @@ ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
 
 // The refusal's words; a target that cannot be written is a failed write, as
 // it always was for the command line.
-ExitStatus ReportRefusal(const job::Refused& refused, const std::optional<std::filesystem::path>& log,
-                         Units units, std::ostream& err) {
+ExitStatus ReportRefusal(const job::Refused& refused,
+                         const std::optional<std::filesystem::path>& log, Units units,
+                         std::ostream& err) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
-    err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ") << advice
-        << '\n';
+    err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ")
+        << advice << '\n';
     return ExitStatus::Refused;
   }
   if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {

@@ -39,22 +39,22 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
-#include "ui/LoadPositionDialog.h"
-#include "ui/NewLogOffer.h"
-#include "ui/SerialFormatDialog.h"
-#include "ui/SerialFormatSetting.h"
-#include "ui/SpindleDialog.h"
-#include "ui/UnitsSetting.h"
-#include "ui/ZDirectionSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
+#include "ui/LoadPositionDialog.h"
+#include "ui/NewLogOffer.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/SelectionList.h"
+#include "ui/SerialFormatDialog.h"
+#include "ui/SerialFormatSetting.h"
+#include "ui/SpindleDialog.h"
 #include "ui/StartCycle.h"
+#include "ui/UnitsSetting.h"
+#include "ui/ZDirectionSetting.h"
 #include "ui_MainWindow.h"
 
 namespace serial_engraver {
@@ -434,8 +434,8 @@ void MainWindow::showUnits() {
                             : tr("Safe Z Travel Distance (in.)"));
   form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
   // A smaller height is raised to the unit's minimum at START.
-  const QString heightTip = mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)))
-                               : tr("(greater than .030)");
+  const QString heightTip =
+      mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units))) : tr("(greater than .030)");
   form_->Label4->setToolTip(heightTip);
   textHeight_->setToolTip(heightTip);
 }

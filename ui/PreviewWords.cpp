@@ -57,8 +57,8 @@ QString PlateLineText(const preview::PlateCaption& c) {
     //: %4 %5 %6 are lengths, %9 their unit: "in" or "mm".
     text = tr("Plate %1 of %2: %3; width %4 %9 (X), height %5 %9 (Y); digit height %6 %9; "
               "%7 digits fixed; for %8")
-               .arg(plate, count, number, width, height, digitHeight,
-                    QString::number(c.digits), profile, unit);
+               .arg(plate, count, number, width, height, digitHeight, QString::number(c.digits),
+                    profile, unit);
   } else {
     //: %4 %5 %6 are lengths, %8 their unit: "in" or "mm".
     text = tr("Plate %1 of %2: %3; width %4 %8 (X), height %5 %8 (Y); digit height %6 %8; "
@@ -80,13 +80,12 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
     text += tr("; in millimetres (G21)");
   }
   if (!c.spindle_rpm.empty()) {
-    text += tr("; spindle %1 RPM, dwell %2 s")
-                .arg(FromStd(c.spindle_rpm), FromStd(c.dwell_seconds));
+    text +=
+        tr("; spindle %1 RPM, dwell %2 s").arg(FromStd(c.spindle_rpm), FromStd(c.dwell_seconds));
   }
   if (!c.park_z.empty()) {
     text += tr("; load position X%1 Y%2 Z%3 %4")
-                .arg(FromStd(c.park_x), FromStd(c.park_y), FromStd(c.park_z),
-                     UnitsSymbol(c.units));
+                .arg(FromStd(c.park_x), FromStd(c.park_y), FromStd(c.park_z), UnitsSymbol(c.units));
   }
   return text;
 }

@@ -16,6 +16,7 @@
 #include "generator/JobLimits.h"
 #include "generator/SerialFormat.h"
 #include "generator/SerialTexts.h"
+#include "rules/InputRules.h"
 #include "ui/ObjectNames.h"
 #include "ui/QtText.h"
 #include "ui/ReasonMessages.h"
@@ -34,9 +35,14 @@ struct ExampleNumbers {
 
 ExampleNumbers NumbersOf(const JobSettings& entries) {
   ExampleNumbers numbers;
+  // START's own check: an empty entry is no number, not 0.
+  if (!ValidateDigits(entries.starting_number) || entries.starting_number.empty()) {
+    return numbers;
+  }
   numbers.first = DigitTextValue(entries.starting_number);
   const std::optional<std::uint64_t> count = DigitTextValue(entries.plate_count);
-  if (numbers.first && count && *count > 1 && *count <= static_cast<std::uint64_t>(kMaxPlateCount) &&
+  if (numbers.first && count && *count > 1 &&
+      *count <= static_cast<std::uint64_t>(kMaxPlateCount) &&
       *numbers.first + *count - 1 < kPlateNumberLimit) {
     numbers.last = *numbers.first + *count - 1;
   }
@@ -71,7 +77,9 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   template_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
   // Each field with what it writes; the date fields with what they write today.
-  const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+  const auto two = [](int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+  };
   const QString year = QStringLiteral("%1").arg(date_.year, 4, 10, QLatin1Char('0'));
   const std::pair<const char*, QString> fields[] = {
       {"{N}", tr("the plate number, with the fixed number of digits of File > Fixed Number of "
@@ -81,8 +89,8 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
       {"{MM}", tr("the month, 01 to 12: %1").arg(two(date_.month))},
       {"{DD}", tr("the day of the month, 01 to 31: %1").arg(two(date_.day))},
       {"{WW}", tr("the ISO week, 01 to 53: %1").arg(two(IsoWeek(date_)))},
-      {"{DDD}", tr("the day of the year, 001 to 366: %1")
-                    .arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))},
+      {"{DDD}",
+       tr("the day of the year, 001 to 366: %1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))},
       {"{C}", tr("a check character over the letters and digits before it: a digit when they "
                  "are all digits, else a digit or a letter")},
   };
@@ -181,9 +189,9 @@ void SerialFormatDialog::showTemplate() {
   } else if (!numbers.last) {
     example_->setText(tr("This job engraves %1.").arg(FromStd(texts.Text(*numbers.first))));
   } else {
-    example_->setText(tr("This job engraves %1 ... %2.")
-                          .arg(FromStd(texts.Text(*numbers.first)),
-                               FromStd(texts.Text(*numbers.last))));
+    example_->setText(
+        tr("This job engraves %1 ... %2.")
+            .arg(FromStd(texts.Text(*numbers.first)), FromStd(texts.Text(*numbers.last))));
   }
   example_->show();
 }

@@ -14,8 +14,7 @@ constexpr const char* kKey = "numbers/serialFormat";
 }  // namespace
 
 std::string LoadSerialFormat() {
-  const std::string saved =
-      StoredSettings().value(QLatin1String(kKey)).toString().toStdString();
+  const std::string saved = StoredSettings().value(QLatin1String(kKey)).toString().toStdString();
   if (saved.empty() || ProblemOf(SerialFormat::Parse(saved)) != nullptr) {
     return std::string(kDefaultSerialFormat);
   }

@@ -42,8 +42,7 @@ QString EarlierJobLine(const joblog::JobRecord& record) {
 
 }  // namespace
 
-QString RefusalText(const job::Refused& refused, const std::filesystem::path& log,
-                    Units units) {
+QString RefusalText(const job::Refused& refused, const std::filesystem::path& log, Units units) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     return Tr("%1\n\n%2 Nothing was written.")
         .arg(JobProblemMessage(*problem, units), JobProblemAdvice(*problem));

@@ -92,7 +92,8 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   QTest::newRow("no plates")
       << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates), Units::Inch)
       << "The Number of Items to Engrave is 0: the program engraves no plate.";
-  QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock), Units::Inch)
+  QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock),
+                                                      Units::Inch)
                                   << "The program for this plate has no plate block to draw.";
   QTest::newRow("not drawn")
       << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"), Units::Inch)
