@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -130,6 +131,9 @@ void MainWindow::setUpForm() {
   zpicture_ = form_->zpicture;
   flipArcs_ = form_->FlipG2withG3Checkbox;
   units_ = form_->Units;
+  for (QLabel* caption : {form_->Label4, form_->Label5, form_->Label9, form_->Label7}) {
+    unitCaptionBoxes_.push_back({caption, caption->geometry()});
+  }
   for (const Units units : {Units::Inch, Units::Millimetre}) {
     units_->addItem(UnitsName(units), static_cast<int>(units));
   }
@@ -433,6 +437,19 @@ void MainWindow::showUnits() {
   form_->Label9->setText(mm ? tr("Safe Z Travel Distance (mm)")
                             : tr("Safe Z Travel Distance (in.)"));
   form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
+  // The boxes are drawn for the inch words, and stay as drawn for them; "mm" is
+  // wider than "in." in most fonts. A millimetre caption keeps its right edge beside
+  // its entry and grows to the left, where the rows are empty, rather than lose its
+  // first letters.
+  for (const auto& [label, box] : unitCaptionBoxes_) {
+    const int needed =
+        label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
+    QRect place = box;
+    if (mm && needed > box.width()) {
+      place.setLeft(std::max(0, box.right() + 1 - needed));
+    }
+    label->setGeometry(place);
+  }
   // A smaller height is raised to the unit's minimum at START.
   const QString heightTip =
       mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units))) : tr("(greater than .030)");
@@ -444,10 +461,13 @@ void MainWindow::showUnitDefaults() {
   // The same rule as the command line's --units: every length back to the unit's default.
   JobSettings job = entries();
   ApplyUnits(job, settings_.units);
-  textHeight_->setText(FromStd(job.text_height));
   depth_->selectText(job.depth);
   safeZ_->selectText(job.safe_z);
   feedRate_->selectText(job.feed_rate);
+  textHeight_->setText(FromStd(job.text_height));
+  // The lists were emptied and filled again: START's readiness is judged anew, as
+  // the entries' changes alone would judge it with a list still empty.
+  checks_->updateStart();
 }
 
 void MainWindow::chooseSerialFormat() {

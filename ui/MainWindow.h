@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -184,6 +185,8 @@ class MainWindow : public QMainWindow {
   QAction* spindleItem_ = nullptr;
   QAction* loadPositionItem_ = nullptr;
   QComboBox* units_ = nullptr;
+  // The captions that name the unit, with their boxes as the form draws them.
+  std::vector<std::pair<QLabel*, QRect>> unitCaptionBoxes_;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
 };

@@ -232,6 +232,7 @@ void MachineOptionsTest::theUnitsListsCaptionsAndDefaultsFollowTheUnit() {
   QFETCH(bool, millimetres);
   const Units unit = millimetres ? Units::Millimetre : Units::Inch;
   const UnitDefaults& defaults = DefaultsFor(unit);
+  QTest::keyClicks(startingNumber(), QStringLiteral("5"));
   // Entries of the unit left behind, which must not be carried over.
   txtheight()->selectAll();
   QTest::keyClicks(txtheight(), QStringLiteral(".5"));
@@ -253,8 +254,28 @@ void MachineOptionsTest::theUnitsListsCaptionsAndDefaultsFollowTheUnit() {
     QCOMPARE(child<SelectionList>(names::kDepth)->selectedText(), FromStd(defaults.depth));
     QCOMPARE(child<SelectionList>(names::kSafeZ)->selectedText(), FromStd(defaults.safe_z));
     QCOMPARE(child<SelectionList>(names::kFeedRate)->selectedText(), FromStd(defaults.feed_rate));
+    // In millimetres each caption is whole, its right edge still beside its entry;
+    // in inches each is back in the box the form draws.
+    const std::pair<const char*, QRect> boxes[] = {{"Label4", {112, 192, 113, 25}},
+                                                   {"Label5", {64, 224, 161, 25}},
+                                                   {"Label9", {32, 256, 193, 25}},
+                                                   {"Label7", {80, 288, 145, 25}}};
+    for (const auto& [caption, box] : boxes) {
+      auto* label = child<QLabel>(caption);
+      if (millimetres) {
+        QVERIFY2(label->contentsRect().width() >=
+                     label->fontMetrics().horizontalAdvance(label->text()),
+                 caption);
+        QCOMPARE(label->geometry().right(), box.right());
+      } else {
+        QCOMPARE(label->geometry(), box);
+      }
+    }
   };
   check();
+  // The lists were filled again under the typed starting number: START is ready.
+  QVERIFY(child<QPushButton>(names::kStart)->isEnabled());
+  QCOMPARE(child<QPushButton>(names::kStart)->text(), QStringLiteral("START"));
   // The next run opens in the unit, with its lists and captions.
   restartWindow();
   check();
