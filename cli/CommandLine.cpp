@@ -90,12 +90,13 @@ ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
 
 // The refusal's words; a target that cannot be written is a failed write, as
 // it always was for the command line.
-ExitStatus ReportRefusal(const job::Refused& refused, const std::optional<std::filesystem::path>& log,
+ExitStatus ReportRefusal(const job::Refused& refused,
+                         const std::optional<std::filesystem::path>& log, Units units,
                          std::ostream& err) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
-    err << kCommand << ": " << JobProblemWords(*problem) << (advice.empty() ? "" : " ") << advice
-        << '\n';
+    err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ")
+        << advice << '\n';
     return ExitStatus::Refused;
   }
   if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {
@@ -117,7 +118,7 @@ ExitStatus ReportRefusal(const job::Refused& refused, const std::optional<std::f
     return ExitStatus::Refused;
   }
   err << kCommand << ": no preview: "
-      << NoDrawingWords(std::get<preview::NoDrawingReason>(refused.reason)) << '\n';
+      << NoDrawingWords(std::get<preview::NoDrawingReason>(refused.reason), units) << '\n';
   return ExitStatus::Refused;
 }
 
@@ -189,7 +190,7 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    return ReportRefusal(*refused, asked.log, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
   }
   if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
     WriteRepeatWords(err, kCommand, repeats->ready.repeated, false);
@@ -202,7 +203,7 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::WriteOutcome outcome = job::WriteJob(asked, ready);
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    return ReportRefusal(*refused, asked.log, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
   }
   if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
     return ReportWriteFailure(request, *failed, err);

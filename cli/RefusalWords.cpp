@@ -4,7 +4,7 @@
 
 namespace serial_engraver {
 
-std::string JobProblemWords(JobProblem problem) {
+std::string JobProblemWords(JobProblem problem, Units units) {
   switch (problem) {
     case JobProblem::PlateCountTooLarge:
       return "The number of items to engrave is too large: one program can hold 0 to " +
@@ -32,8 +32,10 @@ std::string JobProblemWords(JobProblem problem) {
     case JobProblem::TextHeightTooLarge:
       break;
   }
+  // Every length of the program is written in the job's unit, so the limit is in it too.
   return "The text height is too large: the digit height and the centring moves must stay below " +
-         FixedText(kNumberTextLimit, 0) + " inches.";
+         FixedText(kNumberTextLimit, 0) +
+         (units == Units::Millimetre ? " millimetres." : " inches.");
 }
 
 std::string JobProblemAdvice(JobProblem problem) {
@@ -99,7 +101,7 @@ std::string NotReadyWords(NotReady reason) {
   return "Type an output file name under File > Save As.";
 }
 
-std::string NoDrawingWords(const preview::NoDrawingReason& reason) {
+std::string NoDrawingWords(const preview::NoDrawingReason& reason, Units units) {
   using preview::NoDrawing;
   switch (reason.kind) {
     case NoDrawing::None:
@@ -108,7 +110,7 @@ std::string NoDrawingWords(const preview::NoDrawingReason& reason) {
       return NotReadyWords(reason.not_ready.value_or(NotReady::FileNameMissing));
     case NoDrawing::JobRefused:
       return "START would refuse this job. " +
-             JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge));
+             JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge), units);
     case NoDrawing::NoPlates:
       return "The Number of Items to Engrave is 0: the program engraves no plate.";
     case NoDrawing::NoPlateBlock:

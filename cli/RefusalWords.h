@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
 #include "generator/SerialFormat.h"
 #include "preview/PlatePreview.h"
@@ -12,8 +13,9 @@
 
 namespace serial_engraver {
 
-// What is wrong with the job and the allowed range.
-[[nodiscard]] std::string JobProblemWords(JobProblem problem);
+// What is wrong with the job and the allowed range; a length is named in the
+// job's unit.
+[[nodiscard]] std::string JobProblemWords(JobProblem problem, Units units);
 
 // Why a serial format is refused, after "the serial format "...": "has the
 // character "_", which cannot be engraved: ...".
@@ -25,7 +27,7 @@ namespace serial_engraver {
 // Why START is not ready, in the window's terms the preview shares.
 [[nodiscard]] std::string NotReadyWords(NotReady reason);
 
-// Why there is no picture of the plate.
-[[nodiscard]] std::string NoDrawingWords(const preview::NoDrawingReason& reason);
+// Why there is no picture of the plate of a job in `units`.
+[[nodiscard]] std::string NoDrawingWords(const preview::NoDrawingReason& reason, Units units);
 
 }  // namespace serial_engraver

@@ -85,8 +85,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   auto* label = new QLabel(tr("Find the job that engraved &serial:"), this);
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindSerial"));
-  find_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z./ -]{0,24}")), find_));
+  // The characters a plate can carry; small letters too, found as the capitals
+  // they are engraved as.
+  find_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9A-Za-z./ -]{0,%1}").arg(kMaxSerialLength)), find_));
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
@@ -217,8 +219,9 @@ void JobLogWindow::showProblem(const joblog::LogError& error) {
 
 void JobLogWindow::findSerial(const QString& serial) {
   table_->clearSelection();
-  // As engraved: a serial is found by its whole text ("SN-000123", "000042").
-  const std::string text = serial.trimmed().toStdString();
+  // As engraved: a serial is found by its whole text ("SN-000123", "000042"), in
+  // the capitals every letter is engraved as.
+  const std::string text = serial.trimmed().toUpper().toStdString();
   if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSerialLength)) {
     searched_.reset();
     status_->setText(tr("Type a serial as it is engraved, at most %1 characters.")

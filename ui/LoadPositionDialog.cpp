@@ -23,7 +23,7 @@ LoadPositionDialog::LoadPositionDialog(const LoadPosition& position, Units units
                                        std::string safe_z,
                                        std::function<void(const LoadPosition&)> chosen,
                                        QWidget* parent)
-    : QDialog(parent), safeZ_(std::move(safe_z)), chosen_(std::move(chosen)) {
+    : QDialog(parent), units_(units), safeZ_(std::move(safe_z)), chosen_(std::move(chosen)) {
   setObjectName(QLatin1String(names::kLoadPositionDialog));
   setWindowTitle(tr("Load Position"));
   const QString unit = UnitsSymbol(units);
@@ -105,7 +105,7 @@ QString LoadPositionDialog::problemOf(const LoadPosition& position) const {
         .arg(kMaxMachineNumber);
   }
   if (IsBelowSafeZ(position.z, safeZ_)) {
-    return JobProblemMessage(JobProblem::ParkBelowSafeZ) + QLatin1Char(' ') +
+    return JobProblemMessage(JobProblem::ParkBelowSafeZ, units_) + QLatin1Char(' ') +
            JobProblemAdvice(JobProblem::ParkBelowSafeZ);
   }
   return {};

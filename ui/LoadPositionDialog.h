@@ -32,6 +32,7 @@ class LoadPositionDialog : public QDialog {
   // Why the typed position cannot be taken; empty when it can.
   [[nodiscard]] QString problemOf(const LoadPosition& position) const;
 
+  Units units_;
   std::string safeZ_;
   std::function<void(const LoadPosition&)> chosen_;
   QLineEdit* x_ = nullptr;

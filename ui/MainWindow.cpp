@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
 #include "generator/PlateNumberText.h"
+#include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
 #include "joblog/LogLocation.h"
@@ -38,20 +40,22 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
-#include "ui/LoadPositionDialog.h"
-#include "ui/NewLogOffer.h"
-#include "ui/SpindleDialog.h"
-#include "ui/UnitsSetting.h"
-#include "ui/ZDirectionSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
+#include "ui/LoadPositionDialog.h"
+#include "ui/NewLogOffer.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/SelectionList.h"
+#include "ui/SerialFormatDialog.h"
+#include "ui/SerialFormatSetting.h"
+#include "ui/SpindleDialog.h"
 #include "ui/StartCycle.h"
+#include "ui/UnitsSetting.h"
+#include "ui/ZDirectionSetting.h"
 #include "ui_MainWindow.h"
 
 namespace serial_engraver {
@@ -127,15 +131,15 @@ void MainWindow::setUpForm() {
   zpicture_ = form_->zpicture;
   flipArcs_ = form_->FlipG2withG3Checkbox;
   units_ = form_->Units;
+  for (QLabel* caption : {form_->Label4, form_->Label5, form_->Label9, form_->Label7}) {
+    unitCaptionBoxes_.push_back({caption, caption->geometry()});
+  }
   for (const Units units : {Units::Inch, Units::Millimetre}) {
     units_->addItem(UnitsName(units), static_cast<int>(units));
   }
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
-  form_->Depth->setItems(kDepthItems);
-  form_->Zsafe->setItems(kSafeZItems);
-  form_->Feedrate->setItems(kFeedRateItems);
   SetButtonColour(reset_, kRed);
   for (QLabel* picture : {xypicture_, zpicture_, form_->Picture1}) {
     PaintWhite(picture);
@@ -218,6 +222,9 @@ void MainWindow::buildMenus() {
   fixedDigitsItem_ =
       file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   named(fixedDigitsItem_, names::kFixedDigitsItem);
+  serialFormatItem_ =
+      file->addAction(tr("Serial F&ormat..."), this, &MainWindow::chooseSerialFormat);
+  named(serialFormatItem_, names::kSerialFormatItem);
   spindleItem_ = file->addAction(tr("S&pindle..."), this, &MainWindow::chooseSpindle);
   named(spindleItem_, names::kSpindleItem);
   loadPositionItem_ =
@@ -268,8 +275,10 @@ void MainWindow::applyDefaults() {
     item->setChecked(profile == settings_.controller);
   }
   settings_.digits = LoadFixedDigits();
+  settings_.serial_format = LoadSerialFormat();
   settings_.units = LoadUnits();
   units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
+  showUnits();
   const SpindleChoice spindle = LoadSpindle();
   settings_.spindle_rpm = spindle.rpm;
   settings_.dwell_seconds = spindle.dwell;
@@ -280,14 +289,10 @@ void MainWindow::applyDefaults() {
   showChoices();
   showNextSerial();
 
-  textHeight_->setText(FromStd(kDefaultTextHeight));
-
-  safeZ_->selectText(kDefaultSafeZ);
+  // The unit's own defaults: the lists hold the unit's items (showUnits).
+  showUnitDefaults();
   // Remembered for each profile; a profile never used starts with its convention.
   showZDirection(LoadZDirection(settings_.controller));
-
-  depth_->selectText(kDefaultDepth);
-  feedRate_->selectText(kDefaultFeedRate);
 
   flipArcs_->setChecked(false);
   ApplyArcCodes(settings_, false);
@@ -301,6 +306,12 @@ void MainWindow::showChoices() {
   form_->FixedDigits->setText(settings_.digits == 0
                                   ? tr("Fixed Number of Digits: Off")
                                   : tr("Fixed Number of Digits: %1").arg(settings_.digits));
+  // Said only when the plates engrave more than their number.
+  QLabel* format = form_->SerialFormat;
+  const bool numberAlone = settings_.serial_format == kDefaultSerialFormat;
+  format->setVisible(!numberAlone);
+  format->setText(numberAlone ? QString()
+                              : tr("Serial Format: %1").arg(FromStd(settings_.serial_format)));
 
   QLabel* spindle = form_->Spindle;
   spindle->setVisible(!settings_.spindle_rpm.empty());
@@ -415,10 +426,75 @@ void MainWindow::setFixedDigits(int digits) {
   choicesChanged();
 }
 
+void MainWindow::showUnits() {
+  const Units units = settings_.units;
+  const bool mm = units == Units::Millimetre;
+  depth_->setItems(DepthItems(units));
+  safeZ_->setItems(SafeZItems(units));
+  feedRate_->setItems(FeedRateItems(units));
+  form_->Label4->setText(mm ? tr("Text Height (mm)") : tr("Text Height (in.)"));
+  form_->Label5->setText(mm ? tr("Engraving Depth (mm)") : tr("Engraving Depth (in.)"));
+  form_->Label9->setText(mm ? tr("Safe Z Travel Distance (mm)")
+                            : tr("Safe Z Travel Distance (in.)"));
+  form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
+  // The boxes are drawn for the inch words, and stay as drawn for them; "mm" is
+  // wider than "in." in most fonts. A millimetre caption keeps its right edge beside
+  // its entry and grows to the left, where the rows are empty, rather than lose its
+  // first letters.
+  for (const auto& [label, box] : unitCaptionBoxes_) {
+    const int needed =
+        label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
+    QRect place = box;
+    if (mm && needed > box.width()) {
+      place.setLeft(std::max(0, box.right() + 1 - needed));
+    }
+    label->setGeometry(place);
+  }
+  // A smaller height is raised to the unit's minimum at START.
+  const QString heightTip =
+      mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units))) : tr("(greater than .030)");
+  form_->Label4->setToolTip(heightTip);
+  textHeight_->setToolTip(heightTip);
+}
+
+void MainWindow::showUnitDefaults() {
+  // The same rule as the command line's --units: every length back to the unit's default.
+  JobSettings job = entries();
+  ApplyUnits(job, settings_.units);
+  depth_->selectText(job.depth);
+  safeZ_->selectText(job.safe_z);
+  feedRate_->selectText(job.feed_rate);
+  textHeight_->setText(FromStd(job.text_height));
+  // The lists were emptied and filled again: START's readiness is judged anew, as
+  // the entries' changes alone would judge it with a list still empty.
+  checks_->updateStart();
+}
+
+void MainWindow::chooseSerialFormat() {
+  OpenSerialFormatDialog(this, entries(),
+                         [this](const std::string& format) { setSerialFormat(format); });
+}
+
+void MainWindow::setSerialFormat(const std::string& format) {
+  settings_.serial_format = format;
+  SaveSerialFormat(format);
+  showChoices();
+  choicesChanged();
+}
+
 void MainWindow::setUnits(Units units) {
+  if (units == settings_.units) {
+    // Picked again: the entries typed for this unit stay.
+    return;
+  }
   settings_.units = units;
   SaveUnits(units);
   units_->setCurrentIndex(units_->findData(static_cast<int>(units)));
+  // A length chosen for one unit would cut 25.4 times too deep or too shallow in
+  // the other: the lists offer the unit's items and every length starts again at
+  // the unit's default.
+  showUnits();
+  showUnitDefaults();
   // A position typed in one unit is never read in the other.
   const LoadPosition position = LoadLoadPosition(units);
   settings_.park_x = position.x;
@@ -471,6 +547,7 @@ void MainWindow::lockInputs(bool locked) {
   // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);
+  serialFormatItem_->setEnabled(!locked);
   units_->setEnabled(!locked);
   spindleItem_->setEnabled(!locked);
   loadPositionItem_->setEnabled(!locked);

@@ -9,11 +9,13 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,10 @@ class MainWindow : public QMainWindow {
   // an open preview.
   void setFixedDigits(int digits);
   [[nodiscard]] int fixedDigits() const { return settings_.digits; }
+  // File > Serial Format...: a template SerialFormat::Parse takes, saved for the
+  // next run and shown at once, beside the controller and in an open preview.
+  void setSerialFormat(const std::string& format);
+  [[nodiscard]] const std::string& serialFormat() const { return settings_.serial_format; }
   // The Units choice beside the controller, File > Spindle... and File > Load
   // Position...: each saved for the next run and shown at once (the load position
   // is kept for each unit). A position or spindle these setters are given has
@@ -103,6 +109,10 @@ class MainWindow : public QMainWindow {
   // The controller and the fixed width START writes with, on the lines under the
   // file name, and the machine options that are set, under the lists.
   void showChoices();
+  // The unit's lists and the unit in the captions of the lengths.
+  void showUnits();
+  // The text height, depth, safe Z and feed rate at the unit's defaults.
+  void showUnitDefaults();
   // Tells an open preview that a menu's or dialog's choice changed.
   void choicesChanged();
 
@@ -117,6 +127,7 @@ class MainWindow : public QMainWindow {
   void showNextSerial();
   void showJobLog();
   void chooseFixedDigits();
+  void chooseSerialFormat();
   void chooseSpindle();
   void chooseLoadPosition();
   // The unit's load position, as the Load Position dialog last took it for that unit.
@@ -170,9 +181,12 @@ class MainWindow : public QMainWindow {
   StartCycle* cycle_ = nullptr;
   EntryChecks* checks_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;
+  QAction* serialFormatItem_ = nullptr;
   QAction* spindleItem_ = nullptr;
   QAction* loadPositionItem_ = nullptr;
   QComboBox* units_ = nullptr;
+  // The captions that name the unit, with their boxes as the form draws them.
+  std::vector<std::pair<QLabel*, QRect>> unitCaptionBoxes_;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
 };

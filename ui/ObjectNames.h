@@ -18,6 +18,8 @@ inline constexpr auto kFileName = "SaveTo";
 // What START writes for, as chosen in the menus.
 inline constexpr auto kControllerShown = "Controller";
 inline constexpr auto kFixedDigitsShown = "FixedDigits";
+// The serial format, shown only while it is not the number alone.
+inline constexpr auto kSerialFormatShown = "SerialFormat";
 // The unit of every length, chosen beside the controller.
 inline constexpr auto kUnits = "Units";
 // The machine options, each shown under the lists only while it is set.
@@ -53,6 +55,7 @@ inline constexpr auto kFlipArcs = "FlipG2withG3Checkbox";
 inline constexpr auto kSaveAsItem = "actionSaveAs";
 inline constexpr auto kJobLogItem = "actionJobLog";
 inline constexpr auto kFixedDigitsItem = "actionFixedDigits";
+inline constexpr auto kSerialFormatItem = "actionSerialFormat";
 inline constexpr auto kSpindleItem = "actionSpindle";
 inline constexpr auto kLoadPositionItem = "actionLoadPosition";
 inline constexpr auto kExitItem = "actionExit";
@@ -66,6 +69,16 @@ inline constexpr auto kAboutItem = "actionAbout";
 
 // File > Fixed Number of Digits...'s dialog.
 inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
+
+// File > Serial Format...'s dialog: the template, one button per field that puts
+// it in ("SerialFormatField_N", "SerialFormatField_YY", ...), the example, why OK
+// did not take the template, and the button back to the number alone.
+inline constexpr auto kSerialFormatDialog = "SerialFormatDialog";
+inline constexpr auto kSerialFormatTemplate = "SerialFormatTemplate";
+inline constexpr auto kSerialFormatFieldPrefix = "SerialFormatField_";
+inline constexpr auto kSerialFormatExample = "SerialFormatExample";
+inline constexpr auto kSerialFormatProblem = "SerialFormatProblem";
+inline constexpr auto kSerialFormatNumberAlone = "SerialFormatNumberAlone";
 
 // File > Spindle...'s dialog: its two entries, the standard profile's note and why
 // OK did not take the entries.

@@ -187,7 +187,7 @@ void PreviewWindow::refresh() {
   plate_->setEnabled(outcome_.plate_count > 0);
   save_->setEnabled(outcome_.preview.has_value());
   if (outcome_.preview) {
-    info_->setText(PlateCaptionText(preview::CaptionOf(*outcome_.preview)) +
+    info_->setText(PlateLineText(preview::CaptionOf(*outcome_.preview)) +
                    MachineOptionLines(shown_));
     pages_->setCurrentWidget(canvas_);
   } else {
@@ -198,7 +198,9 @@ void PreviewWindow::refresh() {
   canvas_->update();
 }
 
-QString PreviewWindow::reasonText() const { return NoDrawingMessage(outcome_.reason); }
+QString PreviewWindow::reasonText() const {
+  return NoDrawingMessage(outcome_.reason, shown_.units);
+}
 
 QSize PreviewWindow::pictureSize() const {
   QSize size = canvas_->size();

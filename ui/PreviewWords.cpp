@@ -32,8 +32,8 @@ QString MarkText(preview::MarkName name) {
 struct Worder {
   QString operator()(preview::MarkName name) const { return MarkText(name); }
   QString operator()(const preview::ScaleLength& length) const {
-    //: The scale bar's length in inches, such as 0.1 in.
-    return tr("%1 in").arg(FromStd(length.inches));
+    //: The scale bar's length in the job's unit, such as 0.1 in or 2 mm.
+    return tr("%1 %2").arg(FromStd(length.inches), UnitsSymbol(length.units));
   }
   QString operator()(const preview::PlateCaption& caption) const {
     return PlateCaptionText(caption);
@@ -42,7 +42,7 @@ struct Worder {
 
 }  // namespace
 
-QString PlateCaptionText(const preview::PlateCaption& c) {
+QString PlateLineText(const preview::PlateCaption& c) {
   // Numbers as the preview gives them, locale-free, substituted in one pass.
   const QString plate = QString::number(c.plate);
   const QString count = QString::number(c.plate_count);
@@ -51,18 +51,41 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
   const QString height = FromStd(c.height);
   const QString digitHeight = FromStd(c.digit_height);
   const QString profile = ControllerName(c.controller);
+  const QString unit = UnitsSymbol(c.units);
   QString text;
   if (c.digits > 0) {
-    text = tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; "
+    //: %4 %5 %6 are lengths, %9 their unit: "in" or "mm".
+    text = tr("Plate %1 of %2: %3; width %4 %9 (X), height %5 %9 (Y); digit height %6 %9; "
               "%7 digits fixed; for %8")
-        .arg(plate, count, number, width, height, digitHeight, QString::number(c.digits), profile);
+               .arg(plate, count, number, width, height, digitHeight, QString::number(c.digits),
+                    profile, unit);
   } else {
-    text = tr("Plate %1 of %2: %3; width %4 in (X), height %5 in (Y); digit height %6 in; for %7")
-      .arg(plate, count, number, width, height, digitHeight, profile);
+    //: %4 %5 %6 are lengths, %8 their unit: "in" or "mm".
+    text = tr("Plate %1 of %2: %3; width %4 %8 (X), height %5 %8 (Y); digit height %6 %8; "
+              "for %7")
+               .arg(plate, count, number, width, height, digitHeight, profile, unit);
   }
   if (IsUnusualZDirection(c.controller, c.zdirection)) {
     //: After the caption when Z goes against the profile's convention: "+Z", "LinuxCNC".
     text += tr("; into the work: %1, unusual for %2").arg(FromStd(ZSignText(c.zdirection)), profile);
+  }
+  return text;
+}
+
+QString PlateCaptionText(const preview::PlateCaption& c) {
+  // What is not the default is said; an inch job without spindle or load position
+  // reads as its plate line alone.
+  QString text = PlateLineText(c);
+  if (c.units == Units::Millimetre) {
+    text += tr("; in millimetres (G21)");
+  }
+  if (!c.spindle_rpm.empty()) {
+    text +=
+        tr("; spindle %1 RPM, dwell %2 s").arg(FromStd(c.spindle_rpm), FromStd(c.dwell_seconds));
+  }
+  if (!c.park_z.empty()) {
+    text += tr("; load position X%1 Y%2 Z%3 %4")
+                .arg(FromStd(c.park_x), FromStd(c.park_y), FromStd(c.park_z), UnitsSymbol(c.units));
   }
   return text;
 }

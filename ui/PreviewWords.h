@@ -13,8 +13,16 @@
 namespace serial_engraver {
 
 // "Plate 1 of 10: 1234; width 0.434 in (X), height 0.124 in (Y); digit height
-// 0.124 in; for LinuxCNC", with "6 digits fixed; " before "for" when digits are fixed.
-// The numbers keep the preview's locale-free form ("0.434").
+// 0.124 in; for LinuxCNC", with "6 digits fixed; " before "for" when digits are
+// fixed, and every length in the job's unit ("width 11.02 mm (X)"). The numbers keep
+// the preview's locale-free form ("0.434"). The line under the drawing in the window,
+// where MachineOptionLines follow it.
+[[nodiscard]] QString PlateLineText(const preview::PlateCaption& caption);
+
+// The caption line of a saved or painted picture: the plate line and, on the same
+// line, each machine option that is not its default ("; in millimetres (G21)",
+// "; spindle 12000 RPM, dwell 2 s", "; load position X-4 Y2.5 Z1 in"): word for word
+// the saved SVG's caption when no translation is loaded.
 [[nodiscard]] QString PlateCaptionText(const preview::PlateCaption& caption);
 
 // The lines under the caption for each machine option that is not its default, each
@@ -23,7 +31,7 @@ namespace serial_engraver {
 // "\nload position: X-4 Y2.5 Z1 in". Empty when every option is at its default.
 [[nodiscard]] QString MachineOptionLines(const JobSettings& settings);
 
-// What a label of the picture says: "+X", "X0 Y0", "engraved", "0.1 in", ...
+// What a label of the picture says: "+X", "X0 Y0", "engraved", "0.1 in", "2 mm", ...
 [[nodiscard]] QString PictureLabelText(const preview::Words& words);
 
 }  // namespace serial_engraver

@@ -5,6 +5,7 @@
 #include "generator/NumberText.h"
 #include "generator/SerialFormat.h"
 #include "ui/QtText.h"
+#include "ui/UnitsSetting.h"
 
 namespace serial_engraver {
 namespace {
@@ -39,7 +40,7 @@ QString NotReadyMessage(NotReady reason) {
   return tr("Type an output file name under File > Save As.");
 }
 
-QString JobProblemMessage(JobProblem problem) {
+QString JobProblemMessage(JobProblem problem, Units units) {
   switch (problem) {
     case JobProblem::PlateCountTooLarge:
       return tr("The number of items to engrave is too large: one program can hold 0 to %1 plates.")
@@ -70,9 +71,34 @@ QString JobProblemMessage(JobProblem problem) {
     case JobProblem::TextHeightTooLarge:
       break;
   }
-  return tr("The text height is too large: the digit height and the centring moves must stay below "
-            "%1 inches.")
+  // Every length of the program is written in the job's unit, so the limit is in it too.
+  return (units == Units::Millimetre
+              ? tr("The text height is too large: the digit height and the centring moves must "
+                   "stay below %1 millimetres.")
+              : tr("The text height is too large: the digit height and the centring moves must "
+                   "stay below %1 inches."))
       .arg(FromStd(FixedText(kNumberTextLimit, 0)));
+}
+
+QString FormatErrorMessage(const FormatError& error) {
+  const QString what = FromStd(error.what);
+  switch (error.problem) {
+    case FormatProblem::UnknownField:
+      return tr("The serial format has the field \"%1\", which is none of %2.")
+          .arg(what, QStringLiteral("{N} {YY} {YYYY} {MM} {DD} {WW} {DDD} {C}"));
+    case FormatProblem::UnclosedField:
+      return tr("The serial format has a field without its closing brace: \"%1\".").arg(what);
+    case FormatProblem::NoNumber:
+      return tr("The serial format has no {N}: each plate's number must be engraved once.");
+    case FormatProblem::SecondNumber:
+      return tr(
+          "The serial format has {N} more than once: each plate's number must be engraved once.");
+    case FormatProblem::CharacterNotAllowed:
+      break;
+  }
+  return tr("The serial format has the character \"%1\", which cannot be engraved: literal "
+            "characters are A-Z, 0-9, -, /, . and space.")
+      .arg(what);
 }
 
 QString JobProblemAdvice(JobProblem problem) {
@@ -101,7 +127,7 @@ QString JobProblemAdvice(JobProblem problem) {
   return tr("Enter a smaller Text Height.");
 }
 
-QString NoDrawingMessage(const preview::NoDrawingReason& reason) {
+QString NoDrawingMessage(const preview::NoDrawingReason& reason, Units units) {
   using preview::NoDrawing;
   switch (reason.kind) {
     case NoDrawing::None:
@@ -110,7 +136,7 @@ QString NoDrawingMessage(const preview::NoDrawingReason& reason) {
       return NotReadyMessage(reason.not_ready.value_or(NotReady::FileNameMissing));
     case NoDrawing::JobRefused:
       return tr("START would refuse this job. %1")
-          .arg(JobProblemMessage(reason.problem.value_or(JobProblem::PlateCountTooLarge)));
+          .arg(JobProblemMessage(reason.problem.value_or(JobProblem::PlateCountTooLarge), units));
     case NoDrawing::NoPlates:
       return tr("The Number of Items to Engrave is 0: the program engraves no plate.");
     case NoDrawing::NoPlateBlock:

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
+#include "generator/SerialFormat.h"
 #include "preview/PlatePreview.h"
 #include "rules/InputRules.h"
 
@@ -14,13 +16,18 @@ namespace serial_engraver {
 
 [[nodiscard]] QString NotReadyMessage(NotReady reason);
 
-// What is wrong with the job and the allowed range.
-[[nodiscard]] QString JobProblemMessage(JobProblem problem);
+// What is wrong with the job and the allowed range; a length is named in the
+// job's unit.
+[[nodiscard]] QString JobProblemMessage(JobProblem problem, Units units);
+
+// Why a serial format is refused, as the command line words it: "The serial format
+// has the character "_", which cannot be engraved: literal characters are ...".
+[[nodiscard]] QString FormatErrorMessage(const FormatError& error);
 
 // Which entry to change, as a sentence.
 [[nodiscard]] QString JobProblemAdvice(JobProblem problem);
 
-// Why the preview shows no drawing.
-[[nodiscard]] QString NoDrawingMessage(const preview::NoDrawingReason& reason);
+// Why the preview shows no drawing, for a job in `units`.
+[[nodiscard]] QString NoDrawingMessage(const preview::NoDrawingReason& reason, Units units);
 
 }  // namespace serial_engraver

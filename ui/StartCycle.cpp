@@ -165,7 +165,8 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
 }
 
 void StartCycle::refuse(const job::Refused& refused, const job::JobRequest& request) {
-  const QString text = RefusalText(refused, request.log.value_or(std::filesystem::path()));
+  const QString text =
+      RefusalText(refused, request.log.value_or(std::filesystem::path()), request.entries.units);
   const auto* log = std::get_if<joblog::LogError>(&refused.reason);
   if (log != nullptr && request.log && job::CanSetAside(log->problem)) {
     emit unusableLog(text, QFile::decodeName(request.log->c_str()));

@@ -42,10 +42,10 @@ QString EarlierJobLine(const joblog::JobRecord& record) {
 
 }  // namespace
 
-QString RefusalText(const job::Refused& refused, const std::filesystem::path& log) {
+QString RefusalText(const job::Refused& refused, const std::filesystem::path& log, Units units) {
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     return Tr("%1\n\n%2 Nothing was written.")
-        .arg(JobProblemMessage(*problem), JobProblemAdvice(*problem));
+        .arg(JobProblemMessage(*problem, units), JobProblemAdvice(*problem));
   }
   if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {
     const QString remedy =
@@ -74,7 +74,7 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
         .arg(RepeatedSerialsText(taken->repeated), jobs.join(QLatin1Char('\n')));
   }
   return Tr("%1\n\nNothing was written.")
-      .arg(NoDrawingMessage(std::get<preview::NoDrawingReason>(refused.reason)));
+      .arg(NoDrawingMessage(std::get<preview::NoDrawingReason>(refused.reason), units));
 }
 
 QString RepeatedSerialsText(const job::RepeatedSerials& repeated) {

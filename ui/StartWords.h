@@ -8,13 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "generator/JobDefaults.h"
 #include "job/JobOutcome.h"
 #include "job/JobRequest.h"
 
 namespace serial_engraver {
 
-// Why START wrote nothing, with what to do; log names the job log.
-[[nodiscard]] QString RefusalText(const job::Refused& refused, const std::filesystem::path& log);
+// Why START wrote nothing, with what to do; log names the job log, units is the
+// job's unit (a length in the words is named in it).
+[[nodiscard]] QString RefusalText(const job::Refused& refused, const std::filesystem::path& log,
+                                  Units units);
 
 // "The numbers 19995 to 20009 were engraved before, by: ... Engrave these numbers again?"
 [[nodiscard]] QString RepeatQuestion(const job::RepeatedSerials& repeated);

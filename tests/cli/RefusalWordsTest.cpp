@@ -44,15 +44,24 @@ const std::string kTooHigh =
     "The text height is too large: the digit height and the centring moves must stay below "
     "1000000000000000 "
     "inches.";
+// A millimetre job's lengths are written in millimetres: its limit is named in them.
+const std::string kTooHighMm =
+    "The text height is too large: the digit height and the centring moves must stay below "
+    "1000000000000000 millimetres.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalWordsSay,
     testing::Values(
-        WordsCase{"TooManyPlates", JobProblemWords(JobProblem::PlateCountTooLarge), kTooMany},
-        WordsCase{"PlateNumberTooLong", JobProblemWords(JobProblem::PlateNumberTooLong), kTooLong},
-        WordsCase{"TextHeightTooLarge", JobProblemWords(JobProblem::TextHeightTooLarge), kTooHigh},
+        WordsCase{"TooManyPlates", JobProblemWords(JobProblem::PlateCountTooLarge, Units::Inch),
+                  kTooMany},
+        WordsCase{"PlateNumberTooLong",
+                  JobProblemWords(JobProblem::PlateNumberTooLong, Units::Inch), kTooLong},
+        WordsCase{"TextHeightTooLarge",
+                  JobProblemWords(JobProblem::TextHeightTooLarge, Units::Inch), kTooHigh},
+        WordsCase{"TextHeightTooLargeInAMillimetreJob",
+                  JobProblemWords(JobProblem::TextHeightTooLarge, Units::Millimetre), kTooHighMm},
         WordsCase{"NumberWiderThanTheFixedDigits",
-                  JobProblemWords(JobProblem::NumberWiderThanDigits), kTooWide},
+                  JobProblemWords(JobProblem::NumberWiderThanDigits, Units::Inch), kTooWide},
         WordsCase{"TooWideANumberAsksForMoreDigits",
                   JobProblemAdvice(JobProblem::NumberWiderThanDigits),
                   "Give a larger --digits or a smaller --start."},
@@ -60,21 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "Give a smaller --start or --count."},
         WordsCase{"TooManyPlatesNeedsNoAdvice", JobProblemAdvice(JobProblem::PlateCountTooLarge),
                   ""},
-        WordsCase{"PreviewOfARefusedJob",
-                  NoDrawingWords(NoDrawingReason::Because(JobProblem::TextHeightTooLarge)),
-                  "START would refuse this job. " + kTooHigh},
+        WordsCase{
+            "PreviewOfARefusedJob",
+            NoDrawingWords(NoDrawingReason::Because(JobProblem::TextHeightTooLarge), Units::Inch),
+            "START would refuse this job. " + kTooHigh},
+        WordsCase{"PreviewOfARefusedMillimetreJob",
+                  NoDrawingWords(NoDrawingReason::Because(JobProblem::TextHeightTooLarge),
+                                 Units::Millimetre),
+                  "START would refuse this job. " + kTooHighMm},
         WordsCase{"PreviewOfATooWideNumber",
-                  NoDrawingWords(NoDrawingReason::Because(JobProblem::NumberWiderThanDigits)),
+                  NoDrawingWords(NoDrawingReason::Because(JobProblem::NumberWiderThanDigits),
+                                 Units::Inch),
                   "START would refuse this job. " + kTooWide},
-        WordsCase{"PreviewOfNoPlates", NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlates)),
+        WordsCase{"PreviewOfNoPlates",
+                  NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlates), Units::Inch),
                   "The Number of Items to Engrave is 0: the program engraves no plate."},
         WordsCase{"PreviewWithoutAPlateBlock",
-                  NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlateBlock)),
+                  NoDrawingWords(NoDrawingReason::Of(NoDrawing::NoPlateBlock), Units::Inch),
                   "The program for this plate has no plate block to draw."},
-        WordsCase{"PreviewNotDrawn", NoDrawingWords(NoDrawingReason::NotDrawn("line 7: G7")),
+        WordsCase{"PreviewNotDrawn",
+                  NoDrawingWords(NoDrawingReason::NotDrawn("line 7: G7"), Units::Inch),
                   "The program for this plate could not be drawn: line 7: G7"},
         WordsCase{"PreviewNotReady",
-                  NoDrawingWords(NoDrawingReason::Because(NotReady::HeightMissing)),
+                  NoDrawingWords(NoDrawingReason::Because(NotReady::HeightMissing), Units::Inch),
                   "Type a Text Height, such as .124."},
         WordsCase{"NoStartingNumber", NotReadyWords(NotReady::StartingNumberMissing),
                   "Type a Starting Number to see its plate."},

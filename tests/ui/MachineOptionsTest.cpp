@@ -16,8 +16,11 @@
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "generator/JobOptions.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
+#include "ui/QtText.h"
+#include "ui/SelectionList.h"
 
 namespace serial_engraver {
 
@@ -34,6 +37,10 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
   void eachOptionIsOffAtFirstAndRememberedAcrossARestart_data();
   void eachOptionIsOffAtFirstAndRememberedAcrossARestart();
   void theLoadPositionIsKeptForEachUnit();
+  void theUnitsListsCaptionsAndDefaultsFollowTheUnit_data();
+  void theUnitsListsCaptionsAndDefaultsFollowTheUnit();
+  void pickingTheSameUnitKeepsTheEntries();
+  void startInMillimetresWritesAMillimetreProgram();
   void dialogsRefuseWhatTheCommandLineRefuses_data();
   void dialogsRefuseWhatTheCommandLineRefuses();
   void theSpindleDialogSaysTheStandardProfileWritesNoSpindleWords();
@@ -110,6 +117,22 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
         {{names::kLoadPositionX, x}, {names::kLoadPositionY, y}, {names::kLoadPositionZ, z}});
     QVERIFY(dialog);
     QVERIFY2(pressOk(dialog), "the load position dialog refused its entries");
+  }
+  // The texts of a list's items, in order.
+  QStringList itemsOf(const char* name) const {
+    QStringList texts;
+    auto* list = child<QListWidget>(name);
+    for (int row = 0; row < list->count(); ++row) {
+      texts << list->item(row)->text();
+    }
+    return texts;
+  }
+  static QStringList Texts(std::span<const std::string_view> items) {
+    QStringList texts;
+    for (const std::string_view item : items) {
+      texts << FromStd(item);
+    }
+    return texts;
   }
   void pressStart(const QString& first) {
     QTest::keyClicks(startingNumber(), first);
@@ -195,6 +218,88 @@ void MachineOptionsTest::theLoadPositionIsKeptForEachUnit() {
   QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
   restartWindow();
   QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+}
+
+void MachineOptionsTest::theUnitsListsCaptionsAndDefaultsFollowTheUnit_data() {
+  QTest::addColumn<QStringList>("picked");  // in order, from inches
+  QTest::addColumn<bool>("millimetres");    // the unit the window ends in
+  QTest::newRow("millimetres") << QStringList{"mm"} << true;
+  QTest::newRow("back to inches") << QStringList{"mm", "inch"} << false;
+}
+
+void MachineOptionsTest::theUnitsListsCaptionsAndDefaultsFollowTheUnit() {
+  QFETCH(QStringList, picked);
+  QFETCH(bool, millimetres);
+  const Units unit = millimetres ? Units::Millimetre : Units::Inch;
+  const UnitDefaults& defaults = DefaultsFor(unit);
+  QTest::keyClicks(startingNumber(), QStringLiteral("5"));
+  // Entries of the unit left behind, which must not be carried over.
+  txtheight()->selectAll();
+  QTest::keyClicks(txtheight(), QStringLiteral(".5"));
+  selectInList(child<QListWidget>(names::kDepth), QStringLiteral(".015"));
+  for (const QString& name : picked) {
+    chooseUnits(name);
+  }
+  const auto check = [&] {
+    QCOMPARE(itemsOf(names::kDepth), Texts(DepthItems(unit)));
+    QCOMPARE(itemsOf(names::kSafeZ), Texts(SafeZItems(unit)));
+    QCOMPARE(itemsOf(names::kFeedRate), Texts(FeedRateItems(unit)));
+    const QString length = millimetres ? QStringLiteral("(mm)") : QStringLiteral("(in.)");
+    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("Text Height ") + length);
+    QCOMPARE(child<QLabel>("Label5")->text(), QStringLiteral("Engraving Depth ") + length);
+    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("Safe Z Travel Distance ") + length);
+    QCOMPARE(child<QLabel>("Label7")->text(), millimetres ? QStringLiteral("Feedrate (mm/min)")
+                                                          : QStringLiteral("Feedrate (in./min.)"));
+    QCOMPARE(txtheight()->text(), FromStd(defaults.text_height));
+    QCOMPARE(child<SelectionList>(names::kDepth)->selectedText(), FromStd(defaults.depth));
+    QCOMPARE(child<SelectionList>(names::kSafeZ)->selectedText(), FromStd(defaults.safe_z));
+    QCOMPARE(child<SelectionList>(names::kFeedRate)->selectedText(), FromStd(defaults.feed_rate));
+    // In millimetres each caption is whole, its right edge still beside its entry;
+    // in inches each is back in the box the form draws.
+    const std::pair<const char*, QRect> boxes[] = {{"Label4", {112, 192, 113, 25}},
+                                                   {"Label5", {64, 224, 161, 25}},
+                                                   {"Label9", {32, 256, 193, 25}},
+                                                   {"Label7", {80, 288, 145, 25}}};
+    for (const auto& [caption, box] : boxes) {
+      auto* label = child<QLabel>(caption);
+      if (millimetres) {
+        QVERIFY2(label->contentsRect().width() >=
+                     label->fontMetrics().horizontalAdvance(label->text()),
+                 caption);
+        QCOMPARE(label->geometry().right(), box.right());
+      } else {
+        QCOMPARE(label->geometry(), box);
+      }
+    }
+  };
+  check();
+  // The lists were filled again under the typed starting number: START is ready.
+  QVERIFY(child<QPushButton>(names::kStart)->isEnabled());
+  QCOMPARE(child<QPushButton>(names::kStart)->text(), QStringLiteral("START"));
+  // The next run opens in the unit, with its lists and captions.
+  restartWindow();
+  check();
+}
+
+void MachineOptionsTest::pickingTheSameUnitKeepsTheEntries() {
+  txtheight()->selectAll();
+  QTest::keyClicks(txtheight(), QStringLiteral(".5"));
+  selectInList(child<QListWidget>(names::kDepth), QStringLiteral(".015"));
+  chooseUnits(QStringLiteral("inch"));
+  QCOMPARE(txtheight()->text(), QStringLiteral(".5"));
+  QCOMPARE(child<SelectionList>(names::kDepth)->selectedText(), QStringLiteral(".015"));
+}
+
+void MachineOptionsTest::startInMillimetresWritesAMillimetreProgram() {
+  chooseController("linuxcnc");
+  chooseUnits(QStringLiteral("mm"));
+  pressStart(QStringLiteral("7"));
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+  const QByteArray program = readAll(output());
+  QVERIFY2(program.contains("G21"), program.constData());
+  QVERIFY2(!program.contains("G20"), program.constData());
+  // The millimetre feed rate, as the list offers it.
+  QVERIFY2(program.contains("F250"), program.constData());
 }
 
 void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses_data() {

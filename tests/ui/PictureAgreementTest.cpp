@@ -226,7 +226,7 @@ void PictureAgreementTest::svgAndPaintingAgree() {
   entries.plate_count = "3";
   ApplyOrientation(entries, orientation);
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 2);
-  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason)));
+  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason, Units::Inch)));
 
   QImage painted = Canvas(size);
   {

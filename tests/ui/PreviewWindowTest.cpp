@@ -145,10 +145,10 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
     if (wanted.preview) {
       QVERIFY(drawingShown());
       QCOMPARE(inPreview<QLabel>("PlateInfo")->text(),
-               PlateCaptionText(preview::CaptionOf(*wanted.preview)));
+               PlateLineText(preview::CaptionOf(*wanted.preview)));
       QCOMPARE(Geometry(*shown.preview), Geometry(*wanted.preview));
     } else {
-      QCOMPARE(reasonShown(), NoDrawingMessage(wanted.reason));
+      QCOMPARE(reasonShown(), NoDrawingMessage(wanted.reason, Units::Inch));
     }
   }
 };
@@ -286,7 +286,7 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
   setCount(count);
   txtheight()->setText(height);
   settle();
-  const QString message = JobProblemMessage(static_cast<JobProblem>(problem));
+  const QString message = JobProblemMessage(static_cast<JobProblem>(problem), Units::Inch);
   QVERIFY2(reasonShown().contains(message), qPrintable(reasonShown()));
   QVERIFY(!drawingShown());
   QCOMPARE(inPreview<QLabel>("PlateInfo")->text(), QString());
@@ -548,7 +548,7 @@ void PreviewWindowTest::zeroLabelStaysClearOfTheStrokes() {
   JobSettings entries = defaults(number.toStdString());
   ApplyOrientation(entries, orientation);
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
-  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason)));
+  QVERIFY2(outcome.preview.has_value(), qPrintable(NoDrawingMessage(outcome.reason, Units::Inch)));
   const preview::PlateLayout layout =
       preview::LayOutPlate(outcome.preview->drawing, 360, 420, false);
   QVERIFY(!layout.has_legend);

@@ -119,7 +119,7 @@ class TextRecorder : public QPaintDevice {
 preview::PlatePreview PlateOf(const JobSettings& entries) {
   const preview::PreviewOutcome outcome = preview::PreviewPlate(entries, 1);
   if (!outcome.preview) {
-    qFatal("no preview: %s", qPrintable(NoDrawingMessage(outcome.reason)));
+    qFatal("no preview: %s", qPrintable(NoDrawingMessage(outcome.reason, Units::Inch)));
   }
   return *outcome.preview;
 }
@@ -143,6 +143,8 @@ class PreviewWordsTest : public QObject {
   void thePainterWordsEveryLabelThroughTr_data();
   void thePainterWordsEveryLabelThroughTr();
   void theLineUnderTheDrawingGoesThroughTr();
+  void theLineUnderTheDrawingNamesTheJobsUnit_data();
+  void theLineUnderTheDrawingNamesTheJobsUnit();
   void aLineForEachMachineOptionThatIsNotItsDefault_data();
   void aLineForEachMachineOptionThatIsNotItsDefault();
 };
@@ -166,6 +168,17 @@ void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
   QTest::newRow("caption, +Z into the work on GRBL")
       << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Grbl,
                             ZDirection::Plus}};
+  // A millimetre job names its unit after every length and on the scale bar.
+  QTest::newRow("scale bar in millimetres") << Words{ScaleLength{"2", Units::Millimetre}};
+  QTest::newRow("caption in millimetres")
+      << Words{PlateCaption{1, 10, "1234", "11.03", "3", "3", 0, ControllerProfile::LinuxCnc,
+                            ZDirection::Minus, Units::Millimetre}};
+  QTest::newRow("caption in millimetres with digits fixed, spindle and load position") << Words{
+      PlateCaption{2, 5, "SN-000042", "30.5", "3", "3", 6, ControllerProfile::Grbl,
+                   ZDirection::Minus, Units::Millimetre, "12000", "2", "-100", "60", "25"}};
+  QTest::newRow("caption in inches with a load position")
+      << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
+                            ZDirection::Plus, Units::Inch, "", "", "-4", "2.5", "1"}};
 }
 
 void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays() {
@@ -234,6 +247,35 @@ void PreviewWordsTest::theLineUnderTheDrawingGoesThroughTr() {
                           "INTO THE WORK: +Z, UNUSUAL FOR GRBL"));
 }
 
+void PreviewWordsTest::theLineUnderTheDrawingNamesTheJobsUnit_data() {
+  QTest::addColumn<bool>("millimetres");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("inches") << false
+                          << QStringLiteral(
+                                 "Plate 1 of 2: 42; width 0.124 in (X), height 0.186 in "
+                                 "(Y); digit height 0.124 in; for LinuxCNC");
+  QTest::newRow("millimetres")
+      << true
+      << QStringLiteral(
+             "Plate 1 of 2: 42; width 3.000 mm (X), height 4.500 mm (Y); digit height "
+             "3 mm; for LinuxCNC\nunits: mm");
+}
+
+void PreviewWordsTest::theLineUnderTheDrawingNamesTheJobsUnit() {
+  QFETCH(bool, millimetres);
+  QFETCH(QString, line);
+  const testing_support::FreshHome home;
+  JobSettings entries = Entries("42", "2", 2);
+  entries.controller = ControllerProfile::LinuxCnc;
+  ApplyZDirection(entries, ZDirection::Minus);
+  if (millimetres) {
+    ApplyUnits(entries, Units::Millimetre);
+  }
+  PreviewWindow window([&entries] { return entries; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(window.findChild<QLabel*>(QStringLiteral("PlateInfo"))->text(), line);
+}
 
 void PreviewWordsTest::aLineForEachMachineOptionThatIsNotItsDefault_data() {
   QTest::addColumn<int>("controller");  // a ControllerProfile

@@ -41,7 +41,8 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   QTest::addColumn<QString>("shown");
   QTest::addColumn<QString>("expected");
   const auto notReady = [](const char* name, NotReady reason, const char* text) {
-    QTest::newRow(name) << NoDrawingMessage(NoDrawingReason::Because(reason)) << QString(text);
+    QTest::newRow(name) << NoDrawingMessage(NoDrawingReason::Because(reason), Units::Inch)
+                        << QString(text);
     QTest::addRow("%s, as START's reason", name) << NotReadyMessage(reason) << QString(text);
   };
   notReady("starting number with a letter", NotReady::StartingNumberInvalid,
@@ -60,10 +61,11 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   notReady("no file name", NotReady::FileNameMissing,
            "Type an output file name under File > Save As.");
 
-  const auto problem = [](const char* name, JobProblem value, const QString& text) {
-    QTest::newRow(name) << JobProblemMessage(value) << QString(text);
+  const auto problem = [](const char* name, JobProblem value, const QString& text,
+                          Units units = Units::Inch) {
+    QTest::newRow(name) << JobProblemMessage(value, units) << QString(text);
     QTest::addRow("%s, in the preview", name)
-        << NoDrawingMessage(NoDrawingReason::Because(value))
+        << NoDrawingMessage(NoDrawingReason::Because(value), units)
         << QStringLiteral("START would refuse this job. ") + text;
   };
   problem("too many plates", JobProblem::PlateCountTooLarge,
@@ -75,6 +77,11 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   problem("a huge text height", JobProblem::TextHeightTooLarge,
           "The text height is too large: the digit height and the centring moves must stay below "
           "1000000000000000 inches.");
+  // A millimetre job's lengths are written in millimetres: its limit is named in them.
+  problem("a huge text height in a millimetre job", JobProblem::TextHeightTooLarge,
+          "The text height is too large: the digit height and the centring moves must stay below "
+          "1000000000000000 millimetres.",
+          Units::Millimetre);
   // The allowed widths come from their constants, so the row follows them.
   problem("a number wider than the fixed digits", JobProblem::NumberWiderThanDigits,
           QStringLiteral("A plate number has more digits than the fixed number of digits: numbers "
@@ -83,14 +90,15 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
               .arg(kMaxFixedDigits));
 
   QTest::newRow("no plates")
-      << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates))
+      << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlates), Units::Inch)
       << "The Number of Items to Engrave is 0: the program engraves no plate.";
-  QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock))
+  QTest::newRow("no plate block") << NoDrawingMessage(NoDrawingReason::Of(NoDrawing::NoPlateBlock),
+                                                      Units::Inch)
                                   << "The program for this plate has no plate block to draw.";
   QTest::newRow("not drawn")
-      << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"))
+      << NoDrawingMessage(NoDrawingReason::NotDrawn("line 7: G7 is unknown"), Units::Inch)
       << "The program for this plate could not be drawn: line 7: G7 is unknown";
-  QTest::newRow("a drawing") << NoDrawingMessage({}) << QString();
+  QTest::newRow("a drawing") << NoDrawingMessage({}, Units::Inch) << QString();
 }
 
 void ReasonMessagesTest::eachReasonHasItsMessage() {
@@ -105,7 +113,7 @@ void ReasonMessagesTest::noTwoReasonsShareAMessage() {
     messages.insert(NotReadyMessage(reason));
   }
   for (const JobProblem problem : kAllProblems) {
-    messages.insert(JobProblemMessage(problem));
+    messages.insert(JobProblemMessage(problem, Units::Inch));
   }
   QCOMPARE(messages.size(),
            static_cast<qsizetype>(std::size(kAllNotReady) + std::size(kAllProblems)));

@@ -1,0 +1,219 @@
+#include "ui/SerialFormatDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "generator/JobLimits.h"
+#include "generator/SerialFormat.h"
+#include "generator/SerialTexts.h"
+#include "rules/InputRules.h"
+#include "ui/ObjectNames.h"
+#include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
+
+namespace serial_engraver {
+namespace {
+
+namespace names = object_names;
+
+// The numbers the example shows: the job's first and last as the window holds
+// them, or nothing where the entries do not give one.
+struct ExampleNumbers {
+  std::optional<std::uint64_t> first;
+  std::optional<std::uint64_t> last;
+};
+
+ExampleNumbers NumbersOf(const JobSettings& entries) {
+  ExampleNumbers numbers;
+  // START's own check: an empty entry is no number, not 0.
+  if (!ValidateDigits(entries.starting_number) || entries.starting_number.empty()) {
+    return numbers;
+  }
+  numbers.first = DigitTextValue(entries.starting_number);
+  const std::optional<std::uint64_t> count = DigitTextValue(entries.plate_count);
+  if (numbers.first && count && *count > 1 &&
+      *count <= static_cast<std::uint64_t>(kMaxPlateCount) &&
+      *numbers.first + *count - 1 < kPlateNumberLimit) {
+    numbers.last = *numbers.first + *count - 1;
+  }
+  return numbers;
+}
+
+// The digits {N} takes on the widest plate, as START counts them: the fixed
+// width, or the last number's digits when they are more.
+int WidestDigits(const JobSettings& entries) {
+  const ExampleNumbers numbers = NumbersOf(entries);
+  const std::optional<std::uint64_t> widest = numbers.last ? numbers.last : numbers.first;
+  return std::max(entries.digits, widest ? DigitCountOf(*widest) : 1);
+}
+
+}  // namespace
+
+SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
+                                       std::function<void(const std::string&)> chosen,
+                                       QWidget* parent)
+    : QDialog(parent), entries_(entries), date_(date), chosen_(std::move(chosen)) {
+  setObjectName(QLatin1String(names::kSerialFormatDialog));
+  setWindowTitle(tr("Serial Format"));
+
+  auto* about = new QLabel(
+      tr("What each plate engraves: capital letters, digits, -, /, . and spaces as they stand, "
+         "and these fields (click one to put it in):"),
+      this);
+  about->setWordWrap(true);
+
+  template_ = new QLineEdit(FromStd(entries_.serial_format), this);
+  template_->setObjectName(QLatin1String(names::kSerialFormatTemplate));
+  template_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+  // Each field with what it writes; the date fields with what they write today.
+  const auto two = [](int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+  };
+  const QString year = QStringLiteral("%1").arg(date_.year, 4, 10, QLatin1Char('0'));
+  const std::pair<const char*, QString> fields[] = {
+      {"{N}", tr("the plate number, with the fixed number of digits of File > Fixed Number of "
+                 "Digits; exactly once")},
+      {"{YY}", tr("the year at START, two digits: %1").arg(year.right(2))},
+      {"{YYYY}", tr("the year at START: %1").arg(year)},
+      {"{MM}", tr("the month, 01 to 12: %1").arg(two(date_.month))},
+      {"{DD}", tr("the day of the month, 01 to 31: %1").arg(two(date_.day))},
+      {"{WW}", tr("the ISO week, 01 to 53: %1").arg(two(IsoWeek(date_)))},
+      {"{DDD}",
+       tr("the day of the year, 001 to 366: %1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))},
+      {"{C}", tr("a check character over the letters and digits before it: a digit when they "
+                 "are all digits, else a digit or a letter")},
+  };
+  auto* table = new QGridLayout;
+  table->setColumnStretch(1, 1);
+  int row = 0;
+  for (const auto& [field, meaning] : fields) {
+    auto* insert = new QPushButton(QLatin1String(field), this);
+    insert->setObjectName(QLatin1String(names::kSerialFormatFieldPrefix) +
+                          QString::fromLatin1(field).mid(1).chopped(1));
+    insert->setToolTip(tr("Put %1 in the format at the cursor").arg(QLatin1String(field)));
+    insert->setAutoDefault(false);
+    connect(insert, &QPushButton::clicked, this, [this, field = QLatin1String(field)] {
+      template_->insert(field);
+      template_->setFocus();
+    });
+    auto* words = new QLabel(meaning, this);
+    words->setWordWrap(true);
+    table->addWidget(insert, row, 0);
+    table->addWidget(words, row, 1);
+    ++row;
+  }
+
+  example_ = new QLabel(this);
+  example_->setObjectName(QLatin1String(names::kSerialFormatExample));
+  example_->setWordWrap(true);
+  example_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  problem_ = new QLabel(this);
+  problem_->setObjectName(QLatin1String(names::kSerialFormatProblem));
+  problem_->setWordWrap(true);
+  QPalette red = problem_->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  problem_->setPalette(red);
+  problem_->hide();
+
+  auto* templateLabel = new QLabel(tr("&Format:"), this);
+  templateLabel->setBuddy(template_);
+  auto* entry = new QHBoxLayout;
+  entry->addWidget(templateLabel);
+  entry->addWidget(template_, 1);
+
+  auto* buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
+  QPushButton* alone = buttons->button(QDialogButtonBox::Reset);
+  alone->setText(tr("Number &Alone"));
+  alone->setObjectName(QLatin1String(names::kSerialFormatNumberAlone));
+  connect(alone, &QPushButton::clicked, this,
+          [this] { template_->setText(FromStd(kDefaultSerialFormat)); });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(template_, &QLineEdit::textChanged, this, &SerialFormatDialog::showTemplate);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(about);
+  layout->addLayout(table);
+  layout->addLayout(entry);
+  layout->addWidget(example_);
+  layout->addWidget(problem_);
+  layout->addWidget(buttons);
+  setMinimumWidth(480);
+  showTemplate();
+}
+
+QString SerialFormatDialog::problemOf(const std::string& text) const {
+  const FormatResult format = SerialFormat::Parse(text);
+  if (const FormatError* error = ProblemOf(format)) {
+    return FormatErrorMessage(*error);
+  }
+  // The date fields have fixed widths: the length does not depend on the date.
+  if (WidestDigits(entries_) + std::get<SerialFormat>(format).FixedLength() > kMaxSerialLength) {
+    return JobProblemMessage(JobProblem::SerialTooLong, entries_.units) + QLatin1Char(' ') +
+           JobProblemAdvice(JobProblem::SerialTooLong);
+  }
+  return {};
+}
+
+void SerialFormatDialog::showTemplate() {
+  const std::string text = template_->text().toStdString();
+  const QString problem = problemOf(text);
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  if (!problem.isEmpty()) {
+    example_->clear();
+    example_->hide();
+    return;
+  }
+  const SerialTexts texts(std::get<SerialFormat>(SerialFormat::Parse(text)).Resolved(date_),
+                          entries_.digits);
+  const ExampleNumbers numbers = NumbersOf(entries_);
+  if (!numbers.first) {
+    example_->setText(tr("Number 1 engraves %1. Type a Starting Number to see this job's texts.")
+                          .arg(FromStd(texts.Text(1))));
+  } else if (!numbers.last) {
+    example_->setText(tr("This job engraves %1.").arg(FromStd(texts.Text(*numbers.first))));
+  } else {
+    example_->setText(
+        tr("This job engraves %1 ... %2.")
+            .arg(FromStd(texts.Text(*numbers.first)), FromStd(texts.Text(*numbers.last))));
+  }
+  example_->show();
+}
+
+void SerialFormatDialog::accept() {
+  const std::string text = template_->text().toStdString();
+  if (!problemOf(text).isEmpty()) {
+    showTemplate();
+    adjustSize();  // room for the message, the entries keeping theirs
+    template_->setFocus();
+    return;
+  }
+  chosen_(text);
+  QDialog::accept();
+}
+
+SerialFormatDialog* OpenSerialFormatDialog(QWidget* parent, const JobSettings& entries,
+                                           std::function<void(const std::string&)> chosen) {
+  auto* dialog = new SerialFormatDialog(entries, TodayLocal(), std::move(chosen), parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+  return dialog;
+}
+
+}  // namespace serial_engraver

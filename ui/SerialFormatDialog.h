@@ -1,0 +1,52 @@
+// File > Serial Format...: the template of the text each plate engraves, the
+// fields it may use and what each writes, and, as it is typed, the first and last
+// texts of the job the window holds. Refused as the command line refuses --format:
+// a character that cannot be engraved, no {N} or a second one, a text too long.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "generator/CalendarDate.h"
+#include "generator/JobSettings.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace serial_engraver {
+
+class SerialFormatDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `entries` is the job as the window holds it (its serial_format is the template
+  // shown first); the example takes its starting number, count and fixed digits
+  // and `date` for the date fields. `chosen` gets the template when OK is pressed
+  // and it is taken; the dialog closes only then.
+  SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
+                     std::function<void(const std::string&)> chosen, QWidget* parent = nullptr);
+
+  void accept() override;
+
+ private:
+  // The example, or why the typed template cannot be taken.
+  void showTemplate();
+  // Why the typed template cannot be taken for this job; empty when it can.
+  [[nodiscard]] QString problemOf(const std::string& text) const;
+
+  JobSettings entries_;
+  CalendarDate date_;
+  std::function<void(const std::string&)> chosen_;
+  QLineEdit* template_ = nullptr;
+  QLabel* example_ = nullptr;
+  QLabel* problem_ = nullptr;
+};
+
+// Opens the dialog over `parent` with today's date, modal to it but without a loop
+// of its own (the window's timers go on); it is discarded when it closes.
+SerialFormatDialog* OpenSerialFormatDialog(QWidget* parent, const JobSettings& entries,
+                                           std::function<void(const std::string&)> chosen);
+
+}  // namespace serial_engraver
