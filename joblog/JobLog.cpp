@@ -412,6 +412,12 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   const bool reads_only = creation == Creation::Never;
   const int flags = reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 
+  // A write-ahead file already beside the log may hold the only copy of its newest
+  // jobs. It is kept from the start, before anything is read: closing the
+  // connection of a log refused below would otherwise copy it into a database
+  // file that may be damaged, and delete it.
+  const bool had_write_ahead_file = fs::is_regular_file(fs::path(name + "-wal"), error);
+
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
   Connection db(raw);
@@ -420,6 +426,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   }
   sqlite3_extended_result_codes(db.get(), 1);
   wait->Attach(db.get());
+  if (had_write_ahead_file) {
+    KeepWriteAheadLog(db.get());
+  }
 
   // Read first, write later: reading the version reads the header, which tells a
   // file that is no database; the quick check then finds damaged pages. Both come
@@ -435,8 +444,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     return checked.error();
   }
   const int version = checked.value().version;
-  // Only a log that is used keeps its write-ahead file. A refused one is closed
-  // as SQLite closes it, which removes the files that reading it has made.
+  // A log that is used keeps its write-ahead file. A refused one without one
+  // before is closed as SQLite closes it, which removes the files that reading it
+  // has made.
   KeepWriteAheadLog(db.get());
 
   // Every log this program makes has its tables: a database without them is not
