@@ -23,9 +23,12 @@
 #include <string>
 
 #include "Version.h"
+#include "generator/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
 #include "generator/PlateNumberText.h"
+#include "generator/SerialFormat.h"
+#include "generator/SerialTexts.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
 #include "joblog/LogLocation.h"
@@ -35,14 +38,14 @@
 #include "ui/CheckedOptionTabStop.h"
 #include "ui/ClassicFonts.h"
 #include "ui/ControllerChoice.h"
-#include "ui/EntryChecks.h"
-#include "ui/FixedDigitsDialog.h"
-#include "ui/FixedDigitsSetting.h"
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
 #include "ui/SpindleDialog.h"
 #include "ui/UnitsSetting.h"
 #include "ui/ZDirectionSetting.h"
+#include "ui/EntryChecks.h"
+#include "ui/FixedDigitsDialog.h"
+#include "ui/FixedDigitsSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
@@ -378,9 +381,17 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-  auto next =
-      log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  // It follows the jobs of the format this job engraves, its dates as START would
+  // resolve them today.
+  const JobSettings job = entries();
+  const FormatResult format = SerialFormat::Parse(job.serial_format);
+  joblog::LogResult<std::optional<joblog::Serial>> next{std::optional<joblog::Serial>()};
+  if (ProblemOf(format) == nullptr) {
+    auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
+    next = log ? log->NextSerial(
+                     SerialTexts(std::get<SerialFormat>(format).Resolved(TodayLocal()), job.digits))
+               : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  }
   startingNumber_->setPlaceholderText(
       next && next.value()
           ? tr("next: %1")
