@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/DamagedLog.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
 #include "joblog/Workstation.h"
@@ -463,63 +464,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableCase{"DatabaseWithoutTables", MakeDatabaseWithoutTables,
                                  LogProblem::NotAJobLog}),
     [](const auto& row) { return std::string(row.param.name); });
-
-// A log whose database file has damaged pages while its write-ahead file holds
-// the newest jobs, committed: that file may be their only copy.
-void MakeDamagedLogWithJobsInItsWriteAheadFile(const fs::path& path) {
-  {
-    auto log = JobLog::Open(path, Creation::IfMissing);
-    for (int i = 0; i < 300; ++i) {
-      (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
-    }
-  }
-  // Everything so far into the database file; the write-ahead file kept, emptied.
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  int keep = 1;
-  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  {
-    auto log = JobLog::Open(path, Creation::IfMissing);
-    for (int i = 1000; i < 1005; ++i) {
-      (void)log->Add(Job(std::to_string(i), std::to_string(i), 1));
-    }
-  }
-  // The last full check more than a day ago, so that the next open reads every page.
-  db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-  sqlite3_exec(db, "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'", nullptr, nullptr,
-               nullptr);
-  sqlite3_close(db);
-  // Two pages of the database file overwritten that the write-ahead file has no
-  // newer copy of (its frames: a 32-byte header, then a 24-byte header, whose first
-  // four bytes are the page number, and the page).
-  constexpr std::size_t kPage = 4096;
-  const std::string frames = Bytes(path.string() + "-wal");
-  std::set<std::size_t> in_wal;
-  for (std::size_t at = 32; at + 24 + kPage <= frames.size(); at += 24 + kPage) {
-    std::size_t page = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      page = page * 256 + static_cast<unsigned char>(frames[at + i]);
-    }
-    in_wal.insert(page);
-  }
-  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-  int damaged = 0;
-  for (std::size_t page = 3; damaged < 2 && page * kPage <= fs::file_size(path); ++page) {
-    if (in_wal.count(page) == 0) {
-      file.seekp(static_cast<std::streamoff>((page - 1) * kPage));
-      for (std::size_t i = 0; i < kPage; ++i) {
-        file.put('\x5A');
-      }
-      ++damaged;
-    }
-  }
-}
 
 TEST_F(JobLogTest, ADamagedLogIsRefusedWithItsWriteAheadFileLeftAsItWas) {
   fs::create_directories(LogPath().parent_path());
