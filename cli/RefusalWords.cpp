@@ -27,8 +27,8 @@ std::string JobProblemWords(JobProblem problem, Units units) {
              "must stay within " +
              std::to_string(kMaxSerialLength) + ".";
     case JobProblem::CharacterNotEngravable:
-      return "The serial format has a character this version cannot engrave yet: digits and "
-             "spaces only.";
+      return "A plate's text has a character without a glyph in the character table: literal "
+             "characters are A-Z, 0-9, -, /, . and space.";
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -49,7 +49,7 @@ std::string JobProblemAdvice(JobProblem problem) {
     case JobProblem::SerialTooLong:
       return "Give a shorter --format, a smaller --digits or a smaller --start.";
     case JobProblem::CharacterNotEngravable:
-      return "Give a --format of digits and fields.";
+      return "Give a --format of those characters and fields.";
     case JobProblem::PlateCountTooLarge:
     case JobProblem::TextHeightTooLarge:
       break;

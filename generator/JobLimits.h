@@ -19,13 +19,15 @@ inline constexpr std::uint64_t kPlateNumberLimit = 1'000'000'000'000'000;
 inline constexpr int kMaxPlateNumberDigits = 15;
 
 enum class JobProblem {
-  PlateCountTooLarge,     // more than 32766 plates
-  PlateNumberTooLong,     // the last plate number has 16 or more digits
-  TextHeightTooLarge,     // a derived dimension would reach 10^15 inches
-  NumberWiderThanDigits,  // a plate number has more digits than the fixed number of digits
-  ParkBelowSafeZ,         // the load position's Z is below the safe Z
-  SerialTooLong,          // a plate's text would have more than kMaxSerialLength characters
-  CharacterNotEngravable, // the serial format has a character this program cannot cut yet
+  PlateCountTooLarge,      // more than 32766 plates
+  PlateNumberTooLong,      // the last plate number has 16 or more digits
+  TextHeightTooLarge,      // a derived dimension would reach 10^15 inches
+  NumberWiderThanDigits,   // a plate number has more digits than the fixed number of digits
+  ParkBelowSafeZ,          // the load position's Z is below the safe Z
+  SerialTooLong,           // a plate's text would have more than kMaxSerialLength characters
+  CharacterNotEngravable,  // a plate's text has a character without a glyph; SerialFormat::Parse
+                           // takes only characters with one, so this guards the two tables
+                           // against drifting apart: a program never calls a missing sub-program
 };
 
 // The fixed numbers of digits a job may have; 0 is off.

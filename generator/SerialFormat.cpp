@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "generator/CharacterGlyphs.h"
+
 namespace serial_engraver {
 namespace {
 
@@ -22,10 +24,8 @@ constexpr std::array<FieldName, 8> kFields{{
     {"C", SerialField::Check, 1},
 }};
 
-bool IsLiteral(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '.' ||
-         c == ' ';
-}
+// A literal is any character with a glyph: what the format takes, the engraver cuts.
+bool IsLiteral(char c) { return HasGlyph(c); }
 
 const FieldName* FieldOf(SerialField field) {
   for (const FieldName& row : kFields) {

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "generator/SerialFormat.h"
+#include "generator/SerialTexts.h"
 #include "joblog/BusyWait.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
@@ -412,6 +414,12 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   const bool reads_only = creation == Creation::Never;
   const int flags = reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 
+  // A write-ahead file already beside the log may hold the only copy of its newest
+  // jobs. It is kept from the start, before anything is read: closing the
+  // connection of a log refused below would otherwise copy it into a database
+  // file that may be damaged, and delete it.
+  const bool had_write_ahead_file = fs::is_regular_file(fs::path(name + "-wal"), error);
+
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
   Connection db(raw);
@@ -420,6 +428,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   }
   sqlite3_extended_result_codes(db.get(), 1);
   wait->Attach(db.get());
+  if (had_write_ahead_file) {
+    KeepWriteAheadLog(db.get());
+  }
 
   // Read first, write later: reading the version reads the header, which tells a
   // file that is no database; the quick check then finds damaged pages. Both come
@@ -435,8 +446,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     return checked.error();
   }
   const int version = checked.value().version;
-  // Only a log that is used keeps its write-ahead file. A refused one is closed
-  // as SQLite closes it, which removes the files that reading it has made.
+  // A log that is used keeps its write-ahead file. A refused one without one
+  // before is closed as SQLite closes it, which removes the files that reading it
+  // has made.
   KeepWriteAheadLog(db.get());
 
   // Every log this program makes has its tables: a database without them is not
@@ -830,51 +842,88 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
   return candidates;
 }
 
+LogResult<std::optional<Serial>> JobLog::NextSerial(const SerialTexts& texts) const {
+  auto next = NextSerialNow(texts);
+  return next ? next : LogResult<std::optional<Serial>>(wait_->Explain(next.error()));
+}
 
-LogResult<std::optional<Serial>> JobLog::NextSerial() const {
-  constexpr Serial kLimit = 1'000'000'000'000'000;  // serials have at most 15 digits
+LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts) const {
   if (!db_) {
     return std::optional<Serial>();
   }
+  // The largest number the format can engrave: 15 digits, or its fixed width, and
+  // a text of at most kMaxSerialLength characters.
+  Serial limit = 999'999'999'999'999;
+  if (texts.Width() > 0) {
+    limit = 1;
+    for (int digit = 0; digit < texts.Width(); ++digit) {
+      limit *= 10;
+    }
+    limit -= 1;
+  }
   const std::string name = path_.string();
+  // Logs read as an older version kept numbers only: "{N}", padded when the first
+  // serial has a leading zero, as SelectedColumns has them.
+  const std::string format_column = version_ < 6 ? "'{N}'" : "serial_format";
+  const std::string digits_column =
+      version_ < 6 ? "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END"
+                   : "digits";
   const std::string holds = version_ < 2 ? "" : " AND state <> 'failed'";
+  // From the newest job backwards: the newest of the format is found at once when
+  // the log goes on with it, as it does.
   auto newest = Statement::Prepare(db_.get(),
-                                   "SELECT last_value FROM jobs WHERE last_value IS NOT NULL" +
+                                   "SELECT last_value FROM jobs WHERE last_value IS NOT NULL AND " +
+                                       format_column + " = ?1 AND " + digits_column + " = ?2" +
                                        holds + " ORDER BY id DESC LIMIT 1",
                                    name);
   if (!newest) {
-    return wait_->Explain(newest.error());
+    return newest.error();
   }
+  const std::string format = texts.Format().Template();
+  newest->Bind(1, std::string_view(format));
+  newest->Bind(2, static_cast<std::int64_t>(texts.Width()));
   std::optional<Serial> newest_last;
   if (auto failed =
           newest->ForEachRow([&newest_last](const Statement& row) { newest_last = row.Int(0); })) {
-    return wait_->Explain(*failed);
+    return *failed;
   }
   if (!newest_last) {
     return std::optional<Serial>();
   }
-  // Past the newest job, skip over every older job that holds the candidate:
-  // through the range index, as the guard looks (a job that reaches the
-  // candidate starts at most kWidestJob - 1 below it).
+  // Past the newest job, skip over the numbers whose texts logged jobs hold: the
+  // jobs whose runs reach over the candidate's text, through the text index as
+  // the guard looks, each read exactly; the candidate then moves past the numbers
+  // the holders share with it in one step.
   Serial candidate = *newest_last + 1;
-  auto covering = Statement::Prepare(
-      db_.get(),
-      "SELECT max(last_value) FROM jobs WHERE first_value BETWEEN ?1 - " +
-          std::to_string(kWidestJob - 1) + " AND ?1 AND last_value >= ?1" + holds,
-      name);
-  if (!covering) {
-    return wait_->Explain(covering.error());
-  }
-  while (candidate < kLimit) {
-    covering->Bind(1, candidate);
-    if (auto failed = covering->ReadRow()) {
-      return wait_->Explain(*failed);
+  while (candidate <= limit) {
+    const auto n = static_cast<std::uint64_t>(candidate);
+    if (texts.LengthOf(n) > static_cast<std::size_t>(kMaxSerialLength)) {
+      break;
     }
-    if (covering->IsNull(0)) {
+    const std::string text = texts.Text(n);
+    auto holders = CandidatesNow({{n, n, text, text}});
+    if (!holders) {
+      return holders.error();
+    }
+    const SerialRange ahead{candidate, std::min(limit, candidate + kWidestJob)};
+    Serial past = candidate;
+    for (const JobRecord& holder : holders.value()) {
+      const std::optional<SerialTexts> theirs = holder.Texts();
+      const std::optional<Serial> first = holder.FirstValue();
+      const std::optional<Serial> last = holder.LastValue();
+      if (!theirs || !first || !last) {
+        continue;
+      }
+      for (const SerialRange& shared : SharedNumbers(texts, ahead, *theirs, {*first, *last})) {
+        if (shared.first == candidate) {
+          past = std::max(past, shared.last + 1);
+        }
+      }
+    }
+    if (past == candidate) {
       return std::optional<Serial>(candidate);
     }
-    candidate = covering->Int(0) + 1;
-    covering->Reset();
+    candidate = past;
   }
   return std::optional<Serial>();
 }

@@ -108,10 +108,14 @@ class JobLog {
   // The jobs that engraved text, as typed ("SN-000123"), oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const;
 
-  // The first serial after the newest job's range that no logged job holds; a
-  // failed job holds none (its program was never written) and is passed over.
-  // Nothing when no job holds a serial yet, or when it would have 16 digits.
-  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial() const;
+  // The number to start from for a job of `texts` (its format, dates resolved,
+  // and width): the first number after the newest job of that same format and
+  // width whose text no logged job holds, whatever their formats; a failed job
+  // holds none (its program was never written) and is passed over. Nothing when
+  // no job of that format and width holds a text yet, or when the number would
+  // no longer fit (16 digits, wider than the width, a text over
+  // kMaxSerialLength characters).
+  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(const SerialTexts& texts) const;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
@@ -136,6 +140,7 @@ class JobLog {
                                                          std::optional<Serial> last,
                                                          bool in_order) const;
   [[nodiscard]] LogResult<std::vector<JobRecord>> SharingNow(const JobRecord& record) const;
+  [[nodiscard]] LogResult<std::optional<Serial>> NextSerialNow(const SerialTexts& texts) const;
   // The jobs, oldest first, with a run of texts that may share a text with one of
   // runs (same length, overlapping first..last texts); each job's runs are checked
   // against its texts.

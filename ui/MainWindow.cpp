@@ -24,9 +24,12 @@
 #include <string>
 
 #include "Version.h"
+#include "generator/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
 #include "generator/PlateNumberText.h"
+#include "generator/SerialFormat.h"
+#include "generator/SerialTexts.h"
 #include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
@@ -389,9 +392,17 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-  auto next =
-      log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  // It follows the jobs of the format this job engraves, its dates as START would
+  // resolve them today.
+  const JobSettings job = entries();
+  const FormatResult format = SerialFormat::Parse(job.serial_format);
+  joblog::LogResult<std::optional<joblog::Serial>> next{std::optional<joblog::Serial>()};
+  if (ProblemOf(format) == nullptr) {
+    auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
+    next = log ? log->NextSerial(
+                     SerialTexts(std::get<SerialFormat>(format).Resolved(TodayLocal()), job.digits))
+               : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  }
   startingNumber_->setPlaceholderText(
       next && next.value()
           ? tr("next: %1")

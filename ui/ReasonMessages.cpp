@@ -66,8 +66,9 @@ QString JobProblemMessage(JobProblem problem, Units units) {
                 "characters and the number's digits together must stay within %1.")
           .arg(kMaxSerialLength);
     case JobProblem::CharacterNotEngravable:
-      return tr("The serial format has a character this version cannot engrave yet: digits and "
-                "spaces only.");
+      return tr(
+          "A plate's text has a character without a glyph in the character table: literal "
+          "characters are A-Z, 0-9, -, /, . and space.");
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -120,7 +121,7 @@ QString JobProblemAdvice(JobProblem problem) {
       return tr("Choose a shorter serial format or fewer digits, or enter a smaller Starting "
                 "Number.");
     case JobProblem::CharacterNotEngravable:
-      return tr("Choose a serial format of digits and fields.");
+      return tr("Choose a serial format of those characters and fields.");
     case JobProblem::TextHeightTooLarge:
       break;
   }

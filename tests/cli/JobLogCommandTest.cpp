@@ -19,6 +19,7 @@
 #include "cli/CommandLine.h"
 #include "joblog/FileDigest.h"
 #include "joblog/JobLog.h"
+#include "tests/support/DamagedLog.h"
 #include "tests/support/ScratchFolderTest.h"
 
 namespace serial_engraver {
@@ -424,6 +425,24 @@ TEST_F(JobLogCommand, ADamagedLogRefusesTheJobAndIsLeftAsItIs) {
   const auto exported = RunCli({"--log", LogFile().string(), "--log-export", "-"});
   EXPECT_EQ(exported.status, 1);
   EXPECT_NE(exported.err.find("the job log could not be read"), std::string::npos) << exported.err;
+}
+
+// The write-ahead file beside a damaged log may hold the only copy of its newest
+// jobs: a refused job leaves it, and the log, byte for byte.
+TEST_F(JobLogCommand, ADamagedLogsWriteAheadFileIsLeftAsItIs) {
+  fs::create_directories(LogFile().parent_path());
+  joblog::MakeDamagedLogWithJobsInItsWriteAheadFile(LogFile());
+  const fs::path wal = LogFile().string() + "-wal";
+  ASSERT_GT(fs::file_size(wal), 0U);
+  const std::string before = ReadWhole(LogFile());
+  const std::string before_wal = ReadWhole(wal);
+  const auto result = Job("1", "2", "a.gc");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("the log file is damaged"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
+  ASSERT_TRUE(fs::exists(wal)) << "the write-ahead file was removed";
+  EXPECT_TRUE(ReadWhole(wal) == before_wal) << "the write-ahead file was changed";
+  EXPECT_TRUE(ReadWhole(LogFile()) == before) << "the damaged log was changed";
 }
 
 TEST_F(JobLogCommand, WithoutLogTheJobGoesIntoTheDataFolder) {

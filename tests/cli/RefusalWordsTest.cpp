@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"TooWideANumberAsksForMoreDigits",
                   JobProblemAdvice(JobProblem::NumberWiderThanDigits),
                   "Give a larger --digits or a smaller --start."},
+        // Only a guard: every character a format takes has a glyph.
+        WordsCase{"ACharacterWithoutAGlyph", JobProblemWords(JobProblem::CharacterNotEngravable),
+                  "A plate's text has a character without a glyph in the character table: "
+                  "literal characters are A-Z, 0-9, -, /, . and space."},
         WordsCase{"OnlyTheLongNumberHasAdvice", JobProblemAdvice(JobProblem::PlateNumberTooLong),
                   "Give a smaller --start or --count."},
         WordsCase{"TooManyPlatesNeedsNoAdvice", JobProblemAdvice(JobProblem::PlateCountTooLarge),

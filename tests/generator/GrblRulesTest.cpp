@@ -1,6 +1,7 @@
 // GRBL's rules applied to every line of whole grbl programs, the smallest job and
-// the largest one (32766 plates of 15-digit numbers, at the largest text height
-// whose numbers still fit): only the words GRBL 1.1 documents, at most one word of
+// the largest ones (32766 plates of 15-digit numbers, at the largest text height
+// whose numbers still fit; the same with texts of 24 characters), every character
+// of the table: only the words GRBL 1.1 documents, at most one word of
 // each modal group on a line, every line within its 80-character line buffer once
 // spaces and comments are gone, and nothing of sub-programs. The text is checked
 // as it is written, so the largest file never has to be held in memory.
@@ -266,6 +267,7 @@ struct GrblJob {
   const char* safe_z;
   const char* feed;
   int orientation;
+  const char* format = "{N}";
 };
 
 class GrblRules : public testing::TestWithParam<GrblJob> {};
@@ -278,6 +280,7 @@ TEST_P(GrblRules, HoldOnEveryLineOfTheWholeFile) {
   entries.safe_z = job.safe_z;
   entries.feed_rate = job.feed;
   entries.controller = ControllerProfile::Grbl;
+  entries.serial_format = job.format;
   ApplyOrientation(entries, job.orientation);
   RuleChecker checker;
   std::ostream out(&checker);
@@ -298,7 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GrblJob{"SmallestOnePlateOfOneDigit", "0", "1", ".04", ".001", ".025", ".5", 2},
                     // 15-digit numbers whose lead move still stays below 10^15 inches.
                     GrblJob{"LargestEveryPlateAndLongestNumbers", "999999999967234", "32766",
-                            "123456789012.345", ".020", "1.000", "30", 5}),
+                            "123456789012.345", ".020", "1.000", "30", 5},
+                    // Every character of the table, in two texts of at most 24 characters.
+                    GrblJob{"EveryCharacterFirstHalf", "1", "2", ".124", ".002", ".050", "10", 7,
+                            "0123456789ABCDEFGHIJ{N}"},
+                    GrblJob{"EveryCharacterSecondHalf", "1", "2", ".124", ".002", ".050", "10", 7,
+                            "KLMNOPQRSTUVWXYZ-/. {N}"},
+                    // 24 characters on every plate: nine of the format, fifteen digits.
+                    GrblJob{"LargestEveryPlateAndLongestTexts", "999999999967234", "32766",
+                            "123456789012.345", ".020", "1.000", "30", 8, "SN-XYZ/Q.{N}"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The rules themselves catch what they are for.

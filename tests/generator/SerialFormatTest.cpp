@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/CharacterGlyphs.h"
 #include "generator/CheckCharacter.h"
 #include "generator/SerialTexts.h"
 
@@ -172,13 +173,43 @@ TEST_P(CalendarDates, IsoWeekAndDayOfYear) {
 
 // Year ends from the ISO 8601 calendar: 2021-01-03 is in 2020's week 53,
 // 2024-12-30 in 2025's week 1, 2020-12-31 (a leap year) is day 366.
-INSTANTIATE_TEST_SUITE_P(Cases, CalendarDates,
-                         testing::Values(WeekCase{{2021, 1, 3}, 53, 3},
-                                         WeekCase{{2021, 1, 4}, 1, 4},
-                                         WeekCase{{2024, 12, 30}, 1, 365},
-                                         WeekCase{{2020, 12, 31}, 53, 366},
-                                         WeekCase{{2026, 3, 9}, 11, 68},
-                                         WeekCase{{2023, 1, 1}, 52, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalendarDates,
+    testing::Values(WeekCase{{2021, 1, 3}, 53, 3}, WeekCase{{2021, 1, 4}, 1, 4},
+                    WeekCase{{2024, 12, 30}, 1, 365}, WeekCase{{2020, 12, 31}, 53, 366},
+                    WeekCase{{2026, 3, 9}, 11, 68}, WeekCase{{2023, 1, 1}, 52, 1}));
+
+}  // namespace
+}  // namespace serial_engraver
+
+namespace serial_engraver {
+namespace {
+
+// Whatever a template may hold is cut: a literal the format takes without a glyph
+// would make a program call a sub-program it does not have.
+TEST(SerialFormat, TakesAsLiteralsExactlyTheCharactersWithAGlyph) {
+  for (int code = 1; code < 128; ++code) {
+    const char c = static_cast<char>(code);
+    if (c == '{' || c == '}') {
+      continue;
+    }
+    const bool taken = ProblemOf(SerialFormat::Parse(std::string(1, c) + "{N}")) == nullptr;
+    EXPECT_EQ(taken, HasGlyph(c)) << "character code " << code;
+  }
+}
+
+TEST(CheckCharacter, EveryCheckHasAGlyph) {
+  // Every value of each system: one more character before moves the check on.
+  for (const std::string& alphabet :
+       {std::string("0123456789"), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")}) {
+    for (const char first : alphabet) {
+      for (const char second : alphabet) {
+        const char check = CheckCharacter(std::string{first, second});
+        EXPECT_TRUE(HasGlyph(check)) << first << second << " gives code " << int{check};
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace serial_engraver

@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/DamagedLog.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
 #include "joblog/Workstation.h"
@@ -135,7 +136,7 @@ TEST_F(JobLogTest, AMissingLogOpenedForReadingIsEmptyAndIsNotMade) {
   ASSERT_TRUE(log.ok());
   EXPECT_TRUE(log->All().value().empty());
   EXPECT_TRUE(log->Overlapping(1, 100).value().empty());
-  EXPECT_FALSE(log->NextSerial().value().has_value());
+  EXPECT_FALSE(log->NextSerial(SerialTexts(SerialFormat(), 0)).value().has_value());
   EXPECT_FALSE(fs::exists(LogPath().parent_path()));
 }
 
@@ -184,32 +185,52 @@ struct LoggedJob {
   std::string first;
   std::string last;
   std::string_view state = kWritten;
+  std::string format = "{N}";
+  int digits = -1;
 };
 
 struct NextCase {
   const char* name;
   std::vector<LoggedJob> jobs;  // oldest first
   std::optional<Serial> next;
+  // The job the hint is for.
+  std::string format = "{N}";
+  int digits = 0;
   friend void PrintTo(const NextCase& row, std::ostream* out) { *out << row.name; }
 };
 
+SerialTexts TextsOf(const std::string& format, int digits) {
+  return SerialTexts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
+}
+
 class NextSerials : public JobLogTest, public testing::WithParamInterface<NextCase> {};
 
-TEST_P(NextSerials, FollowTheNewestJobAndSkipTheSerialsJobsHold) {
+TEST_P(NextSerials, FollowTheNewestJobOfTheFormatAndSkipTheTextsJobsHold) {
   JobLog log = OpenLog();
   for (const LoggedJob& job : GetParam().jobs) {
-    const std::int64_t count =
-        job.first.empty() ? 0 : std::stoll(job.last) - std::stoll(job.first) + 1;
-    JobRecord record = Job(job.first, job.last, count);
+    JobRecord record = Job("", "", 0);
+    if (!job.first.empty()) {
+      const int digits = job.digits >= 0 ? job.digits
+                         : job.first.size() > 1 && job.first.front() == '0'
+                             ? static_cast<int>(job.first.size())
+                             : 0;
+      const SerialTexts texts = TextsOf(job.format, digits);
+      record = Job(texts.Text(std::stoull(job.first)), texts.Text(std::stoull(job.last)),
+                   std::stoll(job.last) - std::stoll(job.first) + 1);
+      record.serial_format = job.format;
+      record.digits = digits;
+    }
     record.state = std::string(job.state);
     Log(log, record);
   }
-  const auto next = log.NextSerial();
+  const SerialTexts texts = TextsOf(GetParam().format, GetParam().digits);
+  const auto next = log.NextSerial(texts);
   ASSERT_TRUE(next.ok()) << next.error().detail;
   EXPECT_EQ(next.value(), GetParam().next);
   if (next.value()) {
-    EXPECT_TRUE(log.Overlapping(*next.value(), *next.value()).value().empty())
-        << "the guard would refuse the serial the hint offers";
+    const auto n = static_cast<std::uint64_t>(*next.value());
+    EXPECT_TRUE(log.Holding(texts.Text(n)).value().empty())
+        << "the guard would refuse the text the hint offers";
   }
 }
 
@@ -218,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NextCase{"EmptyLog", {}, std::nullopt},
         NextCase{"AfterTheNewestJob", {{"1001", "1010"}}, 1011},
-        NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52},
+        NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52, "{N}", 6},
         NextCase{"NewestJobCountsNotHighest", {{"5000", "5009"}, {"1001", "1010"}}, 1011},
         NextCase{"SkipsSerialsAnOlderJobUsed",
                  {{"1011", "1015"}, {"1016", "1020"}, {"1001", "1010"}},
@@ -227,25 +248,69 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{
             "NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt},
         // A failed job wrote nothing: its serials are free, as the guard has them.
-        NextCase{"ANewestFailedJobIsPassedOver",
-                 {{"1001", "1010"}, {"1011", "1020", kFailed}},
-                 1011},
+        NextCase{
+            "ANewestFailedJobIsPassedOver", {{"1001", "1010"}, {"1011", "1020", kFailed}}, 1011},
         NextCase{"OnlyFailedJobsGiveNoHint", {{"1001", "1010", kFailed}}, std::nullopt},
-        NextCase{"AFailedOlderJobIsNotSkipped",
-                 {{"1011", "1015", kFailed}, {"1001", "1010"}},
-                 1011},
+        NextCase{
+            "AFailedOlderJobIsNotSkipped", {{"1011", "1015", kFailed}, {"1001", "1010"}}, 1011},
         // Reserved and void jobs hold their serials.
-        NextCase{"ANewestReservedJobCounts",
-                 {{"1001", "1010"}, {"1011", "1020", kReserved}},
-                 1021},
+        NextCase{"ANewestReservedJobCounts", {{"1001", "1010"}, {"1011", "1020", kReserved}}, 1021},
         NextCase{"ANewestVoidJobCounts", {{"1001", "1010"}, {"1011", "1020", kVoid}}, 1021},
-        NextCase{"AReservedOlderJobIsSkipped",
-                 {{"1011", "1015", kReserved}, {"1001", "1010"}},
-                 1016},
+        NextCase{
+            "AReservedOlderJobIsSkipped", {{"1011", "1015", kReserved}, {"1001", "1010"}}, 1016},
         NextCase{"AVoidOlderJobIsSkipped", {{"1011", "1015", kVoid}, {"1001", "1010"}}, 1016},
-        NextCase{"SkipsTheWidestJobFromItsFirstSerial",
-                 {{"1", "32766"}, {"32765", "32765"}},
-                 32767}),
+        NextCase{
+            "SkipsTheWidestJobFromItsFirstSerial", {{"1", "32766"}, {"32765", "32765"}}, 32767},
+        // Texts: the newest job of the same format and width is followed.
+        NextCase{"TheNewestJobOfTheFormatNotTheNewestJob",
+                 {{"1", "10", kWritten, "SN-{N}", 6}, {"1001", "1010"}},
+                 11,
+                 "SN-{N}",
+                 6},
+        NextCase{"NoJobOfTheFormatGivesNoHint", {{"1001", "1010"}}, std::nullopt, "SN-{N}", 6},
+        NextCase{"TheSameFormatAtAnotherWidthIsNotFollowed",
+                 {{"1", "10", kWritten, "SN-{N}", 6}},
+                 std::nullopt,
+                 "SN-{N}",
+                 0},
+        // SN-000011 is not SN-11: the padded job holds none of the unpadded texts.
+        NextCase{"PaddedTextsDoNotHoldUnpaddedOnes",
+                 {{"11", "20", kWritten, "SN-{N}", 6}, {"1", "10", kWritten, "SN-{N}", 0}},
+                 11,
+                 "SN-{N}",
+                 0},
+        NextCase{"UnpaddedAfterNumbersAloneOfTheSameWidth",
+                 {{"1", "10", kWritten, "SN-{N}", 0}, {"11", "20", kWritten, "{N}", 0}},
+                 11,
+                 "SN-{N}",
+                 0},
+        // "SN-1{N}" engraved SN-11 to SN-15: the texts of SN-{N}'s 11 to 15.
+        NextCase{"SkipsTextsAJobOfAnotherFormatEngraved",
+                 {{"1", "5", kWritten, "SN-1{N}", 0}, {"1", "10", kWritten, "SN-{N}", 0}},
+                 16,
+                 "SN-{N}",
+                 0},
+        NextCase{"AFailedJobOfAnotherFormatHoldsNothing",
+                 {{"1", "5", kFailed, "SN-1{N}", 0}, {"1", "10", kWritten, "SN-{N}", 0}},
+                 11,
+                 "SN-{N}",
+                 0},
+        NextCase{"APaddedWidthThatIsFullGivesNoHint",
+                 {{"999990", "999999", kWritten, "SN-{N}", 6}},
+                 std::nullopt,
+                 "SN-{N}",
+                 6},
+        NextCase{"ACheckCharacterFollowsTheNumber",
+                 {{"120", "129", kWritten, "A{N}{C}", 0}, {"100", "119", kWritten, "A{N}{C}", 0}},
+                 130,
+                 "A{N}{C}",
+                 0},
+        // 22 characters of the format leave room for two digits: 100 is too long.
+        NextCase{"NoHintPastTheLongestText",
+                 {{"90", "99", kWritten, "ABCDEFGHIJKLMNOPQRSTUV{N}", 0}},
+                 std::nullopt,
+                 "ABCDEFGHIJKLMNOPQRSTUV{N}",
+                 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
@@ -400,6 +465,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  LogProblem::NotAJobLog}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(JobLogTest, ADamagedLogIsRefusedWithItsWriteAheadFileLeftAsItWas) {
+  fs::create_directories(LogPath().parent_path());
+  MakeDamagedLogWithJobsInItsWriteAheadFile(LogPath());
+  const fs::path wal = LogPath().string() + "-wal";
+  const fs::path shm = LogPath().string() + "-shm";
+  ASSERT_TRUE(fs::exists(wal));
+  ASSERT_GT(fs::file_size(wal), 0U) << "the newest jobs are not in the write-ahead file";
+  const std::string before = Bytes(LogPath());
+  const std::string before_wal = Bytes(wal);
+  ASSERT_TRUE(fs::exists(shm));
+
+  for (const Creation creation : {Creation::IfMissing, Creation::Never}) {
+    const auto log = JobLog::Open(LogPath(), creation);
+    ASSERT_FALSE(log.ok()) << "the damage was not found";
+    EXPECT_EQ(log.error().problem, LogProblem::Corrupt) << log.error().detail;
+    ASSERT_TRUE(fs::exists(wal)) << "the write-ahead file, with the newest jobs, was removed";
+    EXPECT_TRUE(Bytes(wal) == before_wal) << "the write-ahead file was changed";
+    EXPECT_TRUE(Bytes(LogPath()) == before) << "the database file was changed";
+    // The shared-memory file holds no job, only SQLite's index of the write-ahead
+    // file, which every reader of the log updates; it stays.
+    EXPECT_TRUE(fs::exists(shm));
+  }
+}
+
 TEST_F(JobLogTest, ARecordAddedIsKeptThoughTheWriterNeverClosesTheLog) {
   { (void)OpenLog(); }
   const pid_t pid = ::fork();
@@ -547,7 +636,7 @@ TEST_P(ReadOnlyLogs, AreReadWithoutChangingOrMakingAnything) {
     ASSERT_TRUE(log.ok()) << log.error().detail;
     EXPECT_EQ(log->All().value().size(), GetParam().records);
     EXPECT_EQ(log->Overlapping(1, 2000).value().size(), GetParam().records);
-    EXPECT_TRUE(log->NextSerial().ok());
+    EXPECT_TRUE(log->NextSerial(SerialTexts(SerialFormat(), 0)).ok());
     const auto added = log->Add(Job("1", "1", 1));
     EXPECT_FALSE(added.ok()) << "a log opened for reading was written to";
   }
@@ -704,7 +793,11 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheTextIndex) {
   EXPECT_EQ(details.find("SCAN r"), std::string::npos) << details;
   JobLog log = OpenLog();
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
-  EXPECT_EQ(log.NextSerial().value(), 10'000'010);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(log.NextSerial(SerialTexts(SerialFormat(), 0)).value(), 10'000'010);
+  // A format no job has engraved looks through every job, once.
+  EXPECT_EQ(log.NextSerial(TextsOf("SN-{N}", 0)).value(), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST_F(JobLogTest, ARunThatDisagreesWithItsJobsTextsIsDamageNotAnAnswer) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/CharacterGlyphs.h"
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
@@ -242,7 +244,20 @@ struct InterpreterCase {
   bool spindle = false;
   bool park = false;
   Units units = Units::Inch;
+  int text_part = 0;  // 0: the number alone; 1 or 2: the half of the character table
 };
+
+// Every character of the table in two serial formats, each within the longest text
+// with its one-digit number: the first twenty characters, then the other twenty.
+constexpr std::size_t kTextPartLength = 20;
+static_assert(kGlyphCharacters.size() == 2 * kTextPartLength);
+static_assert(kTextPartLength + 1 <= static_cast<std::size_t>(kMaxSerialLength));
+
+std::string TextFormat(int part) {
+  return std::string(kGlyphCharacters.substr(static_cast<std::size_t>(part - 1) * kTextPartLength,
+                                             kTextPartLength)) +
+         "{N}";
+}
 
 // The entries of a job in one unit that differ from the other unit's, as typed and
 // as values: the text height, depth and safe Z, and the load position of the rows
@@ -273,7 +288,8 @@ const UnitEntries& EntriesIn(Units units) {
 std::string CaseName(const InterpreterCase& c) {
   return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
          (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "") +
-         (c.park ? "Park" : "") + (c.units == Units::Millimetre ? "Millimetres" : "");
+         (c.park ? "Park" : "") + (c.units == Units::Millimetre ? "Millimetres" : "") +
+         (c.text_part > 0 ? "Characters" + std::to_string(c.text_part) : "");
 }
 
 void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -282,6 +298,11 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   JobSettings entries;
   entries.starting_number = "1234567889";  // every digit, and a carry into the next plate
   entries.plate_count = "2";
+  if (c.text_part > 0) {
+    // Two texts of one length: every character cut in the same cells on both plates.
+    entries.serial_format = TextFormat(c.text_part);
+    entries.starting_number = "1";
+  }
   const UnitEntries& typed = EntriesIn(c.units);
   ApplyUnits(entries, c.units);
   entries.text_height = typed.height;
@@ -302,6 +323,51 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
   return out.str();
+}
+
+// Every cut of a text row lies in one character's cell, the cells centred on the
+// origin along the reading direction (texts of 21 characters, 4 Q apart): along
+// within 1 Q of its character's centre, up within 2 Q; an arc's middle too.
+void ExpectCutsInTheirCells(const InterpreterCase& c, const std::vector<CanonMove>& moves) {
+  const double q = c.units == Units::Millimetre ? 0.635 : 0.025;
+  const Orientation& axes = OrientationRow(c.orientation);
+  const auto on = [](const AxisDirection& axis, double x, double y) {
+    return (axis.axis == MachineAxis::X ? x : y) * axis.sign;
+  };
+  constexpr double kCharacters = kTextPartLength + 1;
+  const auto cell_of = [&](double x, double y) {
+    // The character whose centre is nearest along the reading direction.
+    const double index = std::round(on(axes.along, x, y) / (4.0 * q) + (kCharacters - 1) / 2.0);
+    return std::clamp(index, 0.0, kCharacters - 1);
+  };
+  const auto inside = [&](double x, double y, double cell) {
+    const double centre = (cell - (kCharacters - 1) / 2.0) * 4.0 * q;
+    return std::abs(on(axes.along, x, y) - centre) <= q + kTolerance &&
+           std::abs(on(axes.up, x, y)) <= 2.0 * q + kTolerance;
+  };
+  Point3 at{};
+  int cuts = 0;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const CanonMove& move = moves[i];
+    const bool over_xy = !Near(move.to.x, at.x) || !Near(move.to.y, at.y);
+    if (move.kind != MoveKind::Rapid && over_xy) {
+      ++cuts;
+      const double cell = cell_of(at.x, at.y);
+      EXPECT_TRUE(inside(at.x, at.y, cell) && inside(move.to.x, move.to.y, cell))
+          << "cut " << i + 1 << " leaves its character's cell";
+      if (move.centre) {
+        const double mx = (at.x + move.to.x) / 2.0 - move.centre->x;
+        const double my = (at.y + move.to.y) / 2.0 - move.centre->y;
+        const double length = std::hypot(mx, my);
+        const double radius = std::hypot(at.x - move.centre->x, at.y - move.centre->y);
+        EXPECT_TRUE(inside(move.centre->x + mx / length * radius,
+                           move.centre->y + my / length * radius, cell))
+            << "arc " << i + 1 << " bulges out of its character's cell";
+      }
+    }
+    at = move.to;
+  }
+  EXPECT_GT(cuts, 0);
 }
 
 class Interpreter : public testing::TestWithParam<InterpreterCase> {};
@@ -393,10 +459,18 @@ TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileM
       messages.push_back(message.text);
     }
     EXPECT_EQ(canon.messages, messages);
+    const std::string first =
+        c.text_part > 0 ? TextFormat(c.text_part).substr(0, kTextPartLength) + "1" : "1234567889";
+    const std::string second =
+        c.text_part > 0 ? TextFormat(c.text_part).substr(0, kTextPartLength) + "2" : "1234567890";
     EXPECT_EQ(canon.messages, (std::vector<std::string>{
-                                  "Load plate 1 of 2: 1234567889, then press cycle start",
-                                  "Load plate 2 of 2: 1234567890, then press cycle start",
+                                  "Load plate 1 of 2: " + first + ", then press cycle start",
+                                  "Load plate 2 of 2: " + second + ", then press cycle start",
                                   "Job done: unload plate 2 of 2, then press cycle start to end"}));
+  }
+
+  if (c.text_part > 0) {
+    ExpectCutsInTheirCells(c, canon.moves);
   }
 }
 
@@ -420,6 +494,14 @@ std::vector<InterpreterCase> AllCases() {
       }
     }
     cases.push_back({profile, 7, ZDirection::Plus, true, true, Units::Millimetre});
+    // Every character, in every orientation and Z direction.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
+        for (const int part : {1, 2}) {
+          cases.push_back({profile, orientation, z, false, false, Units::Inch, part});
+        }
+      }
+    }
   }
   return cases;
 }

@@ -138,8 +138,8 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void menusAndTheDigitsDialogOfferMnemonics();
   void controllerAndFixedWidthAreShownAboveTheEntries();
   void previewFollowsTheFixedWidthAtOnce();
-  void nextNumberHintShowsAtStartUpPaddedToTheFixedWidth_data();
-  void nextNumberHintShowsAtStartUpPaddedToTheFixedWidth();
+  void nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth_data();
+  void nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth();
   void sharpAndUncutAtThisDisplayScaling();
 
   void startingNumberAcceptsDigitsOnly_data();
@@ -587,35 +587,37 @@ void MainWindowTest::previewFollowsTheFixedWidthAtOnce() {
   }
 }
 
-void MainWindowTest::nextNumberHintShowsAtStartUpPaddedToTheFixedWidth_data() {
+void MainWindowTest::nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth_data() {
   QTest::addColumn<int>("digitsAtStartUp");
   QTest::addColumn<QString>("hintAtStartUp");
   QTest::addColumn<QString>("widthChosen");
   QTest::addColumn<QString>("hintThen");
+  // 000042 is another text than 42: a width no job has engraved has no hint.
   QTest::newRow("off, then 6 digits") << 0 << "next: 42"
                                       << "6"
-                                      << "next: 000042";
+                                      << "";
   QTest::newRow("6 digits, then off") << 6 << "next: 000042"
                                       << "Off"
-                                      << "next: 42";
+                                      << "";
   QTest::newRow("15 digits, then 2 (the number is wider)")
       << 15 << "next: 000000000000042"
       << "2"
-      << "next: 42";
+      << "";
 }
 
 // The hint in the empty Starting Number entry: the number after the last logged
-// job, as it would be engraved, from the moment the window opens.
-void MainWindowTest::nextNumberHintShowsAtStartUpPaddedToTheFixedWidth() {
+// job of the same format and width, as it would be engraved, from the moment the
+// window opens.
+void MainWindowTest::nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth() {
   QFETCH(int, digitsAtStartUp);
   QFETCH(QString, hintAtStartUp);
   QFETCH(QString, widthChosen);
   QFETCH(QString, hintThen);
   QCOMPARE(startingNumber()->placeholderText(), QString());  // nothing logged yet
+  window_->setFixedDigits(digitsAtStartUp);
   typeInto(startingNumber(), QStringLiteral("32"));  // 32 to 41
   QTest::mouseClick(start(), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
-  window_->setFixedDigits(digitsAtStartUp);
 
   restartWindow();
   QCOMPARE(startingNumber()->text(), QString());
