@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   JobProblemAdvice(JobProblem::NumberWiderThanDigits),
                   "Give a larger --digits or a smaller --start."},
         // Only a guard: every character a format takes has a glyph.
-        WordsCase{"ACharacterWithoutAGlyph", JobProblemWords(JobProblem::CharacterNotEngravable),
+        WordsCase{"ACharacterWithoutAGlyph", JobProblemWords(JobProblem::CharacterNotEngravable, Units::Inch),
                   "A plate's text has a character without a glyph in the character table: "
                   "literal characters are A-Z, 0-9, -, /, . and space."},
         WordsCase{"OnlyTheLongNumberHasAdvice", JobProblemAdvice(JobProblem::PlateNumberTooLong),
