@@ -39,6 +39,10 @@ std::string ReasonWords(joblog::LogProblem problem) {
       return "the disk is full";
     case LogProblem::ReadOnly:
       return "the log file cannot be written";
+    case LogProblem::ServerUnreachable:
+      return "its server could not be reached";
+    case LogProblem::ServerRefused:
+      return "its server refused";
     case LogProblem::Failed:
       return "the log could not be used";
   }

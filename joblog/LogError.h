@@ -22,6 +22,8 @@ enum class LogProblem {
   Cancelled,      // the wait for a locked log was stopped by the operator
   DiskFull,
   ReadOnly,  // the file or its folder cannot be written
+  ServerUnreachable,  // the log's server could not be reached, or the connection was lost
+  ServerRefused,      // the log's server would not let this user in or do what was asked
   Failed,    // any other failure; the detail tells
 };
 

@@ -64,6 +64,15 @@ const char* ProblemSentences(joblog::LogProblem problem) {
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 cannot be written. Check that you may write to the file and "
                                "to its folder %2.");
+    case LogProblem::ServerUnreachable:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 could not be reached. Check the server's address and that the "
+                               "server is running, then try again.");
+    case LogProblem::ServerRefused:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 refused this user. Check the user name, the password (in the "
+                               "password file or PGPASSWORD) and the user's rights on the "
+                               "server.");
     case LogProblem::Failed:
       break;
   }
