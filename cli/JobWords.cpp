@@ -43,6 +43,9 @@ std::string ReasonWords(joblog::LogProblem problem) {
       return "its server could not be reached";
     case LogProblem::ServerRefused:
       return "its server refused";
+    case LogProblem::NoRegistry:
+      return "the server has no registry tables and this user may not make them (have its "
+             "administrator run registry.sql)";
     case LogProblem::Failed:
       return "the log could not be used";
   }

@@ -32,6 +32,8 @@ const char* ProblemName(LogProblem problem) {
       return "ServerUnreachable";
     case LogProblem::ServerRefused:
       return "ServerRefused";
+    case LogProblem::NoRegistry:
+      return "NoRegistry";
     case LogProblem::Failed:
       return "Failed";
   }

@@ -24,6 +24,7 @@ enum class LogProblem {
   ReadOnly,  // the file or its folder cannot be written
   ServerUnreachable,  // the log's server could not be reached, or the connection was lost
   ServerRefused,      // the log's server would not let this user in or do what was asked
+  NoRegistry,         // the server has no registry tables, and this user may not make them
   Failed,    // any other failure; the detail tells
 };
 

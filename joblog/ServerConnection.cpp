@@ -48,6 +48,13 @@ std::int64_t ServerRows::Int(int row, int column) const {
   return value;
 }
 
+std::int64_t ServerRows::Changed() const {
+  const char* changed = PQcmdTuples(result_.get());
+  std::int64_t value = 0;
+  std::from_chars(changed, changed + std::char_traits<char>::length(changed), value);
+  return value;
+}
+
 LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
   std::string server = Describe(uri);
   // The URI comes last so that its own options (a connect_timeout of its own)
@@ -92,13 +99,13 @@ ServerFailure ServerConnection::FailureOf(const PGresult* result) const {
 }
 
 ServerResult<ServerRows> ServerConnection::Run(
-    const char* sql, std::initializer_list<std::optional<std::string>> values) {
+    const std::string& sql, const std::vector<std::optional<std::string>>& values) {
   std::vector<const char*> texts;
   texts.reserve(values.size());
   for (const std::optional<std::string>& value : values) {
     texts.push_back(value ? value->c_str() : nullptr);
   }
-  PGresult* result = PQexecParams(connection_.get(), sql, static_cast<int>(texts.size()),
+  PGresult* result = PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(texts.size()),
                                   nullptr, texts.data(), nullptr, nullptr, 0);
   const ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -107,6 +114,30 @@ ServerResult<ServerRows> ServerConnection::Run(
     return failure;
   }
   return ServerRows(result);
+}
+
+std::optional<ServerFailure> ServerConnection::ForEachRow(
+    const std::string& sql, const std::function<void(const ServerRows&)>& each) {
+  if (PQsendQueryParams(connection_.get(), sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+      0) {
+    return FailureOf(nullptr);
+  }
+  PQsetSingleRowMode(connection_.get());
+  std::optional<ServerFailure> failure;
+  // Every result is read, also after a failure, so the connection is ready for
+  // the next statement.
+  while (PGresult* result = PQgetResult(connection_.get())) {
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_SINGLE_TUPLE && !failure) {
+      each(ServerRows(result));
+      continue;
+    }
+    if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE && !failure) {
+      failure = FailureOf(result);
+    }
+    PQclear(result);
+  }
+  return failure;
 }
 
 std::optional<ServerFailure> ServerConnection::Execute(const char* sql) {

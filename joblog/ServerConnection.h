@@ -6,12 +6,13 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "joblog/LogError.h"
 
@@ -35,6 +36,8 @@ class ServerRows {
             static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
   }
   [[nodiscard]] std::int64_t Int(int row, int column) const;
+  // How many rows an INSERT, UPDATE or DELETE changed.
+  [[nodiscard]] std::int64_t Changed() const;
 
  private:
   std::unique_ptr<PGresult, ServerResultFree> result_;
@@ -59,7 +62,12 @@ class ServerConnection {
   // Runs one statement with its values as parameters ($1, $2, ...; nothing for
   // NULL), in text form.
   [[nodiscard]] ServerResult<ServerRows> Run(
-      const char* sql, std::initializer_list<std::optional<std::string>> values = {});
+      const std::string& sql, const std::vector<std::optional<std::string>>& values = {});
+
+  // Runs one query and calls each with every row as it arrives (a ServerRows of
+  // one row), one row in memory at a time.
+  [[nodiscard]] std::optional<ServerFailure> ForEachRow(
+      const std::string& sql, const std::function<void(const ServerRows&)>& each);
 
   // Runs SQL that gives no rows (several statements allowed, no values).
   [[nodiscard]] std::optional<ServerFailure> Execute(const char* sql);

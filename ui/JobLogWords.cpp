@@ -73,6 +73,11 @@ const char* ProblemSentences(joblog::LogProblem problem) {
                                "%1 refused this user. Check the user name, the password (in the "
                                "password file or PGPASSWORD) and the user's rights on the "
                                "server.");
+    case LogProblem::NoRegistry:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 has no registry tables yet, and this user may not make them. "
+                               "Have the server's administrator run registry.sql (it comes with "
+                               "this program's documents), then try again.");
     case LogProblem::Failed:
       break;
   }

@@ -1,0 +1,288 @@
+#include "joblog/ServerJobLog.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "joblog/JobColumns.h"
+#include "joblog/ServerSchema.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
+
+// "id, time, ...": every column, in the table's order.
+std::string SelectedColumns() {
+  std::string list;
+  for (const JobColumn& column : JobColumns()) {
+    list += list.empty() ? "" : ", ";
+    list += column.sql_name;
+  }
+  return list;
+}
+
+// The INSERT of one record: the columns the record gives as $1 onwards, then the
+// range as numbers; gives the new id.
+std::string InsertStatement() {
+  std::string names;
+  std::string values;
+  int index = 0;
+  const auto add = [&](std::string_view name) {
+    names += names.empty() ? "" : ", ";
+    names += name;
+    values += values.empty() ? "$" : ", $";
+    values += std::to_string(++index);
+  };
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      add(column.sql_name);
+    }
+  }
+  add("first_value");
+  add("last_value");
+  return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
+}
+
+// The record's inserted columns as texts, in InsertStatement's order.
+std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record) {
+  std::vector<std::optional<std::string>> values;
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      values.emplace_back(FieldText(column, record));
+    }
+  }
+  const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
+  values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
+  values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
+  return values;
+}
+
+JobRecord RecordAt(const ServerRows& rows, int row) {
+  JobRecord record;
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    std::visit(
+        [&](auto member) {
+          auto& value = record.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            value = rows.Text(row, index);
+          } else {
+            value = static_cast<Value>(rows.Int(row, index));
+          }
+        },
+        column.field);
+    ++index;
+  }
+  return record;
+}
+
+LogError Named(LogError error, const std::string& server) {
+  error.detail = server + ": " + error.detail;
+  return error;
+}
+
+}  // namespace
+
+LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation creation) {
+  auto connected = ServerConnection::Connect(uri);
+  if (!connected) {
+    return connected.error();
+  }
+  auto server = std::make_unique<ServerConnection>(std::move(connected.value()));
+  if (creation == Creation::IfMissing) {
+    if (auto failed = MigrateServer(*server)) {
+      return *failed;
+    }
+    return ServerJobLog(std::move(server), true);
+  }
+  auto version = ServerSchemaVersionOf(*server);
+  if (!version) {
+    return Named(version.error(), server->server());
+  }
+  if (version.value() > kServerSchemaVersion) {
+    return LogError{LogProblem::NewerVersion,
+                    server->server() + ": registry version " + std::to_string(version.value()) +
+                        ", this program knows up to " + std::to_string(kServerSchemaVersion)};
+  }
+  const bool has_tables = version.value() > 0;
+  return ServerJobLog(std::move(server), has_tables);
+}
+
+LogResult<JobLog::Reservation> ServerJobLog::Reserve(const JobRecord& record,
+                                                     const std::vector<std::int64_t>& accepted,
+                                                     bool accept_all) {
+  ServerConnection& server = *server_;
+  if (auto failed = server.Execute("BEGIN")) {
+    return Named(failed->error, server.server());
+  }
+  const auto fail = [&server](LogError error) {
+    (void)server.Execute("ROLLBACK");
+    return LogResult<JobLog::Reservation>(Named(std::move(error), server.server()));
+  };
+  // One station at a time from the check to the record.
+  if (auto failed = server.Execute(kTakeRegistryLock)) {
+    return fail(failed->error);
+  }
+  JobLog::Reservation reservation;
+  const std::optional<Serial> first = record.FirstValue();
+  const std::optional<Serial> last = record.LastValue();
+  if (!accept_all && record.plate_count > 0 && first && last) {
+    auto overlapping = OverlappingNow(*first, *last);
+    if (!overlapping) {
+      return fail(overlapping.error());
+    }
+    for (JobRecord& holder : overlapping.value()) {
+      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+        reservation.holders.push_back(std::move(holder));
+      }
+    }
+    if (!reservation.holders.empty()) {
+      (void)server.Execute("ROLLBACK");
+      return reservation;
+    }
+  }
+  JobRecord reserved = record;
+  reserved.state = std::string(kReserved);
+  static const std::string kInsert = InsertStatement();
+  const std::vector<std::optional<std::string>> values = InsertedValues(reserved);
+  auto inserted = server.Run(kInsert, values);
+  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
+    return fail(failure->error);
+  }
+  reservation.id = std::get<ServerRows>(inserted).Int(0, 0);
+  if (auto failed = server.Execute("COMMIT")) {
+    return fail(failed->error);
+  }
+  return reservation;
+}
+
+std::optional<LogError> ServerJobLog::UpdateRow(
+    std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values) {
+  std::vector<std::optional<std::string>> all{std::to_string(id)};
+  all.insert(all.end(), values.begin(), values.end());
+  auto updated = server_->Run(sql, all);
+  if (auto* failure = std::get_if<ServerFailure>(&updated)) {
+    return Named(failure->error, server_->server());
+  }
+  if (std::get<ServerRows>(updated).Changed() != 1) {
+    return LogError{LogProblem::NoSuchJob, server_->server() + ": job " + std::to_string(id) +
+                                               " is not a job of this log in that state"};
+  }
+  return std::nullopt;
+}
+
+std::optional<LogError> ServerJobLog::Confirm(std::int64_t id, const JobRecord& written) {
+  return UpdateRow(id,
+                   "UPDATE serial_engraver.jobs SET state = 'written', time = $2, "
+                   "output_path = $3, file_size = $4, sha256 = $5 WHERE id = $1 AND state = "
+                   "'reserved'",
+                   {written.time, written.output_path, std::to_string(written.file_size),
+                    written.sha256});
+}
+
+std::optional<LogError> ServerJobLog::MarkFailed(std::int64_t id, const std::string& reason,
+                                                 std::string_view state) {
+  return UpdateRow(id,
+                   "UPDATE serial_engraver.jobs SET state = $3, reason = $2 WHERE id = $1 AND "
+                   "state = 'reserved'",
+                   {reason, std::string(state)});
+}
+
+LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
+  auto failed = UpdateRow(id,
+                          "UPDATE serial_engraver.jobs SET state = 'void', reason = $2 WHERE id "
+                          "= $1 AND state IN ('written', 'reserved')",
+                          {reason});
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+std::optional<LogError> ServerJobLog::ForEachRecord(
+    const std::function<void(const JobRecord&)>& each) const {
+  if (!has_tables_) {
+    return std::nullopt;
+  }
+  static const std::string kSelect =
+      "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs ORDER BY id";
+  if (auto failed = server_->ForEachRow(kSelect, [&each](const ServerRows& rows) {
+        each(RecordAt(rows, 0));
+      })) {
+    return Named(failed->error, server_->server());
+  }
+  return std::nullopt;
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::All() const {
+  std::vector<JobRecord> records;
+  if (auto failed = ForEachRecord([&records](const JobRecord& record) { records.push_back(record); })) {
+    return *failed;
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::Overlapping(Serial first, Serial last) const {
+  return OverlappingNow(first, last);
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::OverlappingNow(Serial first, Serial last) const {
+  std::vector<JobRecord> records;
+  if (!has_tables_) {
+    return records;
+  }
+  static const std::string kSelect =
+      "SELECT " + SelectedColumns() +
+      " FROM serial_engraver.jobs WHERE first_value BETWEEN $1::bigint - " +
+      std::to_string(kWidestJob - 1) +
+      " AND $2 AND last_value >= $1 AND state <> 'failed' ORDER BY id";
+  auto rows = server_->Run(kSelect, {std::to_string(first), std::to_string(last)});
+  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+    return Named(failure->error, server_->server());
+  }
+  const auto& read = std::get<ServerRows>(rows);
+  for (int row = 0; row < read.Count(); ++row) {
+    records.push_back(RecordAt(read, row));
+  }
+  return records;
+}
+
+LogResult<std::optional<Serial>> ServerJobLog::NextSerial() const {
+  constexpr Serial kLimit = 1'000'000'000'000'000;  // serials have at most 15 digits
+  if (!has_tables_) {
+    return std::optional<Serial>();
+  }
+  auto newest = server_->Run(
+      "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND state <> "
+      "'failed' ORDER BY id DESC LIMIT 1");
+  if (auto* failure = std::get_if<ServerFailure>(&newest)) {
+    return Named(failure->error, server_->server());
+  }
+  const auto& newest_rows = std::get<ServerRows>(newest);
+  if (newest_rows.Count() == 0) {
+    return std::optional<Serial>();
+  }
+  Serial candidate = newest_rows.Int(0, 0) + 1;
+  while (candidate < kLimit) {
+    auto covering = server_->Run(
+        "SELECT max(last_value) FROM serial_engraver.jobs WHERE first_value BETWEEN $1::bigint - " +
+            std::to_string(kWidestJob - 1) + " AND $1 AND last_value >= $1 AND state <> 'failed'",
+        {std::to_string(candidate)});
+    if (auto* failure = std::get_if<ServerFailure>(&covering)) {
+      return Named(failure->error, server_->server());
+    }
+    const auto& rows = std::get<ServerRows>(covering);
+    if (rows.IsNull(0, 0)) {
+      return std::optional<Serial>(candidate);
+    }
+    candidate = rows.Int(0, 0) + 1;
+  }
+  return std::optional<Serial>();
+}
+
+}  // namespace serial_engraver::joblog
