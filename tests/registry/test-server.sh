@@ -68,12 +68,24 @@ case "$action" in
       rm -rf -- "$folder"
       exit 1
     fi
+    # One user must give a password (the password tests: tests/support/TestServer.h
+    # knows it); every other local user is trusted.
+    hba="$folder/data/pg_hba.conf"
+    { echo "local all station_with_password scram-sha-256"; cat "$hba"; } >"$hba.new"
+    cat "$hba.new" >"$hba" && rm -f -- "$hba.new"
     # Speed over durability: the cluster lives for one test run.
     if ! as_owner "$bin/pg_ctl" start -D "$folder/data" -w -t 60 -l "$folder/server.log" \
       -o "-c listen_addresses='' -c unix_socket_directories='$folder' -c fsync=off -c full_page_writes=off" \
       >/dev/null; then
       cat "$folder/server.log" >&2 || true
       rm -rf -- "$folder"
+      exit 1
+    fi
+    if ! as_owner "$bin/psql" -X -q -h "$folder" -U registry_admin -d postgres \
+      -c "CREATE ROLE station_with_password LOGIN CREATEDB PASSWORD 'engraver-test-secret-8472'" \
+      >/dev/null 2>"$folder/role.log"; then
+      cat "$folder/role.log" >&2
+      stop_cluster "$folder"
       exit 1
     fi
     echo "$folder" >"$state_file"

@@ -17,6 +17,11 @@ namespace serial_engraver::testing {
 // The user every test connects as: the cluster's owner, allowed everything.
 inline constexpr const char* kTestServerUser = "registry_admin";
 
+// The one user who must give a password (tests/registry/test-server.sh makes
+// it): for the tests that a password never leaves the connection.
+inline constexpr const char* kPasswordUser = "station_with_password";
+inline constexpr const char* kTestPassword = "engraver-test-secret-8472";
+
 // The socket folder of the running test server; throws when none runs, so a
 // missing server fails the test instead of skipping it.
 inline std::string TestServerFolder() {
