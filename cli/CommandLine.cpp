@@ -178,11 +178,11 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.log = job::LogPathFor(GivenLog(request));
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
-  asked.waiting = [&err, log = asked.log] {
+  asked.waiting = [&err, log = asked.log, limit = asked.log_wait] {
     err << kCommand << ": waiting for the job log"
         << (log ? " " + Quoted(log->string()) : std::string())
         << ", which another program keeps locked (up to "
-        << std::chrono::duration_cast<std::chrono::seconds>(joblog::kBusyTimeout).count()
+        << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
         << " s)...\n";
     err.flush();
   };

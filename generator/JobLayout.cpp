@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "generator/DigitGlyphs.h"
-
 namespace serial_engraver {
 namespace {
 
@@ -64,17 +62,27 @@ Stroke StrokeOf(const PreparedJob& job, const GlyphStep& step, int into_work) {
   return stroke;
 }
 
+// The sign of Z that moves into the work.
+int IntoWork(const PreparedJob& job) { return job.zdirection == ZDirection::Plus ? +1 : -1; }
+
 }  // namespace
+
+std::vector<Stroke> LayOutGlyph(const PreparedJob& job, const CharacterGlyph& glyph) {
+  std::vector<Stroke> strokes;
+  strokes.reserve(glyph.steps.size());
+  for (const GlyphStep& step : glyph.steps) {
+    strokes.push_back(StrokeOf(job, step, IntoWork(job)));
+  }
+  return strokes;
+}
 
 JobLayout LayOutJob(const PreparedJob& job) {
   JobLayout layout;
-  const int into_work = job.zdirection == ZDirection::Plus ? +1 : -1;
+  const int into_work = IntoWork(job);
   layout.safesign = -into_work;
   for (int digit = 0; digit <= 9; ++digit) {
-    std::vector<Stroke>& strokes = layout.digits[static_cast<std::size_t>(digit)];
-    for (const GlyphStep& step : GlyphOf(digit).steps) {
-      strokes.push_back(StrokeOf(job, step, into_work));
-    }
+    layout.digits[static_cast<std::size_t>(digit)] =
+        LayOutGlyph(job, GlyphOf(static_cast<char>('0' + digit)));
   }
   const AxisDirection along = job.orientation.along;
   layout.advance = AxisStep{along.axis, along.sign, &job.full};

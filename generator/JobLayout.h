@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "generator/CharacterGlyphs.h"
 #include "generator/OrientationTable.h"
 #include "generator/PreparedJob.h"
 
@@ -51,6 +52,12 @@ struct JobLayout {
   // The Z of the safe height, with its sign: always out of the work.
   int safesign = -1;
 };
+
+// What cuts glyph from its centre back to its centre in the job's orientation and Z
+// direction, one stroke per step: a glyph of several pen-downs gives a plunge and a
+// retract for each, with rapids between them at the safe height. The strokes point
+// into job, which must outlive them.
+[[nodiscard]] std::vector<Stroke> LayOutGlyph(const PreparedJob& job, const CharacterGlyph& glyph);
 
 // The layout points into job, which must outlive it.
 [[nodiscard]] JobLayout LayOutJob(const PreparedJob& job);

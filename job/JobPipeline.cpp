@@ -51,7 +51,7 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   const bool writable = request.record && fs::exists(*request.log, ignored);
   auto opened = joblog::JobLog::Open(
       *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
-      request.stop, request.waiting);
+      request.stop, request.waiting, request.log_wait);
   if (!opened) {
     return opened.error();
   }
@@ -130,7 +130,7 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   reserved.log = ready.log;
   if (!reserved.log) {
     auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop,
-                                       request.waiting);
+                                       request.waiting, request.log_wait);
     if (!opened) {
       return LogRefusal(opened.error());
     }

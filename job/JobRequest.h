@@ -3,6 +3,7 @@
 // the first plate) goes, and which job log guards and records the serials.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <stop_token>
 
 #include "generator/JobSettings.h"
+#include "joblog/BusyWait.h"
 
 namespace serial_engraver::job {
 
@@ -36,6 +38,9 @@ struct JobRequest {
   // Called once (from the thread running the job) when the log has been locked
   // for a second, so that the front end can say what it waits for.
   std::function<void()> waiting;
+  // How long a log that another program keeps locked is waited for before the
+  // job is refused.
+  std::chrono::milliseconds log_wait = joblog::kBusyTimeout;
 };
 
 // The log a front end uses: the one it was given, else the default location;

@@ -7,7 +7,7 @@ namespace serial_engraver::joblog {
 void BusyWait::Attach(sqlite3* db) { sqlite3_busy_handler(db, &BusyWait::OnBusy, this); }
 
 bool BusyWait::MayWait(std::chrono::steady_clock::time_point began) const {
-  return !stop_.stop_requested() && std::chrono::steady_clock::now() - began < kBusyTimeout;
+  return !stop_.stop_requested() && std::chrono::steady_clock::now() - began < limit_;
 }
 
 LogError BusyWait::Explain(LogError error) const {

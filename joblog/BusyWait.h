@@ -1,6 +1,7 @@
 // How a connection waits for a log that another process holds locked: it tries
-// again for up to kBusyTimeoutMs, and gives up at once when asked to stop (the
-// operator's Cancel), so that a wait never has to be sat out.
+// again for up to its limit (kBusyTimeout unless told otherwise), and gives up at
+// once when asked to stop (the operator's Cancel), so that a wait never has to be
+// sat out.
 #pragma once
 
 #include <sqlite3.h>
@@ -20,7 +21,8 @@ inline constexpr std::chrono::milliseconds kWaitNotice{1000};
 
 class BusyWait {
  public:
-  explicit BusyWait(std::stop_token stop) : stop_(std::move(stop)) {}
+  explicit BusyWait(std::stop_token stop, std::chrono::milliseconds limit = kBusyTimeout)
+      : stop_(std::move(stop)), limit_(limit) {}
   BusyWait(const BusyWait&) = delete;
   BusyWait& operator=(const BusyWait&) = delete;
 
@@ -44,6 +46,7 @@ class BusyWait {
   static int OnBusy(void* self, int attempts);
 
   std::stop_token stop_;
+  std::chrono::milliseconds limit_;
   std::chrono::steady_clock::time_point began_;
   std::function<void()> notice_;
   bool noticed_ = false;

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "joblog/BusyWait.h"
+#include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
 #include "joblog/LogFileLayer.h"
 #include "joblog/Schema.h"
@@ -237,7 +238,7 @@ std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::s
 constexpr std::chrono::hours kFullCheckInterval{24};
 
 // True when the log's last full check, kept in the log, is missing or a day old.
-bool FullCheckDue(sqlite3* db, int version, const std::string& name) {
+bool FullCheckDayOld(sqlite3* db, int version, const std::string& name) {
   if (version < 3) {
     return true;
   }
@@ -254,9 +255,10 @@ bool FullCheckDue(sqlite3* db, int version, const std::string& name) {
   return !checked_at || *checked_at < day_ago;
 }
 
-// Keeps the time of a full check that found the log sound. Not kept when the
-// log is busy: the next opener checks again.
-void RecordFullCheck(sqlite3* db, const std::string& name) {
+// Keeps the time of a full check that found the log sound, and takes the job
+// changes `seen` before it as agreed. Not kept when the log is busy: the next
+// opener checks again.
+void RecordFullCheck(sqlite3* db, const JobChanges& seen, const std::string& name) {
   if (Execute(db, "BEGIN IMMEDIATE", name)) {
     return;
   }
@@ -269,7 +271,7 @@ void RecordFullCheck(sqlite3* db, const std::string& name) {
   if (record) {
     record->Bind(1, std::string_view(now));
   }
-  if (!record || record->Run() || Execute(db, "COMMIT", name)) {
+  if (!record || record->Run() || AgreeJobChanges(db, seen, name) || Execute(db, "COMMIT", name)) {
     (void)Execute(db, "ROLLBACK", name);
   }
 }
@@ -277,9 +279,12 @@ void RecordFullCheck(sqlite3* db, const std::string& name) {
 struct Readable {
   int version = 0;
   bool fully_checked = false;  // the whole log was checked now
+  JobChanges changes;          // as read with the version (none counted in older logs)
 };
 
-// The schema version of a database this program can use, or why it cannot.
+// The schema version of a database this program can use, or why it cannot. The
+// whole log is checked when its last full check is a day old, or when another
+// program has changed its jobs since.
 LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   auto version = SchemaVersionOf(db, name);
   if (!version) {
@@ -293,8 +298,14 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   if (auto foreign = CheckNotForeign(db, version.value(), name)) {
     return *foreign;
   }
-  Readable readable{version.value(), false};
-  if (version.value() == 0 || !FullCheckDue(db, version.value(), name)) {
+  Readable readable{version.value(), false, {}};
+  if (version.value() == 0) {
+    return readable;
+  }
+  if (version.value() >= kChangesCountedVersion) {
+    readable.changes = ReadJobChanges(db, name);
+  }
+  if (!readable.changes.ByAnotherProgram() && !FullCheckDayOld(db, version.value(), name)) {
     return readable;
   }
   auto check = SingleText(db, "PRAGMA integrity_check(1)", name);
@@ -318,8 +329,9 @@ std::string OverlapCondition(int version = kSchemaVersion) {
 std::string OverlappingSql() { return "SELECT " + SelectedColumns() + " FROM jobs " + OverlapCondition(); }
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
-                               std::function<void()> waiting) {
-  auto wait = std::make_shared<BusyWait>(std::move(stop));
+                               std::function<void()> waiting,
+                               std::chrono::milliseconds wait_limit) {
+  auto wait = std::make_shared<BusyWait>(std::move(stop), wait_limit);
   wait->NoticeLongWaits(std::move(waiting));
   auto opened = OpenWaiting(path, creation, wait);
   if (!opened) {
@@ -398,7 +410,7 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
       return *failed;
     }
     if (checked.value().fully_checked) {
-      RecordFullCheck(db.get(), name);
+      RecordFullCheck(db.get(), checked.value().changes, name);
     }
   }
   JobLog log(path, std::move(db), !reads_only, wait);
@@ -407,116 +419,86 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   return log;
 }
 
-LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
-  auto added = AddNow(record);
-  return added ? added : LogResult<std::int64_t>(wait_->Explain(added.error()));
-}
-
-LogResult<std::int64_t> JobLog::AddNow(const JobRecord& record) {
+template <typename T>
+LogResult<T> JobLog::Write(const std::function<LogResult<T>()>& body) {
   if (!writable_) {
     return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
   }
   sqlite3* db = db_.get();
   const std::string name = path_.string();
-  // The write lock is taken at the start, so a busy log is waited for here.
+  // The write lock from the start: a busy log is waited for here, and no other
+  // run writes between what body reads and what it writes.
   if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
-    return *failed;
+    return wait_->Explain(*failed);
   }
-  auto id = Insert(record);
-  std::optional<LogError> failed = id ? Execute(db, "COMMIT", name) : id.error();
+  auto done = body();
+  std::optional<LogError> failed = done ? Execute(db, "COMMIT", name) : done.error();
   if (!failed) {
-    return id;
+    return done;
   }
   (void)Execute(db, "ROLLBACK", name);
-  return *failed;
+  return wait_->Explain(*failed);
+}
+
+LogResult<std::int64_t> JobLog::Add(const JobRecord& record) {
+  return Write<std::int64_t>([&] { return Insert(record); });
 }
 
 LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
                                                bool accept_all) {
-  auto reserved = ReserveNow(record, accepted, accept_all);
-  return reserved ? reserved : LogResult<Reservation>(wait_->Explain(reserved.error()));
-}
-
-LogResult<JobLog::Reservation> JobLog::ReserveNow(const JobRecord& record,
-                                                  const std::vector<std::int64_t>& accepted,
-                                                  bool accept_all) {
-  if (!writable_) {
-    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
-  }
-  sqlite3* db = db_.get();
-  const std::string name = path_.string();
-  // The write lock from the start: no other run can take the same serials
-  // between this check and this record.
-  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
-    return *failed;
-  }
-  const auto fail = [&](LogError error) {
-    (void)Execute(db, "ROLLBACK", name);
-    return LogResult<Reservation>(std::move(error));
-  };
-  Reservation reservation;
-  const std::optional<Serial> first = record.FirstValue();
-  const std::optional<Serial> last = record.LastValue();
-  if (!accept_all && record.plate_count > 0 && first && last) {
-    auto overlapping = OverlappingNow(*first, *last);
-    if (!overlapping) {
-      return fail(overlapping.error());
-    }
-    for (JobRecord& holder : overlapping.value()) {
-      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
-        reservation.holders.push_back(std::move(holder));
+  return Write<Reservation>([&]() -> LogResult<Reservation> {
+    Reservation reservation;
+    const std::optional<Serial> first = record.FirstValue();
+    const std::optional<Serial> last = record.LastValue();
+    if (!accept_all && record.plate_count > 0 && first && last) {
+      auto overlapping = OverlappingNow(*first, *last);
+      if (!overlapping) {
+        return overlapping.error();
+      }
+      for (JobRecord& holder : overlapping.value()) {
+        if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+          reservation.holders.push_back(std::move(holder));
+        }
+      }
+      if (!reservation.holders.empty()) {
+        return reservation;  // nothing added
       }
     }
-    if (!reservation.holders.empty()) {
-      (void)Execute(db, "ROLLBACK", name);
-      return reservation;
+    JobRecord reserved = record;
+    reserved.state = std::string(kReserved);
+    auto id = Insert(reserved);
+    if (!id) {
+      return id.error();
     }
-  }
-  JobRecord reserved = record;
-  reserved.state = std::string(kReserved);
-  auto id = Insert(reserved);
-  if (!id) {
-    return fail(id.error());
-  }
-  if (auto failed = Execute(db, "COMMIT", name)) {
-    return fail(*failed);
-  }
-  reservation.id = id.value();
-  return reservation;
+    reservation.id = id.value();
+    return reservation;
+  });
 }
 
 std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
                                           const std::function<void(Statement&)>& bind) {
-  if (!writable_) {
-    return LogError{LogProblem::Failed, path_.string() + ": the log was opened for reading only"};
-  }
-  sqlite3* db = db_.get();
-  const std::string name = path_.string();
-  if (auto failed = Execute(db, "BEGIN IMMEDIATE", name)) {
-    return wait_->Explain(*failed);
-  }
-  auto update = Statement::Prepare(db, sql, name);
-  std::optional<LogError> failed;
-  if (!update) {
-    failed = update.error();
-  } else {
+  auto updated = Write<std::int64_t>([&]() -> LogResult<std::int64_t> {
+    const std::string name = path_.string();
+    auto update = Statement::Prepare(db_.get(), sql, name);
+    if (!update) {
+      return update.error();
+    }
     update->Bind(1, id);
     bind(update.value());
-    failed = update->Run();
-  }
-  if (!failed && sqlite3_changes(db) != 1) {
-    failed = LogError{LogProblem::NoSuchJob,
-                      name + ": job " + std::to_string(id) + " is not a job of this log in that state"};
-  }
-  if (!failed) {
-    failed = Execute(db, "COMMIT", name);
-  }
-  if (failed) {
-    (void)Execute(db, "ROLLBACK", name);
-    return wait_->Explain(*failed);
-  }
-  return std::nullopt;
+    if (auto failed = update->Run()) {
+      return *failed;
+    }
+    if (sqlite3_changes(db_.get()) != 1) {
+      return LogError{LogProblem::NoSuchJob, name + ": job " + std::to_string(id) +
+                                                 " is not a job of this log in that state"};
+    }
+    if (auto failed = CountOwnChange(db_.get(), name)) {
+      return *failed;
+    }
+    return id;
+  });
+  return updated ? std::nullopt : std::optional<LogError>(updated.error());
 }
 
 std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& written) {
@@ -570,7 +552,11 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
   if (auto failed = insert->Run()) {
     return *failed;
   }
-  return sqlite3_last_insert_rowid(db_.get());
+  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
+  if (auto failed = CountOwnChange(db_.get(), path_.string())) {
+    return *failed;
+  }
+  return id;
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
@@ -670,32 +656,38 @@ LogResult<std::optional<Serial>> JobLog::NextSerial() const {
     return std::optional<Serial>();
   }
   const std::string name = path_.string();
-  auto newest = Statement::Prepare(
-      db_.get(),
-      "SELECT last_value FROM jobs WHERE last_value IS NOT NULL ORDER BY id DESC LIMIT 1", name);
+  const std::string holds = version_ < 2 ? "" : " AND state <> 'failed'";
+  auto newest = Statement::Prepare(db_.get(),
+                                   "SELECT last_value FROM jobs WHERE last_value IS NOT NULL" +
+                                       holds + " ORDER BY id DESC LIMIT 1",
+                                   name);
   if (!newest) {
-    return newest.error();
+    return wait_->Explain(newest.error());
   }
   std::optional<Serial> newest_last;
   if (auto failed =
           newest->ForEachRow([&newest_last](const Statement& row) { newest_last = row.Int(0); })) {
-    return *failed;
+    return wait_->Explain(*failed);
   }
   if (!newest_last) {
     return std::optional<Serial>();
   }
-  // Past the newest job, skip over every older job that already used the candidate.
+  // Past the newest job, skip over every older job that holds the candidate:
+  // through the range index, as the guard looks (a job that reaches the
+  // candidate starts at most kWidestJob - 1 below it).
   Serial candidate = *newest_last + 1;
   auto covering = Statement::Prepare(
-      db_.get(), "SELECT max(last_value) FROM jobs WHERE first_value <= ?1 AND last_value >= ?1",
+      db_.get(),
+      "SELECT max(last_value) FROM jobs WHERE first_value BETWEEN ?1 - " +
+          std::to_string(kWidestJob - 1) + " AND ?1 AND last_value >= ?1" + holds,
       name);
   if (!covering) {
-    return covering.error();
+    return wait_->Explain(covering.error());
   }
   while (candidate < kLimit) {
     covering->Bind(1, candidate);
     if (auto failed = covering->ReadRow()) {
-      return *failed;
+      return wait_->Explain(*failed);
     }
     if (covering->IsNull(0)) {
       return std::optional<Serial>(candidate);

@@ -7,6 +7,7 @@
 // it is: it is never overwritten, repaired or made again.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,15 +47,18 @@ class JobLog {
   // write-ahead logging, an older version of the tables brought up to date.
   // Creation::Never is for reading: the file is opened read-only, a missing file
   // gives an empty log, and nothing is made, switched or brought up to date.
-  // A log another process keeps locked is waited for, up to 15 s; asking `stop`
-  // to stop ends the wait at once with LogProblem::Cancelled.
-  // `waiting`, when given, is called once when a wait has lasted a second.
+  // A log another process keeps locked is waited for, up to `wait_limit` (here
+  // and in every later write); asking `stop` to stop ends the wait at once with
+  // LogProblem::Cancelled. `waiting`, when given, is called once when a wait has
+  // lasted a second.
   [[nodiscard]] static LogResult<JobLog> Open(const std::filesystem::path& path, Creation creation,
                                               std::stop_token stop = {},
-                                              std::function<void()> waiting = {});
+                                              std::function<void()> waiting = {},
+                                              std::chrono::milliseconds wait_limit = kBusyTimeout);
 
-  // Adds one record in one transaction, on the disk when it returns; gives its
-  // id. Only for a log opened with Creation::IfMissing.
+  // Adds one record as it is (its state too) in one transaction, on the disk when
+  // it returns; gives its id. Only for a log opened with Creation::IfMissing. For
+  // tests and tools: a job is added through Reserve.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
 
   // Takes the record's serials for a job about to be written: in one transaction
@@ -95,8 +99,9 @@ class JobLog {
   // The records whose range shares at least one serial with first..last, oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Overlapping(Serial first, Serial last) const;
 
-  // The first serial after the newest job's range that no logged job has used;
-  // nothing when no job has engraved a plate yet, or when it would have 16 digits.
+  // The first serial after the newest job's range that no logged job holds; a
+  // failed job holds none (its program was never written) and is passed over.
+  // Nothing when no job holds a serial yet, or when it would have 16 digits.
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerial() const;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
@@ -113,20 +118,21 @@ class JobLog {
   [[nodiscard]] static LogResult<JobLog> OpenWaiting(const std::filesystem::path& path,
                                                      Creation creation,
                                                      const std::shared_ptr<BusyWait>& wait);
-  [[nodiscard]] LogResult<std::int64_t> AddNow(const JobRecord& record);
+  // Runs body in one transaction that holds the write lock from the start, and
+  // commits it; a failure of body or of the commit rolls it all back.
+  template <typename T>
+  [[nodiscard]] LogResult<T> Write(const std::function<LogResult<T>()>& body);
   [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
                                                          std::optional<Serial> first,
                                                          std::optional<Serial> last,
                                                          bool in_order) const;
   [[nodiscard]] LogResult<std::vector<JobRecord>> OverlappingNow(Serial first, Serial last) const;
-  [[nodiscard]] LogResult<Reservation> ReserveNow(const JobRecord& record,
-                                                  const std::vector<std::int64_t>& accepted,
-                                                  bool accept_all);
   // Runs one UPDATE of the row `id` in its own transaction; binds ?1 to id and
-  // `bind` the rest.
+  // `bind` the rest. NoSuchJob when it changed no row.
   [[nodiscard]] std::optional<LogError> UpdateRow(std::int64_t id, const char* sql,
                                                   const std::function<void(Statement&)>& bind);
-  // Inserts one record inside the transaction that Add holds; gives its id.
+  // Inserts one record inside the transaction that Write holds, and counts it as
+  // this program's change; gives its id.
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
   std::filesystem::path path_;

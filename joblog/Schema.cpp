@@ -3,6 +3,7 @@
 #include <array>
 
 #include "joblog/Connection.h"
+#include "joblog/JobChanges.h"
 #include "joblog/Statement.h"
 
 namespace serial_engraver::joblog {
@@ -44,6 +45,10 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // 2 -> 3: when the whole log was last checked (PRAGMA integrity_check), as
     // UTC ISO 8601 text: the full check runs when the last is a day old.
     "CREATE TABLE log_checks (kind TEXT PRIMARY KEY, checked_at TEXT NOT NULL);",
+    // 3 -> 4: every change of a job's row counted by triggers, and those this
+    // program made counted by it: a difference is a change by another program,
+    // and the whole log is checked on the next open (joblog/JobChanges.h).
+    kCountJobChanges,
 };
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace serial_engraver::joblog {
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
+// The first version whose job changes are counted (joblog/JobChanges.h).
+inline constexpr int kChangesCountedVersion = 4;
 
 // The version a database holds (0 for a new, empty one), or why it cannot be read.
 [[nodiscard]] LogResult<int> SchemaVersionOf(sqlite3* db, const std::string& path);

@@ -2,7 +2,9 @@
 // engraved before, a job written with its digest and record, a write that fails,
 // and a log that cannot be used.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -234,6 +236,37 @@ TEST_F(JobPipeline, AJobKeptOutOfTheLogIsCheckedButNotRecorded) {
   ASSERT_TRUE(std::holds_alternative<Written>(outcome));
   EXPECT_FALSE(std::get<Written>(outcome).recorded);
   EXPECT_FALSE(std::get<Written>(outcome).not_recorded.has_value());
+  EXPECT_EQ(Logged().size(), 1U);
+}
+
+TEST_F(JobPipeline, ALogLockedLongerThanTheWaitRefusesTheJobAndNothingIsWritten) {
+  ASSERT_TRUE(std::holds_alternative<Written>(Run(Request("100", "10", "a.gc"))));
+  JobRequest request = Request("200", "10", "b.gc");
+  request.log_wait = std::chrono::milliseconds(300);
+  const std::string before = ReadWhole(Log());
+  const std::string before_wal = ReadWhole(Log().string() + "-wal");
+
+  // Another program holds the write lock from before the check until after the write.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(Log().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const CheckOutcome checked = CheckJob(request);  // reading waits for no lock
+  ASSERT_TRUE(std::holds_alternative<Ready>(checked));
+  const auto began = std::chrono::steady_clock::now();
+  const WriteOutcome outcome = WriteJob(request, std::get<Ready>(checked));
+  const auto waited = std::chrono::steady_clock::now() - began;
+  ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+
+  ASSERT_TRUE(std::holds_alternative<Refused>(outcome));
+  const auto* error = std::get_if<joblog::LogError>(&std::get<Refused>(outcome).reason);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->problem, joblog::LogProblem::Busy);
+  EXPECT_NE(error->detail.find("locked"), std::string::npos) << error->detail;
+  EXPECT_GE(waited, request.log_wait);
+  EXPECT_FALSE(fs::exists(folder_ / "b.gc")) << "a job that could not be reserved was written";
+  EXPECT_EQ(ReadWhole(Log()), before) << "the log was changed";
+  EXPECT_EQ(ReadWhole(Log().string() + "-wal"), before_wal) << "the log was changed";
   EXPECT_EQ(Logged().size(), 1U);
 }
 

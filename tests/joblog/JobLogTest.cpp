@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
+#include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -159,23 +161,38 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlapCase{"SerialZero", 0, 0, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// One logged job of the hint's cases: its range and its state.
+struct LoggedJob {
+  std::string first;
+  std::string last;
+  std::string_view state = kWritten;
+};
+
 struct NextCase {
   const char* name;
-  std::vector<std::pair<std::string, std::string>> jobs;  // oldest first
+  std::vector<LoggedJob> jobs;  // oldest first
   std::optional<Serial> next;
   friend void PrintTo(const NextCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class NextSerials : public JobLogTest, public testing::WithParamInterface<NextCase> {};
 
-TEST_P(NextSerials, FollowTheNewestJobAndSkipUsedSerials) {
+TEST_P(NextSerials, FollowTheNewestJobAndSkipTheSerialsJobsHold) {
   JobLog log = OpenLog();
-  for (const auto& [first, last] : GetParam().jobs) {
-    Log(log, Job(first, last, first.empty() ? 0 : 1));
+  for (const LoggedJob& job : GetParam().jobs) {
+    const std::int64_t count =
+        job.first.empty() ? 0 : std::stoll(job.last) - std::stoll(job.first) + 1;
+    JobRecord record = Job(job.first, job.last, count);
+    record.state = std::string(job.state);
+    Log(log, record);
   }
   const auto next = log.NextSerial();
-  ASSERT_TRUE(next.ok());
+  ASSERT_TRUE(next.ok()) << next.error().detail;
   EXPECT_EQ(next.value(), GetParam().next);
+  if (next.value()) {
+    EXPECT_TRUE(log.Overlapping(*next.value(), *next.value()).value().empty())
+        << "the guard would refuse the serial the hint offers";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +207,27 @@ INSTANTIATE_TEST_SUITE_P(
                  1021},
         NextCase{"AJobWithoutPlatesIsPassedOver", {{"1001", "1010"}, {"", ""}}, 1011},
         NextCase{
-            "NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt}),
+            "NoneAfterTheLargestSerial", {{"999999999999990", "999999999999999"}}, std::nullopt},
+        // A failed job wrote nothing: its serials are free, as the guard has them.
+        NextCase{"ANewestFailedJobIsPassedOver",
+                 {{"1001", "1010"}, {"1011", "1020", kFailed}},
+                 1011},
+        NextCase{"OnlyFailedJobsGiveNoHint", {{"1001", "1010", kFailed}}, std::nullopt},
+        NextCase{"AFailedOlderJobIsNotSkipped",
+                 {{"1011", "1015", kFailed}, {"1001", "1010"}},
+                 1011},
+        // Reserved and void jobs hold their serials.
+        NextCase{"ANewestReservedJobCounts",
+                 {{"1001", "1010"}, {"1011", "1020", kReserved}},
+                 1021},
+        NextCase{"ANewestVoidJobCounts", {{"1001", "1010"}, {"1011", "1020", kVoid}}, 1021},
+        NextCase{"AReservedOlderJobIsSkipped",
+                 {{"1011", "1015", kReserved}, {"1001", "1010"}},
+                 1016},
+        NextCase{"AVoidOlderJobIsSkipped", {{"1011", "1015", kVoid}, {"1001", "1010"}}, 1016},
+        NextCase{"SkipsTheWidestJobFromItsFirstSerial",
+                 {{"1", "32766"}, {"32765", "32765"}},
+                 32767}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, TenProcessesLoggingAtOnceLoseNoRecord) {
@@ -441,6 +478,18 @@ void MakeFirstVersionLog(const fs::path& path) {
          " VACUUM;");
 }
 
+// A log of this version that another program added a job to: a reader checks it
+// in full, and keeps nothing of that check.
+void MakeLogChangedByAnotherProgram(const fs::path& path) {
+  MakeRollbackJournalLog(path);
+  RunSql(path,
+         "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
+         " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
+         " output_path, file_size, sha256, program_version, user_name, host_name)"
+         " VALUES ('t', '1500', '1500', 1500, 1500, 1, '', '', '', '', 1, '', '', '', '', 0, '',"
+         " '', '', '')");
+}
+
 // A log in write-ahead mode whose write-ahead and shared-memory files were removed.
 void MakeWriteAheadLogWithoutItsFiles(const fs::path& path) {
   {
@@ -481,6 +530,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                          testing::Values(ReadOnlyCase{"RollbackJournalLog", MakeRollbackJournalLog,
                                                       1, {"jobs.sqlite"}},
                                          ReadOnlyCase{"FirstVersionLog", MakeFirstVersionLog, 1,
+                                                      {"jobs.sqlite"}},
+                                         ReadOnlyCase{"ChangedByAnotherProgram",
+                                                      MakeLogChangedByAnotherProgram, 2,
                                                       {"jobs.sqlite"}},
                                          ReadOnlyCase{"WriteAheadLogWithoutItsFiles",
                                                       MakeWriteAheadLogWithoutItsFiles, 1,
@@ -566,6 +618,7 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
   EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
   JobLog log = OpenLog();
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
+  EXPECT_EQ(log.NextSerial().value(), 10'000'010);
 }
 
 TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
@@ -621,6 +674,211 @@ TEST_F(JobLogTest, ANewLogIsMadeWholeAndOnlyOneOpenerMadeIt) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"jobs.sqlite", "jobs.sqlite-shm", "jobs.sqlite-wal"}))
       << "no temporary file left beside it";
+}
+
+// Runs SQL on the log as another program would: through SQLite alone.
+void ChangeAsAnotherProgram(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+      << (message != nullptr ? message : "") << ": " << sql;
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// The time of the last full check that the log keeps.
+std::string CheckedAt(const fs::path& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  std::string checked_at;
+  if (sqlite3_prepare_v2(db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'", -1,
+                         &query, nullptr) == SQLITE_OK &&
+      sqlite3_step(query) == SQLITE_ROW) {
+    checked_at = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return checked_at;
+}
+
+struct ChangeCase {
+  const char* name;
+  // Changes the log, which holds job 1 (written) and job 2 (reserved), while this
+  // program has it open as `log`.
+  void (*change)(JobLog& log, const fs::path& path);
+  bool full_check;  // the next open checks the whole log
+  friend void PrintTo(const ChangeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Changes : public JobLogTest, public testing::WithParamInterface<ChangeCase> {
+ protected:
+  // Opens the log, as a run of this program does, and tells whether that
+  // opening checked the whole log: the last full check is made an hour old
+  // first (not a day, so only a change can call for one).
+  bool OpenedWithFullCheck() {
+    const std::string hour_ago =
+        IsoUtcTime(std::chrono::system_clock::now() - std::chrono::hours(1));
+    RunSql(LogPath(), ("UPDATE log_checks SET checked_at = '" + hour_ago + "'").c_str());
+    EXPECT_EQ(CheckedAt(LogPath()), hour_ago);
+    { (void)OpenLog(); }
+    return CheckedAt(LogPath()) != hour_ago;
+  }
+};
+
+TEST_P(Changes, ByAnotherProgramCallForAFullCheckOnTheNextOpen) {
+  {
+    JobLog log = OpenLog();
+    Log(log, Job("1001", "1010", 10));
+    ASSERT_EQ(log.Reserve(Job("1011", "1020", 10), {}, false)->id, 2);
+    GetParam().change(log, LogPath());
+  }
+  EXPECT_EQ(OpenedWithFullCheck(), GetParam().full_check);
+  EXPECT_FALSE(OpenedWithFullCheck()) << "after a full check the counts agree again";
+  ChangeAsAnotherProgram(LogPath(), "DELETE FROM jobs WHERE id = 1");
+  EXPECT_TRUE(OpenedWithFullCheck()) << "changes are counted again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Changes,
+    testing::Values(
+        ChangeCase{"NoChange", [](JobLog&, const fs::path&) {}, false},
+        ChangeCase{"ThisProgramsJobs",
+                   [](JobLog& log, const fs::path&) {
+                     JobRecord written = Job("1011", "1020", 10);
+                     EXPECT_FALSE(log.Confirm(2, written).has_value());
+                     EXPECT_TRUE(log.Void(1, "scrapped").value());
+                     const auto reserved = log.Reserve(Job("1021", "1030", 10), {}, false);
+                     EXPECT_FALSE(log.MarkFailed(reserved->id, "not written", kFailed));
+                     EXPECT_TRUE(log.Add(Job("2000", "2000", 1)).ok());
+                     EXPECT_FALSE(log.Reserve(Job("2000", "2000", 1), {}, false)->holders.empty());
+                     EXPECT_TRUE(log.Confirm(99, written).has_value()) << "no such job";
+                   },
+                   false},
+        ChangeCase{"AnotherProgramInsertedAJob",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(
+                         path,
+                         "INSERT INTO jobs (time, first_serial, last_serial, first_value,"
+                         " last_value, plate_count, text_height, depth, safe_z, feed_rate,"
+                         " orientation, z_direction, arc_codes, controller, output_path,"
+                         " file_size, sha256, program_version, user_name, host_name)"
+                         " VALUES ('t', '5', '5', 5, 5, 1, '', '', '', '', 1, '', '', '', '', 0,"
+                         " '', '', '', '')");
+                   },
+                   true},
+        ChangeCase{"AnotherProgramUpdatedAJob",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "UPDATE jobs SET state = 'written' WHERE id = 2");
+                   },
+                   true},
+        ChangeCase{"AnotherProgramDeletedAJob",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DELETE FROM jobs WHERE id = 2");
+                   },
+                   true},
+        ChangeCase{"AnotherProgramAndThisOne",
+                   [](JobLog& log, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DELETE FROM jobs WHERE id = 2");
+                     EXPECT_TRUE(log.Add(Job("2000", "2000", 1)).ok());
+                   },
+                   true},
+        ChangeCase{"ATriggerDropped",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DROP TRIGGER jobs_deleted");
+                   },
+                   true},
+        ChangeCase{"ATriggerReplaced",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path,
+                                            "DROP TRIGGER jobs_updated;"
+                                            "CREATE TRIGGER jobs_updated AFTER UPDATE ON jobs"
+                                            " BEGIN SELECT 1; END");
+                   },
+                   true},
+        ChangeCase{"TheCountsDropped",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DROP TABLE job_changes");
+                   },
+                   true},
+        ChangeCase{"TheCountsEmptied",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DELETE FROM job_changes");
+                   },
+                   true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JobLogTest, EveryStateButFailedHoldsItsSerials) {
+  JobLog log = OpenLog();
+  const std::pair<std::string_view, bool> states[] = {
+      {kReserved, true}, {kWritten, true}, {kVoid, true}, {kFailed, false}};
+  Serial first = 100;
+  for (const auto& [state, holds] : states) {
+    JobRecord record = Job(std::to_string(first), std::to_string(first + 9), 10);
+    record.state = std::string(state);
+    Log(log, record);
+    EXPECT_EQ(log.Overlapping(first + 5, first + 5).value().size(), holds ? 1U : 0U) << state;
+    const auto again = log.Reserve(Job(std::to_string(first + 5), std::to_string(first + 5), 1),
+                                   {}, false);
+    ASSERT_TRUE(again.ok()) << again.error().detail;
+    EXPECT_EQ(again->id == 0, holds) << state;
+    first += 100;
+  }
+}
+
+TEST_F(JobLogTest, AWriteThatWaitedLongerThanTheLimitIsRefusedAndChangesNothing) {
+  constexpr auto kLimit = std::chrono::milliseconds(300);
+  auto opened = JobLog::Open(LogPath(), Creation::IfMissing, {}, {}, kLimit);
+  ASSERT_TRUE(opened.ok()) << opened.error().detail;
+  JobLog& log = opened.value();
+  Log(log, Job("1001", "1010", 10));
+  ASSERT_GT(log.Reserve(Job("1011", "1020", 10), {}, false)->id, 0);
+  const std::string before = Bytes(LogPath());
+  const std::string before_wal = Bytes(LogPath().string() + "-wal");
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const JobRecord written = Job("1011", "1020", 10);
+  const std::pair<const char*, std::function<std::optional<LogError>()>> writes[] = {
+      {"Reserve",
+       [&] {
+         auto done = log.Reserve(Job("2001", "2010", 10), {}, false);
+         return done ? std::nullopt : std::optional(done.error());
+       }},
+      {"Confirm", [&] { return log.Confirm(2, written); }},
+      {"MarkFailed", [&] { return log.MarkFailed(2, "not written", kFailed); }},
+      {"Void",
+       [&] {
+         auto done = log.Void(1, "scrapped");
+         return done ? std::nullopt : std::optional(done.error());
+       }},
+      {"Add",
+       [&] {
+         auto done = log.Add(Job("3001", "3001", 1));
+         return done ? std::nullopt : std::optional(done.error());
+       }},
+  };
+  for (const auto& [name, write] : writes) {
+    const auto began = std::chrono::steady_clock::now();
+    const std::optional<LogError> refused = write();
+    const auto waited = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(refused.has_value()) << name << " was written past the lock";
+    EXPECT_EQ(refused->problem, LogProblem::Busy) << name << ": " << refused->detail;
+    EXPECT_NE(refused->detail.find("locked"), std::string::npos) << refused->detail;
+    EXPECT_GE(waited, kLimit) << name << " gave up before the limit";
+    EXPECT_LT(waited, kLimit + std::chrono::seconds(5)) << name << " waited past the limit";
+  }
+  ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+
+  EXPECT_TRUE(Bytes(LogPath()) == before && Bytes(LogPath().string() + "-wal") == before_wal)
+      << "the log was changed";
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 2U);
+  EXPECT_EQ(all[1].state, kReserved);
+  EXPECT_GT(log.Reserve(Job("2001", "2010", 10), {}, false)->id, 0) << "the lock let go";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/DigitGlyphs.h"
+#include "generator/CharacterGlyphs.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/PrepareJob.h"
@@ -122,7 +122,7 @@ Expected MachineCut(const std::string& number, const Axes& axes) {
   for (std::size_t i = 0; i < number.size(); ++i) {
     const Vec2 centre = ((static_cast<double>(i) - (n - 1.0) / 2.0) * 4.0 * kQ) * axes.along;
     travel(centre);
-    for (const GlyphStep& step : GlyphOf(number[i] - '0').steps) {
+    for (const GlyphStep& step : GlyphOf(number[i]).steps) {
       const Vec2 to = position + (kQ * step.up) * axes.up + (kQ * step.along) * axes.along;
       Segment segment;
       segment.from = AsPoint(position);

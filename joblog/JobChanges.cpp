@@ -1,0 +1,79 @@
+#include "joblog/JobChanges.h"
+
+#include <string_view>
+
+#include "joblog/Connection.h"
+#include "joblog/Statement.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+constexpr int kTriggers = 3;
+
+// True when every counting trigger on the jobs is there as kCountJobChanges
+// makes it: SQLite keeps each trigger's text from CREATE to END.
+bool TriggersIntact(sqlite3* db, const std::string& path) {
+  auto triggers = Statement::Prepare(
+      db, "SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'jobs'", path);
+  if (!triggers) {
+    return false;
+  }
+  const std::string_view made = kCountJobChanges;
+  int found = 0;
+  if (triggers->ForEachRow([&](const Statement& row) {
+        if (made.find(row.Text(0) + ";") != std::string_view::npos) {
+          ++found;
+        }
+      })) {
+    return false;
+  }
+  return found == kTriggers;
+}
+
+}  // namespace
+
+JobChanges ReadJobChanges(sqlite3* db, const std::string& path) {
+  JobChanges changes;
+  changes.intact = false;
+  auto counts = Statement::Prepare(
+      db, "SELECT by_anyone, by_this_program FROM job_changes WHERE id = 1", path);
+  if (!counts) {
+    return changes;
+  }
+  bool read = false;
+  if (counts->ForEachRow([&](const Statement& row) {
+        read = true;
+        changes.by_others = row.Int(0) - row.Int(1);
+      }) ||
+      !read) {
+    return changes;
+  }
+  changes.intact = TriggersIntact(db, path);
+  return changes;
+}
+
+std::optional<LogError> CountOwnChange(sqlite3* db, const std::string& path) {
+  return Execute(db, "UPDATE job_changes SET by_this_program = by_this_program + 1", path);
+}
+
+std::optional<LogError> AgreeJobChanges(sqlite3* db, const JobChanges& seen,
+                                        const std::string& path) {
+  if (!seen.intact) {
+    const std::string again =
+        "DROP TRIGGER IF EXISTS jobs_inserted;"
+        "DROP TRIGGER IF EXISTS jobs_updated;"
+        "DROP TRIGGER IF EXISTS jobs_deleted;"
+        "DROP TABLE IF EXISTS job_changes;" +
+        std::string(kCountJobChanges);
+    return Execute(db, again.c_str(), path);
+  }
+  auto agree =
+      Statement::Prepare(db, "UPDATE job_changes SET by_this_program = by_this_program + ?1", path);
+  if (!agree) {
+    return agree.error();
+  }
+  agree->Bind(1, seen.by_others);
+  return agree->Run();
+}
+
+}  // namespace serial_engraver::joblog
