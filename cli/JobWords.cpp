@@ -52,13 +52,13 @@ std::string ReasonWords(joblog::LogProblem problem) {
   return "the log could not be used";
 }
 
-std::string RangeWords(const joblog::SerialRange& range, int digits) {
-  const std::string first = job::SerialText(range.first, digits);
+std::string RangeWords(const joblog::SerialRange& range, const SerialTexts& texts) {
+  const std::string first = job::SerialText(range.first, texts);
   if (range.first == range.last) {
     return first;
   }
   return first + (range.last == range.first + 1 ? " and " : " to ") +
-         job::SerialText(range.last, digits);
+         job::SerialText(range.last, texts);
 }
 
 // A logged text as it is, or quoted with its control characters escaped when it
@@ -124,7 +124,7 @@ std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated) {
     if (i > 0) {
       words += i + 1 == repeated.ranges.size() ? " and " : ", ";
     }
-    words += RangeWords(repeated.ranges[i], repeated.digits);
+    words += RangeWords(repeated.ranges[i], repeated.texts);
   }
   return words;
 }

@@ -10,7 +10,10 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/OrientationTable.h"
+#include "generator/TextHeight.h"
+#include "generator/SerialFormat.h"
 #include "rules/InputRules.h"
+#include "rules/MachineOptionRules.h"
 
 namespace serial_engraver {
 namespace {
@@ -20,18 +23,20 @@ constexpr std::size_t kHelpColumn = 21;
 
 // The help text before the options; the largest plate count is filled in after it.
 constexpr std::string_view kSynopsis =
-    "Usage: serial-engraver-cli --start N --count N [--height T] [--depth D]\n"
-    "                           [--zsafe S] [--feed F] [--orientation 1..8]\n"
-    "                           [--z plus|minus] [--swap-arcs]\n"
+    "Usage: serial-engraver-cli --start N --count N [--units inch|mm] [--height T]\n"
+    "                           [--depth D] [--zsafe S] [--feed F]\n"
+    "                           [--orientation 1..8] [--z plus|minus] [--swap-arcs]\n"
     "                           [--controller standard|linuxcnc|grbl]\n"
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
-    "                           [--digits N] [--log PATH | --no-log] [--allow-repeat]\n"
+    "                           [--digits N] [--format TEMPLATE]\n"
+    "                           [--log PATH | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
     "\n"
-    "Writes one G-code program (inches) that engraves the numbers N, N+1, ... on a\n"
-    "series of plates, each centred on X0 Y0, with a stop (M0) after every plate.\n"
+    "Writes one G-code program (inches, or millimetres with --units mm) that\n"
+    "engraves the numbers N, N+1, ... on a series of plates, each centred on X0 Y0,\n"
+    "with a stop (M0) after every plate.\n"
     "\n";
 
 constexpr std::string_view kEpilogue =
@@ -112,22 +117,26 @@ void StoreController(CommandRequest& request, std::string_view value) {
   request.settings.controller = ProfileNamed(value).value_or(ControllerProfile::Standard);
 }
 
-void StoreSpindle(CommandRequest& request, std::string_view value) {
-  request.settings.spindle_rpm = value;
+// --units' names, in Units' order.
+constexpr std::array<std::string_view, 2> kUnitNames{"inch", "mm"};
+
+constexpr std::string_view UnitName(Units units) {
+  return kUnitNames[static_cast<std::size_t>(units)];
 }
 
-// The longest number --park takes, sign and decimal point included.
-constexpr std::size_t kMaxPositionNumber = 10;
+// Applied before every length, so the lengths given are checked in this unit and
+// the ones not given take its defaults.
+void StoreUnits(CommandRequest& request, std::string_view value) {
+  ApplyUnits(request.settings, value == "mm" ? Units::Millimetre : Units::Inch);
+}
 
-// "1.5", ".5", "2.", and with `signed_ok` "-3": digits with at most one decimal point.
-bool IsPlainDecimal(std::string_view text, bool signed_ok) {
-  if (signed_ok && text.starts_with('-')) {
-    text.remove_prefix(1);
-  }
-  const auto digits =
-      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const auto points = std::count(text.begin(), text.end(), '.');
-  return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == text.size();
+// " (inch .002, mm 0.05)": a default that depends on --units.
+std::string DefaultWords(std::string_view inch, std::string_view mm) {
+  return " (default " + std::string(inch) + ", in mm " + std::string(mm) + ")";
+}
+
+void StoreSpindle(CommandRequest& request, std::string_view value) {
+  request.settings.spindle_rpm = value;
 }
 
 // The three parts of "X,Y,Z"; nothing unless there are exactly three.
@@ -179,39 +188,61 @@ std::vector<OptionSpec> MakeOptions() {
        .missing = "give --count N",
        .value_name = "N",
        .help = "number of plates, 0 to " + max_count},
+      {.name = "--units",
+       .kind = OneOf,
+       .target = StoreUnits,
+       .allowed = kUnitNames,
+       .what = "the unit",
+       .rule = "must be " + Alternatives(kUnitNames),
+       .value_name = "inch|mm",
+       .help = "unit of every length and of the feed rate" + DefaultWords(UnitName(kDefaultUnits)) +
+               ":\n"
+               "  inch  G20; lengths in inches, feed in in./min.\n"
+               "  mm    G21; lengths in millimetres, feed in mm/min.\n"
+               "--height, --depth, --zsafe, --feed and --park are in this\n"
+               "unit; their defaults and lists follow it"},
       {.name = "--height",
        .kind = Height,
        .target = &JobSettings::text_height,
        .what = "the text height",
        .rule = "must be a number of inches such as .124: digits with at most one decimal point "
                "among them (full stops after the last digit are ignored, as in 1.2.)",
+       .rule_mm = "must be a number of millimetres such as 3.2: digits with at most one decimal "
+                  "point among them (full stops after the last digit are ignored, as in 1.2.)",
        .value_name = "T",
-       .help = "text height in inches (default " + std::string(kDefaultTextHeight) +
-               "; at least .040:\n"
-               "a smaller height becomes .040)"},
+       .help = "text height" + DefaultWords(kDefaultTextHeight, kMillimetreDefaults.text_height) +
+               ";\nat least " + std::string(kMinimumHeightText) + ", in mm " +
+               std::string(kMinimumHeightTextMm) + ": a smaller height becomes\nthat least one"},
       {.name = "--depth",
        .kind = OneOf,
        .target = &JobSettings::depth,
        .allowed = kDepthItems,
+       .allowed_in = DepthItems,
        .what = "the depth",
        .value_name = "D",
-       .help = "engraving depth, .001 to .020 by .001" + DefaultWords(kDefaultDepth)},
+       .help = "engraving depth, .001 to .020 by .001; in mm 0.02 to 0.50\nby 0.01" +
+               DefaultWords(kDefaultDepth, kMillimetreDefaults.depth)},
       {.name = "--zsafe",
        .kind = OneOf,
        .target = &JobSettings::safe_z,
        .allowed = kSafeZItems,
+       .allowed_in = SafeZItems,
        .what = "the safe Z distance",
        .value_name = "S",
-       .help = "safe Z travel: .025 .050 .075 .100 .250 .500 1.000\n"
-               "(default " +
-               std::string(kDefaultSafeZ) + ")"},
+       .help = "safe Z travel: " + SpaceSeparated(kSafeZItems) + ";\nin mm " +
+               SpaceSeparated(kSafeZItemsMm) + "\n" +
+               DefaultWords(kDefaultSafeZ, kMillimetreDefaults.safe_z).substr(1)},
       {.name = "--feed",
        .kind = OneOf,
        .target = &JobSettings::feed_rate,
        .allowed = kFeedRateItems,
+       .allowed_in = FeedRateItems,
        .what = "the feed rate",
        .value_name = "F",
-       .help = "feed rate in in./min.: .5 or 1 to 30" + DefaultWords(kDefaultFeedRate)},
+       .help = "feed rate in in./min.: .5 or 1 to 30; in mm/min.:\n" +
+               SpaceSeparated(std::span(kFeedRateItemsMm).first(13)) + "\n" +
+               SpaceSeparated(std::span(kFeedRateItemsMm).subspan(13)) + "\n" +
+               DefaultWords(kDefaultFeedRate, kMillimetreDefaults.feed_rate).substr(1)},
       {.name = "--orientation",
        .kind = OneOf,
        .target = StoreOrientation,
@@ -251,15 +282,15 @@ std::vector<OptionSpec> MakeOptions() {
       {.name = "--spindle",
        .kind = WholeNumber,
        .target = StoreSpindle,
-       .least = 1,
-       .most = 99999,
+       .least = kMinSpindleRpm,
+       .most = kMaxSpindleRpm,
        .what = "the spindle speed",
        .value_name = "RPM",
        .help = "start the spindle (M3 S RPM) before every plate and stop it\n"
                "(M5) before every stop and at the end; linuxcnc and grbl\n"
                "only (default: no spindle words)"},
       {.name = "--dwell",
-       .kind = Height,
+       .kind = Seconds,
        .target = &JobSettings::dwell_seconds,
        .what = "the dwell",
        .rule = "must be a number of seconds such as 2 or 1.5",
@@ -271,12 +302,15 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the load position",
        .rule = "must be X,Y,Z in inches such as -4,2.5,1: three plain decimal numbers; X and Y "
                "may start with -, Z is a height above the work and may not",
+       .rule_mm = "must be X,Y,Z in millimetres such as -100,60,25: three plain decimal numbers; "
+                  "X and Y may start with -, Z is a height above the work and may not",
        .value_name = "X,Y,Z",
-       .help = "load position: at every stop the tool rises to Z alone,\n"
-               "then goes to X,Y; after it, back over X0 Y0 and down to\n"
-               "the safe Z. Z is the height above the work (Z0), away\n"
-               "from it whatever --z says, at least --zsafe (default:\n"
-               "none, the tool waits over X0 Y0 at the safe Z)"},
+       .help = "load position, in the job's unit: at every stop the tool\n"
+               "rises to Z alone, then goes to X,Y; after it, back over\n"
+               "X0 Y0 and down to the safe Z. Z is the height above the\n"
+               "work (Z0), away from it whatever --z says, at least\n"
+               "--zsafe (default: none, the tool waits over X0 Y0 at the\n"
+               "safe Z)"},
       {.name = "--output",
        .kind = Path,
        .target = &CommandRequest::output,
@@ -304,6 +338,20 @@ std::vector<OptionSpec> MakeOptions() {
        .help = "engrave every number with N digits (" + fixed_digits +
                "), padded with\n"
                "leading zeros: 42 with --digits 6 is 000042"},
+      {.name = "--format",
+       .kind = Format,
+       .target = &JobSettings::serial_format,
+       .what = "the serial format",
+       .value_name = "TEMPLATE",
+       .help = "what each plate engraves (default {N}, the number):\n"
+               "literal A-Z 0-9 - / . and space, and the fields\n"
+               "{N} the number (exactly once; --digits pads it),\n"
+               "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week,\n"
+               "{DDD} its day of the year, {C} a check character\n"
+               "(ISO/IEC 7064) over the letters and digits before it.\n"
+               "At most " + std::to_string(kMaxSerialLength) +
+               " characters: SN-{YY}{N} with --digits 6\n"
+               "is SN-26000042"},
       {.name = "--log",
        .kind = Path,
        .use = OptionUse::Log,
@@ -356,6 +404,11 @@ std::vector<OptionSpec> MakeOptions() {
   };
 }
 
+// The values a OneOf option takes in a job in `units`.
+std::span<const std::string_view> AllowedIn(const OptionSpec& option, Units units) {
+  return option.allowed_in != nullptr ? option.allowed_in(units) : option.allowed;
+}
+
 }  // namespace
 
 std::span<const OptionSpec> Options() {
@@ -370,7 +423,10 @@ const OptionSpec* FindOption(std::string_view name) {
   return found == options.end() ? nullptr : &*found;
 }
 
-std::string RuleOf(const OptionSpec& option) {
+std::string RuleOf(const OptionSpec& option, Units units) {
+  if (units == Units::Millimetre && !option.rule_mm.empty()) {
+    return option.rule_mm;
+  }
   if (!option.rule.empty()) {
     return option.rule;
   }
@@ -378,22 +434,27 @@ std::string RuleOf(const OptionSpec& option) {
     case ValueKind::Digits:
       return "must be digits 0 to 9 only";
     case ValueKind::OneOf:
-      return "is not one of: " + SpaceSeparated(option.allowed);
+      return "is not one of: " + SpaceSeparated(AllowedIn(option, units)) +
+             (option.allowed_in != nullptr ? " (" + std::string(UnitName(units)) + ")" : "");
     case ValueKind::WholeNumber:
       return "must be " + std::to_string(option.least) + " to " + std::to_string(option.most);
     case ValueKind::Path:
       return "names no file: the file name is empty";
     case ValueKind::Text:
       return "must not be empty";
+    case ValueKind::Format:
+      return "is not a serial format";
     case ValueKind::None:
     case ValueKind::Height:
+    case ValueKind::Seconds:
     case ValueKind::Position:
       break;
   }
   return "is not accepted";
 }
 
-std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_view value) {
+std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_view value,
+                                         Units units) {
   switch (option.kind) {
     case ValueKind::None:
       return std::string();
@@ -409,11 +470,15 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return text;
     }
-    case ValueKind::OneOf:
-      if (std::find(option.allowed.begin(), option.allowed.end(), value) == option.allowed.end()) {
+    case ValueKind::Seconds:
+      return DwellSecondsValue(value);
+    case ValueKind::OneOf: {
+      const std::span<const std::string_view> allowed = AllowedIn(option, units);
+      if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
         return std::nullopt;
       }
       return std::string(value);
+    }
     case ValueKind::WholeNumber: {
       // No more characters than the largest value has digits: "06" is 6, "006" is refused.
       const std::size_t widest = std::to_string(option.most).size();
@@ -433,7 +498,7 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       for (std::size_t i = 0; i < parts->size(); ++i) {
         const std::string_view part = (*parts)[i];
-        if (part.size() > kMaxPositionNumber || !IsPlainDecimal(part, i < 2)) {
+        if (!IsMachineNumber(part, i < 2)) {
           return std::nullopt;
         }
       }
@@ -441,6 +506,11 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
     }
     case ValueKind::Text:
       if (value.empty()) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::Format:
+      if (ProblemOf(SerialFormat::Parse(value))) {
         return std::nullopt;
       }
       return std::string(value);

@@ -18,12 +18,14 @@ namespace serial_engraver {
 enum class ValueKind {
   None,         // a switch, given alone: --swap-arcs
   Digits,       // digits 0 to 9, at least one: --start 0042
-  Height,       // inches as the window's height entry takes them: .124, 1.2.
+  Height,       // a length as the window's height entry takes them: .124, 1.2.
+  Seconds,      // a plain number of seconds, at most one decimal point: 2, 1.5
   OneOf,        // exactly one of the option's `allowed` texts
   WholeNumber,  // a whole number from `least` to `most`, digits only
   Path,         // a file's path, or "-" for standard output where `standard_stream`
   Position,     // X,Y,Z: plain decimal numbers, X and Y may start with "-": -2,3.5,1
   Text,         // any text that is not empty: --reason
+  Format,       // a serial format template: --format SN-{N}
 };
 
 // Which command an option belongs to. --help and --version go with anything;
@@ -44,12 +46,15 @@ struct OptionSpec {
   OptionUse use = OptionUse::Job;
   OptionTarget target;
   std::span<const std::string_view> allowed = {};  // OneOf
+  // OneOf for a list whose items depend on the job's unit: used instead of `allowed`.
+  std::span<const std::string_view> (*allowed_in)(Units) = nullptr;
   int least = 0;                                   // WholeNumber
   int most = 0;                                    // WholeNumber
   bool standard_stream = false;                    // Path: "-" is standard output
   std::string what = {};                           // how a refusal names the value: "the depth"
   std::string rule = {};             // what a refusal says the value must be; empty for the
                                      // kind's own rule ("is not one of: .001 .002 ...")
+  std::string rule_mm = {};          // the rule in a millimetre job, where it names the unit
   std::string missing = {};          // for an option every job needs: how to give it
   std::string_view value_name = {};  // --help's name for the value: "D" in "--depth D"
   std::string help = {};             // --help's description; each "\n" starts an aligned line
@@ -61,13 +66,15 @@ struct OptionSpec {
 // The row of an option name ("--depth"); nothing for a name that is no option.
 [[nodiscard]] const OptionSpec* FindOption(std::string_view name);
 
-// What a refusal says the value must be: the row's rule, or its kind's.
-[[nodiscard]] std::string RuleOf(const OptionSpec& option);
+// What a refusal says the value must be in a job in `units`: the row's rule, or
+// its kind's.
+[[nodiscard]] std::string RuleOf(const OptionSpec& option, Units units = Units::Inch);
 
-// The text stored for a value the option accepts ("1.2." is stored as "1.2");
-// nothing when it refuses the value.
+// The text stored for a value the option accepts in a job in `units` ("1.2." is
+// stored as "1.2"); nothing when it refuses the value.
 [[nodiscard]] std::optional<std::string> AcceptedValue(const OptionSpec& option,
-                                                       std::string_view value);
+                                                       std::string_view value,
+                                                       Units units = Units::Inch);
 
 // The whole of --help.
 void WriteUsage(std::ostream& out);

@@ -9,6 +9,8 @@
 #include "cli/QuotedText.h"
 #include "generator/JobOptions.h"
 #include "rules/OutputTarget.h"
+#include "generator/SerialFormat.h"
+#include "cli/RefusalWords.h"
 
 namespace serial_engraver {
 namespace {
@@ -56,9 +58,15 @@ std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
 
 // Checks the value by the option's rule and puts it where the option's row says.
 void Apply(const OptionSpec& option, std::string_view value, CommandRequest& request) {
-  const std::optional<std::string> accepted = AcceptedValue(option, value);
+  // --units comes first in the table, so every length is checked in the job's unit.
+  const Units units = request.settings.units;
+  const std::optional<std::string> accepted = AcceptedValue(option, value, units);
   if (!accepted) {
-    throw Refusal(option.what + " " + Quoted(value) + " " + RuleOf(option));
+    const FormatResult format = option.kind == ValueKind::Format ? SerialFormat::Parse(value)
+                                                                 : FormatResult{};
+    const FormatError* error = ProblemOf(format);
+    throw Refusal(option.what + " " + Quoted(value) + " " +
+                  (error ? FormatErrorWords(*error) : RuleOf(option, units)));
   }
   struct Store {
     CommandRequest& request;

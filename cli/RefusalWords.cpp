@@ -21,6 +21,14 @@ std::string JobProblemWords(JobProblem problem) {
     case JobProblem::ParkBelowSafeZ:
       return "The load position is below the safe Z: the tool would travel to it and back lower "
              "than it travels over the plate.";
+    case JobProblem::SerialTooLong:
+      return "A plate's text would have more than " + std::to_string(kMaxSerialLength) +
+             " characters: the serial format's characters and the number's digits together "
+             "must stay within " +
+             std::to_string(kMaxSerialLength) + ".";
+    case JobProblem::CharacterNotEngravable:
+      return "The serial format has a character this version cannot engrave yet: digits and "
+             "spaces only.";
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -36,11 +44,33 @@ std::string JobProblemAdvice(JobProblem problem) {
       return "Give a larger --digits or a smaller --start.";
     case JobProblem::ParkBelowSafeZ:
       return "Give a --park Z of at least --zsafe, or a smaller --zsafe.";
+    case JobProblem::SerialTooLong:
+      return "Give a shorter --format, a smaller --digits or a smaller --start.";
+    case JobProblem::CharacterNotEngravable:
+      return "Give a --format of digits and fields.";
     case JobProblem::PlateCountTooLarge:
     case JobProblem::TextHeightTooLarge:
       break;
   }
   return "";
+}
+
+std::string FormatErrorWords(const FormatError& error) {
+  const std::string fields = "{N} {YY} {YYYY} {MM} {DD} {WW} {DDD} {C}";
+  switch (error.problem) {
+    case FormatProblem::UnknownField:
+      return "has the field \"" + error.what + "\", which is none of " + fields;
+    case FormatProblem::UnclosedField:
+      return "has a field without its closing brace: \"" + error.what + "\"";
+    case FormatProblem::NoNumber:
+      return "has no {N}: each plate's number must be engraved once";
+    case FormatProblem::SecondNumber:
+      return "has {N} more than once: each plate's number must be engraved once";
+    case FormatProblem::CharacterNotAllowed:
+      break;
+  }
+  return "has the character \"" + error.what +
+         "\", which cannot be engraved: literal characters are A-Z, 0-9, -, /, . and space";
 }
 
 std::string NotReadyWords(NotReady reason) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generator/JobLimits.h"
+#include "generator/SerialFormat.h"
 #include "preview/PlatePreview.h"
 #include "rules/InputRules.h"
 
@@ -13,6 +14,10 @@ namespace serial_engraver {
 
 // What is wrong with the job and the allowed range.
 [[nodiscard]] std::string JobProblemWords(JobProblem problem);
+
+// Why a serial format is refused, after "the serial format "...": "has the
+// character "_", which cannot be engraved: ...".
+[[nodiscard]] std::string FormatErrorWords(const FormatError& error);
 
 // What to change on the command line, or "" when the words above say enough.
 [[nodiscard]] std::string JobProblemAdvice(JobProblem problem);

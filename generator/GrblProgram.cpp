@@ -1,10 +1,9 @@
 // The GRBL profile (GRBL 1.1, grblHAL, FluidNC). Their parser has no sub-programs,
-// so each digit's moves are written out where the digit is cut. Only words of
+// so each character's moves are written out where it is cut. Only words of
 // GRBL 1.1's documented set appear, at most one of each modal group on a line,
 // and every line stays far below its 80-character line buffer.
 #include "generator/MoveText.h"
 #include "generator/PlateBlocks.h"
-#include "generator/PlateNumberText.h"
 #include "generator/ProfileWriters.h"
 #include "generator/StopMessage.h"
 
@@ -12,7 +11,7 @@ namespace serial_engraver {
 
 void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G20 G17 G90 G94");
+  out.Line(UnitsWord(job.units), " G17 G90 G94");
   // With a load position the tool waits there for the first plate, as at every stop.
   out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
                                 : ParkLines(job, layout, eol, " F" + job.feed_rate));
@@ -20,9 +19,9 @@ void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& 
   PlateSpelling spelling;
   spelling.number_open = "(";
   spelling.number_close = ")";
-  for (int digit = 0; digit <= 9; ++digit) {
-    std::string& text = spelling.digits[static_cast<std::size_t>(digit)];
-    for (const Stroke& stroke : layout.digits[static_cast<std::size_t>(digit)]) {
+  for (std::size_t c = 0; c < spelling.characters.size(); ++c) {
+    std::string& text = spelling.characters[c];
+    for (const Stroke& stroke : layout.glyphs[c]) {
       text += StrokeLine(stroke, job, PlungeMotion::Feed);
       text += eol;
     }

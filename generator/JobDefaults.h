@@ -32,6 +32,34 @@ inline constexpr ArcSense kDefaultArcSense = ArcSense::Standard;
 inline constexpr ControllerProfile kDefaultController = ControllerProfile::Standard;
 inline constexpr Units kDefaultUnits = Units::Inch;
 
+// The defaults of the entries whose values depend on the unit. In millimetres:
+// 3 mm digits (.124 in is 3.15 mm), 0.05 mm deep (.002 in is 0.0508 mm), 1.5 mm
+// safe Z (.050 in is 1.27 mm; the step above, never below) and 250 mm/min
+// (10 in/min is 254 mm/min).
+struct UnitDefaults {
+  std::string_view text_height;
+  std::string_view depth;
+  std::string_view safe_z;
+  std::string_view feed_rate;
+};
+inline constexpr UnitDefaults kInchDefaults{kDefaultTextHeight, kDefaultDepth, kDefaultSafeZ,
+                                            kDefaultFeedRate};
+inline constexpr UnitDefaults kMillimetreDefaults{"3", "0.05", "1.5", "250"};
+
+[[nodiscard]] constexpr const UnitDefaults& DefaultsFor(Units units) {
+  return units == Units::Millimetre ? kMillimetreDefaults : kInchDefaults;
+}
+
+// "in" or "mm": the unit as a picture, a caption or the log names it.
+[[nodiscard]] constexpr std::string_view UnitSymbol(Units units) {
+  return units == Units::Millimetre ? "mm" : "in";
+}
+
+// "G20" or "G21": the word that puts the controller in the job's unit.
+[[nodiscard]] constexpr std::string_view UnitsWord(Units units) {
+  return units == Units::Millimetre ? "G21" : "G20";
+}
+
 // The Z direction a job takes when the operator has not chosen one for its profile.
 // LinuxCNC and GRBL machines follow the usual convention that +Z moves away from
 // the work (Z0 on the plate's top), so into the work is -Z there; the standard

@@ -1,6 +1,8 @@
 #include "generator/JobLayout.h"
 
 #include <cstdlib>
+#include <span>
+#include <string>
 
 namespace serial_engraver {
 namespace {
@@ -76,13 +78,17 @@ std::vector<Stroke> LayOutGlyph(const PreparedJob& job, const CharacterGlyph& gl
   return strokes;
 }
 
+bool CanLayOut(char c) { return HasGlyph(c); }
+
 JobLayout LayOutJob(const PreparedJob& job) {
   JobLayout layout;
   const int into_work = IntoWork(job);
   layout.safesign = -into_work;
-  for (int digit = 0; digit <= 9; ++digit) {
-    layout.digits[static_cast<std::size_t>(digit)] =
-        LayOutGlyph(job, GlyphOf(static_cast<char>('0' + digit)));
+  const std::string characters = "0123456789" + job.characters;
+  for (const char c : characters) {
+    if (CanLayOut(c)) {
+      layout.glyphs[static_cast<unsigned char>(c) & 0x7f] = LayOutGlyph(job, GlyphOf(c));
+    }
   }
   const AxisDirection along = job.orientation.along;
   layout.advance = AxisStep{along.axis, along.sign, &job.full};

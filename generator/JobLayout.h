@@ -1,6 +1,6 @@
 // What is cut and where, in machine terms, for every controller profile: the
-// strokes of the ten digits in the job's orientation and Z direction, and the
-// moves that place each digit of a plate. Incremental moves only; the writers
+// strokes of the ten digits and of every other character the job engraves, in the
+// job's orientation and Z direction, and the moves that place each character. Incremental moves only; the writers
 // decide how each one is spelled. Nothing here knows about G-code words.
 #pragma once
 
@@ -42,13 +42,14 @@ struct Stroke {
 };
 
 struct JobLayout {
-  // Each digit from its centre back to its centre, tool out of the work at both ends.
-  std::array<std::vector<Stroke>, 10> digits;
+  // By character ('0' to '9' always, and the job's other characters): from its
+  // centre back to its centre, tool out of the work at both ends. A space has none.
+  std::array<std::vector<Stroke>, 128> glyphs;
   // The machine axis of the reading direction, and the sign of a step along it.
   AxisStep advance;  // from one digit's centre to the next one's: 4 Q along
-  // lead[L]: from the plate's centre (X0 Y0) to the first of L digits, against the
-  // reading direction; the same move brings the tool back from the last digit.
-  std::array<AxisStep, 16> lead;
+  // lead[L]: from the plate's centre (X0 Y0) to the first of L characters, against
+  // the reading direction; the same move brings the tool back from the last one.
+  std::array<AxisStep, kMaxSerialLength + 1> lead;
   // The Z of the safe height, with its sign: always out of the work.
   int safesign = -1;
 };
@@ -58,6 +59,10 @@ struct JobLayout {
 // retract for each, with rapids between them at the safe height. The strokes point
 // into job, which must outlive them.
 [[nodiscard]] std::vector<Stroke> LayOutGlyph(const PreparedJob& job, const CharacterGlyph& glyph);
+
+// Whether the program has strokes for character c: every character of the
+// glyph table (CharacterGlyphs.h), the space included.
+[[nodiscard]] bool CanLayOut(char c);
 
 // The layout points into job, which must outlive it.
 [[nodiscard]] JobLayout LayOutJob(const PreparedJob& job);

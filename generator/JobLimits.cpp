@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generator/NumberText.h"
+#include "generator/SerialFormat.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {
@@ -42,6 +43,10 @@ std::optional<std::uint64_t> DigitTextValue(std::string_view digits) {
   return value;
 }
 
+bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z) {
+  return !(LeadingNumber(park_z) >= LeadingNumber(safe_z));
+}
+
 std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   const std::optional<std::uint64_t> count = DigitTextValue(settings.plate_count);
   if (!count || *count > static_cast<std::uint64_t>(kMaxPlateCount)) {
@@ -64,17 +69,24 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   }
   // The tool travels to and from the load position at its height: never lower than
   // the height it travels at over the plate.
-  if (!settings.park_z.empty() &&
-      !(LeadingNumber(settings.park_z) >= LeadingNumber(settings.safe_z))) {
+  if (!settings.park_z.empty() && IsBelowSafeZ(settings.park_z, settings.safe_z)) {
     return JobProblem::ParkBelowSafeZ;
   }
   // Padded numbers are centred as the wider text.
   widest_digits = std::max(widest_digits, settings.digits);
+  // The widest text: the number's digits and every other character of the format
+  // (the date fields have fixed widths, so the date does not matter here).
+  const FormatResult format = SerialFormat::Parse(settings.serial_format);
+  const int widest_text =
+      widest_digits + (ProblemOf(format) ? 0 : std::get<SerialFormat>(format).FixedLength());
+  if (widest_text > kMaxSerialLength) {
+    return JobProblem::SerialTooLong;
+  }
 
   // The dimensions START will derive: the minimum height applies first.
-  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height));
+  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height, settings.units));
   const double full = 4.0 * quarter;
-  const double widest_offset = quarter * (widest_digits - 1) * 2;
+  const double widest_offset = quarter * (widest_text - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {
     return JobProblem::TextHeightTooLarge;
   }

@@ -24,6 +24,8 @@ enum class JobProblem {
   TextHeightTooLarge,     // a derived dimension would reach 10^15 inches
   NumberWiderThanDigits,  // a plate number has more digits than the fixed number of digits
   ParkBelowSafeZ,         // the load position's Z is below the safe Z
+  SerialTooLong,          // a plate's text would have more than kMaxSerialLength characters
+  CharacterNotEngravable, // the serial format has a character this program cannot cut yet
 };
 
 // The fixed numbers of digits a job may have; 0 is off.
@@ -33,8 +35,13 @@ inline constexpr int kMaxFixedDigits = 15;
 // Why START refuses the job, or nothing when the job can be written. Each front end
 // words the problem in its own table, with the numbers from the constants above. Expects the
 // starting number and plate count to be non-empty digit texts (any length, any
-// leading zeros) and the text height to pass the height character rule.
+// leading zeros), the text height to pass the height character rule and the
+// serial format to be a template SerialFormat::Parse reads.
 [[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
+
+// True when a load position's Z (a plain number) is below the safe Z (a list item):
+// the tool would travel to and from it lower than it travels over the plate.
+[[nodiscard]] bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z);
 
 // The value of a digit text (digits 0 to 9 only) when it is below 10^15, leading
 // zeros ignored; nothing when it has more significant digits than that. Never

@@ -1,7 +1,8 @@
 // One job's entries: what the operator chose for one press of START, before any
 // rule is applied. PrepareJob turns them into the job the writers spell out.
 //
-// Lengths are inches, the feed rate inches per minute. The texts are kept as typed
+// Lengths are in the job's unit (inches unless `units` says millimetres), the feed
+// rate in that unit per minute. The texts are kept as typed
 // or as the list item reads: the file prints them as they stand.
 //
 // The window's entries carry the object names operators' scripts and the tests
@@ -13,6 +14,7 @@
 
 #include "generator/ControllerProfile.h"
 #include "generator/JobDefaults.h"
+#include "generator/SerialFormat.h"
 
 namespace serial_engraver {
 
@@ -34,6 +36,10 @@ struct JobSettings {
   // every number with leading zeros to that width ("42" with 6 is "000042").
   int digits = 0;
 
+  // What each plate engraves: a template of literal characters and fields
+  // (generator/SerialFormat.h). The default, "{N}", engraves the number alone.
+  std::string serial_format{kDefaultSerialFormat};
+
   // The spindle: empty (off, the default) writes no spindle words; otherwise its
   // speed in revolutions per minute, whole digits, started (M3 S...) and waited for
   // (dwell_seconds) before the first cut of every plate and stopped (M5) before
@@ -44,7 +50,7 @@ struct JobSettings {
 
   // The load position where the tool waits at every stop: all three empty (off, the
   // default) leave it over X0 Y0 at the safe height. Otherwise plain decimal texts in
-  // inches: X and Y (either may start with "-") and Z, the height above the work's
+  // the job's unit: X and Y (either may start with "-") and Z, the height above the work's
   // surface (Z0), away from the work whatever the Z direction: at least the safe Z.
   std::string park_x;
   std::string park_y;

@@ -1,26 +1,41 @@
 // The LinuxCNC profile. Its interpreter takes M98 only as a line's first word and
-// starts in millimetres, so the digits become o-word subroutines, defined before
-// the main program as it requires, and the file says G20 first. The operator reads
+// starts in millimetres, so the characters become o-word subroutines (numbered
+// as generator/CharacterCode.h says), defined before the main program as it
+// requires, and the file states its unit first (G20 or G21). The operator reads
 // at each stop which plate to load, through (MSG, ...).
+#include "generator/CharacterCode.h"
 #include "generator/MoveText.h"
 #include "generator/PlateBlocks.h"
-#include "generator/PlateNumberText.h"
 #include "generator/ProfileWriters.h"
 #include "generator/StopMessage.h"
 
 namespace serial_engraver {
 namespace {
 
-// o<100 + 10 * orientation + digit>: "o120" ... "o129" in orientation 2.
-std::string SubroutineName(const PreparedJob& job, int digit) {
-  return "o" + std::to_string(100 + 10 * job.orientation.number + digit);
+// o<100 + 10 * orientation + digit>: "o120" ... "o129" in orientation 2; the
+// other characters o<1000 + 100 * orientation + code>: "o1210" is 'A'.
+std::string SubroutineName(const PreparedJob& job, char c) {
+  const int code = CharacterCode(c);
+  return "o" + std::to_string(code < 10 ? 100 + 10 * job.orientation.number + code
+                                        : 1000 + 100 * job.orientation.number + code);
+}
+
+// The ten digits, then the job's other characters but the space.
+std::string CalledCharacters(const PreparedJob& job) {
+  std::string called = "0123456789";
+  for (const char c : job.characters) {
+    if (c != ' ') {
+      called += c;
+    }
+  }
+  return called;
 }
 
 void WriteSubroutines(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
-  for (int digit = 0; digit <= 9; ++digit) {
-    const std::string name = SubroutineName(job, digit);
+  for (const char c : CalledCharacters(job)) {
+    const std::string name = SubroutineName(job, c);
     out.Line(name, " sub");
-    for (const Stroke& stroke : layout.digits[static_cast<std::size_t>(digit)]) {
+    for (const Stroke& stroke : layout.glyphs[static_cast<std::size_t>(c)]) {
       out.Line(StrokeLine(stroke, job, PlungeMotion::Feed));
     }
     out.Line("G90");  // as the standard sub-programs return: absolute
@@ -32,7 +47,7 @@ void WriteSubroutines(LineWriter& out, const PreparedJob& job, const JobLayout& 
 
 void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line("G20 G17 G90 G94");
+  out.Line(UnitsWord(job.units), " G17 G90 G94");
   WriteSubroutines(out, job, layout);
   // With a load position the tool waits there for the first plate, as at every stop.
   out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
@@ -41,8 +56,8 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   PlateSpelling spelling;
   spelling.number_open = "(";
   spelling.number_close = ")";
-  for (int digit = 0; digit <= 9; ++digit) {
-    spelling.digits[static_cast<std::size_t>(digit)] = SubroutineName(job, digit) + " call" + eol;
+  for (const char c : CalledCharacters(job)) {
+    spelling.characters[static_cast<std::size_t>(c)] = SubroutineName(job, c) + " call" + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   WritePlatesWithStopMessages(out, job, ParkLines(job, layout, eol, ""), blocks, "(MSG, ", ")");

@@ -13,28 +13,29 @@ PlateBlocks::PlateBlocks(const PreparedJob& job, const JobLayout& layout, std::s
     // At the safe height over X0 Y0: the spindle is up to speed before the first cut.
     safe += "M3 S" + job.spindle_rpm + eol + "G4 P" + job.dwell_seconds + eol;
   }
-  for (std::size_t digit_count = 1; digit_count < to_first_digit_.size(); ++digit_count) {
-    // The same move leads out to the first digit and back from the last one.
-    const std::string lead = RapidLine(layout.lead[digit_count]) + eol;
-    to_first_digit_[digit_count] = std::string(spelling.number_close) + eol + safe + lead;
-    back_to_centre_[digit_count] = lead;
+  for (std::size_t length = 1; length < to_first_.size(); ++length) {
+    // The same move leads out to the first character and back from the last one.
+    const std::string lead = RapidLine(layout.lead[length]) + eol;
+    to_first_[length] = std::string(spelling.number_close) + eol + safe + lead;
+    back_to_centre_[length] = lead;
   }
   const std::string advance = RapidLine(layout.advance) + eol;
-  for (std::size_t digit = 0; digit < first_digit_.size(); ++digit) {
-    first_digit_[digit] = spelling.digits[digit];
-    next_digit_[digit] = advance + spelling.digits[digit];
+  for (std::size_t c = 0; c < first_.size(); ++c) {
+    first_[c] = spelling.characters[c];
+    next_[c] = advance + spelling.characters[c];
   }
 }
 
-void PlateBlocks::Append(LineWriter& out, std::string_view number) const {
+void PlateBlocks::Append(LineWriter& out, std::string_view text) const {
+  const auto index = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(c) & 0x7f); };
   out.Append(number_open_);
-  out.Append(number);
-  out.Append(to_first_digit_[number.size()]);
-  out.Append(first_digit_[static_cast<std::size_t>(number[0] - '0')]);
-  for (std::size_t i = 1; i < number.size(); ++i) {
-    out.Append(next_digit_[static_cast<std::size_t>(number[i] - '0')]);
+  out.Append(text);
+  out.Append(to_first_[text.size()]);
+  out.Append(first_[index(text[0])]);
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    out.Append(next_[index(text[i])]);
   }
-  out.Append(back_to_centre_[number.size()]);
+  out.Append(back_to_centre_[text.size()]);
 }
 
 }  // namespace serial_engraver

@@ -1,11 +1,14 @@
 #include "generator/PrepareJob.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "generator/JobLayout.h"
 #include "generator/NumberText.h"
+#include "generator/PlateNumberText.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {
@@ -18,9 +21,51 @@ bool IsDigitText(const std::string& text) {
 
 Dimension DimensionOf(double value) { return {value, NumberText(value)}; }
 
+// The characters other than digits that the job's plates engrave, each once, in
+// rising order. Only a check character after the number can differ from plate to
+// plate; then every plate's text is looked at (a few milliseconds for the largest job).
+std::string CharactersOf(const PreparedJob& job) {
+  std::array<bool, 128> used{};
+  const auto note = [&used](std::string_view text) {
+    for (const char c : text) {
+      if (c < '0' || c > '9') {
+        used[static_cast<unsigned char>(c) & 0x7f] = true;
+      }
+    }
+  };
+  const std::vector<FormatPiece>& pieces = job.serials.Format().Pieces();
+  bool after_number = false;
+  bool varies = false;
+  for (const FormatPiece& piece : pieces) {
+    after_number = after_number || piece.field == SerialField::Number;
+    varies = varies || (after_number && piece.field == SerialField::Check);
+  }
+  if (job.plate_count > 0) {
+    note(job.serials.Text(job.first_number));
+  }
+  if (varies) {
+    std::string text;
+    PlateNumberText number(job.first_number, job.digits);
+    for (int plate = 1; plate <= job.plate_count; ++plate, number.Next()) {
+      text.clear();
+      job.serials.Append(text, number.Text());
+      note(text);
+    }
+  }
+  std::string characters;
+  for (std::size_t c = 0; c < used.size(); ++c) {
+    if (used[c]) {
+      characters += static_cast<char>(c);
+    }
+  }
+  return characters;
+}
+
 }  // namespace
 
-PrepareResult PrepareJob(const JobSettings& entries) {
+PrepareResult PrepareJob(const JobSettings& entries) { return PrepareJob(entries, TodayLocal()); }
+
+PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   if (!IsDigitText(entries.starting_number) || !IsDigitText(entries.plate_count)) {
     throw std::invalid_argument("the starting number and the plate count must be digit texts");
   }
@@ -34,8 +79,12 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   if (park_set == entries.park_x.empty() || park_set == entries.park_y.empty()) {
     throw std::invalid_argument("the load position needs X, Y and Z, or none of them");
   }
+  const FormatResult format = SerialFormat::Parse(entries.serial_format);
+  if (ProblemOf(format)) {
+    throw std::invalid_argument("the serial format must be a template of literal characters and fields");
+  }
   JobSettings checked = entries;
-  checked.text_height = ApplyMinimumHeight(entries.text_height);
+  checked.text_height = ApplyMinimumHeight(entries.text_height, entries.units);
   if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
     return *problem;
   }
@@ -48,6 +97,7 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
+  job.units = entries.units;
   job.digits = entries.digits;
   job.z_before_xy = entries.controller != ControllerProfile::Standard;
   job.clearance_z = entries.safe_z;
@@ -68,18 +118,24 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   job.quarter = DimensionOf(quarter);
   job.half = DimensionOf(2.0 * quarter);
   job.full = DimensionOf(4.0 * quarter);
-  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, 4));
+  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, ShownDecimals(entries.units)));
   job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.safe_z));
-  for (std::int16_t digit_count = 1; digit_count < static_cast<std::int16_t>(job.lead.size());
-       ++digit_count) {
-    // The quarter heights, (digit count - 1) * 2, are counted in whole numbers first.
-    const auto quarters = static_cast<std::int16_t>((digit_count - 1) * 2);
-    job.lead[static_cast<std::size_t>(digit_count)] = DimensionOf(quarter * quarters);
+  for (std::int16_t length = 1; length < static_cast<std::int16_t>(job.lead.size()); ++length) {
+    // The quarter heights, (length - 1) * 2, are counted in whole numbers first.
+    const auto quarters = static_cast<std::int16_t>((length - 1) * 2);
+    job.lead[static_cast<std::size_t>(length)] = DimensionOf(quarter * quarters);
   }
 
   // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
   job.plate_count = static_cast<int>(*DigitTextValue(entries.plate_count));
   job.first_number = job.plate_count > 0 ? *DigitTextValue(entries.starting_number) : 0;
+  job.serials = SerialTexts(std::get<SerialFormat>(format).Resolved(date), job.digits);
+  job.characters = CharactersOf(job);
+  for (const char c : job.characters) {
+    if (!CanLayOut(c)) {
+      return JobProblem::CharacterNotEngravable;
+    }
+  }
   return job;
 }
 

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "generator/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
 #include "generator/PreparedJob.h"
@@ -18,7 +19,12 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 // length, leading zeros allowed), the text height to pass the height character
 // rule and the orientation to be 1 to 8; throws std::invalid_argument otherwise,
 // as these are the front end's checks (std::out_of_range for the orientation).
-// Never changes entries.
+// The serial format must be a template SerialFormat::Parse reads (the front
+// end's check too: std::invalid_argument otherwise); its date fields take `date`,
+// the day START was pressed. Never changes entries.
+[[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date);
+
+// The same, with today's date.
 [[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries);
 
 // The problem of a result, or nullptr when the job was prepared.

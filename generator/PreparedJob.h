@@ -9,10 +9,11 @@
 
 #include "generator/JobSettings.h"
 #include "generator/OrientationTable.h"
+#include "generator/SerialTexts.h"
 
 namespace serial_engraver {
 
-// A length (inches) both as a value and as the exact text the file prints.
+// A length (in the job's unit) both as a value and as the exact text the file prints.
 struct Dimension {
   double value = 0.0;
   std::string text;
@@ -24,7 +25,7 @@ struct PreparedJob {
   std::string feed_rate;  // a Feedrate list item, such as "10"
   // The text height after the minimum-height rule, as typed otherwise.
   std::string text_height;
-  // The text height actually engraved, 4 Q rounded to 4 decimals: what the window
+  // The text height actually engraved, 4 Q rounded to 4 decimals (3 in mm): what the window
   // puts back into its Text Height box at START ("0.124").
   std::string used_height;
 
@@ -32,18 +33,26 @@ struct PreparedJob {
   Dimension half;     // 2 Q
   Dimension full;     // 4 Q: one digit's height, and the step between digit centres
   Dimension plunge;   // depth + safe distance: from the safe height into the work
-  // lead[L]: from the centre of a number of L digits (1 to 15) to its first digit,
-  // (L - 1) * 2 Q; lead[0] is unused.
-  std::array<Dimension, 16> lead;
+  // lead[L]: from the centre of a text of L characters (1 to 24) to its first
+  // character, (L - 1) * 2 Q; lead[0] is unused.
+  std::array<Dimension, kMaxSerialLength + 1> lead;
 
   std::uint64_t first_number = 0;  // the number on plate 1; below 10^15
   int digits = 0;                  // 0: numbers as their value; 2 to 15: padded to that width
   int plate_count = 0;             // 0 to 32766
+  // The texts engraved: the serial format with the date of START, and the width.
+  SerialTexts serials{SerialFormat(), 0};
+  // The characters other than digits that some plate engraves, each once, in
+  // rising order; empty for a format of digits only.
+  std::string characters;
 
   Orientation orientation = kOrientationTable[1];  // orientation 2, the default
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
+  // The unit of every length and of the feed rate: the file states it (G20 or G21)
+  // and prints every length in it.
+  Units units = Units::Inch;
   // Whether the tool rises to the clearance height alone before any move over X and Y
   // from a position the program does not know (its start, after each stop), instead
   // of one rapid in X, Y and Z together: every profile but the standard one's

@@ -9,15 +9,16 @@
 namespace serial_engraver {
 
 // Digit sub-programs "O<orientation><digit>" after M30, called with "G91 M98 P";
-// ";" comments; CR LF. Its golden files are kept byte for byte.
+// ";" comments; CR LF; "G21" first in a millimetre job, no unit word in an inch
+// job. Its golden files are kept byte for byte.
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout);
 
-// LinuxCNC 2.7 and later: "G20 G17 G90 G94" first, the digits as o-word
+// LinuxCNC 2.7 and later: "G20 G17 G90 G94" (G21 in millimetres) first, the digits as o-word
 // subroutines defined before the main program, "(MSG, ...)" before each M0, M2; LF.
 void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout);
 
 // GRBL 1.1, grblHAL and FluidNC: no sub-programs, every digit written out where it
-// is cut; "G20 G17 G90 G94" first, comments in parentheses, M30; LF.
+// is cut; "G20 G17 G90 G94" (G21 in millimetres) first, comments in parentheses, M30; LF.
 void WriteGrblProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout);
 
 }  // namespace serial_engraver

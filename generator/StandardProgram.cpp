@@ -1,28 +1,43 @@
-// The standard profile: the digit sub-programs after the end of the main program,
-// blocks "O<orientation><digit>" ... "G90 M99" separated by lines holding one space.
+// The standard profile: one sub-program per character after the end of the main
+// program, blocks "O<orientation><code>" ... "G90 M99" separated by lines holding
+// one space (numbers in generator/CharacterCode.h).
+#include "generator/CharacterCode.h"
 #include "generator/MoveText.h"
 #include "generator/PlateBlocks.h"
-#include "generator/PlateNumberText.h"
+#include "generator/PlateTexts.h"
 #include "generator/ProfileWriters.h"
 
 namespace serial_engraver {
 namespace {
 
-// The first digit of every sub-program number: the orientation, so that "O20" to
-// "O29" are the digits of orientation 2.
-std::string SubProgramGroup(const PreparedJob& job) {
-  return std::to_string(job.orientation.number);
+// The sub-program number of character c: the orientation first, so that "O20" to
+// "O29" are the digits of orientation 2 and "O210" its 'A'.
+std::string SubProgramNumber(const PreparedJob& job, char c) {
+  const int code = CharacterCode(c);
+  return std::to_string(job.orientation.number) + std::to_string(code);
 }
 
-void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
-  const std::string group = SubProgramGroup(job);
-  for (int digit = 0; digit <= 9; ++digit) {
-    out.Line("O", group, std::to_string(digit));
-    for (const Stroke& stroke : layout.digits[static_cast<std::size_t>(digit)]) {
+// The characters that have a sub-program: the ten digits, then the job's other
+// characters but the space.
+std::string CalledCharacters(const PreparedJob& job) {
+  std::string called = "0123456789";
+  for (const char c : job.characters) {
+    if (c != ' ') {
+      called += c;
+    }
+  }
+  return called;
+}
+
+void WriteSubPrograms(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
+  const std::string called = CalledCharacters(job);
+  for (std::size_t i = 0; i < called.size(); ++i) {
+    out.Line("O", SubProgramNumber(job, called[i]));
+    for (const Stroke& stroke : layout.glyphs[static_cast<std::size_t>(called[i])]) {
       out.Line(StrokeLine(stroke, job, PlungeMotion::Rapid));
     }
     out.Line("G90 M99");
-    if (digit < 9) {
+    if (i + 1 < called.size()) {
       out.Line(" ");  // the separator line holds one space: the file has no empty lines
     }
   }
@@ -32,6 +47,11 @@ void WriteDigitLibrary(LineWriter& out, const PreparedJob& job, const JobLayout&
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
+  // The inch file states no unit: the machines it was first written for are set up
+  // in inches, and its bytes stay as they always were. A millimetre file must say so.
+  if (job.units == Units::Millimetre) {
+    out.Line(UnitsWord(job.units));
+  }
   // With a load position the tool waits there for the first plate, as at every stop.
   const std::string park = ParkLines(job, layout, eol, "");
   out.Append(park.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
@@ -42,15 +62,15 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   PlateSpelling spelling;
   const std::string open = ";" + eol + ";";
   spelling.number_open = open;
-  for (int digit = 0; digit <= 9; ++digit) {
-    spelling.digits[static_cast<std::size_t>(digit)] =
-        "G91 M98 P" + SubProgramGroup(job) + std::to_string(digit) + eol;
+  for (const char c : CalledCharacters(job)) {
+    spelling.characters[static_cast<std::size_t>(c)] =
+        "G91 M98 P" + SubProgramNumber(job, c) + eol;
   }
   const PlateBlocks blocks(job, layout, eol, spelling);
   const std::string stop = park + "G90 M0" + eol;
-  PlateNumberText number(job.first_number, job.digits);
-  for (int plate = 1; plate <= job.plate_count; ++plate, number.Next()) {
-    blocks.Append(out, number.Text());
+  PlateTexts text(job);
+  for (int plate = 1; plate <= job.plate_count; ++plate, text.Next()) {
+    blocks.Append(out, text.Text());
     out.Append(stop);
   }
 
@@ -58,7 +78,7 @@ void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   out.Line(";");
   out.Line(";");
   out.Line(";");
-  WriteDigitLibrary(out, job, layout);
+  WriteSubPrograms(out, job, layout);
 }
 
 }  // namespace serial_engraver

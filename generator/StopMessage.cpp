@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "generator/PlateNumberText.h"
+#include "generator/PlateTexts.h"
 
 namespace serial_engraver {
 
@@ -40,7 +40,7 @@ void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job,
   // the tool travels to the load position.
   const std::string stop = (job.spindle_rpm.empty() ? "" : "M5" + std::string(out.LineEnd())) +
                            std::string(park_lines) + "G90 M0" + std::string(out.LineEnd());
-  PlateNumberText number(job.first_number, job.digits);
+  PlateTexts number(job);
   const StopLines stops(job.plate_count, open, close, out.LineEnd());
   if (job.plate_count == 0) {
     out.Line(open, JobDoneMessage(0), close);

@@ -24,8 +24,8 @@ class StopLines {
   StopLines(int count, std::string_view open, std::string_view close, std::string_view line_end);
 
   // The line before the stop that precedes the plate in place plate_to_load (2 for
-  // the second plate of the job), engraved with number.
-  void AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_view number) const;
+  // the second plate of the job), engraved with text.
+  void AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_view text) const;
 
  private:
   std::string head_;    // open + "Load plate "

@@ -4,9 +4,9 @@
 
 namespace serial_engraver {
 
-std::string ApplyMinimumHeight(std::string_view text_height) {
-  if (LeadingNumber(text_height) < kMinimumHeight) {
-    return std::string(kMinimumHeightText);
+std::string ApplyMinimumHeight(std::string_view text_height, Units units) {
+  if (LeadingNumber(text_height) < MinimumHeight(units)) {
+    return std::string(MinimumHeightText(units));
   }
   return std::string(text_height);
 }

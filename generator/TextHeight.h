@@ -5,17 +5,40 @@
 #include <string>
 #include <string_view>
 
+#include "generator/JobDefaults.h"
+
 namespace serial_engraver {
 
 // Heights strictly below this (inches) are raised to kMinimumHeightText.
 inline constexpr double kMinimumHeight = 0.04;
 inline constexpr std::string_view kMinimumHeightText = ".040";
 
-// ".040" when the leading number of the text is below 0.04, otherwise the text itself.
-[[nodiscard]] std::string ApplyMinimumHeight(std::string_view text_height);
+// The same in millimetres: 1 mm (.040 in is 1.016 mm).
+inline constexpr double kMinimumHeightMm = 1.0;
+inline constexpr std::string_view kMinimumHeightTextMm = "1.0";
 
-// The quarter height Q actually engraved for a text height: RoundHalfEven(T / 4, 3).
+// The smallest height of a job in `units`, and the text that replaces a smaller one.
+[[nodiscard]] constexpr double MinimumHeight(Units units) {
+  return units == Units::Millimetre ? kMinimumHeightMm : kMinimumHeight;
+}
+[[nodiscard]] constexpr std::string_view MinimumHeightText(Units units) {
+  return units == Units::Millimetre ? kMinimumHeightTextMm : kMinimumHeightText;
+}
+
+// MinimumHeightText(units) when the leading number of the text is below
+// MinimumHeight(units) (".040" below 0.04 inches), otherwise the text itself.
+[[nodiscard]] std::string ApplyMinimumHeight(std::string_view text_height,
+                                             Units units = Units::Inch);
+
+// The quarter height Q actually engraved for a text height: RoundHalfEven(T / 4, 3),
+// in the job's own unit (a thousandth of an inch or of a millimetre).
 // A text with a second full stop ("1.2.") is read by its leading number (1.2).
 [[nodiscard]] double QuarterHeightOf(std::string_view text_height);
+
+// The decimals a computed length keeps when it is shown: four in inches, as the
+// window has always shown the height used, three in millimetres.
+[[nodiscard]] constexpr int ShownDecimals(Units units) {
+  return units == Units::Millimetre ? 3 : 4;
+}
 
 }  // namespace serial_engraver

@@ -56,11 +56,11 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
     return opened.error();
   }
   auto log = std::make_shared<joblog::JobLog>(std::move(opened.value()));
-  auto earlier = log->Overlapping(ready.serials->first, ready.serials->last);
+  auto earlier = log->Sharing(joblog::SerialsRecord(ready.job));
   if (!earlier) {
     return earlier.error();
   }
-  ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job.digits);
+  ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job.serials);
   if (writable) {
     ready.log = std::move(log);
   }
@@ -150,7 +150,7 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   }
   if (!reservation->holders.empty()) {
     return Refused{Taken{FindRepeats(*ready.serials, std::move(reservation->holders),
-                                     ready.job.digits)}};
+                                     ready.job.serials)}};
   }
   reserved.id = reservation->id;
   return reserved;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/PlateNumberText.h"
+#include "joblog/SharedTexts.h"
 
 namespace serial_engraver::job {
 
@@ -15,23 +15,23 @@ std::int64_t RepeatedSerials::count() const {
 }
 
 RepeatedSerials FindRepeats(joblog::SerialRange job, std::vector<joblog::JobRecord> earlier,
-                            int digits) {
+                            const SerialTexts& texts) {
   std::vector<joblog::SerialRange> overlaps;
   for (const joblog::JobRecord& record : earlier) {
     const auto first = record.FirstValue();
     const auto last = record.LastValue();
-    if (record.plate_count <= 0 || !first || !last) {
+    const auto theirs = record.Texts();
+    if (record.plate_count <= 0 || !first || !last || !theirs) {
       continue;
     }
-    const joblog::Serial from = std::max(job.first, *first);
-    const joblog::Serial to = std::min(job.last, *last);
-    if (from <= to) {
-      overlaps.push_back({from, to});
+    for (const joblog::SerialRange& shared :
+         joblog::SharedNumbers(texts, job, *theirs, {*first, *last})) {
+      overlaps.push_back(shared);
     }
   }
   std::sort(overlaps.begin(), overlaps.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  RepeatedSerials repeated{{}, std::move(earlier), digits};
+  RepeatedSerials repeated{{}, std::move(earlier), texts};
   for (const joblog::SerialRange& range : overlaps) {
     if (!repeated.ranges.empty() && range.first <= repeated.ranges.back().last + 1) {
       repeated.ranges.back().last = std::max(repeated.ranges.back().last, range.last);
@@ -45,8 +45,8 @@ RepeatedSerials FindRepeats(joblog::SerialRange job, std::vector<joblog::JobReco
   return repeated;
 }
 
-std::string SerialText(joblog::Serial serial, int digits) {
-  return std::string(PlateNumberText(static_cast<std::uint64_t>(serial), digits).Text());
+std::string SerialText(joblog::Serial serial, const SerialTexts& texts) {
+  return texts.Text(static_cast<std::uint64_t>(serial));
 }
 
 }  // namespace serial_engraver::job

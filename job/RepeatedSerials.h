@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "joblog/JobDescription.h"
+#include "generator/SerialTexts.h"
 #include "joblog/JobRecord.h"
 
 namespace serial_engraver::job {
@@ -15,18 +16,19 @@ namespace serial_engraver::job {
 struct RepeatedSerials {
   std::vector<joblog::SerialRange> ranges;  // disjoint, rising, not touching
   std::vector<joblog::JobRecord> earlier;   // the jobs that engraved them, oldest first
-  int digits = 0;                           // the job's fixed width: serials are named as engraved
+  SerialTexts texts{SerialFormat(), 0};     // the job's texts: serials are named as engraved
 
   [[nodiscard]] bool empty() const { return ranges.empty(); }
   // How many serials repeat.
   [[nodiscard]] std::int64_t count() const;
 };
 
-// The serials of `job` that the earlier jobs engraved.
+// The serials of `job`, engraved as `texts`, whose texts the earlier jobs engraved.
 [[nodiscard]] RepeatedSerials FindRepeats(joblog::SerialRange job,
-                                          std::vector<joblog::JobRecord> earlier, int digits);
+                                          std::vector<joblog::JobRecord> earlier,
+                                          const SerialTexts& texts);
 
-// A serial as it is engraved: its value, or padded with zeros to the fixed width.
-[[nodiscard]] std::string SerialText(joblog::Serial serial, int digits);
+// A serial as it is engraved: the format's text round its number.
+[[nodiscard]] std::string SerialText(joblog::Serial serial, const SerialTexts& texts);
 
 }  // namespace serial_engraver::job

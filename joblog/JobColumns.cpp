@@ -41,6 +41,14 @@ constexpr std::array kColumns{
     JobColumn{"host_name", "host", &JobRecord::host, true, WindowColumn{10, "Host", kLeft}},
     JobColumn{"state", "state", &JobRecord::state, true, WindowColumn{12, "State", kLeft}},
     JobColumn{"reason", "reason", &JobRecord::reason, true, WindowColumn{13, "Reason", kLeft}},
+    JobColumn{"units", "units", &JobRecord::units, true, std::nullopt},
+    JobColumn{"spindle_rpm", "spindle_rpm", &JobRecord::spindle_rpm, true, std::nullopt},
+    JobColumn{"dwell", "dwell", &JobRecord::dwell, true, std::nullopt},
+    JobColumn{"park_x", "park_x", &JobRecord::park_x, true, std::nullopt},
+    JobColumn{"park_y", "park_y", &JobRecord::park_y, true, std::nullopt},
+    JobColumn{"park_z", "park_z", &JobRecord::park_z, true, std::nullopt},
+    JobColumn{"serial_format", "format", &JobRecord::serial_format, true, std::nullopt},
+    JobColumn{"digits", "digits", &JobRecord::digits, true, std::nullopt},
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "Version.h"
-#include "generator/PlateNumberText.h"
 #include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
@@ -16,17 +15,25 @@ std::optional<SerialRange> SerialsOf(const PreparedJob& job) {
                      static_cast<Serial>(job.PlateNumber(job.plate_count))};
 }
 
-JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,
-                      const std::string& output_path) {
+JobRecord SerialsRecord(const PreparedJob& job) {
   JobRecord record;
-  record.time = IsoUtcTime(std::chrono::system_clock::now());
   if (const auto range = SerialsOf(job)) {
-    // As engraved: the value (leading zeros typed are not engraved), or padded to the fixed width.
-    record.first_serial = std::string(PlateNumberText(job.first_number, job.digits).Text());
-    record.last_serial =
-        std::string(PlateNumberText(static_cast<std::uint64_t>(range->last), job.digits).Text());
+    // As engraved: the format's text round the number, its value (leading zeros
+    // typed are not engraved) or padded to the fixed width.
+    record.first_serial = job.serials.Text(job.first_number);
+    record.last_serial = job.serials.Text(static_cast<std::uint64_t>(range->last));
   }
   record.plate_count = job.plate_count;
+  // The format with the date of START: the record names the texts without it.
+  record.serial_format = job.serials.Format().Template();
+  record.digits = job.digits;
+  return record;
+}
+
+JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const FileDigest& digest,
+                      const std::string& output_path) {
+  JobRecord record = SerialsRecord(job);
+  record.time = IsoUtcTime(std::chrono::system_clock::now());
   record.text_height = job.used_height;
   record.depth = entries.depth;
   record.safe_z = job.safe_z;
@@ -41,6 +48,16 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
   record.program_version = std::string(kVersion);
   record.user = UserName();
   record.host = HostName();
+  record.units = std::string(job.units == Units::Millimetre ? kMillimetreUnits : kInchUnits);
+  if (!job.spindle_rpm.empty()) {
+    record.spindle_rpm = job.spindle_rpm;
+    record.dwell = job.dwell_seconds;
+  }
+  if (!job.park_x.empty()) {
+    record.park_x = job.park_x;
+    record.park_y = job.park_y;
+    record.park_z = job.clearance_z;
+  }
   return record;
 }
 

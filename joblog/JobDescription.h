@@ -21,6 +21,10 @@ struct SerialRange {
 // The serials the job engraves; nothing for a job without plates.
 [[nodiscard]] std::optional<SerialRange> SerialsOf(const PreparedJob& job);
 
+// A record that names only what the job engraves: its texts, format, width and
+// count, for asking the log which jobs engraved the same texts.
+[[nodiscard]] JobRecord SerialsRecord(const PreparedJob& job);
+
 // The record of a job whose program was written to output_path: the operator's
 // entries, the job PrepareJob made of them and the file's digest; time, user,
 // host and version are filled in here.

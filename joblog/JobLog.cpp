@@ -19,6 +19,7 @@
 #include "joblog/JobColumns.h"
 #include "joblog/LogFileLayer.h"
 #include "joblog/Schema.h"
+#include "joblog/SharedTexts.h"
 #include "joblog/SqliteError.h"
 #include "joblog/Statement.h"
 #include "joblog/Workstation.h"
@@ -28,8 +29,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The value a column added by the step to version 5 reads as in an older log:
+// its jobs were in inches, without spindle words or load position.
+std::string_view BeforeVersionFive(std::string_view sql_name) {
+  return sql_name == "units" ? "'inch'" : "''";
+}
+
+bool AddedInVersionFive(std::string_view sql_name) {
+  return sql_name == "units" || sql_name == "spindle_rpm" || sql_name == "dwell" ||
+         sql_name == "park_x" || sql_name == "park_y" || sql_name == "park_z";
+}
+
 // "id, time, ...": every column of the table, in its order. A log of version 1,
-// read as it is, has no state and reason yet: its jobs were all written.
+// read as it is, has no state and reason yet: its jobs were all written. One
+// before version 5 has no unit, spindle or load position (see BeforeVersionFive),
+// one before version 6 no serial format: its serials were numbers.
 std::string SelectedColumns(int version = kSchemaVersion) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
@@ -38,6 +52,14 @@ std::string SelectedColumns(int version = kSchemaVersion) {
       list += "'written' AS state";
     } else if (version < 2 && column.sql_name == "reason") {
       list += "'' AS reason";
+    } else if (version < 5 && AddedInVersionFive(column.sql_name)) {
+      list += std::string(BeforeVersionFive(column.sql_name)) + " AS " +
+              std::string(column.sql_name);
+    } else if (version < 6 && column.sql_name == "serial_format") {
+      list += "'{N}' AS serial_format";
+    } else if (version < 6 && column.sql_name == "digits") {
+      // As the step to version 6 sets it: padded when the first serial has a leading zero.
+      list += "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END AS digits";
     } else {
       list += column.sql_name;
     }
@@ -319,14 +341,32 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   return readable;
 }
 
-std::string OverlapCondition(int version = kSchemaVersion) {
-  return "WHERE first_value BETWEEN ?1 - " + std::to_string(kWidestJob - 1) +
-         " AND ?2 AND last_value >= ?1" + (version < 2 ? "" : " AND state <> 'failed'");
+// The runs of other jobs that may share a text with the run ?1 (length), ?2..?3
+// (first and last text), through the text index: from ?2 up, of that length.
+constexpr const char* kRunsSql =
+    "SELECT r.job_id, r.first_text, r.last_text FROM serial_runs AS r JOIN jobs AS j"
+    " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
+    " AND j.state <> 'failed'";
+
+// The runs of a record's texts; none for a job without plates.
+std::vector<TextRun> RunsOf(const JobRecord& record) {
+  const std::optional<SerialTexts> texts = record.Texts();
+  const std::optional<Serial> first = record.FirstValue();
+  const std::optional<Serial> last = record.LastValue();
+  if (record.plate_count <= 0 || !texts || !first || !last || *first > *last) {
+    return {};
+  }
+  return texts->Runs(static_cast<std::uint64_t>(*first), static_cast<std::uint64_t>(*last));
 }
 
 }  // namespace
 
-std::string OverlappingSql() { return "SELECT " + SelectedColumns() + " FROM jobs " + OverlapCondition(); }
+std::string OverlappingSql() { return kRunsSql; }
+
+namespace {
+// Beyond every number a text can hold (15 digits): what a text that no number gives reads as.
+constexpr std::uint64_t kNoNumber = 1'000'000'000'000'000'000;
+}  // namespace
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
                                std::function<void()> waiting,
@@ -449,10 +489,8 @@ LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
                                                bool accept_all) {
   return Write<Reservation>([&]() -> LogResult<Reservation> {
     Reservation reservation;
-    const std::optional<Serial> first = record.FirstValue();
-    const std::optional<Serial> last = record.LastValue();
-    if (!accept_all && record.plate_count > 0 && first && last) {
-      auto overlapping = OverlappingNow(*first, *last);
+    if (!accept_all && record.plate_count > 0) {
+      auto overlapping = SharingNow(record);
       if (!overlapping) {
         return overlapping.error();
       }
@@ -524,6 +562,14 @@ std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& r
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
+  // A job whose texts its format does not give would be logged without runs: it
+  // would guard none of the texts it engraves.
+  if (record.plate_count > 0 && !(record.FirstValue() && record.LastValue())) {
+    return LogError{LogProblem::Failed, path_.string() + ": the serials " + record.first_serial +
+                                            " to " + record.last_serial +
+                                            " are not texts of the format " +
+                                            record.serial_format};
+  }
   static const std::string kInsert = InsertStatement();
   auto insert = Statement::Prepare(db_.get(), kInsert, path_.string());
   if (!insert) {
@@ -555,6 +601,26 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   if (auto failed = CountOwnChange(db_.get(), path_.string())) {
     return *failed;
+  }
+  if (!has_range) {
+    return id;
+  }
+  auto run_insert = Statement::Prepare(
+      db_.get(),
+      "INSERT INTO serial_runs (job_id, length, first_text, last_text) VALUES (?1, ?2, ?3, ?4)",
+      path_.string());
+  if (!run_insert) {
+    return run_insert.error();
+  }
+  for (const TextRun& run : RunsOf(record)) {
+    run_insert->Bind(1, id);
+    run_insert->Bind(2, static_cast<std::int64_t>(run.first_text.size()));
+    run_insert->Bind(3, std::string_view(run.first_text));
+    run_insert->Bind(4, std::string_view(run.last_text));
+    if (auto failed = run_insert->Run()) {
+      return *failed;
+    }
+    run_insert->Reset();
   }
   return id;
 }
@@ -633,22 +699,137 @@ LogResult<std::vector<JobRecord>> JobLog::All() const {
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
-  auto overlapping = OverlappingNow(first, last);
-  return overlapping ? overlapping
-                     : LogResult<std::vector<JobRecord>>(wait_->Explain(overlapping.error()));
+  JobRecord numbers;
+  numbers.plate_count = last - first + 1;
+  numbers.first_serial = std::to_string(first);
+  numbers.last_serial = std::to_string(last);
+  return Sharing(numbers);
 }
 
-LogResult<std::vector<JobRecord>> JobLog::OverlappingNow(Serial first, Serial last) const {
-  // Through the range index: a job has at most kWidestJob plates, so a job that
-  // reaches `first` starts no further below it. The rows come in the index's
-  // order and are put in the log's order here. A failed job holds no serials.
-  auto overlapping = Select(OverlapCondition(version_).c_str(), first, last, false);
-  if (overlapping) {
-    std::sort(overlapping.value().begin(), overlapping.value().end(),
-              [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
-  }
-  return overlapping;
+LogResult<std::vector<JobRecord>> JobLog::Sharing(const JobRecord& record) const {
+  auto sharing = SharingNow(record);
+  return sharing ? sharing : LogResult<std::vector<JobRecord>>(wait_->Explain(sharing.error()));
 }
+
+LogResult<std::vector<JobRecord>> JobLog::Holding(std::string_view text) const {
+  std::vector<JobRecord> holders;
+  if (!db_) {
+    return holders;
+  }
+  // A text this program engraves read back by any logged job's format: every job
+  // whose runs of that length reach over it, then each read exactly.
+  auto candidates = CandidatesNow({{0, 0, std::string(text), std::string(text)}});
+  if (!candidates) {
+    return wait_->Explain(candidates.error());
+  }
+  for (JobRecord& candidate : candidates.value()) {
+    const std::optional<SerialTexts> texts = candidate.Texts();
+    const auto first = candidate.FirstValue();
+    const auto last = candidate.LastValue();
+    if (!texts || !first || !last) {
+      continue;
+    }
+    const Serial n = static_cast<Serial>(texts->Match(text).value_or(kNoNumber));
+    if (n >= *first && n <= *last) {
+      holders.push_back(std::move(candidate));
+    }
+  }
+  return holders;
+}
+
+LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) const {
+  std::vector<JobRecord> sharing;
+  const std::vector<TextRun> runs = RunsOf(record);
+  const std::optional<SerialTexts> texts = record.Texts();
+  if (runs.empty() || !texts || !db_) {
+    return sharing;
+  }
+  auto candidates = CandidatesNow(runs);
+  if (!candidates) {
+    return candidates.error();
+  }
+  for (JobRecord& candidate : candidates.value()) {
+    const std::optional<SerialTexts> theirs = candidate.Texts();
+    bool shares = false;
+    for (const TextRun& their_run : RunsOf(candidate)) {
+      for (const TextRun& run : runs) {
+        shares = shares || (theirs && RunsShareAText(*texts, run, *theirs, their_run));
+      }
+    }
+    if (shares) {
+      sharing.push_back(std::move(candidate));
+    }
+  }
+  return sharing;
+}
+
+LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRun>& runs) const {
+  const std::string name = path_.string();
+  std::vector<std::int64_t> ids;
+  // Each candidate's runs as the log holds them: they must be the runs of its texts.
+  std::vector<std::pair<std::int64_t, TextRun>> held;
+  if (version_ < 6) {
+    // A log read as an older version has no runs: every job is a candidate.
+    auto all = Select("WHERE first_value IS NOT NULL AND ?1 <= ?2", Serial{0}, Serial{0}, true);
+    if (!all) {
+      return all.error();
+    }
+    std::vector<JobRecord> candidates;
+    for (JobRecord& record : all.value()) {
+      if (record.state != kFailed) {
+        candidates.push_back(std::move(record));
+      }
+    }
+    return candidates;
+  }
+  auto query = Statement::Prepare(db_.get(), kRunsSql, name);
+  if (!query) {
+    return query.error();
+  }
+  for (const TextRun& run : runs) {
+    query->Bind(1, static_cast<std::int64_t>(run.first_text.size()));
+    query->Bind(2, std::string_view(run.first_text));
+    query->Bind(3, std::string_view(run.last_text));
+    if (auto failed = query->ForEachRow([&](const Statement& row) {
+          TextRun their_run;
+          their_run.first_text = row.Text(1);
+          their_run.last_text = row.Text(2);
+          held.emplace_back(row.Int(0), std::move(their_run));
+          ids.push_back(row.Int(0));
+        })) {
+      return *failed;
+    }
+    query->Reset();
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<JobRecord> candidates;
+  for (const std::int64_t id : ids) {
+    auto rows = Select("WHERE id BETWEEN ?1 AND ?2", id, id, false);
+    if (!rows) {
+      return rows.error();
+    }
+    for (JobRecord& record : rows.value()) {
+      // A run the job's texts do not have is damage: the guard would answer for
+      // texts the job never engraved, or miss ones it did.
+      const std::vector<TextRun> own = RunsOf(record);
+      for (const auto& [job, run] : held) {
+        const bool known = std::any_of(own.begin(), own.end(), [&run](const TextRun& mine) {
+          return mine.first_text == run.first_text && mine.last_text == run.last_text;
+        });
+        if (job == id && !known) {
+          return LogError{LogProblem::Corrupt, name + ": job " + std::to_string(id) + " names " +
+                                                   record.first_serial + " to " +
+                                                   record.last_serial + " but holds the run " +
+                                                   run.first_text + " to " + run.last_text};
+        }
+      }
+      candidates.push_back(std::move(record));
+    }
+  }
+  return candidates;
+}
+
 
 LogResult<std::optional<Serial>> JobLog::NextSerial() const {
   constexpr Serial kLimit = 1'000'000'000'000'000;  // serials have at most 15 digits

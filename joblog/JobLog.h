@@ -29,8 +29,9 @@ enum class Creation { IfMissing, Never };
 
 class Statement;
 
-// The SELECT of the jobs that share a serial with ?1..?2, through the range index
-// (a failed job holds none): for a look at its plan.
+// The SELECT of the runs of texts that may share a text with the run of length
+// ?1 from ?2 to ?3, through the text index (a failed job holds none): for a look
+// at its plan.
 [[nodiscard]] std::string OverlappingSql();
 
 // The most plates one logged job can hold: the overlap query looks this far below
@@ -96,8 +97,16 @@ class JobLog {
   // Every record, oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const;
 
-  // The records whose range shares at least one serial with first..last, oldest first.
+  // The jobs that engraved a text of the numbers first..last engraved alone
+  // ("{N}", not padded), oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Overlapping(Serial first, Serial last) const;
+
+  // The jobs that engraved at least one text that record engraves (its format,
+  // width and range), oldest first. A failed job holds none.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const;
+
+  // The jobs that engraved text, as typed ("SN-000123"), oldest first.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const;
 
   // The first serial after the newest job's range that no logged job holds; a
   // failed job holds none (its program was never written) and is passed over.
@@ -126,7 +135,12 @@ class JobLog {
                                                          std::optional<Serial> first,
                                                          std::optional<Serial> last,
                                                          bool in_order) const;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> OverlappingNow(Serial first, Serial last) const;
+  [[nodiscard]] LogResult<std::vector<JobRecord>> SharingNow(const JobRecord& record) const;
+  // The jobs, oldest first, with a run of texts that may share a text with one of
+  // runs (same length, overlapping first..last texts); each job's runs are checked
+  // against its texts.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> CandidatesNow(
+      const std::vector<TextRun>& runs) const;
   // Runs one UPDATE of the row `id` in its own transaction; binds ?1 to id and
   // `bind` the rest. NoSuchJob when it changed no row.
   [[nodiscard]] std::optional<LogError> UpdateRow(std::int64_t id, const char* sql,

@@ -1,29 +1,37 @@
 #include "joblog/JobRecord.h"
 
-#include <string_view>
+#include <variant>
 
 namespace serial_engraver::joblog {
 namespace {
 
-// At most 15 digits: larger texts were never engraved, so they give nothing.
-std::optional<Serial> ValueOf(std::string_view digits) {
-  if (digits.empty() || digits.size() > 15) {
+// The number whose text under the record's format is text.
+std::optional<Serial> ValueOf(const JobRecord& record, std::string_view text) {
+  const std::optional<SerialTexts> texts = record.Texts();
+  if (!texts) {
     return std::nullopt;
   }
-  Serial value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    value = value * 10 + (c - '0');
+  const std::optional<std::uint64_t> value = texts->Match(text);
+  if (!value) {
+    return std::nullopt;
   }
-  return value;
+  return static_cast<Serial>(*value);
 }
 
 }  // namespace
 
-std::optional<Serial> JobRecord::FirstValue() const { return ValueOf(first_serial); }
+std::optional<SerialTexts> JobRecord::Texts() const {
+  const FormatResult format = SerialFormat::Parse(serial_format);
+  // A record's format is resolved: a date field left in it was not written by this program.
+  if (ProblemOf(format) || !std::get<SerialFormat>(format).IsResolved() || digits < 0 ||
+      digits > 15) {
+    return std::nullopt;
+  }
+  return SerialTexts(std::get<SerialFormat>(format), digits);
+}
 
-std::optional<Serial> JobRecord::LastValue() const { return ValueOf(last_serial); }
+std::optional<Serial> JobRecord::FirstValue() const { return ValueOf(*this, first_serial); }
+
+std::optional<Serial> JobRecord::LastValue() const { return ValueOf(*this, last_serial); }
 
 }  // namespace serial_engraver::joblog

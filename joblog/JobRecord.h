@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "generator/SerialTexts.h"
+
 namespace serial_engraver::joblog {
 
 // Serials are below 10^15 (at most 15 digits), so they fit a signed 64-bit integer
@@ -22,16 +24,20 @@ inline constexpr std::string_view kWritten = "written";
 inline constexpr std::string_view kFailed = "failed";
 inline constexpr std::string_view kVoid = "void";
 
+// A job's unit as the log and the CSV name it (the command line's --units names).
+inline constexpr std::string_view kInchUnits = "inch";
+inline constexpr std::string_view kMillimetreUnits = "mm";
+
 struct JobRecord {
   std::int64_t id = 0;       // given by the log, rising with every record
   std::string time;          // UTC, ISO 8601: "2026-05-04T13:02:11Z"
-  std::string first_serial;  // as engraved ("1001", "000042"); empty for no plates
+  std::string first_serial;  // as engraved ("1001", "000042", "SN-1001"); empty for no plates
   std::string last_serial;   // as engraved; empty for no plates
   std::int64_t plate_count = 0;
-  std::string text_height;  // inches, as used ("0.124")
-  std::string depth;        // inches, a list item (".002")
-  std::string safe_z;       // inches, a list item (".050")
-  std::string feed_rate;    // inches per minute, a list item ("10")
+  std::string text_height;  // in `units`, as used ("0.124")
+  std::string depth;        // in `units`, a list item (".002")
+  std::string safe_z;       // in `units`, a list item (".050")
+  std::string feed_rate;    // `units` per minute, a list item ("10")
   int orientation = 0;      // 1 to 8
   std::string z_direction;  // "plus" or "minus": the sign of Z into the work
   std::string arc_codes;    // "standard" (G2 clockwise) or "swapped"
@@ -44,10 +50,27 @@ struct JobRecord {
   std::string host;
   std::string state = std::string(kWritten);  // kReserved, kWritten, kFailed or kVoid
   std::string reason;                         // why a job failed or was made void
+  // The unit of every length above: kInchUnits or kMillimetreUnits.
+  std::string units = std::string(kInchUnits);
+  std::string spindle_rpm;  // as the file says it ("12000"); empty without spindle words
+  std::string dwell;        // seconds after the spindle starts; empty without spindle words
+  // The load position in `units`, as typed; all three empty without one.
+  std::string park_x;
+  std::string park_y;
+  std::string park_z;
+  // The serial format with its date fields resolved ("SN-26{N}{C}") and the fixed
+  // width of its number (0: the number as its value): with the range, they give
+  // every text the job engraved.
+  std::string serial_format{"{N}"};
+  int digits = 0;
 
-  // The range as numbers; nothing for a job without plates.
+  // The range as numbers ({N}'s values); nothing for a job without plates, or
+  // when the texts are not the format's.
   [[nodiscard]] std::optional<Serial> FirstValue() const;
   [[nodiscard]] std::optional<Serial> LastValue() const;
+
+  // The texts of the job's format; nothing when the format cannot be read.
+  [[nodiscard]] std::optional<SerialTexts> Texts() const;
 };
 
 }  // namespace serial_engraver::joblog

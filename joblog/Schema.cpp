@@ -49,6 +49,41 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // program made counted by it: a difference is a change by another program,
     // and the whole log is checked on the next open (joblog/JobChanges.h).
     kCountJobChanges,
+    // 4 -> 5: the unit of the job's lengths ("inch" or "mm"), the spindle's speed
+    // and dwell (empty without spindle words) and the load position (empty without
+    // one). The jobs logged before were all in inches, without either.
+    "ALTER TABLE jobs ADD COLUMN units TEXT NOT NULL DEFAULT 'inch';"
+    "ALTER TABLE jobs ADD COLUMN spindle_rpm TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN dwell TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_x TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_y TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN park_z TEXT NOT NULL DEFAULT '';",
+    // 5 -> 6: serials are texts. Each job keeps its serial format (dates resolved)
+    // and the fixed width of its number; the jobs before had "{N}", padded when
+    // their first serial has a leading zero. serial_runs holds each job's texts as
+    // runs of one length (the number's digit count constant), first and last text:
+    // within a run the texts rise in byte order, so two jobs can share a text only
+    // where runs of the same length overlap, which the index finds.
+    "ALTER TABLE jobs ADD COLUMN serial_format TEXT NOT NULL DEFAULT '{N}';"
+    "ALTER TABLE jobs ADD COLUMN digits INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE jobs SET digits = length(first_serial) WHERE first_serial GLOB '0?*';"
+    // This program's own change of those rows, counted as such (joblog/JobChanges.h).
+    "UPDATE job_changes SET by_this_program = by_this_program + changes();"
+    "CREATE TABLE serial_runs ("
+    " job_id INTEGER NOT NULL REFERENCES jobs(id),"
+    " length INTEGER NOT NULL,"
+    " first_text TEXT NOT NULL,"
+    " last_text TEXT NOT NULL);"
+    "CREATE INDEX serial_runs_by_text ON serial_runs(length, last_text);"
+    "INSERT INTO serial_runs (job_id, length, first_text, last_text)"
+    " SELECT id, length(first_serial), first_serial, last_serial FROM jobs"
+    " WHERE first_value IS NOT NULL AND digits > 0;"
+    "WITH RECURSIVE widths(n, low, high) AS ("
+    " SELECT 1, 0, 9 UNION ALL SELECT n + 1, high + 1, high * 10 + 9 FROM widths WHERE n < 15)"
+    " INSERT INTO serial_runs (job_id, length, first_text, last_text)"
+    " SELECT id, n, CAST(max(first_value, low) AS TEXT), CAST(min(last_value, high) AS TEXT)"
+    " FROM jobs JOIN widths ON first_value <= high AND last_value >= low"
+    " WHERE first_value IS NOT NULL AND digits = 0;",
 };
 
 }  // namespace

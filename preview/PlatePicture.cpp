@@ -87,7 +87,7 @@ void AddZeroMark(Builder& out, const PlateLayout& layout, const Box& engraved) {
            MarkName::Origin);
 }
 
-void AddScaleBar(Builder& out, const PlateLayout& layout) {
+void AddScaleBar(Builder& out, const PlateLayout& layout, Units units) {
   const double x0 = layout.scale_bar_x;
   const double x1 = x0 + layout.scale_bar_inches * layout.scale;
   const double y = layout.scale_bar_y;
@@ -96,7 +96,7 @@ void AddScaleBar(Builder& out, const PlateLayout& layout) {
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x0, y}, {x1, y});
   out.Line(Part::ScaleBar, Ink::ScaleBar, {x1, y - t}, {x1, y + t});
   out.Text(Part::ScaleLabel, Ink::Text, {x1 + kScaleLabelGap, y + kBaselineDrop},
-           ScaleLength{layout.scale_bar_length});
+           ScaleLength{layout.scale_bar_length, units});
 }
 
 void AddLegend(Builder& out, const PlateLayout& layout) {
@@ -153,7 +153,7 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
     out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
   }
   AddZeroMark(out, layout, preview.drawing.engraved);
-  AddScaleBar(out, layout);
+  AddScaleBar(out, layout, preview.units);
   AddLegend(out, layout);
   if (layout.has_caption) {
     out.Text(Part::Caption, Ink::Text, {layout.caption_x, layout.caption_y}, CaptionOf(preview));

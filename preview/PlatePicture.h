@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/JobDefaults.h"
 #include "preview/PlateDrawing.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePreview.h"
@@ -58,9 +59,12 @@ enum class MarkName {
   Rapid,     // the legend's rapid move: "rapid"
 };
 
-// The scale bar's length in inches, as a locale-free number: "0.1" for "0.1 in".
+// The scale bar's length in the job's unit, as a locale-free number: "0.1" for
+// "0.1 in", "2" with millimetres for "2 mm". (`inches` keeps its name for the
+// window's words; it holds the length in `units`.)
 struct ScaleLength {
   std::string inches;
+  Units units = Units::Inch;
 
   bool operator==(const ScaleLength&) const = default;
 };
@@ -80,12 +84,12 @@ struct Label {
   Anchor anchor = Anchor::Start;
 };
 
-// An engraved stroke in machine inches; the layout places it (PlateLayout::ToPixels).
+// An engraved stroke in machine units (the job's); the layout places it (PlateLayout::ToPixels).
 struct Cut {
   Stroke stroke;
 };
 
-// A rapid move in machine inches; the layout places it.
+// A rapid move in machine units (the job's); the layout places it.
 struct RapidLine {
   Point2 from;
   Point2 to;

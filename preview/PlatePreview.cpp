@@ -92,10 +92,18 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = std::string(PlateNumberText(job.first_number, job.digits).Text());
+  preview.plate_number = job.serials.Text(job.first_number);
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;
+  preview.units = job.units;
+  preview.spindle_rpm = job.spindle_rpm;
+  preview.dwell_seconds = job.spindle_rpm.empty() ? std::string() : job.dwell_seconds;
+  if (!job.park_x.empty()) {
+    preview.park_x = job.park_x;
+    preview.park_y = job.park_y;
+    preview.park_z = job.clearance_z;
+  }
 
   std::ostringstream program;
   program.imbue(std::locale::classic());
@@ -127,7 +135,13 @@ PlateCaption CaptionOf(const PlatePreview& preview) {
           preview.digit_height,
           preview.digits,
           preview.controller,
-          preview.zdirection};
+          preview.zdirection,
+          preview.units,
+          preview.spindle_rpm,
+          preview.dwell_seconds,
+          preview.park_x,
+          preview.park_y,
+          preview.park_z};
 }
 
 }  // namespace serial_engraver::preview

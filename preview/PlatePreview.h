@@ -19,11 +19,19 @@ namespace serial_engraver::preview {
 struct PlatePreview {
   int plate = 1;             // 1-based, within the job
   int plate_count = 0;       // plates in the job
-  std::string plate_number;  // as engraved, e.g. "1234" (leading zeros dropped)
+  std::string plate_number;  // as engraved, e.g. "1234" or "SN-001234"
   std::string digit_height;  // the text height actually used, as START shows it: "0.124"
   int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back
   ZDirection zdirection = ZDirection::Plus;                    // the sign of Z into the work
+  Units units = Units::Inch;  // of the drawing and every length here
+  // As the file prints them: the spindle's speed (empty without spindle words) and
+  // the dwell after it starts; the load position (all empty without one).
+  std::string spindle_rpm{};
+  std::string dwell_seconds{};
+  std::string park_x{};
+  std::string park_y{};
+  std::string park_z{};
   PlateDrawing drawing;
 };
 
@@ -88,13 +96,21 @@ struct PlateCaption {
   int plate = 1;
   int plate_count = 0;
   std::string plate_number;  // as engraved: "1234"
-  std::string width;         // of the engraved cut along X, inches to three decimals: "0.434"
+  std::string width;         // of the engraved cut along X, to three decimals: "0.434"
   std::string height;        // along Y: "0.124"
   std::string digit_height;  // as START shows it: "0.124"
   int digits = 0;            // the fixed number of digits; 0 when numbers are their value
   ControllerProfile controller = ControllerProfile::Standard;
   // Named only when it goes against the profile's convention (IsUnusualZDirection).
   ZDirection zdirection = ZDirection::Plus;
+  // The unit of every length above ("in" or "mm"); said again when it is millimetres.
+  Units units = Units::Inch;
+  // Said only when set: the spindle (with its dwell, in seconds) and the load position.
+  std::string spindle_rpm{};
+  std::string dwell_seconds{};
+  std::string park_x{};
+  std::string park_y{};
+  std::string park_z{};
 
   bool operator==(const PlateCaption&) const = default;
 };

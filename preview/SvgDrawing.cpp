@@ -251,8 +251,9 @@ void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, doub
       << "\" height=\"" << Pixels(height) << "\" viewBox=\"0 0 " << Pixels(width) << ' '
       << Pixels(height) << "\">\n";
   out << "<title>" << Escaped(caption) << "</title>\n";
-  out << "<desc>Toolpath of one plate seen from +Z, X to the right and Y up; lengths in inches. "
-         "Solid: engraved; dashed: rapid moves.</desc>\n";
+  out << "<desc>Toolpath of one plate seen from +Z, X to the right and Y up; lengths in "
+      << (preview.units == Units::Millimetre ? "millimetres" : "inches")
+      << ". Solid: engraved; dashed: rapid moves.</desc>\n";
   out << "<rect id=\"background\" x=\"0\" y=\"0\" width=\"" << Pixels(width) << "\" height=\""
       << Pixels(height) << "\" fill=\"" << style::kBackground << "\"/>\n";
   WritePicture(out, picture);

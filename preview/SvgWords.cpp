@@ -3,6 +3,8 @@
 #include <string_view>
 #include <variant>
 
+#include "generator/JobDefaults.h"
+
 namespace serial_engraver::preview {
 namespace {
 
@@ -24,16 +26,20 @@ std::string_view MarkWords(MarkName name) {
 
 struct Worder {
   std::string operator()(MarkName name) const { return std::string(MarkWords(name)); }
-  std::string operator()(const ScaleLength& length) const { return length.inches + " in"; }
+  std::string operator()(const ScaleLength& length) const {
+    return length.inches + " " + std::string(UnitSymbol(length.units));
+  }
   std::string operator()(const PlateCaption& caption) const { return SvgCaption(caption); }
 };
 
 }  // namespace
 
 std::string SvgCaption(const PlateCaption& c) {
+  const std::string unit(UnitSymbol(c.units));
   std::string text = "Plate " + std::to_string(c.plate) + " of " + std::to_string(c.plate_count) +
-                     ": " + c.plate_number + "; width " + c.width + " in (X), height " + c.height +
-                     " in (Y); digit height " + c.digit_height + " in; ";
+                     ": " + c.plate_number + "; width " + c.width + " " + unit + " (X), height " +
+                     c.height + " " + unit + " (Y); digit height " + c.digit_height + " " + unit +
+                     "; ";
   if (c.digits > 0) {
     text += std::to_string(c.digits) + " digits fixed; ";
   }
@@ -41,6 +47,17 @@ std::string SvgCaption(const PlateCaption& c) {
   if (IsUnusualZDirection(c.controller, c.zdirection)) {
     text += "; into the work: " + std::string(ZSignText(c.zdirection)) + ", unusual for " +
             std::string(TitleOf(c.controller));
+  }
+  // What is not the default is said; an inch job without spindle or load position
+  // reads as it always has.
+  if (c.units == Units::Millimetre) {
+    text += "; in millimetres (G21)";
+  }
+  if (!c.spindle_rpm.empty()) {
+    text += "; spindle " + c.spindle_rpm + " RPM, dwell " + c.dwell_seconds + " s";
+  }
+  if (!c.park_z.empty()) {
+    text += "; load position X" + c.park_x + " Y" + c.park_y + " Z" + c.park_z + " " + unit;
   }
   return text;
 }

@@ -256,12 +256,19 @@ class LineParser {
         dwell_ = true;  // G4 P<seconds>, written before its P word
         return;
       case 17:
-      case 20:
       case 94:
         Setting(code, word);
         return;
+      case 20:
       case 21:
-        FailWord("millimetres are not read: the program must be in inches, not", word);
+      {
+        const LengthUnit unit = code == 21 ? LengthUnit::Millimetre : LengthUnit::Inch;
+        if (block_.unit) {
+          FailWord(*block_.unit == unit ? "repeated word" : "a second units word", word);
+        }
+        block_.unit = unit;
+      }
+        return;
       default:
         FailWord("unknown word", word);
     }
@@ -278,9 +285,9 @@ class LineParser {
     }
   }
 
-  // G17, G20 and G94 state what the reader assumes anyway; each once a line.
+  // G17 and G94 state what the reader assumes anyway; each once a line.
   void Setting(int code, std::string_view word) {
-    bool& seen = code == 17 ? saw_plane_ : code == 20 ? saw_units_ : saw_feed_mode_;
+    bool& seen = code == 17 ? saw_plane_ : saw_feed_mode_;
     if (seen) {
       FailWord("repeated word", word);
     }
@@ -340,7 +347,6 @@ class LineParser {
   bool dwell_ = false;                   // G4: the P word is seconds
   std::optional<double> spindle_words_;  // S or G4's P: read and checked, not drawn
   bool saw_plane_ = false;
-  bool saw_units_ = false;
   bool saw_feed_mode_ = false;
 };
 

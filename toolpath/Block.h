@@ -44,6 +44,8 @@ struct Block {
   // The O number of a SubprogramStart, the P word of a call, or the o number of
   // an o-word line.
   int program = 0;
+  // G20 or G21 on the line.
+  std::optional<LengthUnit> unit;
   // The text of a "(MSG, text)" comment, which the controller shows the operator.
   std::optional<std::string_view> message;
 
@@ -52,10 +54,11 @@ struct Block {
 
 // Throws ToolpathError naming line_number and text when the line is not of the
 // dialect: an unknown letter or word, a malformed number, a repeated word, words
-// that cannot stand together, or an extra space. The header words G17 (X-Y plane),
-// G20 (inches) and G94 (feed per minute) are read and change nothing: the reader
-// works in inches on the X-Y plane; G21 (millimetres) is refused. The message of
-// a returned block points into text.
+// that cannot stand together, or an extra space. The header words G17 (X-Y plane)
+// and G94 (feed per minute) are read and change nothing: the reader works on the
+// X-Y plane. G20 (inches) and G21 (millimetres) give the block's unit; the machine
+// takes it only before the first move. The message of a returned block points
+// into text.
 [[nodiscard]] Block ParseBlock(std::string_view text, int line_number);
 
 }  // namespace serial_engraver::toolpath

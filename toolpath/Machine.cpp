@@ -144,6 +144,14 @@ class Machine {
 
   // Returns the index of the block to run next.
   std::size_t Execute(const Block& block, std::size_t index) {
+    if (block.unit) {
+      // Every length read so far is in the unit in force: a change after a move
+      // would mix inches and millimetres in one drawing.
+      if (moved_ && *block.unit != result_.unit) {
+        Fail(index, "the units change after the first move");
+      }
+      result_.unit = *block.unit;
+    }
     if (block.distance) {
       distance_ = *block.distance;
     }
@@ -177,6 +185,7 @@ class Machine {
   }
 
   void Move(const Block& block, std::size_t index) {
+    moved_ = true;
     Point3 target = position_;
     if (distance_ == DistanceMode::Absolute) {
       target.x = block.x.value_or(target.x);
@@ -324,6 +333,7 @@ class Machine {
   Plate segment_;
   std::size_t stops_ = 0;
   bool ended_ = false;
+  bool moved_ = false;
 };
 
 }  // namespace

@@ -14,7 +14,11 @@ namespace serial_engraver::toolpath {
 // with X to the right and Y up.
 enum class MoveKind { Rapid, Feed, ClockwiseArc, CounterClockwiseArc };
 
-// A machine position in inches.
+// The unit of every length the program gives: inches (G20, and with no units word)
+// or millimetres (G21). The reader keeps the program's own unit: it converts nothing.
+enum class LengthUnit { Inch, Millimetre };
+
+// A machine position in the program's unit.
 struct Point3 {
   double x = 0.0;
   double y = 0.0;
@@ -33,7 +37,7 @@ struct Move {
   // Arcs only: the centre (at the start's Z) and the radius from the R word.
   std::optional<Point3> centre;
   double radius = 0.0;
-  // The feed rate in force (inches per minute); 0 until an F word was read.
+  // The feed rate in force (the program's unit per minute); 0 until an F word was read.
   double feed = 0.0;
   // 1-based line in the file of the block that made the move.
   int line = 0;
@@ -90,6 +94,8 @@ struct Toolpath {
   double feed = 0.0;
   // Position at M30.
   Point3 end;
+  // The unit of every length above: G21 before the first move makes it millimetres.
+  LengthUnit unit = LengthUnit::Inch;
 };
 
 }  // namespace serial_engraver::toolpath

@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
@@ -20,7 +23,9 @@
 #include <algorithm>
 
 #include "generator/JobLimits.h"
+#include "generator/SerialFormat.h"
 #include "job/ExportLog.h"
+#include "job/VoidJob.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
 #include "ui/JobLogModel.h"
@@ -81,12 +86,15 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   find_ = new QLineEdit(this);
   find_->setObjectName(QStringLiteral("FindSerial"));
   find_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), find_));
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z./ -]{0,24}")), find_));
   label->setBuddy(find_);
   auto* findButton = new QPushButton(tr("&Find"), this);
   findButton->setObjectName(QStringLiteral("FindButton"));
   auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
   exportButton->setObjectName(QStringLiteral("ExportCsv"));
+  auto* voidButton = new QPushButton(tr("&Void..."), this);
+  voidButton->setObjectName(QStringLiteral("VoidJob"));
+  voidButton->setToolTip(tr("Mark the selected job void: its plates were scrapped"));
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
@@ -110,6 +118,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   top->addWidget(findButton);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
+  bottom->addWidget(voidButton);
   bottom->addWidget(exportButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -117,7 +126,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   layout->addLayout(bottom);
   setTabOrder(find_, findButton);
   setTabOrder(findButton, table_);
-  setTabOrder(table_, exportButton);
+  setTabOrder(table_, voidButton);
+  setTabOrder(voidButton, exportButton);
   resize(900, 420);
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -125,6 +135,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(findButton, &QPushButton::clicked, this, [this] { findSerial(find_->text()); });
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
+  connect(voidButton, &QPushButton::clicked, this, &JobLogWindow::askToVoidSelectedJob);
 
   changed_ = new QTimer(this);
   changed_->setSingleShot(true);
@@ -206,13 +217,15 @@ void JobLogWindow::showProblem(const joblog::LogError& error) {
 
 void JobLogWindow::findSerial(const QString& serial) {
   table_->clearSelection();
-  const auto value = DigitTextValue(serial.toStdString());
-  if (serial.isEmpty() || !value) {
+  // As engraved: a serial is found by its whole text ("SN-000123", "000042").
+  const std::string text = serial.trimmed().toStdString();
+  if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSerialLength)) {
     searched_.reset();
-    status_->setText(tr("Type a serial number of at most 15 digits."));
+    status_->setText(tr("Type a serial as it is engraved, at most %1 characters.")
+                         .arg(kMaxSerialLength));
     return;
   }
-  searched_ = static_cast<joblog::Serial>(*value);
+  searched_ = text;
   // The table first, so that it holds every job the log names.
   readState_ = LogFileState(model_->path());
   if (const auto problem = model_->reload()) {
@@ -223,17 +236,17 @@ void JobLogWindow::findSerial(const QString& serial) {
   showJobsOf(*searched_);
 }
 
-void JobLogWindow::showJobsOf(joblog::Serial serial) {
+void JobLogWindow::showJobsOf(const std::string& serial) {
   table_->clearSelection();
   auto log = joblog::JobLog::Open(model_->path(), joblog::Creation::Never);
-  auto found = log ? log->Overlapping(serial, serial)
+  auto found = log ? log->Holding(serial)
                    : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
   if (!found) {
     showProblem(found.error());
     return;
   }
   if (found.value().empty()) {
-    status_->setText(tr("No logged job engraved %1.").arg(serial));
+    status_->setText(tr("No logged job engraved %1.").arg(FromStd(serial)));
     return;
   }
   // Newest first, as the table lists them.
@@ -256,7 +269,7 @@ void JobLogWindow::showJobsOf(joblog::Serial serial) {
   if (firstRow >= 0) {
     table_->scrollTo(model_->index(firstRow, 0));
   }
-  status_->setText(tr("%1 was engraved by %2.").arg(serial).arg(words.join(QStringLiteral("; "))));
+  status_->setText(tr("%1 was engraved by %2.").arg(FromStd(serial)).arg(words.join(QStringLiteral("; "))));
 }
 
 bool JobLogWindow::exportCsv(const QString& path) {
@@ -279,6 +292,103 @@ bool JobLogWindow::exportCsv(const QString& path) {
       tr("Jobs exported to %1: %2").arg(path).arg(std::get<job::Exported>(exported).jobs));
   reload();
   return true;
+}
+
+void JobLogWindow::askToVoidSelectedJob() {
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) {
+    status_->setText(tr("Select the job to mark void in the table, then press Void... again."));
+    return;
+  }
+  const joblog::JobRecord job = model_->record(rows.first().row());
+  if (job.state == joblog::kVoid) {
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 is void already: %2").arg(job.id).arg(FromStd(job.reason)));
+    return;
+  }
+  if (job.state == joblog::kFailed) {
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 failed: its program was never written and its numbers are free. Only "
+                   "a written or reserved job can be marked void.")
+                    .arg(job.id));
+    return;
+  }
+  auto* dialog = new QInputDialog(this);
+  dialog->setObjectName(QStringLiteral("VoidReason"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(tr("Void Job %1").arg(job.id));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setLabelText(tr("Why were the plates of job %1 (%2) scrapped?\n"
+                          "The reason is kept in the job log.")
+                           .arg(job.id)
+                           .arg(JobLine(job)));
+  dialog->setOkButtonText(tr("&Next..."));
+  dialog->setCancelButtonText(tr("&Cancel"));
+  // A void job without a reason tells nobody anything: the reason is required.
+  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+    QPushButton* next = buttons->button(QDialogButtonBox::Ok);
+    next->setEnabled(false);
+    connect(dialog, &QInputDialog::textValueChanged, next,
+            [next](const QString& reason) { next->setEnabled(!reason.trimmed().isEmpty()); });
+  }
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, job](const QString& reason) {
+    if (reason.trimmed().isEmpty()) {
+      status_->setText(tr("Job %1 was not marked void: a reason is needed.").arg(job.id));
+      return;
+    }
+    confirmVoid(job, reason.trimmed());
+  });
+  dialog->open();
+}
+
+void JobLogWindow::confirmVoid(const joblog::JobRecord& job, const QString& reason) {
+  auto* box = new QMessageBox(
+      QMessageBox::Question, windowTitle(),
+      tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: START asks before "
+         "engraving them again. This cannot be undone.")
+          .arg(job.id)
+          .arg(JobLine(job), reason),
+      QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("VoidQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  QPushButton* confirm = box->addButton(tr("&Void Job"), QMessageBox::AcceptRole);
+  confirm->setObjectName(QStringLiteral("VoidConfirm"));
+  QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+  cancel->setText(tr("&Cancel"));
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  connect(confirm, &QPushButton::clicked, this,
+          [this, id = job.id, reason] { voidJob(id, reason); });
+  box->show();
+}
+
+void JobLogWindow::voidJob(std::int64_t job, const QString& reason) {
+  const job::VoidOutcome outcome = job::VoidJob(model_->path(), job, reason.toStdString());
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    WarnLogDetail(*problem);
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 was not marked void. %2")
+                    .arg(job)
+                    .arg(LogProblemText(*problem, model_->path())));
+    return;
+  }
+  if (std::holds_alternative<job::NoSuchJob>(outcome)) {
+    reload();
+    ShowProblem(this, windowTitle(),
+                tr("Job %1 is not a written or reserved job of the log any more (another program "
+                   "may have marked it void meanwhile). Nothing was changed.")
+                    .arg(job));
+    return;
+  }
+  searched_.reset();
+  reload();
+  if (const int row = model_->rowOfJob(job); row >= 0) {
+    table_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    table_->scrollTo(model_->index(row, 0));
+  }
+  status_->setText(tr("Job %1 is void: %2").arg(job).arg(reason));
 }
 
 QString JobLogWindow::exportFolder() {

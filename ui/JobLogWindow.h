@@ -2,13 +2,15 @@
 // engraved a given serial, and Export CSV... writing the same CSV as the command
 // line's --log-export. The table follows the log: it is read again when the log
 // file changes (a job logged by the command line or another window) and whenever
-// the window is activated, and Find asks the log itself.
+// the window is activated, and Find asks the log itself. Void... marks the selected
+// job void (its plates were scrapped), with a reason, as the command line's --void does.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "joblog/JobRecord.h"
@@ -46,8 +48,13 @@ class JobLogWindow : public QWidget {
 
  private:
   void chooseExportFile();
+  // Void...: asks why the selected job's plates were scrapped, asks to confirm, then
+  // marks it void in the log and shows the table again.
+  void askToVoidSelectedJob();
+  void confirmVoid(const joblog::JobRecord& job, const QString& reason);
+  void voidJob(std::int64_t job, const QString& reason);
   // Asks the log which jobs engraved serial, selects their rows and says which they are.
-  void showJobsOf(joblog::Serial serial);
+  void showJobsOf(const std::string& serial);
   void showProblem(const joblog::LogError& error);
   // Watches the log file, its write-ahead file and its folder (for a log or a
   // write-ahead file made later); files that were replaced are watched again.
@@ -61,7 +68,7 @@ class JobLogWindow : public QWidget {
   QLabel* status_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer* changed_ = nullptr;  // one reload for the several changes a write makes
-  std::optional<joblog::Serial> searched_;  // the serial of the find result shown
+  std::optional<std::string> searched_;  // the serial text of the find result shown
   std::vector<std::int64_t> readState_;     // the log's files when it was last read
   bool unread_ = true;                      // the status line names no state of the log yet
 };

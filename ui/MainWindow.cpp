@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -37,6 +38,10 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
+#include "ui/LoadPositionDialog.h"
+#include "ui/NewLogOffer.h"
+#include "ui/SpindleDialog.h"
+#include "ui/UnitsSetting.h"
 #include "ui/ZDirectionSetting.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
@@ -121,6 +126,10 @@ void MainWindow::setUpForm() {
   xypicture_ = form_->xypicture;
   zpicture_ = form_->zpicture;
   flipArcs_ = form_->FlipG2withG3Checkbox;
+  units_ = form_->Units;
+  for (const Units units : {Units::Inch, Units::Millimetre}) {
+    units_->addItem(UnitsName(units), static_cast<int>(units));
+  }
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
@@ -178,10 +187,17 @@ void MainWindow::connectControls() {
           [this] { onZDirectionClicked(ZDirection::Minus); });
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
+  // Only the operator's choice: applyDefaults sets the remembered unit before this runs.
+  connect(units_, &QComboBox::activated, this,
+          [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
   connect(cycle_, &StartCycle::heightUsed, textHeight_, &QLineEdit::setText);
   connect(cycle_, &StartCycle::problem, this, &MainWindow::report);
+  connect(cycle_, &StartCycle::unusableLog, this, [this](const QString& text, const QString& log) {
+    OfferNewLog(this, ProgramTitle(), text, QFile::encodeName(log).toStdString(),
+                [this] { showNextSerial(); });
+  });
   connect(cycle_, &StartCycle::written, this, [this] {
     if (jobLog_ != nullptr) {
       jobLog_->reload();
@@ -202,6 +218,11 @@ void MainWindow::buildMenus() {
   fixedDigitsItem_ =
       file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   named(fixedDigitsItem_, names::kFixedDigitsItem);
+  spindleItem_ = file->addAction(tr("S&pindle..."), this, &MainWindow::chooseSpindle);
+  named(spindleItem_, names::kSpindleItem);
+  loadPositionItem_ =
+      file->addAction(tr("&Load Position..."), this, &MainWindow::chooseLoadPosition);
+  named(loadPositionItem_, names::kLoadPositionItem);
   named(file->addAction(tr("E&xit"), this, &QWidget::close), names::kExitItem);
 
   // A command on the menu bar itself: the window has no title-bar buttons.
@@ -247,6 +268,15 @@ void MainWindow::applyDefaults() {
     item->setChecked(profile == settings_.controller);
   }
   settings_.digits = LoadFixedDigits();
+  settings_.units = LoadUnits();
+  units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
+  const SpindleChoice spindle = LoadSpindle();
+  settings_.spindle_rpm = spindle.rpm;
+  settings_.dwell_seconds = spindle.dwell;
+  const LoadPosition position = LoadLoadPosition(settings_.units);
+  settings_.park_x = position.x;
+  settings_.park_y = position.y;
+  settings_.park_z = position.z;
   showChoices();
   showNextSerial();
 
@@ -271,6 +301,33 @@ void MainWindow::showChoices() {
   form_->FixedDigits->setText(settings_.digits == 0
                                   ? tr("Fixed Number of Digits: Off")
                                   : tr("Fixed Number of Digits: %1").arg(settings_.digits));
+
+  QLabel* spindle = form_->Spindle;
+  spindle->setVisible(!settings_.spindle_rpm.empty());
+  if (settings_.spindle_rpm.empty()) {
+    spindle->clear();
+  } else if (settings_.controller == ControllerProfile::Standard) {
+    // Kept for when another profile is chosen, but not written: the operator must
+    // not expect the program to start the spindle.
+    //: Short: the line is as wide as the entries. "M98", the profile's short name.
+    spindle->setText(tr("Spindle: by hand (M98 writes no spindle words)"));
+  } else {
+    spindle->setText(tr("Spindle: %1 RPM, dwell %2 s")
+                         .arg(FromStd(settings_.spindle_rpm), FromStd(settings_.dwell_seconds)));
+  }
+  QLabel* position = form_->LoadPosition;
+  position->setVisible(!settings_.park_z.empty());
+  position->setText(settings_.park_z.empty()
+                        ? QString()
+                        : tr("Load Position: X%1 Y%2 Z%3 %4")
+                              .arg(FromStd(settings_.park_x), FromStd(settings_.park_y),
+                                   FromStd(settings_.park_z), UnitsSymbol(settings_.units)));
+}
+
+void MainWindow::choicesChanged() {
+  if (preview_ != nullptr) {
+    preview_->settingsChanged();
+  }
 }
 
 SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
@@ -291,9 +348,7 @@ void MainWindow::onControllerChosen(ControllerProfile profile) {
   SaveControllerChoice(profile);
   showChoices();
   showZDirection(LoadZDirection(profile));
-  if (preview_ != nullptr) {
-    preview_->settingsChanged();
-  }
+  choicesChanged();
 }
 
 void MainWindow::onOrientationClicked(int orientation) {
@@ -357,9 +412,52 @@ void MainWindow::setFixedDigits(int digits) {
   SaveFixedDigits(settings_.digits);
   showChoices();
   showNextSerial();
-  if (preview_ != nullptr) {
-    preview_->settingsChanged();
-  }
+  choicesChanged();
+}
+
+void MainWindow::setUnits(Units units) {
+  settings_.units = units;
+  SaveUnits(units);
+  units_->setCurrentIndex(units_->findData(static_cast<int>(units)));
+  // A position typed in one unit is never read in the other.
+  const LoadPosition position = LoadLoadPosition(units);
+  settings_.park_x = position.x;
+  settings_.park_y = position.y;
+  settings_.park_z = position.z;
+  showChoices();
+  choicesChanged();
+}
+
+void MainWindow::chooseSpindle() {
+  OpenSpindleDialog(this, {settings_.spindle_rpm, settings_.dwell_seconds}, settings_.controller,
+                    [this](const SpindleChoice& spindle) { setSpindle(spindle); });
+}
+
+void MainWindow::setSpindle(const SpindleChoice& spindle) {
+  settings_.spindle_rpm = spindle.rpm;
+  settings_.dwell_seconds = spindle.dwell;
+  SaveSpindle(spindle);
+  showChoices();
+  choicesChanged();
+}
+
+LoadPosition MainWindow::loadPosition() const {
+  return {settings_.park_x, settings_.park_y, settings_.park_z};
+}
+
+void MainWindow::chooseLoadPosition() {
+  OpenLoadPositionDialog(this, loadPosition(), settings_.units,
+                         safeZ_->selectedText().toStdString(),
+                         [this](const LoadPosition& position) { setLoadPosition(position); });
+}
+
+void MainWindow::setLoadPosition(const LoadPosition& position) {
+  settings_.park_x = position.x;
+  settings_.park_y = position.y;
+  settings_.park_z = position.z;
+  SaveLoadPosition(settings_.units, position);
+  showChoices();
+  choicesChanged();
 }
 
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
@@ -373,6 +471,9 @@ void MainWindow::lockInputs(bool locked) {
   // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);
+  units_->setEnabled(!locked);
+  spindleItem_->setEnabled(!locked);
+  loadPositionItem_->setEnabled(!locked);
 }
 
 void MainWindow::onReset() {

@@ -20,10 +20,13 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
+#include "ui/LoadPositionSetting.h"
 #include "ui/SaveAsForm.h"
+#include "ui/SpindleSetting.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +73,13 @@ class MainWindow : public QMainWindow {
   // an open preview.
   void setFixedDigits(int digits);
   [[nodiscard]] int fixedDigits() const { return settings_.digits; }
+  // The Units choice beside the controller, File > Spindle... and File > Load
+  // Position...: each saved for the next run and shown at once (the load position
+  // is kept for each unit). A position or spindle these setters are given has
+  // passed the dialogs' checks.
+  void setUnits(Units units);
+  void setSpindle(const SpindleChoice& spindle);
+  void setLoadPosition(const LoadPosition& position);
 
   // File > Job Log... while it is open, else nullptr.
   [[nodiscard]] JobLogWindow* jobLogWindow() const;
@@ -90,8 +100,11 @@ class MainWindow : public QMainWindow {
   // The window as it opens: default entries, options and output file name, and the
   // controller and fixed width remembered from the last run.
   void applyDefaults();
-  // The controller and the fixed width START writes with, on the lines under the file name.
+  // The controller and the fixed width START writes with, on the lines under the
+  // file name, and the machine options that are set, under the lists.
   void showChoices();
+  // Tells an open preview that a menu's or dialog's choice changed.
+  void choicesChanged();
 
   void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
@@ -104,6 +117,10 @@ class MainWindow : public QMainWindow {
   void showNextSerial();
   void showJobLog();
   void chooseFixedDigits();
+  void chooseSpindle();
+  void chooseLoadPosition();
+  // The unit's load position, as the Load Position dialog last took it for that unit.
+  [[nodiscard]] LoadPosition loadPosition() const;
   // Locks or unlocks every entry, option and menu the job depends on.
   void lockInputs(bool locked);
   // After the reset: the starting number emptied, the count back at its default.
@@ -153,6 +170,9 @@ class MainWindow : public QMainWindow {
   StartCycle* cycle_ = nullptr;
   EntryChecks* checks_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;
+  QAction* spindleItem_ = nullptr;
+  QAction* loadPositionItem_ = nullptr;
+  QComboBox* units_ = nullptr;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
 };

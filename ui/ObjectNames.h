@@ -18,6 +18,11 @@ inline constexpr auto kFileName = "SaveTo";
 // What START writes for, as chosen in the menus.
 inline constexpr auto kControllerShown = "Controller";
 inline constexpr auto kFixedDigitsShown = "FixedDigits";
+// The unit of every length, chosen beside the controller.
+inline constexpr auto kUnits = "Units";
+// The machine options, each shown under the lists only while it is set.
+inline constexpr auto kSpindleShown = "Spindle";
+inline constexpr auto kLoadPositionShown = "LoadPosition";
 
 // The typed entries and the one-row lists.
 inline constexpr auto kStartingNumber = "StartingNumber";
@@ -48,6 +53,8 @@ inline constexpr auto kFlipArcs = "FlipG2withG3Checkbox";
 inline constexpr auto kSaveAsItem = "actionSaveAs";
 inline constexpr auto kJobLogItem = "actionJobLog";
 inline constexpr auto kFixedDigitsItem = "actionFixedDigits";
+inline constexpr auto kSpindleItem = "actionSpindle";
+inline constexpr auto kLoadPositionItem = "actionLoadPosition";
 inline constexpr auto kExitItem = "actionExit";
 inline constexpr auto kMinimizeItem = "actionMinimize";
 inline constexpr auto kPreviewItem = "actionPreview";
@@ -59,5 +66,21 @@ inline constexpr auto kAboutItem = "actionAbout";
 
 // File > Fixed Number of Digits...'s dialog.
 inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
+
+// File > Spindle...'s dialog: its two entries, the standard profile's note and why
+// OK did not take the entries.
+inline constexpr auto kSpindleDialog = "SpindleDialog";
+inline constexpr auto kSpindleSpeed = "SpindleSpeed";
+inline constexpr auto kDwellSeconds = "DwellSeconds";
+inline constexpr auto kSpindleStandardNote = "SpindleStandardNote";
+inline constexpr auto kSpindleProblem = "SpindleProblem";
+
+// File > Load Position...'s dialog.
+inline constexpr auto kLoadPositionDialog = "LoadPositionDialog";
+inline constexpr auto kLoadPositionX = "LoadPositionX";
+inline constexpr auto kLoadPositionY = "LoadPositionY";
+inline constexpr auto kLoadPositionZ = "LoadPositionZ";
+inline constexpr auto kLoadPositionNone = "LoadPositionNone";
+inline constexpr auto kLoadPositionProblem = "LoadPositionProblem";
 
 }  // namespace serial_engraver::object_names

@@ -187,7 +187,8 @@ void PreviewWindow::refresh() {
   plate_->setEnabled(outcome_.plate_count > 0);
   save_->setEnabled(outcome_.preview.has_value());
   if (outcome_.preview) {
-    info_->setText(PlateCaptionText(preview::CaptionOf(*outcome_.preview)));
+    info_->setText(PlateCaptionText(preview::CaptionOf(*outcome_.preview)) +
+                   MachineOptionLines(shown_));
     pages_->setCurrentWidget(canvas_);
   } else {
     reason_->setText(reasonText());

@@ -6,6 +6,7 @@
 #include "generator/ControllerProfile.h"
 #include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
+#include "ui/UnitsSetting.h"
 
 namespace serial_engraver {
 namespace {
@@ -64,6 +65,31 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
     text += tr("; into the work: %1, unusual for %2").arg(FromStd(ZSignText(c.zdirection)), profile);
   }
   return text;
+}
+
+QString MachineOptionLines(const JobSettings& settings) {
+  QString lines;
+  if (settings.units != kDefaultUnits) {
+    //: Under the caption when the job's lengths are not in inches: "mm".
+    lines += QLatin1Char('\n') + tr("units: %1").arg(UnitsName(settings.units));
+  }
+  if (!settings.spindle_rpm.empty()) {
+    lines += QLatin1Char('\n');
+    if (settings.controller == ControllerProfile::Standard) {
+      //: The standard profile's name: "M98 sub-programs".
+      lines += tr("spindle: by hand (%1 writes no spindle words)")
+                   .arg(ControllerName(settings.controller));
+    } else {
+      lines += tr("spindle: %1 RPM, dwell %2 s")
+                   .arg(FromStd(settings.spindle_rpm), FromStd(settings.dwell_seconds));
+    }
+  }
+  if (!settings.park_z.empty()) {
+    lines += QLatin1Char('\n') + tr("load position: X%1 Y%2 Z%3 %4")
+                                      .arg(FromStd(settings.park_x), FromStd(settings.park_y),
+                                           FromStd(settings.park_z), UnitsSymbol(settings.units));
+  }
+  return lines;
 }
 
 QString PictureLabelText(const preview::Words& words) { return std::visit(Worder{}, words); }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "generator/JobSettings.h"
 #include "preview/PlatePicture.h"
 #include "preview/PlatePreview.h"
 
@@ -15,6 +16,12 @@ namespace serial_engraver {
 // 0.124 in; for LinuxCNC", with "6 digits fixed; " before "for" when digits are fixed.
 // The numbers keep the preview's locale-free form ("0.434").
 [[nodiscard]] QString PlateCaptionText(const preview::PlateCaption& caption);
+
+// The lines under the caption for each machine option that is not its default, each
+// starting with a line break: "\nunits: mm", "\nspindle: 12000 RPM, dwell 2 s" (or
+// "spindle: by hand" for the standard profile, which writes no spindle words) and
+// "\nload position: X-4 Y2.5 Z1 in". Empty when every option is at its default.
+[[nodiscard]] QString MachineOptionLines(const JobSettings& settings);
 
 // What a label of the picture says: "+X", "X0 Y0", "engraved", "0.1 in", ...
 [[nodiscard]] QString PictureLabelText(const preview::Words& words);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "generator/NumberText.h"
+#include "generator/SerialFormat.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -59,6 +60,13 @@ QString JobProblemMessage(JobProblem problem) {
       return tr(
           "The load position is below the safe Z: the tool would travel to it and back "
           "lower than it travels over the plate.");
+    case JobProblem::SerialTooLong:
+      return tr("A plate's text would have more than %1 characters: the serial format's "
+                "characters and the number's digits together must stay within %1.")
+          .arg(kMaxSerialLength);
+    case JobProblem::CharacterNotEngravable:
+      return tr("The serial format has a character this version cannot engrave yet: digits and "
+                "spaces only.");
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -82,6 +90,11 @@ QString JobProblemAdvice(JobProblem problem) {
       return tr(
           "Raise the load position's Z to at least the Safe Z Travel Distance, or choose a "
           "smaller Safe Z Travel Distance.");
+    case JobProblem::SerialTooLong:
+      return tr("Choose a shorter serial format or fewer digits, or enter a smaller Starting "
+                "Number.");
+    case JobProblem::CharacterNotEngravable:
+      return tr("Choose a serial format of digits and fields.");
     case JobProblem::TextHeightTooLarge:
       break;
   }

@@ -12,6 +12,7 @@
 
 #include "Version.h"
 #include "job/JobPipeline.h"
+#include "job/SetLogAside.h"
 #include "ui/QtText.h"
 #include "ui/StartWords.h"
 
@@ -88,7 +89,7 @@ void StartCycle::check(job::JobRequest request) {
   });
   running_ = false;
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    emit problem(RefusalText(*refused, request.log.value_or(std::filesystem::path())));
+    refuse(*refused, request);
     return;
   }
   if (auto* repeats = std::get_if<job::Repeats>(&checked)) {
@@ -146,7 +147,7 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
     reset_->hide();
     emit lockChanged(false);
-    emit problem(RefusalText(*refused, request.log.value_or(std::filesystem::path())));
+    refuse(*refused, request);
     return;
   }
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
@@ -161,6 +162,16 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
     emit problem(*notes);
   }
   emit written();
+}
+
+void StartCycle::refuse(const job::Refused& refused, const job::JobRequest& request) {
+  const QString text = RefusalText(refused, request.log.value_or(std::filesystem::path()));
+  const auto* log = std::get_if<joblog::LogError>(&refused.reason);
+  if (log != nullptr && request.log && job::CanSetAside(log->problem)) {
+    emit unusableLog(text, QFile::decodeName(request.log->c_str()));
+    return;
+  }
+  emit problem(text);
 }
 
 void StartCycle::onTimer() {

@@ -48,6 +48,9 @@ class StartCycle : public QObject {
   void heightUsed(const QString& height);
   // A refusal, a failure, or a note about a written job, for a message box.
   void problem(const QString& text);
+  // A refusal because the job log at `log` cannot be used as it is (damaged, or not
+  // a job log): the window may offer to set it aside. Instead of problem().
+  void unusableLog(const QString& text, const QString& log);
   // A job was written (and perhaps recorded): the log's views may refresh.
   void written();
   // The reset was pressed: the window empties the starting number and puts the
@@ -62,6 +65,9 @@ class StartCycle : public QObject {
   void check(job::JobRequest request);
   void askToEngraveAgain(job::JobRequest request, job::Ready ready);
   void write(const job::JobRequest& request, const job::Ready& ready);
+  // Tells why the job was refused: problem(), or unusableLog() for a log that
+  // cannot be used as it is.
+  void refuse(const job::Refused& refused, const job::JobRequest& request);
   void onTimer();
   void onResetClicked();
 

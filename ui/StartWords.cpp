@@ -25,12 +25,12 @@ QString NativePath(const std::filesystem::path& path) {
   return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path.c_str())));
 }
 
-QString RangeText(const joblog::SerialRange& range, int digits) {
-  const QString first = FromStd(job::SerialText(range.first, digits));
+QString RangeText(const joblog::SerialRange& range, const SerialTexts& texts) {
+  const QString first = FromStd(job::SerialText(range.first, texts));
   if (range.first == range.last) {
     return first;
   }
-  const QString last = FromStd(job::SerialText(range.last, digits));
+  const QString last = FromStd(job::SerialText(range.last, texts));
   return (range.last == range.first + 1 ? Tr("%1 and %2") : Tr("%1 to %2")).arg(first, last);
 }
 
@@ -80,7 +80,7 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
 QString RepeatedSerialsText(const job::RepeatedSerials& repeated) {
   QStringList ranges;
   for (const joblog::SerialRange& range : repeated.ranges) {
-    ranges << RangeText(range, repeated.digits);
+    ranges << RangeText(range, repeated.texts);
   }
   if (ranges.size() <= 1) {
     return ranges.join(QString());

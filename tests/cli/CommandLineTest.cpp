@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "9000",
                      "--dwell", "2s"},
                     "must be a number of seconds"},
+        // "G4 P1.2." is no number a controller reads: refused, not written.
+        RefusalCase{"DwellWithTwoFullStops",
+                    {"--start", "1", "--count", "1", "--controller", "grbl", "--spindle", "9000",
+                     "--dwell", "1.2."},
+                    "must be a number of seconds"},
         RefusalCase{"ParkBelowTheSafeZ",
                     {"--start", "1", "--count", "1", "--zsafe", ".250", "--park", "0,-4,.2"},
                     "The load position is below the safe Z"},
@@ -259,12 +264,13 @@ TEST_F(CommandLine, WritesThroughASymbolicLink) {
   ExpectFolderHolds({"current.gc", "programs"});
 }
 
-// A full disk, made with a file size limit: the old program survives byte for byte.
+// A full disk, made with a file size limit that a new job log fits in but the
+// program does not: the old program survives byte for byte.
 TEST_F(CommandLine, AFullDiskLeavesTheOldProgramAndNoTemporaryFile) {
   const fs::path target = folder_ / "job.gc";
   std::ofstream(target, std::ios::binary) << "previous program";
   const auto result =
-      RunCli({"--start", "1", "--count", "32766", "--output", target.string()}, "ulimit -f 64;");
+      RunCli({"--start", "1", "--count", "32766", "--output", target.string()}, "ulimit -f 256;");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(target.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;

@@ -168,6 +168,27 @@ TEST_F(JobLogCommand, TheRecordHoldsTheSettingsAndTheDigestOfTheFileAsWritten) {
   EXPECT_EQ(r.time.size(), 20U) << r.time;
   EXPECT_EQ(r.time.back(), 'Z');
   EXPECT_FALSE(r.host.empty());
+  EXPECT_EQ(r.units, "inch");
+  EXPECT_EQ(r.spindle_rpm + r.dwell + r.park_x + r.park_y + r.park_z, "");
+}
+
+TEST_F(JobLogCommand, AMillimetreJobIsLoggedInMillimetresWithItsSpindleAndLoadPosition) {
+  const auto result = Job("78", "2", "metric.gc",
+                          {"--units", "mm", "--height", "3.3", "--zsafe", "5", "--controller",
+                           "linuxcnc", "--spindle", "12000", "--dwell", "1.5", "--park",
+                           "-100,60.5,25"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto records = Logged();
+  ASSERT_EQ(records.size(), 1U);
+  const joblog::JobRecord& r = records[0];
+  EXPECT_EQ(r.units, "mm");
+  EXPECT_EQ(r.text_height, "3.3");  // Q = 0.825: three decimals, none lost
+  EXPECT_EQ(r.depth, "0.05");       // the millimetre default
+  EXPECT_EQ(r.safe_z, "5");
+  EXPECT_EQ(r.feed_rate, "250");
+  EXPECT_EQ(r.spindle_rpm, "12000");
+  EXPECT_EQ(r.dwell, "1.5");
+  EXPECT_EQ(r.park_x + "," + r.park_y + "," + r.park_z, "-100,60.5,25");
 }
 
 TEST_F(JobLogCommand, AProgramOnStandardOutputIsLoggedWithItsDigest) {
@@ -365,7 +386,8 @@ TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("(\"void\")"), std::string::npos) << refused.err;
   const auto exported = RunCli({"--log", log, "--log-export", "-"});
-  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\"\r\n"), std::string::npos)
+  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\",inch,,,,,,{N},0\r\n"),
+            std::string::npos)
       << exported.out;
 }
 

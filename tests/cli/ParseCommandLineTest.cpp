@@ -148,6 +148,108 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LogTwice", {"--log", "a", "--log", "b"}, "option \"--log\" is given twice"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A job in millimetres: every length is checked against the millimetre lists and
+// rules, wherever --units stands on the line, and what is not given takes the
+// millimetre defaults, never an inch value.
+struct MillimetreCase {
+  const char* name;
+  std::vector<std::string_view> args;  // after a whole job's options and --units mm
+  // What the job's settings then hold, or empty when refused with `refusal`.
+  std::function<bool(const JobSettings&)> holds;
+  const char* refusal = "";
+  friend void PrintTo(const MillimetreCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MillimetreEntries : public testing::TestWithParam<MillimetreCase> {};
+
+TEST_P(MillimetreEntries, AreCheckedInMillimetres) {
+  const MillimetreCase& row = GetParam();
+  std::vector<std::string_view> args = row.args;
+  args.insert(args.end(), {"--units", "mm"});  // last: the unit still applies to all
+  try {
+    const CommandRequest request = Parsed(args);
+    ASSERT_TRUE(row.holds) << "accepted";
+    EXPECT_EQ(request.settings.units, Units::Millimetre);
+    EXPECT_TRUE(row.holds(request.settings));
+  } catch (const Refusal& refusal) {
+    ASSERT_FALSE(row.holds) << "refused: " << refusal.what();
+    EXPECT_STREQ(refusal.what(), row.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MillimetreEntries,
+    testing::Values(
+        MillimetreCase{"DefaultsAreMetric",
+                       {},
+                       [](const JobSettings& s) {
+                         return s.text_height == "3" && s.depth == "0.05" && s.safe_z == "1.5" &&
+                                s.feed_rate == "250" && s.park_z.empty();
+                       }},
+        MillimetreCase{"HeightTypedWithTheSameCharacters",
+                       {"--height", "2.5."},
+                       [](const JobSettings& s) { return s.text_height == "2.5."; }},
+        MillimetreCase{"DeepestDepth",
+                       {"--depth", "0.50"},
+                       [](const JobSettings& s) { return s.depth == "0.50"; }},
+        MillimetreCase{"LowestSafeZ",
+                       {"--zsafe", "0.5"},
+                       [](const JobSettings& s) { return s.safe_z == "0.5"; }},
+        MillimetreCase{"FastestFeed",
+                       {"--feed", "800"},
+                       [](const JobSettings& s) { return s.feed_rate == "800"; }},
+        MillimetreCase{"ParkInMillimetres",
+                       {"--zsafe", "5", "--park", "-100.5,60,25"},
+                       [](const JobSettings& s) {
+                         return s.park_x == "-100.5" && s.park_y == "60" && s.park_z == "25";
+                       }},
+        MillimetreCase{"AnInchDepthIsRefused",
+                       {"--depth", ".002"},
+                       {},
+                       "the depth \".002\" is not one of: 0.02 0.03 0.04 0.05 0.06 0.07 0.08 0.09 "
+                       "0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.19 0.20 0.21 0.22 0.23 0.24 "
+                       "0.25 0.26 0.27 0.28 0.29 0.30 0.31 0.32 0.33 0.34 0.35 0.36 0.37 0.38 0.39 "
+                       "0.40 0.41 0.42 0.43 0.44 0.45 0.46 0.47 0.48 0.49 0.50 (mm)"},
+        MillimetreCase{"ADepthWrittenWithoutItsZeroIsRefused",
+                       {"--depth", "0.1"},
+                       {},
+                       "the depth \"0.1\" is not one of: 0.02 0.03 0.04 0.05 0.06 0.07 0.08 0.09 "
+                       "0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.19 0.20 0.21 0.22 0.23 0.24 "
+                       "0.25 0.26 0.27 0.28 0.29 0.30 0.31 0.32 0.33 0.34 0.35 0.36 0.37 0.38 0.39 "
+                       "0.40 0.41 0.42 0.43 0.44 0.45 0.46 0.47 0.48 0.49 0.50 (mm)"},
+        MillimetreCase{"AnInchSafeZIsRefused",
+                       {"--zsafe", "1.000"},
+                       {},
+                       "the safe Z distance \"1.000\" is not one of: 0.5 1 1.5 2 2.5 3 5 10 15 25 "
+                       "(mm)"},
+        MillimetreCase{"AnInchFeedIsRefused",
+                       {"--feed", ".5"},
+                       {},
+                       "the feed rate \".5\" is not one of: 10 15 20 25 30 40 50 60 70 80 90 100 "
+                       "125 150 175 200 250 300 350 400 450 500 600 700 800 (mm)"},
+        MillimetreCase{"HeightWithALetterIsRefused",
+                       {"--height", "3mm"},
+                       {},
+                       "the text height \"3mm\" must be a number of millimetres such as 3.2: "
+                       "digits with at most one decimal point among them (full stops after the "
+                       "last digit are ignored, as in 1.2.)"},
+        MillimetreCase{"ParkWithTwoNumbersIsRefused",
+                       {"--park", "10,20"},
+                       {},
+                       "the load position \"10,20\" must be X,Y,Z in millimetres such as "
+                       "-100,60,25: three plain decimal numbers; X and Y may start with -, Z is a "
+                       "height above the work and may not"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ParseCommandLine, UnitsOtherThanInchOrMmAreRefused) {
+  try {
+    (void)Parsed({"--units", "cm"});
+    ADD_FAILURE() << "accepted";
+  } catch (const Refusal& refusal) {
+    EXPECT_STREQ(refusal.what(), "the unit \"cm\" must be inch or mm");
+  }
+}
+
 TEST(ParseCommandLine, HelpIsAnsweredWhateverElseIsGiven) {
   const CommandRequest request = ParseCommandLine(std::vector<std::string_view>{
       "--depth", "9", "-h", "--output", "job.gc", "--preview", "job.gc"});

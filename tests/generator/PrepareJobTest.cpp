@@ -67,6 +67,49 @@ INSTANTIATE_TEST_SUITE_P(
                     HeightCase{"TwoPointsAfterDigits", "12..", "3", "6", "12", "12"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The same rules in millimetres: at least 1.0 mm, Q to a thousandth of a
+// millimetre, the height used shown to three decimals.
+class DerivedFromMillimetreHeight : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(DerivedFromMillimetreHeight, GivesTheDimensionTextsAndTheHeightActuallyUsed) {
+  const HeightCase& c = GetParam();
+  const auto prepared = [](const char* height) {
+    JobSettings entries = Entries(height);
+    ApplyUnits(entries, Units::Millimetre);
+    entries.text_height = height;
+    return Prepared(entries);
+  };
+  const PreparedJob job = prepared(c.typed);
+  EXPECT_EQ(job.units, Units::Millimetre);
+  EXPECT_EQ(job.quarter.text, c.quarter);
+  EXPECT_EQ(job.half.text, c.half);
+  EXPECT_EQ(job.full.text, c.full);
+  EXPECT_EQ(job.used_height, c.shown);
+  const PreparedJob again = prepared(c.shown);
+  EXPECT_EQ(again.used_height, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DerivedFromMillimetreHeight,
+    testing::Values(HeightCase{"Default", "3", "0.75", "1.5", "3", "3"},
+                    HeightCase{"BelowMinimumRaised", "0.5", "0.25", "0.5", "1", "1"},
+                    HeightCase{"JustBelowMinimumRaised", "0.999", "0.25", "0.5", "1", "1"},
+                    HeightCase{"MinimumItselfStays", "1", "0.25", "0.5", "1", "1"},
+                    HeightCase{"AnInchMinimumIsRaised", ".040", "0.25", "0.5", "1", "1"},
+                    HeightCase{"OnlyPointsRaised", "...", "0.25", "0.5", "1", "1"},
+                    HeightCase{"HalfRoundsUpToEven", "3.15", "0.788", "1.576", "3.152", "3.152"},
+                    HeightCase{"HalfRoundsDownToEven", "3.33", "0.832", "1.664", "3.328", "3.328"},
+                    HeightCase{"ThreeDecimalsKept", "3.3", "0.825", "1.65", "3.3", "3.3"},
+                    HeightCase{"LargeHeight", "25.4", "6.35", "12.7", "25.4", "25.4"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ApplyMinimumHeight, InMillimetresReplacesOnlyHeightsBelowOne) {
+  EXPECT_EQ(ApplyMinimumHeight("0.99", Units::Millimetre), "1.0");
+  EXPECT_EQ(ApplyMinimumHeight("", Units::Millimetre), "1.0");
+  EXPECT_EQ(ApplyMinimumHeight("1", Units::Millimetre), "1");
+  EXPECT_EQ(ApplyMinimumHeight("0.124", Units::Millimetre), "1.0");
+}
+
 TEST(ApplyMinimumHeight, ReplacesOnlyHeightsBelowPointZeroFour) {
   EXPECT_EQ(ApplyMinimumHeight(".0399"), ".040");
   EXPECT_EQ(ApplyMinimumHeight(""), ".040");

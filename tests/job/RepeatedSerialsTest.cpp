@@ -36,7 +36,7 @@ TEST_P(Repeats, AreExactlyTheOverlapsMerged) {
   for (const auto& [first, last] : row.earlier) {
     earlier.push_back(Earlier(first, last));
   }
-  const RepeatedSerials repeated = FindRepeats(row.job, earlier, 0);
+  const RepeatedSerials repeated = FindRepeats(row.job, earlier, SerialTexts(SerialFormat(), 0));
   std::vector<std::pair<joblog::Serial, joblog::Serial>> ranges;
   for (const joblog::SerialRange& range : repeated.ranges) {
     ranges.emplace_back(range.first, range.last);
@@ -58,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SerialText, IsTheSerialAsEngraved) {
-  EXPECT_EQ(SerialText(42, 0), "42");
-  EXPECT_EQ(SerialText(42, 6), "000042");
-  EXPECT_EQ(SerialText(1234567, 6), "1234567");
+  EXPECT_EQ(SerialText(42, SerialTexts(SerialFormat(), 0)), "42");
+  EXPECT_EQ(SerialText(42, SerialTexts(SerialFormat(), 6)), "000042");
+  EXPECT_EQ(SerialText(1234567, SerialTexts(SerialFormat(), 6)), "1234567");
+  const SerialTexts sn(std::get<SerialFormat>(SerialFormat::Parse("SN-{N}")), 6);
+  EXPECT_EQ(SerialText(42, sn), "SN-000042");
 }
 
 }  // namespace

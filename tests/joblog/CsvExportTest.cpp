@@ -50,21 +50,32 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
   newer.plate_count = 1;
   newer.state = "void";
   newer.reason = "scrapped, bent";
+  newer.text_height = "3";
+  newer.depth = "0.05";
+  newer.safe_z = "5";
+  newer.feed_rate = "250";
+  newer.units = "mm";
+  newer.spindle_rpm = "12000";
+  newer.dwell = "1.5";
+  newer.park_x = "-100";
+  newer.park_y = "60.5";
+  newer.park_z = "25";
 
   std::ostringstream csv;
   WriteCsv(csv, {older, newer});
   EXPECT_EQ(csv.str(),
             "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
             "orientation,z_direction,arc_codes,controller,output_path,file_size,sha256,"
-            "program_version,user,host,state,reason\r\n"
+            "program_version,user,host,state,reason,units,spindle_rpm,dwell,park_x,park_y,"
+            "park_z,format,digits\r\n"
             "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,"
             "\"/jobs/a,b.gc\",4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,written,\r\n"
-            "2,2026-05-04T13:02:11Z,1011,1011,1,0.124,.002,.050,10,2,plus,standard,standard,"
+            "shop-pc,written,,inch,,,,,,{N},0\r\n"
+            "2,2026-05-04T13:02:11Z,1011,1011,1,3,0.05,5,250,2,plus,standard,standard,"
             "/jobs/plates.gc,4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,void,\"scrapped, bent\"\r\n");
+            "shop-pc,void,\"scrapped, bent\",mm,12000,1.5,-100,60.5,25,{N},0\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {

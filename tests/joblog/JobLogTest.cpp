@@ -1,6 +1,8 @@
 // The job log's database: records kept whole, ranges compared as numbers, many
 // writers at once, and logs that cannot be used reported and left as they are.
 #include "joblog/JobLog.h"
+#include "joblog/Schema.h"
+#include "generator/SerialTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,10 @@ JobRecord Job(std::string first, std::string last, std::int64_t count) {
   record.first_serial = std::move(first);
   record.last_serial = std::move(last);
   record.plate_count = count;
+  // Serials with a leading zero were padded to their width, as the window pads them.
+  if (record.first_serial.size() > 1 && record.first_serial.front() == '0') {
+    record.digits = static_cast<int>(record.first_serial.size());
+  }
   return record;
 }
 
@@ -65,6 +71,12 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
   record.orientation = 7;
   record.z_direction = "minus";
   record.arc_codes = "swapped";
+  record.units = "mm";
+  record.spindle_rpm = "12000";
+  record.dwell = "1.5";
+  record.park_x = "-100";
+  record.park_y = "60.5";
+  record.park_z = "25";
   Log(log, record);
 
   const auto all = log.All();
@@ -88,7 +100,13 @@ TEST_F(JobLogTest, MakesTheMissingFolderAndKeepsEveryFieldOfARecord) {
            {kept.sha256, record.sha256},
            {kept.program_version, record.program_version},
            {kept.user, record.user},
-           {kept.host, record.host}}) {
+           {kept.host, record.host},
+           {kept.units, "mm"},
+           {kept.spindle_rpm, "12000"},
+           {kept.dwell, "1.5"},
+           {kept.park_x, "-100"},
+           {kept.park_y, "60.5"},
+           {kept.park_z, "25"}}) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(kept.plate_count, 10);
@@ -487,7 +505,23 @@ void MakeLogChangedByAnotherProgram(const fs::path& path) {
          " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
          " output_path, file_size, sha256, program_version, user_name, host_name)"
          " VALUES ('t', '1500', '1500', 1500, 1500, 1, '', '', '', '', 1, '', '', '', '', 0, '',"
-         " '', '', '')");
+         " '', '', '');"
+         "INSERT INTO serial_runs (job_id, length, first_text, last_text)"
+         " VALUES (last_insert_rowid(), 4, '1500', '1500')");
+}
+
+// A log of version 3 (before a job had a unit, a spindle or a load position), as a
+// released program left it.
+void MakeThirdVersionLog(const fs::path& path) {
+  MakeRollbackJournalLog(path);
+  RunSql(path,
+         "CREATE TABLE old AS SELECT id, time, first_serial, last_serial, first_value, last_value,"
+         " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
+         " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
+         " host_name, state, reason FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
+         " DROP TABLE job_changes; DROP TABLE serial_runs;"
+         " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 3;"
+         " VACUUM;");
 }
 
 // A log in write-ahead mode whose write-ahead and shared-memory files were removed.
@@ -534,6 +568,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyLogs,
                                          ReadOnlyCase{"ChangedByAnotherProgram",
                                                       MakeLogChangedByAnotherProgram, 2,
                                                       {"jobs.sqlite"}},
+                                         ReadOnlyCase{"ThirdVersionLog", MakeThirdVersionLog, 1,
+                                                      {"jobs.sqlite"}},
                                          ReadOnlyCase{"WriteAheadLogWithoutItsFiles",
                                                       MakeWriteAheadLogWithoutItsFiles, 1,
                                                       {"jobs.sqlite", "jobs.sqlite-shm",
@@ -563,6 +599,53 @@ TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
   EXPECT_EQ(log.Overlapping(6, 7).value().size(), 1U);
 }
 
+// The jobs of a version 3 log were in inches, without spindle words or a load
+// position: so they read, whether the log is only read or brought to version 4
+// by a writer, and the jobs written after the update keep their own.
+TEST_F(JobLogTest, AVersionThreeLogsJobsReadAsInchesWithoutSpindleOrLoadPosition) {
+  fs::create_directories(LogPath().parent_path());
+  MakeThirdVersionLog(LogPath());
+  const auto expect_old_defaults = [](const JobRecord& job) {
+    EXPECT_EQ(job.units, "inch");
+    EXPECT_EQ(job.spindle_rpm, "");
+    EXPECT_EQ(job.dwell, "");
+    EXPECT_EQ(job.park_x + job.park_y + job.park_z, "");
+    EXPECT_EQ(job.first_serial, "1001");
+  };
+  {
+    auto read_only = JobLog::Open(LogPath(), Creation::Never);
+    ASSERT_TRUE(read_only.ok()) << read_only.error().detail;
+    const auto all = read_only->All().value();
+    ASSERT_EQ(all.size(), 1U);
+    expect_old_defaults(all[0]);
+  }
+  JobLog log = OpenLog();
+  JobRecord metric = Job("2001", "2002", 2);
+  metric.units = "mm";
+  metric.spindle_rpm = "9000";
+  metric.dwell = "2";
+  metric.park_x = "10";
+  metric.park_y = "-20";
+  metric.park_z = "30";
+  Log(log, metric);
+  // The older job's serials are still guarded after the steps that made runs of texts.
+  EXPECT_EQ(log.Overlapping(1005, 1005).value().size(), 1U);
+  const auto all = log.All().value();
+  ASSERT_EQ(all.size(), 2U);  // newest first
+  expect_old_defaults(all[1]);
+  EXPECT_EQ(all[0].units, "mm");
+  EXPECT_EQ(all[0].spindle_rpm + " " + all[0].dwell, "9000 2");
+  EXPECT_EQ(all[0].park_x + "," + all[0].park_y + "," + all[0].park_z, "10,-20,30");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* version = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), kSchemaVersion);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
+}
+
 TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
   JobLog log = OpenLog();
   const auto first = log.Reserve(Job("10", "19", 10), {}, false);
@@ -590,15 +673,18 @@ TEST_F(JobLogTest, AReservationIsRefusedWhileAnotherJobHoldsTheSerials) {
   EXPECT_EQ(log.All().value()[1].sha256, "ab");
 }
 
-TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
+TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheTextIndex) {
   { (void)OpenLog(); }
+  // 1,000,000 jobs of ten plates each, i * 10 to i * 10 + 9, each one run of texts.
   RunSql(LogPath(),
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
          "INSERT INTO jobs (time, first_serial, last_serial, first_value, last_value, plate_count,"
          " text_height, depth, safe_z, feed_rate, orientation, z_direction, arc_codes, controller,"
          " output_path, file_size, sha256, program_version, user_name, host_name) "
          "SELECT 't', i * 10, i * 10 + 9, i * 10, i * 10 + 9, 10, '', '', '', '', 1, '', '', '',"
-         " '', 0, '', '', '', '' FROM n; ANALYZE;");
+         " '', 0, '', '', '', '' FROM n;"
+         "INSERT INTO serial_runs (job_id, length, first_text, last_text) "
+         "SELECT id, length(first_serial), first_serial, last_serial FROM jobs; ANALYZE;");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* plan = nullptr;
@@ -612,36 +698,88 @@ TEST_F(JobLogTest, TheOverlapQueryOfALargeLogSearchesTheRangeIndex) {
   }
   sqlite3_finalize(plan);
   sqlite3_close(db);
-  EXPECT_NE(details.find("SEARCH jobs USING INDEX jobs_by_range (first_value>? AND first_value<?)"),
+  EXPECT_NE(details.find("USING INDEX serial_runs_by_text (length=? AND last_text>?)"),
             std::string::npos)
       << details;
-  EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
+  EXPECT_EQ(details.find("SCAN r"), std::string::npos) << details;
   JobLog log = OpenLog();
   EXPECT_EQ(log.Overlapping(5'000'005, 5'000'015).value().size(), 2U);
   EXPECT_EQ(log.NextSerial().value(), 10'000'010);
 }
 
-TEST_F(JobLogTest, ARowWhoseTextsDisagreeWithItsRangeIsDamageNotAnAnswer) {
+TEST_F(JobLogTest, ARunThatDisagreesWithItsJobsTextsIsDamageNotAnAnswer) {
   {
     JobLog log = OpenLog();
     Log(log, Job("4380", "4389", 10));
   }
-  RunSql(LogPath(), "UPDATE jobs SET first_value = 4463, last_value = 5052");
+  RunSql(LogPath(), "UPDATE serial_runs SET first_text = '4463', last_text = '5052'");
   auto opened = JobLog::Open(LogPath(), Creation::Never);
   ASSERT_TRUE(opened.ok());
-  JobLog& log = opened.value();
-  for (const auto& [first, last] : {std::pair<Serial, Serial>{4383, 4383}, {4600, 4600}}) {
-    const auto overlapping = log.Overlapping(first, last);
-    if (overlapping.ok()) {
-      EXPECT_TRUE(overlapping.value().empty()) << first;  // the row is not among them
-      continue;
-    }
-    EXPECT_EQ(overlapping.error().problem, LogProblem::Corrupt);
-    EXPECT_NE(overlapping.error().detail.find("job 1 names 4380 to 4389"), std::string::npos)
-        << overlapping.error().detail;
-  }
-  EXPECT_FALSE(log.Overlapping(4600, 4600).ok()) << "the damaged row answered for 4600";
+  const auto overlapping = opened.value().Overlapping(4600, 4600);
+  ASSERT_FALSE(overlapping.ok()) << "the damaged run answered for 4600";
+  EXPECT_EQ(overlapping.error().problem, LogProblem::Corrupt);
+  EXPECT_NE(overlapping.error().detail.find("job 1 names 4380 to 4389"), std::string::npos)
+      << overlapping.error().detail;
 }
+
+// Two jobs clash when any text would be engraved twice, whatever their formats.
+struct GuardCase {
+  const char* name;
+  std::string logged_format;
+  int logged_digits;
+  Serial logged_first;
+  Serial logged_last;
+  std::string format;
+  int digits;
+  Serial first;
+  Serial last;
+  bool clash;
+  friend void PrintTo(const GuardCase& row, std::ostream* out) { *out << row.name; }
+};
+
+JobRecord FormattedJob(const std::string& format, int digits, Serial first, Serial last) {
+  const SerialTexts texts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
+  JobRecord record = SampleRecord();
+  record.serial_format = format;
+  record.digits = digits;
+  record.first_serial = texts.Text(static_cast<std::uint64_t>(first));
+  record.last_serial = texts.Text(static_cast<std::uint64_t>(last));
+  record.plate_count = last - first + 1;
+  return record;
+}
+
+class Guard : public JobLogTest, public testing::WithParamInterface<GuardCase> {};
+
+TEST_P(Guard, FindsEveryTextEngravedTwiceAndNoOther) {
+  const GuardCase& row = GetParam();
+  JobLog log = OpenLog();
+  Log(log, FormattedJob(row.logged_format, row.logged_digits, row.logged_first, row.logged_last));
+  const auto sharing = log.Sharing(FormattedJob(row.format, row.digits, row.first, row.last));
+  ASSERT_TRUE(sharing.ok()) << sharing.error().detail;
+  EXPECT_EQ(!sharing.value().empty(), row.clash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Guard,
+    testing::Values(
+        GuardCase{"OtherLettersNeverClash", "SN-{N}", 0, 1, 10, "AB-{N}", 0, 5, 8, false},
+        GuardCase{"SameFormatOverlappingRanges", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 10, 20, true},
+        GuardCase{"SameFormatRangesApart", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 11, 20, false},
+        GuardCase{"ALiteralZeroIsAPaddingDigit", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 150, 150,
+                  true},
+        GuardCase{"ALiteralZeroOutsideTheRange", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 201, 300,
+                  false},
+        GuardCase{"PaddedAndUnpaddedNumbersDiffer", "{N}", 6, 42, 42, "{N}", 0, 42, 42, false},
+        GuardCase{"PaddingReachedByTheValue", "{N}", 3, 990, 1005, "{N}", 0, 1000, 1000, true},
+        GuardCase{"UnpaddedCrossingDigitCounts", "{N}", 0, 98, 102, "10{N}", 0, 0, 1, true},
+        GuardCase{"CrossingDigitCountsApart", "{N}", 0, 98, 102, "10{N}", 0, 3, 9, false},
+        GuardCase{"DateLiteralsMeetTheNumber", "{N}", 0, 2600000, 2600100, "26{N}", 5, 50, 60,
+                  true},
+        GuardCase{"CheckCharactersDecide", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79465, 79470, true},
+        GuardCase{"ACheckCharacterThatDiffers", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79460, 79468,
+                  false},
+        GuardCase{"LetterChecks", "A{N}{C}", 0, 1, 30, "A{N}", 0, 1, 400, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogTest, AWriterKeepsTheTimeOfTheDaysFullCheckInTheLog) {
   { (void)OpenLog(); }

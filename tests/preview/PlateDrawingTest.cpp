@@ -519,6 +519,37 @@ TEST(PlatePreview, CaptionGivesThePlateItsSizeTheDigitHeightAndTheProfileAsValue
                                    ControllerProfile::LinuxCnc, entries.zdirection}));
 }
 
+// The same number typed in millimetres: the program is read back in millimetres
+// (G21), the cut is the inch one's 25.4 times within the thousandth that Q is
+// rounded to, and the caption says the unit, the spindle and the load position.
+TEST(PlatePreview, MillimetreJobIsDrawnAndCaptionedInMillimetres) {
+  JobSettings inch = Entries(5, false, "0998", "5");
+  inch.controller = ControllerProfile::Grbl;
+  const PreviewOutcome inch_outcome = PreviewPlate(inch, 3);
+  ASSERT_TRUE(inch_outcome.preview) << inch_outcome.reason;
+
+  JobSettings mm = inch;
+  ApplyUnits(mm, Units::Millimetre);
+  mm.text_height = "3.15";  // .124 in is 3.1496 mm
+  mm.spindle_rpm = "12000";
+  mm.park_x = "-100";
+  mm.park_y = "60";
+  mm.park_z = "25";
+  const PreviewOutcome outcome = PreviewPlate(mm, 3);
+  ASSERT_TRUE(outcome.preview) << outcome.reason;
+  const PlateCaption caption = CaptionOf(*outcome.preview);
+  EXPECT_EQ(caption.units, Units::Millimetre);
+  EXPECT_EQ(caption.digit_height, "3.152");  // 4 x RoundHalfEven(3.15 / 4, 3)
+  EXPECT_EQ(caption.spindle_rpm, "12000");
+  EXPECT_EQ(caption.dwell_seconds, kDefaultDwell);
+  EXPECT_EQ(caption.park_x + "," + caption.park_y + "," + caption.park_z, "-100,60,25");
+  const Box& inches = inch_outcome.preview->drawing.engraved;
+  const Box& millimetres = outcome.preview->drawing.engraved;
+  // Q is 0.031 in (0.7874 mm) against 0.788 mm: the widest extent here is 22 Q.
+  EXPECT_NEAR(millimetres.Width(), inches.Width() * 25.4, 22 * 0.0006 + 1e-9);
+  EXPECT_NEAR(millimetres.Height(), inches.Height() * 25.4, 4 * 0.0006 + 1e-9);
+}
+
 TEST(PlatePreview, DrawsTheChosenProfilesOwnProgramAsTheStandardOneCuts) {
   JobSettings entries = Entries(7, false, "905", "2");
   const PreviewOutcome standard = PreviewPlate(entries, 2);

@@ -199,8 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 1, "7", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
                      ZDirection::Minus},
                     "Plate 1 of 1: 7; width 0.124 in (X), height 0.124 in (Y); digit height "
-                    "0.124 in; for M98 sub-programs"}),
+                    "0.124 in; for M98 sub-programs"},
+        CaptionCase{"MillimetresAreTheUnitOfEveryLengthAndSaidOnce",
+                    {1, 1, "7", "3", "3", "3", 0, ControllerProfile::Grbl, ZDirection::Minus,
+                     Units::Millimetre},
+                    "Plate 1 of 1: 7; width 3 mm (X), height 3 mm (Y); digit height 3 mm; for "
+                    "GRBL; in millimetres (G21)"},
+        CaptionCase{"SpindleWithItsDwell",
+                    {1, 1, "7", "0.124", "0.124", "0.124", 0, ControllerProfile::LinuxCnc,
+                     ZDirection::Minus, Units::Inch, "12000", "1.5"},
+                    "Plate 1 of 1: 7; width 0.124 in (X), height 0.124 in (Y); digit height "
+                    "0.124 in; for LinuxCNC; spindle 12000 RPM, dwell 1.5 s"},
+        CaptionCase{"LoadPositionInTheJobsUnit",
+                    {1, 1, "7", "3", "3", "3", 0, ControllerProfile::Standard, ZDirection::Plus,
+                     Units::Millimetre, "", "", "-100", "60.5", "25"},
+                    "Plate 1 of 1: 7; width 3 mm (X), height 3 mm (Y); digit height 3 mm; for M98 "
+                    "sub-programs; in millimetres (G21); load position X-100 Y60.5 Z25 mm"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SvgLabel, TheScaleBarSaysItsUnit) {
+  EXPECT_EQ(SvgLabel(ScaleLength{"0.1", Units::Inch}), "0.1 in");
+  EXPECT_EQ(SvgLabel(ScaleLength{"2", Units::Millimetre}), "2 mm");
+}
 
 TEST(PlateLayout, FitsTheDrawingAndTheOriginInsideTheDrawingAreaWithYUp) {
   for (const auto& [width, height] :

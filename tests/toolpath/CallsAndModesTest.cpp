@@ -204,5 +204,33 @@ TEST(Comments, InParenthesesAreReadAndOnlyMessagesAreKept) {
   EXPECT_EQ(path.before_first_stop.moves.size(), 1U);
 }
 
+struct UnitCase {
+  const char* name;
+  std::vector<std::string_view> lines;
+  LengthUnit unit;
+};
+
+class ProgramUnit : public ::testing::TestWithParam<UnitCase> {};
+
+// Lengths stay in the program's own unit: nothing is converted, the unit is reported.
+TEST_P(ProgramUnit, IsReportedAndTheLengthsAreKeptAsWritten) {
+  const UnitCase& c = GetParam();
+  const Toolpath path = ReadToolpath(Program(c.lines));
+  EXPECT_EQ(path.unit, c.unit);
+  ASSERT_EQ(path.before_first_stop.moves.size(), 1U);
+  EXPECT_EQ(path.before_first_stop.moves[0].to, (Point3{25.4, 0.0, 0.0}));
+}
+
+const UnitCase kUnitCases[] = {
+    {"NoUnitsWordIsInches", {"G0 X25.4", "M30"}, LengthUnit::Inch},
+    {"G20IsInches", {"G20 G17 G90 G94", "G0 X25.4", "M30"}, LengthUnit::Inch},
+    {"G21IsMillimetres", {"G21 G17 G90 G94", "G0 X25.4", "M30"}, LengthUnit::Millimetre},
+    {"G21AloneOnTheFirstLine", {"G21", "G0 X25.4", "M30"}, LengthUnit::Millimetre},
+    {"TheSameUnitRepeatedAfterAMove", {"G21", "G0 X25.4", "G21", "M30"}, LengthUnit::Millimetre},
+};
+
+INSTANTIATE_TEST_SUITE_P(Units, ProgramUnit, ::testing::ValuesIn(kUnitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace serial_engraver::toolpath

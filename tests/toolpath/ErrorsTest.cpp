@@ -123,7 +123,9 @@ const BadProgram kBadPrograms[] = {
     {"UnknownOWordKeyword", {"o120 return", "M2"}, 1, "unknown o-word keyword"},
     {"OWordWithoutKeyword", {"o120", "M2"}, 1, "needs sub, endsub or call"},
     // Header words and comments in parentheses.
-    {"Millimetres", {"G21 G90", "M2"}, 1, "millimetres are not read"},
+    {"InchesAndMillimetresOnOneLine", {"G20 G21", "M2"}, 1, "a second units word G21"},
+    {"UnitsChangedAfterAMove", {"G21 G90", "G0 X1", "G20", "M2"}, 3,
+     "the units change after the first move"},
     {"RepeatedUnitsWord", {"G20 G20", "M2"}, 1, "repeated word G20"},
     {"CommentWithWordsAfterIt", {"(plate) G0 X1", "M2"}, 1, "must fill its line"},
     {"NestedParentheses", {"(a (b) c)", "M2"}, 1, "without nested parentheses"},

@@ -1,7 +1,7 @@
 // The LinuxCNC and GRBL programs run through a real controller's interpreter:
 // LinuxCNC's rs274, which prints the canonical machine calls a program makes.
 // For every orientation and Z direction the file must run without an error, in
-// inches, and the moves it reports must equal the moves our reader takes from the
+// the job's unit (G20 or G21), and the moves it reports must equal the moves our reader takes from the
 // same file and the moves of the standard file (whose move into the work is a
 // rapid where the new profiles feed). This checks the reader against a real
 // interpreter too. rs274 is part of the test set-up: without it the test fails.
@@ -102,13 +102,15 @@ struct Canon {
   int spindle_starts = 0;
   int feeds_without_spindle = 0;  // cutting moves made while the spindle stood
   bool ended = false;
-  bool inches = false;  // length units were inches when the first move was made
+  bool inches = false;       // length units were inches when the first move was made
+  bool millimetres = false;  // length units were millimetres when the first move was made
 };
 
 Canon ReadCanon(const std::string& out) {
   Canon canon;
   std::istringstream lines(out);
   bool inches_now = false;
+  bool millimetres_now = false;
   bool spindle = false;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t call = line.find("N..... ");
@@ -119,9 +121,11 @@ Canon ReadCanon(const std::string& out) {
     const bool is_move = text.starts_with("STRAIGHT_") || text.starts_with("ARC_FEED(");
     if (is_move && canon.moves.empty()) {
       canon.inches = inches_now;
+      canon.millimetres = millimetres_now;
     }
     if (text.starts_with("USE_LENGTH_UNITS(")) {
       inches_now = text.find("CANON_UNITS_INCHES") != std::string::npos;
+      millimetres_now = text.find("CANON_UNITS_MM") != std::string::npos;
     } else if (text.starts_with("STRAIGHT_TRAVERSE(") || text.starts_with("STRAIGHT_FEED(")) {
       const std::vector<double> a = Arguments(text);
       canon.moves.push_back(
@@ -237,19 +241,39 @@ struct InterpreterCase {
   ZDirection z;
   bool spindle = false;
   bool park = false;
+  Units units = Units::Inch;
 };
 
-// The load position of the rows with one, and the job's safe Z and depth.
-constexpr double kParkX = -2.5;
-constexpr double kParkY = 3.0;
-constexpr double kParkZ = 0.75;
-constexpr double kSafeZ = 0.100;
-constexpr double kDepth = 0.005;
+// The entries of a job in one unit that differ from the other unit's, as typed and
+// as values: the text height, depth and safe Z, and the load position of the rows
+// with one. The millimetre job is the inch job converted: the height and the load
+// position exactly (a quarter height of 0.025 in is 0.635 mm), the depth and the
+// safe Z to the nearest item of the millimetre lists.
+struct UnitEntries {
+  const char* height;
+  const char* depth;
+  const char* safe_z;
+  const char* park_x;
+  const char* park_y;
+  const char* park_z;
+  double depth_value;
+  double safe_z_value;
+  Point3 park;
+};
+
+constexpr UnitEntries kInchEntries{".1", ".005", ".100", "-2.5", "3", ".75",
+                                   0.005, 0.100, {-2.5, 3.0, 0.75}};
+constexpr UnitEntries kMillimetreEntries{"2.54", "0.13", "2.5", "-63.5", "76.2", "19.05",
+                                         0.13, 2.5, {-63.5, 76.2, 19.05}};
+
+const UnitEntries& EntriesIn(Units units) {
+  return units == Units::Millimetre ? kMillimetreEntries : kInchEntries;
+}
 
 std::string CaseName(const InterpreterCase& c) {
   return std::string(NameOf(c.profile)) + "Orientation" + std::to_string(c.orientation) +
          (c.z == ZDirection::Plus ? "PlusZ" : "MinusZ") + (c.spindle ? "Spindle" : "") +
-         (c.park ? "Park" : "");
+         (c.park ? "Park" : "") + (c.units == Units::Millimetre ? "Millimetres" : "");
 }
 
 void PrintTo(const InterpreterCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -258,8 +282,11 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   JobSettings entries;
   entries.starting_number = "1234567889";  // every digit, and a carry into the next plate
   entries.plate_count = "2";
-  entries.depth = ".005";
-  entries.safe_z = ".100";
+  const UnitEntries& typed = EntriesIn(c.units);
+  ApplyUnits(entries, c.units);
+  entries.text_height = typed.height;
+  entries.depth = typed.depth;
+  entries.safe_z = typed.safe_z;
   ApplyOrientation(entries, c.orientation);
   ApplyZDirection(entries, c.z);
   entries.controller = profile;
@@ -268,9 +295,9 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
     entries.dwell_seconds = "1.5";
   }
   if (c.park) {
-    entries.park_x = "-2.5";
-    entries.park_y = "3";
-    entries.park_z = ".75";
+    entries.park_x = typed.park_x;
+    entries.park_y = typed.park_y;
+    entries.park_z = typed.park_z;
   }
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
@@ -279,7 +306,7 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
 
 class Interpreter : public testing::TestWithParam<InterpreterCase> {};
 
-TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMake) {
+TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileMake) {
   const InterpreterCase& c = GetParam();
   const std::string program = Program(c, c.profile);
   const InterpreterRun run = RunInterpreter(program);
@@ -289,7 +316,17 @@ TEST_P(Interpreter, RunsTheFileInInchesWithTheMovesOurReaderAndTheStandardFileMa
                            << run.err;
   ASSERT_EQ(run.err.find("rror"), std::string::npos) << run.err;
   const Canon canon = ReadCanon(run.out);
-  EXPECT_TRUE(canon.inches) << "the first move was not made in inches";
+  if (c.units == Units::Millimetre) {
+    EXPECT_TRUE(canon.millimetres) << "the first move was not made in millimetres";
+  } else {
+    EXPECT_TRUE(canon.inches) << "the first move was not made in inches";
+  }
+  const UnitEntries& typed = EntriesIn(c.units);
+  const double kDepth = typed.depth_value;
+  const double kSafeZ = typed.safe_z_value;
+  const double kParkX = typed.park.x;
+  const double kParkY = typed.park.y;
+  const double kParkZ = typed.park.z;
   EXPECT_TRUE(canon.ended);
   EXPECT_EQ(canon.stops, 3);  // before the first plate and after each of the two
   EXPECT_EQ(canon.stops_with_spindle_running, 0);
@@ -376,12 +413,58 @@ std::vector<InterpreterCase> AllCases() {
       cases.push_back({profile, 2, z, false, true});
       cases.push_back({profile, 7, z, true, true});
     }
+    // Millimetres with and without the spindle and the load position.
+    for (const bool spindle : {false, true}) {
+      for (const bool park : {false, true}) {
+        cases.push_back({profile, 2, ZDirection::Minus, spindle, park, Units::Millimetre});
+      }
+    }
+    cases.push_back({profile, 7, ZDirection::Plus, true, true, Units::Millimetre});
   }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Interpreter, testing::ValuesIn(AllCases()),
                          [](const auto& row) { return CaseName(row.param); });
+
+// The same job typed in millimetres cuts the inch job's strokes 25.4 times as
+// large, as the interpreter runs both: over X and Y to the four decimals rs274
+// prints (times 25.4 for the inch figures), in Z within half a step of the
+// millimetre depth list (0.13 mm for .005 in, 0.127 mm).
+class InchesAndMillimetres : public testing::TestWithParam<ControllerProfile> {};
+
+TEST_P(InchesAndMillimetres, CutTheSameStrokesScaledBy25Point4) {
+  constexpr double kPerInch = 25.4;
+  constexpr double kPlanar = (kTolerance / 2.0) * kPerInch + kTolerance / 2.0;
+  constexpr double kDepthRounding = 0.005;
+  std::vector<std::vector<CanonMove>> cuts;
+  for (const Units units : {Units::Inch, Units::Millimetre}) {
+    const InterpreterRun run =
+        RunInterpreter(Program({GetParam(), 5, ZDirection::Minus, false, false, units}, GetParam()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    cuts.push_back(Cuts(ReadCanon(run.out).moves));
+  }
+  const std::vector<CanonMove>& inch = cuts[0];
+  const std::vector<CanonMove>& mm = cuts[1];
+  ASSERT_EQ(inch.size(), mm.size());
+  ASSERT_FALSE(inch.empty());
+  for (std::size_t i = 0; i < inch.size(); ++i) {
+    const std::string where = "cut " + std::to_string(i + 1);
+    EXPECT_EQ(inch[i].kind, mm[i].kind) << where;
+    EXPECT_NEAR(mm[i].to.x, inch[i].to.x * kPerInch, kPlanar) << where;
+    EXPECT_NEAR(mm[i].to.y, inch[i].to.y * kPerInch, kPlanar) << where;
+    EXPECT_NEAR(mm[i].to.z, inch[i].to.z * kPerInch, kDepthRounding + kPlanar) << where;
+    ASSERT_EQ(inch[i].centre.has_value(), mm[i].centre.has_value()) << where;
+    if (inch[i].centre) {
+      EXPECT_NEAR(mm[i].centre->x, inch[i].centre->x * kPerInch, kPlanar) << where;
+      EXPECT_NEAR(mm[i].centre->y, inch[i].centre->y * kPerInch, kPlanar) << where;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, InchesAndMillimetres,
+                         testing::Values(ControllerProfile::LinuxCnc, ControllerProfile::Grbl),
+                         [](const auto& row) { return std::string(NameOf(row.param)); });
 
 // The interpreter itself refuses what the standard file does, so a passing run
 // above means something.

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QFileSystemWatcher>
+#include <QInputDialog>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -29,6 +31,7 @@
 #include "joblog/JobLog.h"
 #include "tests/support/SampleRecord.h"
 #include "ui/ControllerChoice.h"
+#include "ui/JobLogModel.h"
 #include "ui/JobLogWindow.h"
 
 namespace serial_engraver {
@@ -54,12 +57,17 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void tableFollowsTheLog();
   void everyControlHasItsMnemonic_data();
   void everyControlHasItsMnemonic();
-  void tabGoesFieldFindTableExportAndEscapeCloses();
+  void tabGoesFieldFindTableVoidExportAndEscapeCloses();
   void tableSelectsOneRow();
   void exportStartsInTheHomeFolderThenTheLastOneUsed();
   void anUnreadableLogIsNamedInOnePlainSentence_data();
   void anUnreadableLogIsNamedInOnePlainSentence();
   void opensWithinTheScreen();
+  void voidMarksTheSelectedJobVoidWithItsReason();
+  void voidIsRefusedWithAClearMessage_data();
+  void voidIsRefusedWithAClearMessage();
+  void aDamagedLogCanBeSetAsideFromTheRefusal_data();
+  void aDamagedLogCanBeSetAsideFromTheRefusal();
 
  private:
   QPushButton* start() const { return child<QPushButton>("Command1"); }
@@ -124,6 +132,45 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
     }
     jobs->activateWindow();
     return QTest::qWaitForWindowActive(jobs) ? jobs : nullptr;
+  }
+  static QWidget* shownWindow(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
+        return widget;
+      }
+    }
+    return nullptr;
+  }
+  // Selects the row of job `id` (none for 0) and presses Void...; the reason dialog
+  // it opens, or nullptr.
+  static QInputDialog* pressVoid(JobLogWindow* jobs, std::int64_t id) {
+    auto* table = testing_support::Named<QTableView>(jobs, "JobTable");
+    table->clearSelection();
+    if (id != 0) {
+      const auto* model = qobject_cast<const JobLogModel*>(table->model());
+      table->selectRow(model->rowOfJob(id));
+    }
+    QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "VoidJob"), Qt::LeftButton);
+    auto* dialog = testing_support::Named<QInputDialog>(jobs, "VoidReason");
+    return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+  }
+  // Types the reason into the dialog and presses Next...; the question that follows.
+  static QMessageBox* giveReason(QInputDialog* dialog, const QString& reason) {
+    QPushButton* next = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    if (next->isEnabled()) {
+      return nullptr;  // the reason is required
+    }
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(), reason);
+    QTest::mouseClick(next, Qt::LeftButton);
+    return qobject_cast<QMessageBox*>(shownWindow("VoidQuestion"));
+  }
+  joblog::JobRecord loggedJob(std::int64_t id) const {
+    for (const joblog::JobRecord& record : logged()) {
+      if (record.id == id) {
+        return record;
+      }
+    }
+    return {};
   }
   static QLabel* findResult(const JobLogWindow* jobs) {
     return testing_support::Named<QLabel>(jobs, "FindResult");
@@ -422,6 +469,7 @@ void JobLogWindowTest::everyControlHasItsMnemonic_data() {
   QTest::newRow("Find") << QStringLiteral("FindButton") << QKeySequence(Qt::ALT | Qt::Key_F);
   QTest::newRow("Export CSV...") << QStringLiteral("ExportCsv")
                                  << QKeySequence(Qt::ALT | Qt::Key_E);
+  QTest::newRow("Void...") << QStringLiteral("VoidJob") << QKeySequence(Qt::ALT | Qt::Key_V);
 }
 
 void JobLogWindowTest::everyControlHasItsMnemonic() {
@@ -443,7 +491,7 @@ void JobLogWindowTest::everyControlHasItsMnemonic() {
   QCOMPARE(QKeySequence::mnemonic(text), mnemonic);
 }
 
-void JobLogWindowTest::tabGoesFieldFindTableExportAndEscapeCloses() {
+void JobLogWindowTest::tabGoesFieldFindTableVoidExportAndEscapeCloses() {
   logTwoJobs();
   JobLogWindow* jobs = openActiveJobLog();
   QVERIFY(jobs != nullptr);
@@ -451,11 +499,12 @@ void JobLogWindowTest::tabGoesFieldFindTableExportAndEscapeCloses() {
   find->setFocus();
   QTRY_VERIFY(find->hasFocus());
   QStringList visited;
-  for (int press = 0; press < 4; ++press) {
+  for (int press = 0; press < 5; ++press) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited << QApplication::focusWidget()->objectName();
   }
-  QCOMPARE(visited, QStringList({"FindButton", "JobTable", "ExportCsv", "FindSerial"}));
+  QCOMPARE(visited,
+           QStringList({"FindButton", "JobTable", "VoidJob", "ExportCsv", "FindSerial"}));
 
   const QPointer<JobLogWindow> open(jobs);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -574,6 +623,192 @@ void JobLogWindowTest::opensWithinTheScreen() {
     const auto* button = testing_support::Named<QPushButton>(jobs, name);
     QVERIFY2(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())), name);
   }
+}
+
+}  // namespace serial_engraver
+
+
+namespace serial_engraver {
+
+void JobLogWindowTest::voidMarksTheSelectedJobVoidWithItsReason() {
+  logTwoJobs();
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QInputDialog* reason = pressVoid(jobs, 1);
+  QVERIFY2(reason != nullptr, "no reason asked for");
+  QMessageBox* question = giveReason(reason, QStringLiteral("scratched by the clamp"));
+  QVERIFY2(question != nullptr, "no question before marking the job void");
+  QVERIFY2(question->text().startsWith(QStringLiteral("Mark job 1 (1001 to 1010, ")),
+           qPrintable(question->text()));
+  QVERIFY2(question->text().contains(QStringLiteral("scratched by the clamp")),
+           qPrintable(question->text()));
+  QCOMPARE(loggedJob(1).state, std::string(joblog::kWritten));  // nothing before the answer
+  QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
+                    Qt::LeftButton);
+
+  QCOMPARE(loggedJob(1).state, std::string(joblog::kVoid));
+  QCOMPARE(loggedJob(1).reason, std::string("scratched by the clamp"));
+  QCOMPARE(loggedJob(2).state, std::string(joblog::kWritten));
+  // The table shows the job's state and reason at once.
+  const QAbstractItemModel* model = testing_support::Named<QTableView>(jobs, "JobTable")->model();
+  const auto* table = qobject_cast<const JobLogModel*>(model);
+  const int row = table->rowOfJob(1);
+  QStringList cells;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    cells << model->data(model->index(row, column)).toString();
+  }
+  QVERIFY2(cells.contains(QStringLiteral("void")), qPrintable(cells.join(QLatin1Char('|'))));
+  QVERIFY2(cells.contains(QStringLiteral("scratched by the clamp")),
+           qPrintable(cells.join(QLatin1Char('|'))));
+  QCOMPARE(findResult(jobs)->text(), QStringLiteral("Job 1 is void: scratched by the clamp"));
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+}
+
+void JobLogWindowTest::voidIsRefusedWithAClearMessage_data() {
+  QTest::addColumn<int>("scene");
+  QTest::addColumn<QString>("says");  // in the warning box, or else the status line
+  QTest::newRow("no job selected") << 0 << QStringLiteral("Select the job to mark void");
+  QTest::newRow("a job void already") << 1 << QStringLiteral("Job 1 is void already: dropped");
+  QTest::newRow("a failed job") << 2 << QStringLiteral("Job 3 failed: its program was never "
+                                                       "written and its numbers are free");
+  QTest::newRow("Cancel at the question") << 3 << QString();
+  QTest::newRow("marked void elsewhere meanwhile")
+      << 4 << QStringLiteral("Job 1 is not a written or reserved job of the log any more");
+  QTest::newRow("the log gone meanwhile")
+      << 5 << QStringLiteral("Job 1 was not marked void. The job log ");
+}
+
+void JobLogWindowTest::voidIsRefusedWithAClearMessage() {
+  QFETCH(int, scene);
+  QFETCH(QString, says);
+  logTwoJobs();
+  {
+    auto log =
+        joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
+    QVERIFY(log.ok());
+    if (scene == 1) {
+      QVERIFY(log->Void(1, "dropped").ok());
+    }
+    // Job 3: reserved, then its program could not be written.
+    joblog::JobRecord record = joblog::SampleRecord();
+    record.first_serial = "3001";
+    record.last_serial = "3001";
+    record.plate_count = 1;
+    auto reserved = log->Reserve(record, {}, false);
+    QVERIFY(reserved.ok());
+    QVERIFY(!log->MarkFailed(reserved->id, "disk full", joblog::kFailed));
+  }
+  const std::vector<joblog::JobRecord> before = logged();
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+
+  const std::int64_t job = scene == 0 ? 0 : scene == 2 ? 3 : 1;
+  QInputDialog* reason = pressVoid(jobs, job);
+  if (scene <= 2) {
+    QVERIFY2(reason == nullptr, "a reason was asked for a job that cannot be made void");
+  } else {
+    QVERIFY(reason != nullptr);
+    QMessageBox* question = giveReason(reason, QStringLiteral("wrong font"));
+    QVERIFY(question != nullptr);
+    if (scene == 3) {
+      QTest::keyClick(question, Qt::Key_Escape);
+    } else {
+      if (scene == 4) {
+        auto log =
+            joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
+        QVERIFY(log.ok() && log->Void(1, "done by the command line").ok());
+      } else {
+        QVERIFY(QFile::remove(home_->jobLogPath()));
+      }
+      QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
+                        Qt::LeftButton);
+    }
+  }
+  const QStringList problems = testing_support::TakeProblems();
+  if (scene == 0) {
+    QCOMPARE(problems, QStringList());
+    QVERIFY2(findResult(jobs)->text().startsWith(says), qPrintable(findResult(jobs)->text()));
+  } else if (says.isEmpty()) {
+    QCOMPARE(problems, QStringList());
+  } else {
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems[0].startsWith(says), qPrintable(problems[0]));
+  }
+  if (scene == 5) {
+    QVERIFY(!QFile::exists(home_->jobLogPath()));  // not made again by a void
+    return;
+  }
+  const std::vector<joblog::JobRecord> after = logged();
+  QCOMPARE(after.size(), before.size());
+  QCOMPARE(after[0].reason, scene == 4 ? std::string("done by the command line")
+                                       : before[0].reason);
+}
+
+void JobLogWindowTest::aDamagedLogCanBeSetAsideFromTheRefusal_data() {
+  QTest::addColumn<bool>("setAside");  // else Cancel at the question
+  QTest::newRow("Set Aside") << true;
+  QTest::newRow("Cancel") << false;
+}
+
+void JobLogWindowTest::aDamagedLogCanBeSetAsideFromTheRefusal() {
+  QFETCH(bool, setAside);
+  const QString path = home_->jobLogPath();
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  const QByteArray garbage(2048, '\x5a');
+  const auto writeGarbage = [&garbage](const QString& file) {
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(garbage);
+  };
+  writeGarbage(path);
+
+  startJob(QStringLiteral("7"));
+  QVERIFY(!QFile::exists(output()));
+  // A write-ahead file beside it, as a log damaged while in use may leave.
+  writeGarbage(path + QStringLiteral("-wal"));
+  auto* refusal = qobject_cast<QMessageBox*>(shownWindow(kProblemBoxName));
+  QVERIFY(refusal != nullptr);
+  QVERIFY2(refusal->text().contains(QStringLiteral("is damaged")), qPrintable(refusal->text()));
+  auto* newLog = refusal->findChild<QPushButton*>(QStringLiteral("StartNewLog"));
+  QVERIFY2(newLog != nullptr, "the refusal offers no new log");
+  QCOMPARE(newLog->text(), QStringLiteral("Start a &New Log..."));
+  QTest::mouseClick(newLog, Qt::LeftButton);
+  auto* question = qobject_cast<QMessageBox*>(shownWindow("SetLogAsideQuestion"));
+  QVERIFY(question != nullptr);
+  QVERIFY2(question->text().contains(QStringLiteral("START cannot warn you")),
+           qPrintable(question->text()));
+
+  const QDir folder = QFileInfo(path).dir();
+  const QStringList aside{QStringLiteral("jobs.sqlite.damaged-*")};
+  if (!setAside) {
+    QTest::keyClick(question, Qt::Key_Escape);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(folder.entryList(aside, QDir::Files), QStringList());
+    return;
+  }
+  QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("SetLogAside")),
+                    Qt::LeftButton);
+  const QStringList moved = folder.entryList(aside, QDir::Files, QDir::Name);
+  QCOMPARE(moved.size(), 2);  // the log and its write-ahead file
+  QVERIFY(moved[1].endsWith(QStringLiteral("-wal")));
+  QVERIFY(!QFile::exists(path));
+  QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+  auto* told = qobject_cast<QMessageBox*>(shownWindow("LogSetAside"));
+  QVERIFY(told != nullptr);
+  QVERIFY2(told->text().contains(folder.filePath(moved[0])), qPrintable(told->text()));
+  told->close();
+
+  // The next START makes a new log at the old place; the old one stays as it was.
+  startJob(QStringLiteral("7"));
+  QTRY_VERIFY(reset()->isVisible());
+  QVERIFY(QFile::exists(output()));
+  QCOMPARE(logged().size(), std::size_t{1});
+  for (const QString& name : moved) {
+    QFile kept(folder.filePath(name));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+  }
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
 }
 
 }  // namespace serial_engraver

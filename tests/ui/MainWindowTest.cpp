@@ -461,7 +461,8 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     return texts;
   };
   QCOMPARE(items(window_->menuBar()->actions().at(0)),
-           (QStringList{"&Save As", "&Job Log...", "&Fixed Number of Digits...", "E&xit"}));
+           (QStringList{"&Save As", "&Job Log...", "&Fixed Number of Digits...", "S&pindle...",
+                        "&Load Position...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 
@@ -879,9 +880,10 @@ void MainWindowTest::tabIntoAnOptionGroupLandsOnTheCheckedButton_data() {
   QTest::newRow("into X Y Selection after a choice")
       << names::kFeedRate << false << 7 << "Option7";
   QTest::newRow("into Z Selection") << names::kFlipArcs << false << 0 << "Option9";
-  QTest::newRow("back into Z Selection") << names::kStartingNumber << true << 0 << "Option9";
+  // The Units choice, above the entries, comes first in the window.
+  QTest::newRow("back into Z Selection") << names::kUnits << true << 0 << "Option9";
   QTest::newRow("back into Z Selection after a choice")
-      << names::kStartingNumber << true << 10 << "Option10";
+      << names::kUnits << true << 10 << "Option10";
 }
 
 void MainWindowTest::tabIntoAnOptionGroupLandsOnTheCheckedButton() {

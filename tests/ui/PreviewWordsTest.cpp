@@ -143,6 +143,8 @@ class PreviewWordsTest : public QObject {
   void thePainterWordsEveryLabelThroughTr_data();
   void thePainterWordsEveryLabelThroughTr();
   void theLineUnderTheDrawingGoesThroughTr();
+  void aLineForEachMachineOptionThatIsNotItsDefault_data();
+  void aLineForEachMachineOptionThatIsNotItsDefault();
 };
 
 void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
@@ -230,6 +232,47 @@ void PreviewWordsTest::theLineUnderTheDrawingGoesThroughTr() {
            QStringLiteral("PLATE 1 OF 5: 000998; WIDTH 0.682 IN (X), HEIGHT 0.124 IN (Y); "
                           "DIGIT HEIGHT 0.124 IN; 6 DIGITS FIXED; FOR GRBL; "
                           "INTO THE WORK: +Z, UNUSUAL FOR GRBL"));
+}
+
+
+void PreviewWordsTest::aLineForEachMachineOptionThatIsNotItsDefault_data() {
+  QTest::addColumn<int>("controller");  // a ControllerProfile
+  QTest::addColumn<bool>("millimetres");
+  QTest::addColumn<QString>("rpm");
+  QTest::addColumn<QStringList>("park");
+  QTest::addColumn<QString>("lines");
+  const auto grbl = static_cast<int>(ControllerProfile::Grbl);
+  const auto standard = static_cast<int>(ControllerProfile::Standard);
+  QTest::newRow("every option at its default") << grbl << false << QString() << QStringList()
+                                               << QString();
+  QTest::newRow("millimetres") << grbl << true << QString() << QStringList()
+                               << QStringLiteral("\nunits: mm");
+  QTest::newRow("a spindle written") << grbl << false << QStringLiteral("12000") << QStringList()
+                                     << QStringLiteral("\nspindle: 12000 RPM, dwell 2 s");
+  QTest::newRow("a spindle the standard profile does not write")
+      << standard << false << QStringLiteral("12000") << QStringList()
+      << QStringLiteral("\nspindle: by hand (M98 sub-programs writes no spindle words)");
+  QTest::newRow("a load position in inches")
+      << standard << false << QString() << QStringList{"-4", "2.5", "1"}
+      << QStringLiteral("\nload position: X-4 Y2.5 Z1 in");
+}
+
+void PreviewWordsTest::aLineForEachMachineOptionThatIsNotItsDefault() {
+  QFETCH(int, controller);
+  QFETCH(bool, millimetres);
+  QFETCH(QString, rpm);
+  QFETCH(QStringList, park);
+  QFETCH(QString, lines);
+  JobSettings settings;
+  settings.controller = static_cast<ControllerProfile>(controller);
+  settings.units = millimetres ? Units::Millimetre : Units::Inch;
+  settings.spindle_rpm = rpm.toStdString();
+  if (!park.isEmpty()) {
+    settings.park_x = park[0].toStdString();
+    settings.park_y = park[1].toStdString();
+    settings.park_z = park[2].toStdString();
+  }
+  QCOMPARE(MachineOptionLines(settings), lines);
 }
 
 }  // namespace serial_engraver

@@ -1,0 +1,35 @@
+// The texts of a job's plates, one after the other, as the writers and the stop
+// messages need them: the number alone is counted in place (no text is built for
+// it), any other format puts its characters round the number's digits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "generator/PlateNumberText.h"
+#include "generator/PreparedJob.h"
+
+namespace serial_engraver {
+
+class PlateTexts {
+ public:
+  // Starts at plate 1's text; job must outlive this.
+  explicit PlateTexts(const PreparedJob& job);
+
+  [[nodiscard]] std::string_view Text() const {
+    return number_alone_ ? number_.Text() : std::string_view(text_);
+  }
+
+  // Moves on to the next plate's text.
+  void Next();
+
+ private:
+  void Compose();
+
+  const SerialTexts& serials_;
+  PlateNumberText number_;
+  bool number_alone_ = true;
+  std::string text_;  // unused for the number alone
+};
+
+}  // namespace serial_engraver

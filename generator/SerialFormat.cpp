@@ -1,0 +1,165 @@
+#include "generator/SerialFormat.h"
+
+#include <array>
+
+namespace serial_engraver {
+namespace {
+
+struct FieldName {
+  std::string_view name;  // between the braces
+  SerialField field;
+  int width;  // digits engraved; 1 for {N}'s place and {C}
+};
+
+constexpr std::array<FieldName, 8> kFields{{
+    {"N", SerialField::Number, 1},
+    {"YY", SerialField::YearShort, 2},
+    {"YYYY", SerialField::Year, 4},
+    {"MM", SerialField::Month, 2},
+    {"DD", SerialField::Day, 2},
+    {"WW", SerialField::Week, 2},
+    {"DDD", SerialField::DayOfYear, 3},
+    {"C", SerialField::Check, 1},
+}};
+
+bool IsLiteral(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '.' ||
+         c == ' ';
+}
+
+const FieldName* FieldOf(SerialField field) {
+  for (const FieldName& row : kFields) {
+    if (row.field == field) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// value with leading zeros to width digits.
+void AppendDigits(std::vector<FormatPiece>& pieces, int value, int width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < static_cast<std::size_t>(width)) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  for (const char c : digits.substr(digits.size() - static_cast<std::size_t>(width))) {
+    pieces.push_back({SerialField::Literal, c});
+  }
+}
+
+}  // namespace
+
+SerialFormat::SerialFormat() : pieces_{{SerialField::Number, '\0'}} {}
+
+FormatResult SerialFormat::Parse(std::string_view text) {
+  std::vector<FormatPiece> pieces;
+  bool number_seen = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '{') {
+      if (!IsLiteral(c)) {
+        return FormatError{FormatProblem::CharacterNotAllowed, std::string(1, c)};
+      }
+      pieces.push_back({SerialField::Literal, c});
+      continue;
+    }
+    const std::size_t close = text.find('}', i);
+    const std::size_t next_open = text.find('{', i + 1);
+    if (close == std::string_view::npos || next_open < close) {
+      return FormatError{FormatProblem::UnclosedField,
+                         std::string(text.substr(i, next_open == std::string_view::npos
+                                                        ? std::string_view::npos
+                                                        : next_open - i))};
+    }
+    const std::string_view name = text.substr(i + 1, close - i - 1);
+    const FieldName* known = nullptr;
+    for (const FieldName& row : kFields) {
+      if (row.name == name) {
+        known = &row;
+      }
+    }
+    if (known == nullptr) {
+      return FormatError{FormatProblem::UnknownField, std::string(text.substr(i, close - i + 1))};
+    }
+    if (known->field == SerialField::Number) {
+      if (number_seen) {
+        return FormatError{FormatProblem::SecondNumber, {}};
+      }
+      number_seen = true;
+    }
+    pieces.push_back({known->field, '\0'});
+    i = close;
+  }
+  if (!number_seen) {
+    return FormatError{FormatProblem::NoNumber, {}};
+  }
+  return SerialFormat(std::move(pieces));
+}
+
+SerialFormat SerialFormat::Resolved(const CalendarDate& date) const {
+  std::vector<FormatPiece> pieces;
+  for (const FormatPiece& piece : pieces_) {
+    switch (piece.field) {
+      case SerialField::YearShort:
+        AppendDigits(pieces, date.year % 100, 2);
+        break;
+      case SerialField::Year:
+        AppendDigits(pieces, date.year, 4);
+        break;
+      case SerialField::Month:
+        AppendDigits(pieces, date.month, 2);
+        break;
+      case SerialField::Day:
+        AppendDigits(pieces, date.day, 2);
+        break;
+      case SerialField::Week:
+        AppendDigits(pieces, IsoWeek(date), 2);
+        break;
+      case SerialField::DayOfYear:
+        AppendDigits(pieces, DayOfYear(date), 3);
+        break;
+      case SerialField::Literal:
+      case SerialField::Number:
+      case SerialField::Check:
+        pieces.push_back(piece);
+        break;
+    }
+  }
+  return SerialFormat(std::move(pieces));
+}
+
+std::string SerialFormat::Template() const {
+  std::string text;
+  for (const FormatPiece& piece : pieces_) {
+    if (piece.field == SerialField::Literal) {
+      text += piece.literal;
+    } else {
+      text += "{" + std::string(FieldOf(piece.field)->name) + "}";
+    }
+  }
+  return text;
+}
+
+bool SerialFormat::IsResolved() const {
+  for (const FormatPiece& piece : pieces_) {
+    if (piece.field != SerialField::Literal && piece.field != SerialField::Number &&
+        piece.field != SerialField::Check) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int SerialFormat::FixedLength() const {
+  int length = 0;
+  for (const FormatPiece& piece : pieces_) {
+    if (piece.field != SerialField::Number) {
+      length += FieldOf(piece.field) != nullptr && piece.field != SerialField::Literal
+                    ? FieldOf(piece.field)->width
+                    : 1;
+    }
+  }
+  return length;
+}
+
+}  // namespace serial_engraver

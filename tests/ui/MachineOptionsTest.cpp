@@ -1,0 +1,342 @@
+// The Units choice, File > Spindle... and File > Load Position... in the window:
+// each remembered across a restart and shown, locked while a written file waits
+// for the reset, refused in its dialog as the command line refuses it, and
+// reaching the job that START writes and the preview draws.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "ui/ObjectNames.h"
+#include "ui/PreviewWindow.h"
+
+namespace serial_engraver {
+
+namespace names = object_names;
+using testing_support::Named;
+
+class MachineOptionsTest : public QObject, private testing_support::MainWindowFixture {
+  Q_OBJECT
+
+ private slots:
+  void init() { QVERIFY(openWindow()); }
+  void cleanup() { closeWindow(); }
+
+  void eachOptionIsOffAtFirstAndRememberedAcrossARestart_data();
+  void eachOptionIsOffAtFirstAndRememberedAcrossARestart();
+  void theLoadPositionIsKeptForEachUnit();
+  void dialogsRefuseWhatTheCommandLineRefuses_data();
+  void dialogsRefuseWhatTheCommandLineRefuses();
+  void theSpindleDialogSaysTheStandardProfileWritesNoSpindleWords();
+  void everyOptionIsLockedWhileAWrittenFileWaits();
+  void startWritesTheSpindleAndTheLoadPosition();
+  void theStandardProfileWritesNoSpindleWordsAndSaysSo();
+  void thePreviewTakesEveryOptionAndNamesIt();
+
+ private:
+  QComboBox* units() const { return child<QComboBox>(names::kUnits); }
+  QAction* action(const char* name) const { return child<QAction>(name); }
+  QLabel* shown(const char* name) const { return child<QLabel>(name); }
+  QString output() const { return window_->outputLocation().file_path; }
+
+  void restartWindow() {
+    window_.reset();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void chooseController(const char* name) {
+    action(qPrintable(QLatin1String(names::kControllerItemPrefix) + QLatin1String(name)))
+        ->trigger();
+  }
+  void chooseUnits(const QString& name) {
+    units()->setFocus();
+    const int index = units()->findText(name);
+    QVERIFY(index >= 0);
+    // As the operator picks it: the list opened, the item clicked.
+    units()->showPopup();
+    QTest::keyClick(units()->view(), Qt::Key_Home);
+    for (int row = 0; row < index; ++row) {
+      QTest::keyClick(units()->view(), Qt::Key_Down);
+    }
+    QTest::keyClick(units()->view(), Qt::Key_Return);
+    QCOMPARE(units()->currentText(), name);
+  }
+  // Opens the dialog from its menu item and types the texts into its entries.
+  QDialog* openDialog(const char* item, const char* dialogName,
+                      const std::vector<std::pair<const char*, QString>>& texts) {
+    action(item)->trigger();
+    auto* dialog = child<QDialog>(dialogName);
+    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog)) {
+      return nullptr;
+    }
+    for (const auto& [name, text] : texts) {
+      auto* field = Named<QLineEdit>(dialog, name);
+      field->selectAll();
+      if (text.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Delete);
+      } else {
+        QTest::keyClicks(field, text);
+      }
+    }
+    return dialog;
+  }
+  // OK pressed; true when the dialog took the entries and closed.
+  static bool pressOk(QDialog* dialog) {
+    const QPointer<QDialog> open(dialog);
+    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return open.isNull() || !open->isVisible();
+  }
+  void setSpindle(const QString& rpm, const QString& dwell) {
+    QDialog* dialog = openDialog(names::kSpindleItem, names::kSpindleDialog,
+                                 {{names::kSpindleSpeed, rpm}, {names::kDwellSeconds, dwell}});
+    QVERIFY(dialog);
+    QVERIFY2(pressOk(dialog), "the spindle dialog refused its entries");
+  }
+  void setLoadPosition(const QString& x, const QString& y, const QString& z) {
+    QDialog* dialog = openDialog(
+        names::kLoadPositionItem, names::kLoadPositionDialog,
+        {{names::kLoadPositionX, x}, {names::kLoadPositionY, y}, {names::kLoadPositionZ, z}});
+    QVERIFY(dialog);
+    QVERIFY2(pressOk(dialog), "the load position dialog refused its entries");
+  }
+  void pressStart(const QString& first) {
+    QTest::keyClicks(startingNumber(), first);
+    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
+  }
+  static QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart_data() {
+  QTest::addColumn<int>("option");  // 0 units, 1 spindle, 2 load position
+  QTest::addColumn<QString>("shownLabel");
+  QTest::addColumn<QString>("shownText");
+  QTest::newRow("units") << 0 << QString() << QStringLiteral("mm");
+  QTest::newRow("spindle") << 1 << QString::fromLatin1(names::kSpindleShown)
+                           << QStringLiteral("Spindle: 12000 RPM, dwell 1.5 s");
+  QTest::newRow("load position") << 2 << QString::fromLatin1(names::kLoadPositionShown)
+                                 << QStringLiteral("Load Position: X-4 Y2.5 Z1 in");
+}
+
+void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart() {
+  QFETCH(int, option);
+  QFETCH(QString, shownLabel);
+  QFETCH(QString, shownText);
+  // Off at first: inches, and no line for the spindle or the load position.
+  QCOMPARE(units()->currentText(), QStringLiteral("inch"));
+  QVERIFY(!shown(names::kSpindleShown)->isVisible());
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+
+  chooseController("grbl");
+  switch (option) {
+    case 0:
+      chooseUnits(QStringLiteral("mm"));
+      break;
+    case 1:
+      setSpindle(QStringLiteral("12000"), QStringLiteral("1.5"));
+      break;
+    default:
+      setLoadPosition(QStringLiteral("-4"), QStringLiteral("2.5"), QStringLiteral("1"));
+      break;
+  }
+  const auto check = [&] {
+    if (shownLabel.isEmpty()) {
+      QCOMPARE(units()->currentText(), shownText);
+    } else {
+      QLabel* label = shown(qPrintable(shownLabel));
+      QVERIFY(label->isVisible());
+      QCOMPARE(label->text(), shownText);
+    }
+  };
+  check();
+  restartWindow();
+  check();
+  if (option == 1) {
+    // The dialog opens with what was remembered.
+    action(names::kSpindleItem)->trigger();
+    auto* dialog = child<QDialog>(names::kSpindleDialog);
+    QVERIFY(dialog);
+    QCOMPARE(Named<QLineEdit>(dialog, names::kSpindleSpeed)->text(), QStringLiteral("12000"));
+    QCOMPARE(Named<QLineEdit>(dialog, names::kDwellSeconds)->text(), QStringLiteral("1.5"));
+    dialog->reject();
+  }
+}
+
+// A position typed in inches is never read as millimetres: each unit has its own.
+void MachineOptionsTest::theLoadPositionIsKeptForEachUnit() {
+  setLoadPosition(QStringLiteral("-4"), QStringLiteral("2.5"), QStringLiteral("1"));
+  chooseUnits(QStringLiteral("mm"));
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+  setLoadPosition(QStringLiteral("-100"), QStringLiteral("60"), QStringLiteral("25"));
+  QCOMPARE(shown(names::kLoadPositionShown)->text(),
+           QStringLiteral("Load Position: X-100 Y60 Z25 mm"));
+  chooseUnits(QStringLiteral("inch"));
+  QCOMPARE(shown(names::kLoadPositionShown)->text(),
+           QStringLiteral("Load Position: X-4 Y2.5 Z1 in"));
+  // Emptied, it is off again.
+  QDialog* dialog = openDialog(names::kLoadPositionItem, names::kLoadPositionDialog, {});
+  QVERIFY(dialog);
+  QTest::mouseClick(Named<QPushButton>(dialog, names::kLoadPositionNone), Qt::LeftButton);
+  QVERIFY(pressOk(dialog));
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+  restartWindow();
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+}
+
+void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses_data() {
+  QTest::addColumn<bool>("spindle");       // else the load position
+  QTest::addColumn<QStringList>("texts");  // speed, dwell; or X, Y, Z
+  QTest::addColumn<QString>("says");
+  const QString speed = QStringLiteral("whole number of RPM from 1 to 99999");
+  QTest::newRow("speed 0") << true << QStringList{"0", "2"} << speed;
+  QTest::newRow("speed above 99999") << true << QStringList{"100000", "2"} << speed;
+  QTest::newRow("speed with a unit") << true << QStringList{"12k", "2"} << speed;
+  const QString dwell = QStringLiteral("number of seconds such as 2 or 1.5");
+  QTest::newRow("dwell with two full stops") << true << QStringList{"9000", "1.2."} << dwell;
+  QTest::newRow("dwell empty") << true << QStringList{"9000", ""} << dwell;
+  QTest::newRow("dwell negative") << true << QStringList{"9000", "-1"} << dwell;
+  QTest::newRow("only X and Y") << false << QStringList{"1", "2", ""}
+                                << QStringLiteral("Give X, Y and Z");
+  QTest::newRow("X with a plus sign")
+      << false << QStringList{"+1", "2", "1"} << QStringLiteral("X and Y must be plain numbers");
+  QTest::newRow("negative Z") << false << QStringList{"1", "2", "-1"}
+                              << QStringLiteral("height above the work");
+  QTest::newRow("Z below the safe Z") << false << QStringList{"1", "2", ".04"}
+                                      << QStringLiteral("The load position is below the safe Z");
+}
+
+void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses() {
+  QFETCH(bool, spindle);
+  QFETCH(QStringList, texts);
+  QFETCH(QString, says);
+  chooseController("linuxcnc");
+  QDialog* dialog =
+      spindle ? openDialog(names::kSpindleItem, names::kSpindleDialog,
+                           {{names::kSpindleSpeed, texts[0]}, {names::kDwellSeconds, texts[1]}})
+              : openDialog(names::kLoadPositionItem, names::kLoadPositionDialog,
+                           {{names::kLoadPositionX, texts[0]},
+                            {names::kLoadPositionY, texts[1]},
+                            {names::kLoadPositionZ, texts[2]}});
+  QVERIFY(dialog);
+  QVERIFY2(!pressOk(dialog), "the dialog took what it must refuse");
+  auto* problem =
+      Named<QLabel>(dialog, spindle ? names::kSpindleProblem : names::kLoadPositionProblem);
+  QVERIFY(problem->isVisible());
+  QVERIFY2(problem->text().contains(says), qPrintable(problem->text()));
+  dialog->reject();
+  // Nothing was taken.
+  QVERIFY(!shown(names::kSpindleShown)->isVisible());
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+  restartWindow();
+  QVERIFY(!shown(names::kSpindleShown)->isVisible());
+  QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
+}
+
+void MachineOptionsTest::theSpindleDialogSaysTheStandardProfileWritesNoSpindleWords() {
+  for (const char* profile : {"standard", "linuxcnc", "grbl"}) {
+    chooseController(profile);
+    action(names::kSpindleItem)->trigger();
+    auto* dialog = child<QDialog>(names::kSpindleDialog);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* note = Named<QLabel>(dialog, names::kSpindleStandardNote);
+    QCOMPARE(note->isVisible(), QLatin1String(profile) == QLatin1String("standard"));
+    QVERIFY2(note->text().contains(QStringLiteral("writes no spindle words")),
+             qPrintable(note->text()));
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void MachineOptionsTest::everyOptionIsLockedWhileAWrittenFileWaits() {
+  const auto locked = [this] {
+    QStringList names;
+    if (!units()->isEnabled()) {
+      names << QStringLiteral("Units");
+    }
+    for (const char* item : {names::kSpindleItem, names::kLoadPositionItem}) {
+      if (!action(item)->isEnabled()) {
+        names << QLatin1String(item);
+      }
+    }
+    return names;
+  };
+  QCOMPARE(locked(), QStringList());
+  child<QTimer>(names::kResetTimer)->setInterval(10);
+  pressStart(QStringLiteral("1"));
+  QVERIFY(child<QPushButton>(names::kReset)->isVisible());
+  QCOMPARE(locked(), (QStringList{"Units", names::kSpindleItem, names::kLoadPositionItem}));
+  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
+  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
+  QCOMPARE(locked(), QStringList());
+}
+
+void MachineOptionsTest::startWritesTheSpindleAndTheLoadPosition() {
+  chooseController("grbl");
+  setSpindle(QStringLiteral("12000"), QStringLiteral("1.5"));
+  setLoadPosition(QStringLiteral("-4"), QStringLiteral("2.5"), QStringLiteral("1"));
+  pressStart(QStringLiteral("7"));
+  const QByteArray program = readAll(output());
+  QVERIFY2(program.contains("M3 S12000"), program.constData());
+  QVERIFY2(program.contains("G4 P1.5"), program.constData());
+  QVERIFY2(program.contains("M5"), program.constData());
+  QVERIFY2(program.contains("X-4 Y2.5"), program.constData());
+}
+
+void MachineOptionsTest::theStandardProfileWritesNoSpindleWordsAndSaysSo() {
+  setSpindle(QStringLiteral("12000"), QStringLiteral("2"));
+  QCOMPARE(shown(names::kSpindleShown)->text(),
+           QStringLiteral("Spindle: by hand (M98 writes no spindle words)"));
+  pressStart(QStringLiteral("7"));
+  const QByteArray program = readAll(output());
+  QVERIFY(!program.isEmpty());
+  QVERIFY2(!program.contains("M3 S") && !program.contains("G4 P"), program.constData());
+  // Kept for the profiles that write it.
+  chooseController("linuxcnc");
+  QCOMPARE(shown(names::kSpindleShown)->text(), QStringLiteral("Spindle: 12000 RPM, dwell 2 s"));
+}
+
+void MachineOptionsTest::thePreviewTakesEveryOptionAndNamesIt() {
+  chooseController("linuxcnc");
+  QTest::keyClicks(startingNumber(), QStringLiteral("5"));
+  action(names::kPreviewItem)->trigger();
+  PreviewWindow* preview = window_->previewWindow();
+  QVERIFY(preview);
+  QVERIFY(QTest::qWaitForWindowExposed(preview));
+  auto* caption = Named<QLabel>(preview, "PlateInfo");
+  QTRY_VERIFY(!caption->text().isEmpty());
+  QVERIFY2(!caption->text().contains(QLatin1Char('\n')), qPrintable(caption->text()));
+
+  chooseUnits(QStringLiteral("mm"));
+  setSpindle(QStringLiteral("9000"), QStringLiteral("2"));
+  setLoadPosition(QStringLiteral("-100"), QStringLiteral("60"), QStringLiteral("25"));
+  QTRY_VERIFY2(caption->text().endsWith(QStringLiteral(
+                   "\nunits: mm\nspindle: 9000 RPM, dwell 2 s\nload position: X-100 Y60 Z25 mm")),
+               qPrintable(caption->text()));
+  const JobSettings& entries = preview->shownEntries();
+  QCOMPARE(entries.units, Units::Millimetre);
+  QCOMPARE(entries.spindle_rpm, std::string("9000"));
+  QCOMPARE(entries.dwell_seconds, std::string("2"));
+  QCOMPARE(entries.park_x, std::string("-100"));
+  QCOMPARE(entries.park_y, std::string("60"));
+  QCOMPARE(entries.park_z, std::string("25"));
+}
+
+}  // namespace serial_engraver
+
+QTEST_MAIN(serial_engraver::MachineOptionsTest)
+#include "MachineOptionsTest.moc"
