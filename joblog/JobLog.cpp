@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "joblog/BusyWait.h"
+#include "joblog/GuardAnswer.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
 #include "joblog/LogFileLayer.h"
@@ -348,25 +349,10 @@ constexpr const char* kRunsSql =
     " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
     " AND j.state <> 'failed'";
 
-// The runs of a record's texts; none for a job without plates.
-std::vector<TextRun> RunsOf(const JobRecord& record) {
-  const std::optional<SerialTexts> texts = record.Texts();
-  const std::optional<Serial> first = record.FirstValue();
-  const std::optional<Serial> last = record.LastValue();
-  if (record.plate_count <= 0 || !texts || !first || !last || *first > *last) {
-    return {};
-  }
-  return texts->Runs(static_cast<std::uint64_t>(*first), static_cast<std::uint64_t>(*last));
-}
-
 }  // namespace
 
 std::string OverlappingSql() { return kRunsSql; }
 
-namespace {
-// Beyond every number a text can hold (15 digits): what a text that no number gives reads as.
-constexpr std::uint64_t kNoNumber = 1'000'000'000'000'000'000;
-}  // namespace
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
                                std::function<void()> waiting,
@@ -722,19 +708,7 @@ LogResult<std::vector<JobRecord>> JobLog::Holding(std::string_view text) const {
   if (!candidates) {
     return wait_->Explain(candidates.error());
   }
-  for (JobRecord& candidate : candidates.value()) {
-    const std::optional<SerialTexts> texts = candidate.Texts();
-    const auto first = candidate.FirstValue();
-    const auto last = candidate.LastValue();
-    if (!texts || !first || !last) {
-      continue;
-    }
-    const Serial n = static_cast<Serial>(texts->Match(text).value_or(kNoNumber));
-    if (n >= *first && n <= *last) {
-      holders.push_back(std::move(candidate));
-    }
-  }
-  return holders;
+  return HoldingAmong(text, std::move(candidates.value()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) const {
@@ -748,19 +722,7 @@ LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) co
   if (!candidates) {
     return candidates.error();
   }
-  for (JobRecord& candidate : candidates.value()) {
-    const std::optional<SerialTexts> theirs = candidate.Texts();
-    bool shares = false;
-    for (const TextRun& their_run : RunsOf(candidate)) {
-      for (const TextRun& run : runs) {
-        shares = shares || (theirs && RunsShareAText(*texts, run, *theirs, their_run));
-      }
-    }
-    if (shares) {
-      sharing.push_back(std::move(candidate));
-    }
-  }
-  return sharing;
+  return SharingAmong(record, std::move(candidates.value()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRun>& runs) const {
@@ -810,22 +772,11 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
       return rows.error();
     }
     for (JobRecord& record : rows.value()) {
-      // A run the job's texts do not have is damage: the guard would answer for
-      // texts the job never engraved, or miss ones it did.
-      const std::vector<TextRun> own = RunsOf(record);
-      for (const auto& [job, run] : held) {
-        const bool known = std::any_of(own.begin(), own.end(), [&run](const TextRun& mine) {
-          return mine.first_text == run.first_text && mine.last_text == run.last_text;
-        });
-        if (job == id && !known) {
-          return LogError{LogProblem::Corrupt, name + ": job " + std::to_string(id) + " names " +
-                                                   record.first_serial + " to " +
-                                                   record.last_serial + " but holds the run " +
-                                                   run.first_text + " to " + run.last_text};
-        }
-      }
       candidates.push_back(std::move(record));
     }
+  }
+  if (auto damaged = CheckHeldRuns(candidates, held, name)) {
+    return *damaged;
   }
   return candidates;
 }
