@@ -5,6 +5,7 @@
 --   GRANT USAGE ON SCHEMA serial_engraver TO station;
 --   GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO station;
 BEGIN;
+CREATE EXTENSION IF NOT EXISTS btree_gist;
 CREATE SCHEMA serial_engraver;
 CREATE TABLE serial_engraver.registry_version (version integer NOT NULL);
 INSERT INTO serial_engraver.registry_version VALUES (0);
@@ -32,8 +33,26 @@ CREATE TABLE serial_engraver.jobs (
   host_name text NOT NULL,
   state text NOT NULL CHECK (state IN ('reserved', 'written', 'failed', 'void')),
   reason text NOT NULL DEFAULT '',
-  recorded_at timestamptz NOT NULL DEFAULT now()
+  units text NOT NULL DEFAULT 'inch',
+  spindle_rpm text NOT NULL DEFAULT '',
+  dwell text NOT NULL DEFAULT '',
+  park_x text NOT NULL DEFAULT '',
+  park_y text NOT NULL DEFAULT '',
+  park_z text NOT NULL DEFAULT '',
+  serial_format text NOT NULL DEFAULT '{N}',
+  digits integer NOT NULL DEFAULT 0,
+  recorded_at timestamptz NOT NULL DEFAULT now(),
+  claim_format text,
+  claim_counters int8range,
+  CONSTRAINT serials_claimed_once EXCLUDE USING gist
+    (claim_format WITH =, claim_counters WITH &&) WHERE (state <> 'failed')
 );
-CREATE INDEX jobs_by_range ON serial_engraver.jobs (first_value, last_value);
+CREATE TABLE serial_engraver.serial_runs (
+  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),
+  length integer NOT NULL,
+  first_text text COLLATE "C" NOT NULL,
+  last_text text COLLATE "C" NOT NULL
+);
+CREATE INDEX serial_runs_by_text ON serial_engraver.serial_runs (length, last_text);
 UPDATE serial_engraver.registry_version SET version = 1;
 COMMIT;

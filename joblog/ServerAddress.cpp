@@ -27,6 +27,15 @@ std::string ValueOf(const PQconninfoOption* options, std::string_view keyword) {
 
 }  // namespace
 
+bool HoldsPassword(std::string_view uri) {
+  const std::string text(uri);
+  char* error = nullptr;
+  std::unique_ptr<PQconninfoOption, OptionsFree> parsed(PQconninfoParse(text.c_str(), &error));
+  PQfreemem(error);
+  // An address libpq cannot read may hold one too: it is not kept either.
+  return !parsed || !ValueOf(parsed.get(), "password").empty();
+}
+
 bool IsServerAddress(std::string_view text) {
   return text.starts_with("postgresql://") || text.starts_with("postgres://");
 }

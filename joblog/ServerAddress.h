@@ -20,4 +20,8 @@ namespace serial_engraver::joblog {
 // "an unreadable server address", without repeating it.
 [[nodiscard]] std::string Describe(std::string_view uri);
 
+// True when the URI itself holds a password (user:password@ or ?password=):
+// such an address is used, never kept.
+[[nodiscard]] bool HoldsPassword(std::string_view uri);
+
 }  // namespace serial_engraver::joblog

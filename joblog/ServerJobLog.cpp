@@ -4,13 +4,22 @@
 #include <type_traits>
 #include <variant>
 
+#include "joblog/GuardAnswer.h"
 #include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
 
 namespace serial_engraver::joblog {
 namespace {
 
-constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
+// The runs of other jobs that may share a text with the run $1 (length),
+// $2..$3 (first and last text), through the text index, as in the file log.
+constexpr const char* kRunsSql =
+    "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
+    "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
+    "AND r.first_text <= $3 AND j.state <> 'failed'";
+
+// The server's word for a second claim on the same serials.
+constexpr std::string_view kExclusionViolation = "23P01";
 
 // "id, time, ...": every column, in the table's order.
 std::string SelectedColumns() {
@@ -41,11 +50,17 @@ std::string InsertStatement() {
   }
   add("first_value");
   add("last_value");
+  add("claim_format");
+  names += ", claim_counters";
+  values += ", int8range($" + std::to_string(index + 1) + "::bigint, $" +
+            std::to_string(index + 2) + "::bigint, '[]')";
+  index += 2;
   return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
 }
 
-// The record's inserted columns as texts, in InsertStatement's order.
-std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record) {
+// The record's inserted columns as texts, in InsertStatement's order. A job that
+// claims its serials gives its format and width as the claim's name.
+std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims) {
   std::vector<std::optional<std::string>> values;
   for (const JobColumn& column : JobColumns()) {
     if (column.inserted) {
@@ -55,6 +70,11 @@ std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record) 
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
   values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
+  const bool claimed = claims && has_range;
+  values.push_back(claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
+                           : std::nullopt);
+  values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
+  values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
   return values;
 }
 
@@ -110,30 +130,58 @@ LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation crea
   return ServerJobLog(std::move(server), has_tables);
 }
 
-LogResult<JobLog::Reservation> ServerJobLog::Reserve(const JobRecord& record,
-                                                     const std::vector<std::int64_t>& accepted,
-                                                     bool accept_all) {
+LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
+                                                       const std::vector<std::int64_t>& accepted,
+                                                       bool accept_all) {
+  auto reserved = ReserveNow(record, accepted, accept_all);
+  if (reserved || reserved.error().detail != kExclusionViolation) {
+    return reserved;
+  }
+  // The server refused a second claim that the check did not see (a station
+  // that did not take the lock): its holders, read now, are the answer.
+  Reservation refused;
+  auto holders = Sharing(record);
+  if (!holders) {
+    return holders.error();
+  }
+  for (JobRecord& holder : holders.value()) {
+    if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+      refused.holders.push_back(std::move(holder));
+    }
+  }
+  if (refused.holders.empty()) {
+    return LogError{LogProblem::Failed,
+                    server_->server() + ": the server refused the job's serials as taken"};
+  }
+  return refused;
+}
+
+LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& record,
+                                                          const std::vector<std::int64_t>& accepted,
+                                                          bool accept_all) {
   ServerConnection& server = *server_;
   if (auto failed = server.Execute("BEGIN")) {
     return Named(failed->error, server.server());
   }
-  const auto fail = [&server](LogError error) {
+  const auto fail = [&server](const ServerFailure& failure) {
     (void)server.Execute("ROLLBACK");
-    return LogResult<JobLog::Reservation>(Named(std::move(error), server.server()));
+    if (failure.sqlstate == kExclusionViolation) {
+      return LogResult<Reservation>(LogError{LogProblem::Failed, std::string(kExclusionViolation)});
+    }
+    return LogResult<Reservation>(Named(failure.error, server.server()));
   };
   // One station at a time from the check to the record.
   if (auto failed = server.Execute(kTakeRegistryLock)) {
-    return fail(failed->error);
+    return fail(*failed);
   }
-  JobLog::Reservation reservation;
-  const std::optional<Serial> first = record.FirstValue();
-  const std::optional<Serial> last = record.LastValue();
-  if (!accept_all && record.plate_count > 0 && first && last) {
-    auto overlapping = OverlappingNow(*first, *last);
-    if (!overlapping) {
-      return fail(overlapping.error());
+  Reservation reservation;
+  if (!accept_all && record.plate_count > 0) {
+    auto sharing = Sharing(record);
+    if (!sharing) {
+      (void)server.Execute("ROLLBACK");
+      return sharing.error();
     }
-    for (JobRecord& holder : overlapping.value()) {
+    for (JobRecord& holder : sharing.value()) {
       if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
         reservation.holders.push_back(std::move(holder));
       }
@@ -145,15 +193,26 @@ LogResult<JobLog::Reservation> ServerJobLog::Reserve(const JobRecord& record,
   }
   JobRecord reserved = record;
   reserved.state = std::string(kReserved);
+  // A job that engraves serials again, as agreed, claims none: they are claimed already.
+  const bool claims = !accept_all && accepted.empty();
   static const std::string kInsert = InsertStatement();
-  const std::vector<std::optional<std::string>> values = InsertedValues(reserved);
-  auto inserted = server.Run(kInsert, values);
+  auto inserted = server.Run(kInsert, InsertedValues(reserved, claims));
   if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-    return fail(failure->error);
+    return fail(*failure);
   }
   reservation.id = std::get<ServerRows>(inserted).Int(0, 0);
+  for (const TextRun& run : RunsOf(reserved)) {
+    auto run_inserted = server.Run(
+        "INSERT INTO serial_engraver.serial_runs (job_id, length, first_text, last_text) "
+        "VALUES ($1, $2, $3, $4)",
+        {std::to_string(reservation.id), std::to_string(run.first_text.size()), run.first_text,
+         run.last_text});
+    if (auto* failure = std::get_if<ServerFailure>(&run_inserted)) {
+      return fail(*failure);
+    }
+  }
   if (auto failed = server.Execute("COMMIT")) {
-    return fail(failed->error);
+    return fail(*failed);
   }
   return reservation;
 }
@@ -227,29 +286,73 @@ LogResult<std::vector<JobRecord>> ServerJobLog::All() const {
   return records;
 }
 
-LogResult<std::vector<JobRecord>> ServerJobLog::Overlapping(Serial first, Serial last) const {
-  return OverlappingNow(first, last);
+LogResult<std::vector<JobRecord>> ServerJobLog::Sharing(const JobRecord& record) const {
+  const std::vector<TextRun> runs = RunsOf(record);
+  if (runs.empty() || !has_tables_) {
+    return std::vector<JobRecord>{};
+  }
+  auto candidates = Candidates(runs);
+  if (!candidates) {
+    return candidates.error();
+  }
+  return SharingAmong(record, std::move(candidates.value()));
 }
 
-LogResult<std::vector<JobRecord>> ServerJobLog::OverlappingNow(Serial first, Serial last) const {
-  std::vector<JobRecord> records;
+LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) const {
   if (!has_tables_) {
-    return records;
+    return std::vector<JobRecord>{};
   }
-  static const std::string kSelect =
-      "SELECT " + SelectedColumns() +
-      " FROM serial_engraver.jobs WHERE first_value BETWEEN $1::bigint - " +
-      std::to_string(kWidestJob - 1) +
-      " AND $2 AND last_value >= $1 AND state <> 'failed' ORDER BY id";
-  auto rows = server_->Run(kSelect, {std::to_string(first), std::to_string(last)});
+  auto candidates = Candidates({{0, 0, std::string(text), std::string(text)}});
+  if (!candidates) {
+    return candidates.error();
+  }
+  return HoldingAmong(text, std::move(candidates.value()));
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
+  std::vector<std::int64_t> ids;
+  std::vector<HeldRun> held;
+  for (const TextRun& run : runs) {
+    auto rows = server_->Run(kRunsSql, {std::to_string(run.first_text.size()), run.first_text,
+                                        run.last_text});
+    if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+      return Named(failure->error, server_->server());
+    }
+    const auto& read = std::get<ServerRows>(rows);
+    for (int row = 0; row < read.Count(); ++row) {
+      TextRun their_run;
+      their_run.first_text = read.Text(row, 1);
+      their_run.last_text = read.Text(row, 2);
+      held.emplace_back(read.Int(row, 0), std::move(their_run));
+      ids.push_back(read.Int(row, 0));
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<JobRecord> candidates;
+  if (ids.empty()) {
+    return candidates;
+  }
+  std::string list = "{";
+  for (const std::int64_t id : ids) {
+    list += (list.size() > 1 ? "," : "") + std::to_string(id);
+  }
+  list += "}";
+  static const std::string kSelect = "SELECT " + SelectedColumns() +
+                                     " FROM serial_engraver.jobs WHERE id = ANY($1::bigint[]) "
+                                     "ORDER BY id";
+  auto rows = server_->Run(kSelect, {list});
   if (auto* failure = std::get_if<ServerFailure>(&rows)) {
     return Named(failure->error, server_->server());
   }
   const auto& read = std::get<ServerRows>(rows);
   for (int row = 0; row < read.Count(); ++row) {
-    records.push_back(RecordAt(read, row));
+    candidates.push_back(RecordAt(read, row));
   }
-  return records;
+  if (auto damaged = CheckHeldRuns(candidates, held, server_->server())) {
+    return *damaged;
+  }
+  return candidates;
 }
 
 LogResult<std::optional<Serial>> ServerJobLog::NextSerial() const {

@@ -10,8 +10,15 @@ namespace {
 // kServerSteps[n] takes the tables from version n to n + 1. Steps are only ever
 // added at the end: a released step never changes.
 constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
-    // 0 -> 1: the jobs, as the file log keeps them, with the station's clock's
-    // time and the server's own (recorded_at).
+    // 0 -> 1: the jobs, as the file log keeps them, with the server's own time
+    // of each record (recorded_at) beside the station's. Each job's texts as runs
+    // of one length (serial_runs), for the guard's index, as in the file log.
+    // And the guard the server keeps by itself: a job's claim on its counter
+    // values under its serial format and width (claim_format, claim_counters),
+    // which no other job that claims the same may overlap, whatever a program
+    // does. A job that accepted repeated serials claims nothing; a failed one
+    // holds nothing.
+    "CREATE EXTENSION IF NOT EXISTS btree_gist;\n"
     "CREATE SCHEMA serial_engraver;\n"
     "CREATE TABLE serial_engraver.registry_version (version integer NOT NULL);\n"
     "INSERT INTO serial_engraver.registry_version VALUES (0);\n"
@@ -39,14 +46,28 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "  host_name text NOT NULL,\n"
     "  state text NOT NULL CHECK (state IN ('reserved', 'written', 'failed', 'void')),\n"
     "  reason text NOT NULL DEFAULT '',\n"
-    "  recorded_at timestamptz NOT NULL DEFAULT now()\n"
+    "  units text NOT NULL DEFAULT 'inch',\n"
+    "  spindle_rpm text NOT NULL DEFAULT '',\n"
+    "  dwell text NOT NULL DEFAULT '',\n"
+    "  park_x text NOT NULL DEFAULT '',\n"
+    "  park_y text NOT NULL DEFAULT '',\n"
+    "  park_z text NOT NULL DEFAULT '',\n"
+    "  serial_format text NOT NULL DEFAULT '{N}',\n"
+    "  digits integer NOT NULL DEFAULT 0,\n"
+    "  recorded_at timestamptz NOT NULL DEFAULT now(),\n"
+    "  claim_format text,\n"
+    "  claim_counters int8range,\n"
+    "  CONSTRAINT serials_claimed_once EXCLUDE USING gist\n"
+    "    (claim_format WITH =, claim_counters WITH &&) WHERE (state <> 'failed')\n"
     ");\n"
-    "CREATE INDEX jobs_by_range ON serial_engraver.jobs (first_value, last_value);\n",
+    "CREATE TABLE serial_engraver.serial_runs (\n"
+    "  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),\n"
+    "  length integer NOT NULL,\n"
+    "  first_text text COLLATE \"C\" NOT NULL,\n"
+    "  last_text text COLLATE \"C\" NOT NULL\n"
+    ");\n"
+    "CREATE INDEX serial_runs_by_text ON serial_engraver.serial_runs (length, last_text);\n",
 };
-
-// Held for the length of a transaction that changes the registry's tables or
-// takes serials: one station at a time. Any number; the same in every version.
-constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
 
 std::string SetVersion(int version) {
   return "UPDATE serial_engraver.registry_version SET version = " + std::to_string(version) + ";\n";

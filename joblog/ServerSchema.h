@@ -15,6 +15,10 @@ class ServerConnection;
 
 inline constexpr int kServerSchemaVersion = 1;
 
+// Held for the length of a transaction that changes the registry's tables or
+// takes serials: one station at a time. Any number; the same in every version.
+inline constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
+
 // Every step from an empty database to the current tables, with the version set,
 // as one script: what docs/registry.sql holds.
 [[nodiscard]] std::string RegistryScript();

@@ -6,6 +6,7 @@
 
 #include "joblog/JobDescription.h"
 #include "joblog/LogLocation.h"
+#include "joblog/ServerAddress.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -88,8 +89,16 @@ const char* ProblemSentences(joblog::LogProblem problem) {
 
 }  // namespace
 
+QString LogDisplayName(const std::filesystem::path& log) {
+  if (joblog::IsServerAddress(log.native())) {
+    // Never the address as given: it may hold a password.
+    return Translate("on the server %1").arg(FromStd(joblog::Describe(log.native())));
+  }
+  return QDir::toNativeSeparators(FromStd(log.string()));
+}
+
 QString LogProblemText(const joblog::LogError& error, const std::filesystem::path& log) {
-  const QString file = QDir::toNativeSeparators(FromStd(log.string()));
+  const QString file = LogDisplayName(log);
   const QString folder = QDir::toNativeSeparators(FromStd(log.parent_path().string()));
   const QString name =
       file.isEmpty() ? Translate("The job log") : Translate("The job log %1").arg(file);

@@ -28,6 +28,7 @@
 #include "generator/PlateNumberText.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
 #include "rules/PathRules.h"
@@ -378,9 +379,9 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-  auto next =
-      log ? log->NextSerial() : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
+  auto log = joblog::OpenRegistry(jobLogPath_, joblog::Creation::Never);
+  auto next = log ? log.value()->NextSerial()
+                  : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
   startingNumber_->setPlaceholderText(
       next && next.value()
           ? tr("next: %1")

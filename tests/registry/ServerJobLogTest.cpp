@@ -92,7 +92,7 @@ TEST(ServerJobLog, ARecordGoesFromReservedToWrittenFailedOrVoid) {
   auto log = ServerJobLog::Open(TestServerUri(FreshTestDatabase()), Creation::IfMissing);
   ASSERT_TRUE(log) << log.error().detail;
   auto first = log->Reserve(Range("1001", "1010", 10), {}, false);
-  ASSERT_TRUE(first);
+  ASSERT_TRUE(first) << first.error().detail;
   ASSERT_EQ(first->holders.size(), 0U);
   // The serials are taken while reserved: a second job is refused, naming the first.
   auto clash = log->Reserve(Range("1005", "1006", 2), {}, false);
