@@ -13,9 +13,9 @@
 namespace serial_engraver::joblog {
 namespace {
 
-using testing::FreshTestDatabase;
-using testing::TestServerFolder;
-using testing::TestServerUri;
+using test_server::FreshTestDatabase;
+using test_server::TestServerFolder;
+using test_server::TestServerUri;
 
 TEST(ServerAddress, OnlyPostgresqlUrisAreServers) {
   struct Case {

@@ -17,9 +17,9 @@
 namespace serial_engraver::joblog {
 namespace {
 
-using testing::FreshTestDatabase;
-using testing::RunAsOwner;
-using testing::TestServerUri;
+using test_server::FreshTestDatabase;
+using test_server::RunAsOwner;
+using test_server::TestServerUri;
 
 JobRecord Range(const char* first, const char* last, std::int64_t plates) {
   JobRecord record = SampleRecord();

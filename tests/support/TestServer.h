@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace serial_engraver::testing {
+namespace serial_engraver::test_server {
 
 // The user every test connects as: the cluster's owner, allowed everything.
 inline constexpr const char* kTestServerUser = "registry_admin";
@@ -67,4 +67,4 @@ inline std::string FreshTestDatabase() {
   return name;
 }
 
-}  // namespace serial_engraver::testing
+}  // namespace serial_engraver::test_server
