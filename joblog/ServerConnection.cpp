@@ -79,10 +79,9 @@ LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
     return LogError{refused ? LogProblem::ServerRefused : LogProblem::ServerUnreachable,
                     std::move(message)};
   }
-  // Messages about values stay plain and every time is UTC, whatever the
-  // server's own settings.
-  PGresult* setup = PQexec(connection.get(), "SET TIME ZONE 'UTC'; SET client_min_messages = warning");
-  PQclear(setup);
+  // The server's notices ("already exists, skipping") are not the operator's
+  // business: libpq would print them on standard error.
+  PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
   return ServerConnection(std::move(connection), std::move(server));
 }
 

@@ -160,9 +160,6 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
                                                           const std::vector<std::int64_t>& accepted,
                                                           bool accept_all) {
   ServerConnection& server = *server_;
-  if (auto failed = server.Execute("BEGIN")) {
-    return Named(failed->error, server.server());
-  }
   const auto fail = [&server](const ServerFailure& failure) {
     (void)server.Execute("ROLLBACK");
     if (failure.sqlstate == kExclusionViolation) {
@@ -170,8 +167,9 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
     }
     return LogResult<Reservation>(Named(failure.error, server.server()));
   };
-  // One station at a time from the check to the record.
-  if (auto failed = server.Execute(kTakeRegistryLock)) {
+  // One station at a time from the check to the record (one round trip).
+  static const std::string kBegin = std::string("BEGIN; ") + kTakeRegistryLock;
+  if (auto failed = server.Execute(kBegin.c_str())) {
     return fail(*failed);
   }
   Reservation reservation;
@@ -201,13 +199,24 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
     return fail(*failure);
   }
   reservation.id = std::get<ServerRows>(inserted).Int(0, 0);
-  for (const TextRun& run : RunsOf(reserved)) {
-    auto run_inserted = server.Run(
+  // Every run in one statement: the texts go as arrays, each a value apart.
+  const std::vector<TextRun> runs = RunsOf(reserved);
+  if (!runs.empty()) {
+    std::string lengths = "{";
+    std::string firsts = "{";
+    std::string lasts = "{";
+    for (const TextRun& run : runs) {
+      const char* comma = lengths.size() > 1 ? "," : "";
+      lengths += comma + std::to_string(run.first_text.size());
+      // Texts hold A-Z 0-9 - / . and spaces only; quoted as array elements.
+      firsts += comma + ("\"" + run.first_text + "\"");
+      lasts += comma + ("\"" + run.last_text + "\"");
+    }
+    auto runs_inserted = server.Run(
         "INSERT INTO serial_engraver.serial_runs (job_id, length, first_text, last_text) "
-        "VALUES ($1, $2, $3, $4)",
-        {std::to_string(reservation.id), std::to_string(run.first_text.size()), run.first_text,
-         run.last_text});
-    if (auto* failure = std::get_if<ServerFailure>(&run_inserted)) {
+        "SELECT $1, * FROM unnest($2::integer[], $3::text[], $4::text[])",
+        {std::to_string(reservation.id), lengths + "}", firsts + "}", lasts + "}"});
+    if (auto* failure = std::get_if<ServerFailure>(&runs_inserted)) {
       return fail(*failure);
     }
   }

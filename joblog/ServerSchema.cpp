@@ -114,6 +114,14 @@ LogResult<int> ServerSchemaVersionOf(ServerConnection& server) {
 }
 
 std::optional<LogError> MigrateServer(ServerConnection& server) {
+  // Up to date, as nearly always: one question, no lock. (Without the tables the
+  // question fails, and they are made below.)
+  auto current = server.Run("SELECT max(version) FROM serial_engraver.registry_version");
+  if (auto* rows = std::get_if<ServerRows>(&current);
+      rows != nullptr && rows->Count() == 1 && !rows->IsNull(0, 0) &&
+      rows->Int(0, 0) == kServerSchemaVersion) {
+    return std::nullopt;
+  }
   if (auto failed = server.Execute("BEGIN")) {
     return failed->error;
   }
