@@ -81,7 +81,7 @@ ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
     return ExitStatus::WriteFailed;
   }
   if (std::holds_alternative<job::NoSuchJob>(outcome)) {
-    err << kCommand << ": the job log" << (log ? " " + Quoted(log->string()) : std::string())
+    err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
         << " has no written or reserved job " << number << "; nothing was changed\n";
     return ExitStatus::Refused;
   }
@@ -124,9 +124,11 @@ ExitStatus ReportRefusal(const job::Refused& refused,
 
 void ReportNotRecorded(const CommandRequest& request, const joblog::LogError& problem,
                        std::ostream& err) {
-  err << kCommand << ": the program was written, but the job log";
+  err << kCommand << ": the program was written, but ";
   if (const auto log = job::LogPathFor(GivenLog(request))) {
-    err << ' ' << Quoted(log->string());
+    err << JobLogName(*log);
+  } else {
+    err << "the job log";
   }
   err << " was not updated: " << LogProblemWords(problem) << '\n';
 }
@@ -180,8 +182,7 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
   asked.waiting = [&err, log = asked.log, limit = asked.log_wait] {
-    err << kCommand << ": waiting for the job log"
-        << (log ? " " + Quoted(log->string()) : std::string())
+    err << kCommand << ": waiting for " << (log ? JobLogName(*log) : std::string("the job log"))
         << ", which another program keeps locked (up to "
         << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
         << " s)...\n";

@@ -4,6 +4,7 @@
 
 #include "cli/QuotedText.h"
 #include "joblog/JobDescription.h"
+#include "joblog/ServerAddress.h"
 
 namespace serial_engraver {
 namespace {
@@ -39,6 +40,13 @@ std::string ReasonWords(joblog::LogProblem problem) {
       return "the disk is full";
     case LogProblem::ReadOnly:
       return "the log file cannot be written";
+    case LogProblem::ServerUnreachable:
+      return "its server could not be reached";
+    case LogProblem::ServerRefused:
+      return "its server refused";
+    case LogProblem::NoRegistry:
+      return "the server has no registry tables and this user may not make them (have its "
+             "administrator run registry.sql)";
     case LogProblem::Failed:
       return "the log could not be used";
   }
@@ -86,12 +94,20 @@ void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& j
 
 }  // namespace
 
+std::string JobLogName(const std::filesystem::path& log) {
+  if (joblog::IsServerAddress(log.native())) {
+    // Never the address as given: it may hold a password.
+    return "the job log on the server " + Quoted(joblog::Describe(log.native()));
+  }
+  return "the job log " + Quoted(log.string());
+}
+
 std::string LogRefusalWords(const joblog::LogError& error,
                             const std::optional<std::filesystem::path>& log) {
   if (error.problem == joblog::LogProblem::NoLocation) {
     return "the serials cannot be checked: " + LogProblemWords(error) + "; nothing was written";
   }
-  return "the job log" + (log ? " " + Quoted(log->string()) : std::string()) +
+  return (log ? JobLogName(*log) : std::string("the job log")) +
          " cannot be used, so the serials cannot be checked: " + LogProblemWords(error) +
          ". Nothing was written. Name another job log with --log PATH.";
 }

@@ -18,6 +18,10 @@ namespace serial_engraver {
 // Why the log could not be used, with its detail: "the disk is full (jobs.sqlite: ...)".
 [[nodiscard]] std::string LogProblemWords(const joblog::LogError& error);
 
+// "the job log "/path/jobs.sqlite"", or "the job log on the server
+// "user@host:5432/db"" for a registry on a server, named without its password.
+[[nodiscard]] std::string JobLogName(const std::filesystem::path& log);
+
 // A job refused because the log could not guard its serials: the log, why, that
 // nothing was written and what to do.
 [[nodiscard]] std::string LogRefusalWords(const joblog::LogError& error,

@@ -30,7 +30,7 @@ constexpr std::string_view kSynopsis =
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--format TEMPLATE]\n"
-    "                           [--log PATH | --no-log] [--allow-repeat]\n"
+    "                           [--log PATH|URI | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
     "\n"
@@ -360,7 +360,10 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "PATH",
        .help = "job log to check against and add to (default\n"
                "$XDG_DATA_HOME/serial-engraver/jobs.sqlite, or\n"
-               "~/.local/share/serial-engraver/jobs.sqlite)"},
+               "~/.local/share/serial-engraver/jobs.sqlite); or a registry\n"
+               "shared by a shop's stations on a PostgreSQL server:\n"
+               "postgresql://user@host/database (the password from\n"
+               "~/.pgpass or PGPASSWORD, never kept or shown)"},
       {.name = "--no-log",
        .target = &CommandRequest::no_log,
        .help = "keep this job out of the job log (it is still checked\n"

@@ -3,7 +3,8 @@
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/CsvExport.h"
-#include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
+#include "joblog/ServerAddress.h"
 
 namespace serial_engraver::job {
 
@@ -16,10 +17,10 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   }
   // A missing log is no empty log: an auditor must not read "no jobs" for a typo.
   std::error_code ignored;
-  if (!std::filesystem::exists(*log, ignored)) {
+  if (!joblog::IsServerAddress(log->native()) && !std::filesystem::exists(*log, ignored)) {
     return joblog::LogError{joblog::LogProblem::Missing, log->string() + ": no such file"};
   }
-  auto opened = joblog::JobLog::Open(*log, joblog::Creation::Never);
+  auto opened = joblog::OpenRegistry(*log, joblog::Creation::Never);
   if (!opened) {
     return opened.error();
   }
@@ -29,7 +30,7 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   const auto write = [&](std::ostream& out) {
     jobs = 0;
     joblog::WriteCsvHeader(out);
-    unread = opened->ForEachRecord([&](const joblog::JobRecord& record) {
+    unread = opened.value()->ForEachRecord([&](const joblog::JobRecord& record) {
       joblog::WriteCsvRow(out, record);
       ++jobs;
     });

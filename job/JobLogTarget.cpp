@@ -3,12 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "joblog/ServerAddress.h"
 #include "rules/OutputTarget.h"
 
 namespace serial_engraver::job {
 
 bool IsJobLogFile(const std::filesystem::path& target, const std::filesystem::path& log) {
-  if (target.empty() || log.empty()) {
+  // A registry on a server has no file here to overwrite.
+  if (target.empty() || log.empty() || joblog::IsServerAddress(log.native())) {
     return false;
   }
   constexpr std::array<std::string_view, 4> kSuffixes{"", "-wal", "-shm", "-journal"};

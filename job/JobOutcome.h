@@ -16,6 +16,7 @@
 #include "joblog/FileDigest.h"
 #include "joblog/JobDescription.h"
 #include "joblog/JobLog.h"
+#include "joblog/Registry.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 #include "preview/PlatePreview.h"
@@ -56,7 +57,7 @@ struct Ready {
   RepeatedSerials repeated;                      // with allow_repeat: written again anyway
   // The log as opened for the check, kept for the reservation (nothing when it did
   // not exist or the job is not recorded).
-  std::shared_ptr<joblog::JobLog> log;
+  std::shared_ptr<joblog::Registry> log;
 };
 
 // Serials engraved before, and repeats were not allowed: written only if the

@@ -9,6 +9,8 @@
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
+#include "joblog/OpenRegistry.h"
+#include "joblog/ServerAddress.h"
 #include "preview/SvgDrawing.h"
 
 namespace serial_engraver::job {
@@ -47,15 +49,19 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   if (!request.log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
+  // A registry on a server is always there to be added to; its tables are made
+  // on first use.
   std::error_code ignored;
-  const bool writable = request.record && fs::exists(*request.log, ignored);
-  auto opened = joblog::JobLog::Open(
+  const bool writable =
+      request.record && (joblog::IsServerAddress(request.log->native()) ||
+                         fs::exists(*request.log, ignored));
+  auto opened = joblog::OpenRegistry(
       *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
       request.stop, request.waiting, request.log_wait);
   if (!opened) {
     return opened.error();
   }
-  auto log = std::make_shared<joblog::JobLog>(std::move(opened.value()));
+  std::shared_ptr<joblog::Registry> log = std::move(opened.value());
   auto earlier = log->Sharing(joblog::SerialsRecord(ready.job));
   if (!earlier) {
     return earlier.error();
@@ -113,7 +119,7 @@ std::string OutputName(const Destination& destination) {
 
 // A job reserved in the log before its program is written.
 struct Reserved {
-  std::shared_ptr<joblog::JobLog> log;
+  std::shared_ptr<joblog::Registry> log;
   std::int64_t id = 0;
   bool log_created = false;  // this run made the log's file
 };
@@ -129,12 +135,12 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   Reserved reserved;
   reserved.log = ready.log;
   if (!reserved.log) {
-    auto opened = joblog::JobLog::Open(*request.log, joblog::Creation::IfMissing, request.stop,
+    auto opened = joblog::OpenRegistry(*request.log, joblog::Creation::IfMissing, request.stop,
                                        request.waiting, request.log_wait);
     if (!opened) {
       return LogRefusal(opened.error());
     }
-    reserved.log = std::make_shared<joblog::JobLog>(std::move(opened.value()));
+    reserved.log = std::move(opened.value());
     reserved.log_created = reserved.log->created();
   }
   reserved.log->StopWaitingOn(request.stop);

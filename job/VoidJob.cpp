@@ -1,6 +1,7 @@
 #include "job/VoidJob.h"
 
-#include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
+#include "joblog/ServerAddress.h"
 
 namespace serial_engraver::job {
 
@@ -10,14 +11,14 @@ VoidOutcome VoidJob(const std::optional<std::filesystem::path>& log, std::int64_
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
   std::error_code ignored;
-  if (!std::filesystem::exists(*log, ignored)) {
+  if (!joblog::IsServerAddress(log->native()) && !std::filesystem::exists(*log, ignored)) {
     return joblog::LogError{joblog::LogProblem::Missing, log->string() + ": no such file"};
   }
-  auto opened = joblog::JobLog::Open(*log, joblog::Creation::IfMissing);
+  auto opened = joblog::OpenRegistry(*log, joblog::Creation::IfMissing);
   if (!opened) {
     return opened.error();
   }
-  auto voided = opened->Void(job, reason);
+  auto voided = opened.value()->Void(job, reason);
   if (!voided) {
     return voided.error();
   }

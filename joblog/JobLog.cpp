@@ -17,6 +17,7 @@
 #include "generator/SerialFormat.h"
 #include "generator/SerialTexts.h"
 #include "joblog/BusyWait.h"
+#include "joblog/GuardAnswer.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
 #include "joblog/LogFileLayer.h"
@@ -350,25 +351,10 @@ constexpr const char* kRunsSql =
     " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
     " AND j.state <> 'failed'";
 
-// The runs of a record's texts; none for a job without plates.
-std::vector<TextRun> RunsOf(const JobRecord& record) {
-  const std::optional<SerialTexts> texts = record.Texts();
-  const std::optional<Serial> first = record.FirstValue();
-  const std::optional<Serial> last = record.LastValue();
-  if (record.plate_count <= 0 || !texts || !first || !last || *first > *last) {
-    return {};
-  }
-  return texts->Runs(static_cast<std::uint64_t>(*first), static_cast<std::uint64_t>(*last));
-}
-
 }  // namespace
 
 std::string OverlappingSql() { return kRunsSql; }
 
-namespace {
-// Beyond every number a text can hold (15 digits): what a text that no number gives reads as.
-constexpr std::uint64_t kNoNumber = 1'000'000'000'000'000'000;
-}  // namespace
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
                                std::function<void()> waiting,
@@ -734,19 +720,7 @@ LogResult<std::vector<JobRecord>> JobLog::Holding(std::string_view text) const {
   if (!candidates) {
     return wait_->Explain(candidates.error());
   }
-  for (JobRecord& candidate : candidates.value()) {
-    const std::optional<SerialTexts> texts = candidate.Texts();
-    const auto first = candidate.FirstValue();
-    const auto last = candidate.LastValue();
-    if (!texts || !first || !last) {
-      continue;
-    }
-    const Serial n = static_cast<Serial>(texts->Match(text).value_or(kNoNumber));
-    if (n >= *first && n <= *last) {
-      holders.push_back(std::move(candidate));
-    }
-  }
-  return holders;
+  return HoldingAmong(text, std::move(candidates.value()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) const {
@@ -760,19 +734,7 @@ LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) co
   if (!candidates) {
     return candidates.error();
   }
-  for (JobRecord& candidate : candidates.value()) {
-    const std::optional<SerialTexts> theirs = candidate.Texts();
-    bool shares = false;
-    for (const TextRun& their_run : RunsOf(candidate)) {
-      for (const TextRun& run : runs) {
-        shares = shares || (theirs && RunsShareAText(*texts, run, *theirs, their_run));
-      }
-    }
-    if (shares) {
-      sharing.push_back(std::move(candidate));
-    }
-  }
-  return sharing;
+  return SharingAmong(record, std::move(candidates.value()));
 }
 
 LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRun>& runs) const {
@@ -822,22 +784,11 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
       return rows.error();
     }
     for (JobRecord& record : rows.value()) {
-      // A run the job's texts do not have is damage: the guard would answer for
-      // texts the job never engraved, or miss ones it did.
-      const std::vector<TextRun> own = RunsOf(record);
-      for (const auto& [job, run] : held) {
-        const bool known = std::any_of(own.begin(), own.end(), [&run](const TextRun& mine) {
-          return mine.first_text == run.first_text && mine.last_text == run.last_text;
-        });
-        if (job == id && !known) {
-          return LogError{LogProblem::Corrupt, name + ": job " + std::to_string(id) + " names " +
-                                                   record.first_serial + " to " +
-                                                   record.last_serial + " but holds the run " +
-                                                   run.first_text + " to " + run.last_text};
-        }
-      }
       candidates.push_back(std::move(record));
     }
+  }
+  if (auto damaged = CheckHeldRuns(candidates, held, name)) {
+    return *damaged;
   }
   return candidates;
 }
@@ -850,16 +801,6 @@ LogResult<std::optional<Serial>> JobLog::NextSerial(const SerialTexts& texts) co
 LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts) const {
   if (!db_) {
     return std::optional<Serial>();
-  }
-  // The largest number the format can engrave: 15 digits, or its fixed width, and
-  // a text of at most kMaxSerialLength characters.
-  Serial limit = 999'999'999'999'999;
-  if (texts.Width() > 0) {
-    limit = 1;
-    for (int digit = 0; digit < texts.Width(); ++digit) {
-      limit *= 10;
-    }
-    limit -= 1;
   }
   const std::string name = path_.string();
   // Logs read as an older version kept numbers only: "{N}", padded when the first
@@ -890,42 +831,8 @@ LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts)
   if (!newest_last) {
     return std::optional<Serial>();
   }
-  // Past the newest job, skip over the numbers whose texts logged jobs hold: the
-  // jobs whose runs reach over the candidate's text, through the text index as
-  // the guard looks, each read exactly; the candidate then moves past the numbers
-  // the holders share with it in one step.
-  Serial candidate = *newest_last + 1;
-  while (candidate <= limit) {
-    const auto n = static_cast<std::uint64_t>(candidate);
-    if (texts.LengthOf(n) > static_cast<std::size_t>(kMaxSerialLength)) {
-      break;
-    }
-    const std::string text = texts.Text(n);
-    auto holders = CandidatesNow({{n, n, text, text}});
-    if (!holders) {
-      return holders.error();
-    }
-    const SerialRange ahead{candidate, std::min(limit, candidate + kWidestJob)};
-    Serial past = candidate;
-    for (const JobRecord& holder : holders.value()) {
-      const std::optional<SerialTexts> theirs = holder.Texts();
-      const std::optional<Serial> first = holder.FirstValue();
-      const std::optional<Serial> last = holder.LastValue();
-      if (!theirs || !first || !last) {
-        continue;
-      }
-      for (const SerialRange& shared : SharedNumbers(texts, ahead, *theirs, {*first, *last})) {
-        if (shared.first == candidate) {
-          past = std::max(past, shared.last + 1);
-        }
-      }
-    }
-    if (past == candidate) {
-      return std::optional<Serial>(candidate);
-    }
-    candidate = past;
-  }
-  return std::optional<Serial>();
+  return NextFreeSerial(texts, *newest_last,
+                        [this](const TextRun& run) { return CandidatesNow({run}); });
 }
 
 }  // namespace serial_engraver::joblog

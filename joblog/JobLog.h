@@ -21,6 +21,7 @@
 #include "joblog/JobRecord.h"
 #include "generator/JobLimits.h"
 #include "joblog/LogError.h"
+#include "joblog/Registry.h"
 
 namespace serial_engraver::joblog {
 
@@ -38,7 +39,7 @@ class Statement;
 // a range for the jobs that reach into it.
 inline constexpr Serial kWidestJob = kMaxPlateCount;
 
-class JobLog {
+class JobLog final : public Registry {
  public:
   // Opens the log at path. An existing file is opened without the right to
   // create, and its header and pages are checked before anything is written; an
@@ -62,40 +63,19 @@ class JobLog {
   // tests and tools: a job is added through Reserve.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
 
-  // Takes the record's serials for a job about to be written: in one transaction
-  // with the write lock, the logged jobs that share a serial with it are read
-  // again, and unless each is one the caller accepts (`accepted`, or any with
-  // `accept_all`), nothing is added and they come back as `holders`. Otherwise
-  // the record is added as reserved and its id comes back.
-  struct Reservation {
-    std::int64_t id = 0;               // 0 when holders is not empty
-    std::vector<JobRecord> holders;    // the jobs that hold serials, oldest first
-  };
+  // The Registry's operations; a reservation holds the file's write lock from
+  // the check to the record.
   [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
-                                               bool accept_all);
-
-  // Completes a reserved job as written: its time, output, size and digest from
-  // `written`. On the disk when it returns.
-  [[nodiscard]] std::optional<LogError> Confirm(std::int64_t id, const JobRecord& written);
-
-  // Gives a reserved job the reason its program was not written, and its state:
-  // kFailed frees its serials again; kReserved keeps them taken (the program may
-  // have reached a machine in part).
+                                               bool accept_all) override;
+  [[nodiscard]] std::optional<LogError> Confirm(std::int64_t id,
+                                                const JobRecord& written) override;
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
-                                                   std::string_view state);
-
-  // Marks a written or reserved job void (its plates scrapped), with the reason:
-  // it stays in the log and its serials stay taken. False when the log has no
-  // such job, or it is failed or void already.
-  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason);
-
-  // Calls each for every record, oldest first, one row in memory at a time.
+                                                   std::string_view state) override;
+  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
   [[nodiscard]] std::optional<LogError> ForEachRecord(
-      const std::function<void(const JobRecord&)>& each) const;
-
-  // Every record, oldest first.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> All() const;
+      const std::function<void(const JobRecord&)>& each) const override;
+  [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
 
   // The jobs that engraved a text of the numbers first..last engraved alone
   // ("{N}", not padded), oldest first.
@@ -103,10 +83,10 @@ class JobLog {
 
   // The jobs that engraved at least one text that record engraves (its format,
   // width and range), oldest first. A failed job holds none.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const;
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const override;
 
   // The jobs that engraved text, as typed ("SN-000123"), oldest first.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const;
+  [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
 
   // The number to start from for a job of `texts` (its format, dates resolved,
   // and width): the first number after the newest job of that same format and
@@ -115,15 +95,14 @@ class JobLog {
   // no job of that format and width holds a text yet, or when the number would
   // no longer fit (16 digits, wider than the width, a text over
   // kMaxSerialLength characters).
-  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(const SerialTexts& texts) const;
+  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(const SerialTexts& texts) const override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-  // True when this opening made the log's file (it did not exist).
-  [[nodiscard]] bool created() const { return created_; }
+  [[nodiscard]] bool created() const override { return created_; }
 
   // Later waits for the locked log end when `stop` is asked to stop.
-  void StopWaitingOn(std::stop_token stop) { wait_->StopOn(std::move(stop)); }
+  void StopWaitingOn(std::stop_token stop) override { wait_->StopOn(std::move(stop)); }
 
  private:
   JobLog(std::filesystem::path path, Connection db, bool writable, std::shared_ptr<BusyWait> wait)

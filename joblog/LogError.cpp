@@ -28,6 +28,12 @@ const char* ProblemName(LogProblem problem) {
       return "DiskFull";
     case LogProblem::ReadOnly:
       return "ReadOnly";
+    case LogProblem::ServerUnreachable:
+      return "ServerUnreachable";
+    case LogProblem::ServerRefused:
+      return "ServerRefused";
+    case LogProblem::NoRegistry:
+      return "NoRegistry";
     case LogProblem::Failed:
       return "Failed";
   }

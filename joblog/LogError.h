@@ -22,6 +22,9 @@ enum class LogProblem {
   Cancelled,      // the wait for a locked log was stopped by the operator
   DiskFull,
   ReadOnly,  // the file or its folder cannot be written
+  ServerUnreachable,  // the log's server could not be reached, or the connection was lost
+  ServerRefused,      // the log's server would not let this user in or do what was asked
+  NoRegistry,         // the server has no registry tables, and this user may not make them
   Failed,    // any other failure; the detail tells
 };
 

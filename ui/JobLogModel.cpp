@@ -5,6 +5,7 @@
 
 #include "joblog/JobColumns.h"
 #include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
 #include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
 
@@ -45,9 +46,9 @@ JobLogModel::JobLogModel(std::filesystem::path log, QObject* parent)
 std::optional<joblog::LogError> JobLogModel::reload() {
   beginResetModel();
   records_.clear();
-  auto opened = joblog::JobLog::Open(log_, joblog::Creation::Never);
-  auto all =
-      opened ? opened->All() : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+  auto opened = joblog::OpenRegistry(log_, joblog::Creation::Never);
+  auto all = opened ? opened.value()->All()
+                    : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   std::optional<joblog::LogError> problem;
   if (all) {
     records_ = std::move(all.value());

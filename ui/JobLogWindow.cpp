@@ -28,6 +28,8 @@
 #include "job/VoidJob.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
+#include "joblog/ServerAddress.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
 #include "ui/ProblemBox.h"
@@ -44,6 +46,8 @@ constexpr const char* kExportFolderKey = "jobLog/exportFolder";
 // A write to the log changes the file, its write-ahead file and the folder within
 // a few milliseconds: they are read once, after this pause.
 constexpr int kChangeSettleMs = 100;
+// How often a registry on a server is read again while the window is open.
+constexpr int kServerPollMs = 5000;
 
 // The selected jobs by their ids, which stay the same when the table is read again.
 std::vector<std::int64_t> SelectedJobs(const QTableView* table, const JobLogModel* model) {
@@ -147,10 +151,25 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(watcher_, &QFileSystemWatcher::fileChanged, changed_, qOverload<>(&QTimer::start));
   connect(watcher_, &QFileSystemWatcher::directoryChanged, changed_, qOverload<>(&QTimer::start));
   watchLog();
+  // A registry on a server has no file to watch: it is read again every few
+  // seconds while the window is open, for the other stations' jobs.
+  if (joblog::IsServerAddress(model_->path().native())) {
+    auto* poll = new QTimer(this);
+    poll->setInterval(kServerPollMs);
+    connect(poll, &QTimer::timeout, this, [this] {
+      if (isVisible()) {
+        reload();
+      }
+    });
+    poll->start();
+  }
   reload();
 }
 
 void JobLogWindow::watchLog() {
+  if (joblog::IsServerAddress(model_->path().native())) {
+    return;
+  }
   const QString file = FromStd(model_->path().string());
   // The log's folder, or while it is missing the nearest folder above it that is there.
   QString folder = QFileInfo(file).absolutePath();
@@ -204,8 +223,10 @@ bool JobLogWindow::reload() {
     }
   }
   if (!searched_ && changed) {
-    status_->setText(tr("Jobs in %1: %2")
-                         .arg(QDir::toNativeSeparators(FromStd(model_->path().string())))
+    const QString where = LogDisplayName(model_->path());
+    status_->setText((joblog::IsServerAddress(model_->path().native()) ? tr("Jobs %1: %2")
+                                                                       : tr("Jobs in %1: %2"))
+                         .arg(where)
                          .arg(model_->rowCount()));
   }
   return true;
@@ -241,8 +262,8 @@ void JobLogWindow::findSerial(const QString& serial) {
 
 void JobLogWindow::showJobsOf(const std::string& serial) {
   table_->clearSelection();
-  auto log = joblog::JobLog::Open(model_->path(), joblog::Creation::Never);
-  auto found = log ? log->Holding(serial)
+  auto log = joblog::OpenRegistry(model_->path(), joblog::Creation::Never);
+  auto found = log ? log.value()->Holding(serial)
                    : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
   if (!found) {
     showProblem(found.error());

@@ -6,6 +6,7 @@
 
 #include "joblog/JobDescription.h"
 #include "joblog/LogLocation.h"
+#include "joblog/ServerAddress.h"
 #include "ui/QtText.h"
 
 namespace serial_engraver {
@@ -64,6 +65,20 @@ const char* ProblemSentences(joblog::LogProblem problem) {
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 cannot be written. Check that you may write to the file and "
                                "to its folder %2.");
+    case LogProblem::ServerUnreachable:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 could not be reached. Check the server's address and that the "
+                               "server is running, then try again.");
+    case LogProblem::ServerRefused:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 refused this user. Check the user name, the password (in the "
+                               "password file or PGPASSWORD) and the user's rights on the "
+                               "server.");
+    case LogProblem::NoRegistry:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 has no registry tables yet, and this user may not make them. "
+                               "Have the server's administrator run registry.sql (it comes with "
+                               "this program's documents), then try again.");
     case LogProblem::Failed:
       break;
   }
@@ -74,8 +89,16 @@ const char* ProblemSentences(joblog::LogProblem problem) {
 
 }  // namespace
 
+QString LogDisplayName(const std::filesystem::path& log) {
+  if (joblog::IsServerAddress(log.native())) {
+    // Never the address as given: it may hold a password.
+    return Translate("on the server %1").arg(FromStd(joblog::Describe(log.native())));
+  }
+  return QDir::toNativeSeparators(FromStd(log.string()));
+}
+
 QString LogProblemText(const joblog::LogError& error, const std::filesystem::path& log) {
-  const QString file = QDir::toNativeSeparators(FromStd(log.string()));
+  const QString file = LogDisplayName(log);
   const QString folder = QDir::toNativeSeparators(FromStd(log.parent_path().string()));
   const QString name =
       file.isEmpty() ? Translate("The job log") : Translate("The job log %1").arg(file);

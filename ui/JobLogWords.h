@@ -14,6 +14,10 @@ namespace serial_engraver {
 // plain sentences: "The job log /home/x/.local/share/serial-engraver/jobs.sqlite is
 // damaged, so it was left as it is. Move it aside to start a new log, or restore it
 // from a backup." SQLite's or the system's detail is left out (see WarnLogDetail).
+// How the window names a log: its file, or "on the server user@host:5432/db"
+// for a registry on a server (never with the password its address may hold).
+[[nodiscard]] QString LogDisplayName(const std::filesystem::path& log);
+
 [[nodiscard]] QString LogProblemText(const joblog::LogError& error,
                                      const std::filesystem::path& log);
 

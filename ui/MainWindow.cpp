@@ -33,6 +33,7 @@
 #include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
 #include "rules/PathRules.h"
@@ -398,8 +399,8 @@ void MainWindow::showNextSerial() {
   const FormatResult format = SerialFormat::Parse(job.serial_format);
   joblog::LogResult<std::optional<joblog::Serial>> next{std::optional<joblog::Serial>()};
   if (ProblemOf(format) == nullptr) {
-    auto log = joblog::JobLog::Open(jobLogPath_, joblog::Creation::Never);
-    next = log ? log->NextSerial(
+    auto log = joblog::OpenRegistry(jobLogPath_, joblog::Creation::Never);
+    next = log ? log.value()->NextSerial(
                      SerialTexts(std::get<SerialFormat>(format).Resolved(TodayLocal()), job.digits))
                : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "Version.h"
 #include "cli/QuotedText.h"
 #include "tests/support/ScratchFolderTest.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 
 namespace serial_engraver {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "cli/CommandLine.h"
 
 namespace serial_engraver {

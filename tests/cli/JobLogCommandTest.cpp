@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "cli/CommandLine.h"
 #include "joblog/FileDigest.h"
 #include "joblog/JobLog.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "XmlCheck.h"
 #include "tests/support/ScratchFolderTest.h"
 #include "toolpath/Toolpath.h"

@@ -100,6 +100,7 @@ expected_files="$(sort <<'EOF'
 ./usr/share/doc/serial-engraver/z-plus.svg
 ./usr/share/doc/serial-engraver/z-minus.svg
 ./usr/share/doc/serial-engraver/characters.svg
+./usr/share/doc/serial-engraver/registry.sql
 ./usr/share/doc/serial-engraver/copyright
 ./usr/share/doc/serial-engraver/changelog.Debian.gz
 ./usr/share/man/man1/serial-engraver.1.gz

@@ -1,0 +1,86 @@
+// The serial registry: where jobs are recorded and serials taken, either a job
+// log file on this computer (JobLog, SQLite) or a registry on a PostgreSQL
+// server shared by a shop's stations (ServerJobLog). The job pipeline, the
+// command line and the window use it through this interface only, and never
+// know which they have.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/SerialTexts.h"
+#include "joblog/JobRecord.h"
+#include "joblog/LogError.h"
+
+namespace serial_engraver::joblog {
+
+class Registry {
+ public:
+  virtual ~Registry() = default;
+
+  // Takes the record's serials for a job about to be written: in one
+  // transaction that no other station's reservation can interleave with, the
+  // logged jobs that share a text with it are read again, and unless each is one
+  // the caller accepts (`accepted`, or any with `accept_all`), nothing is added
+  // and they come back as `holders`. Otherwise the record is added as reserved
+  // and its id comes back.
+  struct Reservation {
+    std::int64_t id = 0;             // 0 when holders is not empty
+    std::vector<JobRecord> holders;  // the jobs that hold serials, oldest first
+  };
+  [[nodiscard]] virtual LogResult<Reservation> Reserve(const JobRecord& record,
+                                                       const std::vector<std::int64_t>& accepted,
+                                                       bool accept_all) = 0;
+
+  // Completes a reserved job as written: its time, output, size and digest from
+  // `written`. Kept (on the disk, or committed on the server) when it returns.
+  [[nodiscard]] virtual std::optional<LogError> Confirm(std::int64_t id,
+                                                        const JobRecord& written) = 0;
+
+  // Gives a reserved job the reason its program was not written, and its state:
+  // kFailed frees its serials again; kReserved keeps them taken (the program may
+  // have reached a machine in part).
+  [[nodiscard]] virtual std::optional<LogError> MarkFailed(std::int64_t id,
+                                                           const std::string& reason,
+                                                           std::string_view state) = 0;
+
+  // Marks a written or reserved job void (its plates scrapped), with the reason:
+  // it stays in the log and its serials stay taken. False when the log has no
+  // such job, or it is failed or void already.
+  [[nodiscard]] virtual LogResult<bool> Void(std::int64_t id, const std::string& reason) = 0;
+
+  // Calls each for every record, oldest first, one row in memory at a time.
+  [[nodiscard]] virtual std::optional<LogError> ForEachRecord(
+      const std::function<void(const JobRecord&)>& each) const = 0;
+
+  // Every record, oldest first.
+  [[nodiscard]] virtual LogResult<std::vector<JobRecord>> All() const = 0;
+
+  // The jobs that engraved at least one text that record engraves (its format,
+  // width and range), oldest first. A failed job holds none.
+  [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const = 0;
+
+  // The jobs that engraved text, as typed ("SN-000123"), oldest first.
+  [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Holding(std::string_view text) const = 0;
+
+  // The number to start from for a job of `texts` (its format, dates resolved,
+  // and width): the first number after the newest job of that same format and
+  // width whose text no logged job holds, whatever their formats; a failed job
+  // holds none. Nothing when no job of that format and width holds a text yet, or
+  // when the number would no longer fit.
+  [[nodiscard]] virtual LogResult<std::optional<Serial>> NextSerial(
+      const SerialTexts& texts) const = 0;
+
+  // True when this opening made the log (a file that did not exist).
+  [[nodiscard]] virtual bool created() const = 0;
+
+  // Later waits for a busy log end when `stop` is asked to stop.
+  virtual void StopWaitingOn(std::stop_token stop) = 0;
+};
+
+}  // namespace serial_engraver::joblog

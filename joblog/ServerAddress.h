@@ -1,0 +1,27 @@
+// A job log on a PostgreSQL server, named by a connection URI in libpq's own
+// syntax (postgresql://user@host:port/database?options). The URI may hold a
+// password: it is handed to libpq and to nothing else. Everything this program
+// says about the server (messages, records, the CSV) goes through Describe,
+// which names the server without it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace serial_engraver::joblog {
+
+// True when text is a PostgreSQL connection URI ("postgresql://" or
+// "postgres://", as libpq reads them) rather than a file path.
+[[nodiscard]] bool IsServerAddress(std::string_view text);
+
+// "user@host:port/database" for a URI, with the parts libpq would take from its
+// environment (PGHOST, PGUSER, ...) filled in as libpq fills them; never the
+// password, nor any other option's value. A URI libpq cannot read gives
+// "an unreadable server address", without repeating it.
+[[nodiscard]] std::string Describe(std::string_view uri);
+
+// True when the URI itself holds a password (user:password@ or ?password=):
+// such an address is used, never kept.
+[[nodiscard]] bool HoldsPassword(std::string_view uri);
+
+}  // namespace serial_engraver::joblog

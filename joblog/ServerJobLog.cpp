@@ -1,0 +1,386 @@
+#include "joblog/ServerJobLog.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "joblog/GuardAnswer.h"
+#include "joblog/JobColumns.h"
+#include "joblog/ServerSchema.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+// The runs of other jobs that may share a text with the run $1 (length),
+// $2..$3 (first and last text), through the text index, as in the file log.
+constexpr const char* kRunsSql =
+    "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
+    "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
+    "AND r.first_text <= $3 AND j.state <> 'failed'";
+
+// The server's word for a second claim on the same serials.
+constexpr std::string_view kExclusionViolation = "23P01";
+
+// "id, time, ...": every column, in the table's order.
+std::string SelectedColumns() {
+  std::string list;
+  for (const JobColumn& column : JobColumns()) {
+    list += list.empty() ? "" : ", ";
+    list += column.sql_name;
+  }
+  return list;
+}
+
+// The INSERT of one record: the columns the record gives as $1 onwards, then the
+// range as numbers; gives the new id.
+std::string InsertStatement() {
+  std::string names;
+  std::string values;
+  int index = 0;
+  const auto add = [&](std::string_view name) {
+    names += names.empty() ? "" : ", ";
+    names += name;
+    values += values.empty() ? "$" : ", $";
+    values += std::to_string(++index);
+  };
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      add(column.sql_name);
+    }
+  }
+  add("first_value");
+  add("last_value");
+  add("claim_format");
+  names += ", claim_counters";
+  values += ", int8range($" + std::to_string(index + 1) + "::bigint, $" +
+            std::to_string(index + 2) + "::bigint, '[]')";
+  index += 2;
+  return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
+}
+
+// The record's inserted columns as texts, in InsertStatement's order. A job that
+// claims its serials gives its format and width as the claim's name.
+std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims) {
+  std::vector<std::optional<std::string>> values;
+  for (const JobColumn& column : JobColumns()) {
+    if (column.inserted) {
+      values.emplace_back(FieldText(column, record));
+    }
+  }
+  const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
+  values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
+  values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
+  const bool claimed = claims && has_range;
+  values.push_back(claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
+                           : std::nullopt);
+  values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
+  values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
+  return values;
+}
+
+JobRecord RecordAt(const ServerRows& rows, int row) {
+  JobRecord record;
+  int index = 0;
+  for (const JobColumn& column : JobColumns()) {
+    std::visit(
+        [&](auto member) {
+          auto& value = record.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            value = rows.Text(row, index);
+          } else {
+            value = static_cast<Value>(rows.Int(row, index));
+          }
+        },
+        column.field);
+    ++index;
+  }
+  return record;
+}
+
+LogError Named(LogError error, const std::string& server) {
+  error.detail = server + ": " + error.detail;
+  return error;
+}
+
+}  // namespace
+
+LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation creation) {
+  auto connected = ServerConnection::Connect(uri);
+  if (!connected) {
+    return connected.error();
+  }
+  auto server = std::make_unique<ServerConnection>(std::move(connected.value()));
+  if (creation == Creation::IfMissing) {
+    if (auto failed = MigrateServer(*server)) {
+      return *failed;
+    }
+    return ServerJobLog(std::move(server), true);
+  }
+  auto version = ServerSchemaVersionOf(*server);
+  if (!version) {
+    return Named(version.error(), server->server());
+  }
+  if (version.value() > kServerSchemaVersion) {
+    return LogError{LogProblem::NewerVersion,
+                    server->server() + ": registry version " + std::to_string(version.value()) +
+                        ", this program knows up to " + std::to_string(kServerSchemaVersion)};
+  }
+  const bool has_tables = version.value() > 0;
+  return ServerJobLog(std::move(server), has_tables);
+}
+
+LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
+                                                       const std::vector<std::int64_t>& accepted,
+                                                       bool accept_all) {
+  auto reserved = ReserveNow(record, accepted, accept_all);
+  if (reserved || reserved.error().detail != kExclusionViolation) {
+    return reserved;
+  }
+  // The server refused a second claim that the check did not see (a station
+  // that did not take the lock): its holders, read now, are the answer.
+  Reservation refused;
+  auto holders = Sharing(record);
+  if (!holders) {
+    return holders.error();
+  }
+  for (JobRecord& holder : holders.value()) {
+    if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+      refused.holders.push_back(std::move(holder));
+    }
+  }
+  if (refused.holders.empty()) {
+    return LogError{LogProblem::Failed,
+                    server_->server() + ": the server refused the job's serials as taken"};
+  }
+  return refused;
+}
+
+LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& record,
+                                                          const std::vector<std::int64_t>& accepted,
+                                                          bool accept_all) {
+  ServerConnection& server = *server_;
+  const auto fail = [&server](const ServerFailure& failure) {
+    (void)server.Execute("ROLLBACK");
+    if (failure.sqlstate == kExclusionViolation) {
+      return LogResult<Reservation>(LogError{LogProblem::Failed, std::string(kExclusionViolation)});
+    }
+    return LogResult<Reservation>(Named(failure.error, server.server()));
+  };
+  // One station at a time from the check to the record (one round trip).
+  static const std::string kBegin = std::string("BEGIN; ") + kTakeRegistryLock;
+  if (auto failed = server.Execute(kBegin.c_str())) {
+    return fail(*failed);
+  }
+  Reservation reservation;
+  if (!accept_all && record.plate_count > 0) {
+    auto sharing = Sharing(record);
+    if (!sharing) {
+      (void)server.Execute("ROLLBACK");
+      return sharing.error();
+    }
+    for (JobRecord& holder : sharing.value()) {
+      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+        reservation.holders.push_back(std::move(holder));
+      }
+    }
+    if (!reservation.holders.empty()) {
+      (void)server.Execute("ROLLBACK");
+      return reservation;
+    }
+  }
+  JobRecord reserved = record;
+  reserved.state = std::string(kReserved);
+  // A job that engraves serials again, as agreed, claims none: they are claimed already.
+  const bool claims = !accept_all && accepted.empty();
+  static const std::string kInsert = InsertStatement();
+  auto inserted = server.Run(kInsert, InsertedValues(reserved, claims));
+  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
+    return fail(*failure);
+  }
+  reservation.id = std::get<ServerRows>(inserted).Int(0, 0);
+  // Every run in one statement: the texts go as arrays, each a value apart.
+  const std::vector<TextRun> runs = RunsOf(reserved);
+  if (!runs.empty()) {
+    std::string lengths = "{";
+    std::string firsts = "{";
+    std::string lasts = "{";
+    for (const TextRun& run : runs) {
+      const char* comma = lengths.size() > 1 ? "," : "";
+      lengths += comma + std::to_string(run.first_text.size());
+      // Texts hold A-Z 0-9 - / . and spaces only; quoted as array elements.
+      firsts += comma + ("\"" + run.first_text + "\"");
+      lasts += comma + ("\"" + run.last_text + "\"");
+    }
+    auto runs_inserted = server.Run(
+        "INSERT INTO serial_engraver.serial_runs (job_id, length, first_text, last_text) "
+        "SELECT $1, * FROM unnest($2::integer[], $3::text[], $4::text[])",
+        {std::to_string(reservation.id), lengths + "}", firsts + "}", lasts + "}"});
+    if (auto* failure = std::get_if<ServerFailure>(&runs_inserted)) {
+      return fail(*failure);
+    }
+  }
+  if (auto failed = server.Execute("COMMIT")) {
+    return fail(*failed);
+  }
+  return reservation;
+}
+
+std::optional<LogError> ServerJobLog::UpdateRow(
+    std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values) {
+  std::vector<std::optional<std::string>> all{std::to_string(id)};
+  all.insert(all.end(), values.begin(), values.end());
+  auto updated = server_->Run(sql, all);
+  if (auto* failure = std::get_if<ServerFailure>(&updated)) {
+    return Named(failure->error, server_->server());
+  }
+  if (std::get<ServerRows>(updated).Changed() != 1) {
+    return LogError{LogProblem::NoSuchJob, server_->server() + ": job " + std::to_string(id) +
+                                               " is not a job of this log in that state"};
+  }
+  return std::nullopt;
+}
+
+std::optional<LogError> ServerJobLog::Confirm(std::int64_t id, const JobRecord& written) {
+  return UpdateRow(id,
+                   "UPDATE serial_engraver.jobs SET state = 'written', time = $2, "
+                   "output_path = $3, file_size = $4, sha256 = $5 WHERE id = $1 AND state = "
+                   "'reserved'",
+                   {written.time, written.output_path, std::to_string(written.file_size),
+                    written.sha256});
+}
+
+std::optional<LogError> ServerJobLog::MarkFailed(std::int64_t id, const std::string& reason,
+                                                 std::string_view state) {
+  return UpdateRow(id,
+                   "UPDATE serial_engraver.jobs SET state = $3, reason = $2 WHERE id = $1 AND "
+                   "state = 'reserved'",
+                   {reason, std::string(state)});
+}
+
+LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
+  auto failed = UpdateRow(id,
+                          "UPDATE serial_engraver.jobs SET state = 'void', reason = $2 WHERE id "
+                          "= $1 AND state IN ('written', 'reserved')",
+                          {reason});
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+std::optional<LogError> ServerJobLog::ForEachRecord(
+    const std::function<void(const JobRecord&)>& each) const {
+  if (!has_tables_) {
+    return std::nullopt;
+  }
+  static const std::string kSelect =
+      "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs ORDER BY id";
+  if (auto failed = server_->ForEachRow(kSelect, [&each](const ServerRows& rows) {
+        each(RecordAt(rows, 0));
+      })) {
+    return Named(failed->error, server_->server());
+  }
+  return std::nullopt;
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::All() const {
+  std::vector<JobRecord> records;
+  if (auto failed = ForEachRecord([&records](const JobRecord& record) { records.push_back(record); })) {
+    return *failed;
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::Sharing(const JobRecord& record) const {
+  const std::vector<TextRun> runs = RunsOf(record);
+  if (runs.empty() || !has_tables_) {
+    return std::vector<JobRecord>{};
+  }
+  auto candidates = Candidates(runs);
+  if (!candidates) {
+    return candidates.error();
+  }
+  return SharingAmong(record, std::move(candidates.value()));
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) const {
+  if (!has_tables_) {
+    return std::vector<JobRecord>{};
+  }
+  auto candidates = Candidates({{0, 0, std::string(text), std::string(text)}});
+  if (!candidates) {
+    return candidates.error();
+  }
+  return HoldingAmong(text, std::move(candidates.value()));
+}
+
+LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
+  std::vector<std::int64_t> ids;
+  std::vector<HeldRun> held;
+  for (const TextRun& run : runs) {
+    auto rows = server_->Run(kRunsSql, {std::to_string(run.first_text.size()), run.first_text,
+                                        run.last_text});
+    if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+      return Named(failure->error, server_->server());
+    }
+    const auto& read = std::get<ServerRows>(rows);
+    for (int row = 0; row < read.Count(); ++row) {
+      TextRun their_run;
+      their_run.first_text = read.Text(row, 1);
+      their_run.last_text = read.Text(row, 2);
+      held.emplace_back(read.Int(row, 0), std::move(their_run));
+      ids.push_back(read.Int(row, 0));
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<JobRecord> candidates;
+  if (ids.empty()) {
+    return candidates;
+  }
+  std::string list = "{";
+  for (const std::int64_t id : ids) {
+    list += (list.size() > 1 ? "," : "") + std::to_string(id);
+  }
+  list += "}";
+  static const std::string kSelect = "SELECT " + SelectedColumns() +
+                                     " FROM serial_engraver.jobs WHERE id = ANY($1::bigint[]) "
+                                     "ORDER BY id";
+  auto rows = server_->Run(kSelect, {list});
+  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+    return Named(failure->error, server_->server());
+  }
+  const auto& read = std::get<ServerRows>(rows);
+  for (int row = 0; row < read.Count(); ++row) {
+    candidates.push_back(RecordAt(read, row));
+  }
+  if (auto damaged = CheckHeldRuns(candidates, held, server_->server())) {
+    return *damaged;
+  }
+  return candidates;
+}
+
+LogResult<std::optional<Serial>> ServerJobLog::NextSerial(const SerialTexts& texts) const {
+  if (!has_tables_) {
+    return std::optional<Serial>();
+  }
+  auto newest = server_->Run(
+      "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND "
+      "serial_format = $1 AND digits = $2 AND state <> 'failed' ORDER BY id DESC LIMIT 1",
+      {texts.Format().Template(), std::to_string(texts.Width())});
+  if (auto* failure = std::get_if<ServerFailure>(&newest)) {
+    return Named(failure->error, server_->server());
+  }
+  const auto& rows = std::get<ServerRows>(newest);
+  if (rows.Count() == 0) {
+    return std::optional<Serial>();
+  }
+  return NextFreeSerial(texts, rows.Int(0, 0),
+                        [this](const TextRun& run) { return Candidates({run}); });
+}
+
+}  // namespace serial_engraver::joblog

@@ -1,0 +1,34 @@
+// The tables of a job log on a PostgreSQL server, in their own schema
+// (serial_engraver), and the steps that make them and bring them up to date,
+// as the file log's steps do. docs/registry.sql is the same steps as one script,
+// for an administrator to run when the stations' users may not make tables.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "joblog/LogError.h"
+
+namespace serial_engraver::joblog {
+
+class ServerConnection;
+
+inline constexpr int kServerSchemaVersion = 1;
+
+// Held for the length of a transaction that changes the registry's tables or
+// takes serials: one station at a time. Any number; the same in every version.
+inline constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
+
+// Every step from an empty database to the current tables, with the version set,
+// as one script: what docs/registry.sql holds.
+[[nodiscard]] std::string RegistryScript();
+
+// The version of the tables on the server: 0 when there are none yet.
+[[nodiscard]] LogResult<int> ServerSchemaVersionOf(ServerConnection& server);
+
+// Makes the tables, or brings older ones up to date, in one transaction that
+// holds the registry's lock: of several stations starting at once, one makes
+// them. A user without the right gets LogProblem::NoRegistry naming the script.
+[[nodiscard]] std::optional<LogError> MigrateServer(ServerConnection& server);
+
+}  // namespace serial_engraver::joblog

@@ -1,0 +1,190 @@
+// The serial registry's behaviour, the same for a job log file and for the
+// registry on a PostgreSQL server: every case runs against both.
+#include "joblog/OpenRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/SampleRecord.h"
+#include "tests/support/ScratchFolderTest.h"
+#include "tests/support/TestServer.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { File, Server };
+
+class RegistryBehaviour : public testing_support::ScratchFolderTest,
+                          public ::testing::WithParamInterface<Kind> {
+ protected:
+  // Where this case's registry lives: a new file, or a new database on the test server.
+  fs::path Place() {
+    if (place_.empty()) {
+      place_ = GetParam() == Kind::File
+                   ? folder_ / "jobs.sqlite"
+                   : fs::path(test_server::TestServerUri(test_server::FreshTestDatabase()));
+    }
+    return place_;
+  }
+
+  std::unique_ptr<Registry> Open(Creation creation = Creation::IfMissing) {
+    auto opened = OpenRegistry(Place(), creation);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().detail);
+    return opened ? std::move(opened.value()) : nullptr;
+  }
+
+ private:
+  fs::path place_;
+};
+
+// A job of plates first..last engraved with format, its number padded to digits.
+JobRecord Job(const char* format, int digits, Serial first, Serial last) {
+  JobRecord record = SampleRecord();
+  record.serial_format = format;
+  record.digits = digits;
+  record.plate_count = last - first + 1;
+  const auto text = [&](Serial n) {
+    std::string number = std::to_string(n);
+    if (static_cast<int>(number.size()) < digits) {
+      number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+    }
+    std::string engraved = format;
+    engraved.replace(engraved.find("{N}"), 3, number);
+    return engraved;
+  };
+  record.first_serial = text(first);
+  record.last_serial = text(last);
+  return record;
+}
+
+TEST_P(RegistryBehaviour, AJobGoesFromReservedToWrittenAndItsTextsStayTaken) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  auto reserved = registry->Reserve(Job("SN-{N}", 6, 1, 10), {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_GT(reserved->id, 0);
+  JobRecord written = Job("SN-{N}", 6, 1, 10);
+  written.sha256 = std::string(64, 'b');
+  ASSERT_FALSE(registry->Confirm(reserved->id, written));
+  auto all = registry->All();
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all.value().size(), 1U);
+  EXPECT_EQ(all.value()[0].state, kWritten);
+  EXPECT_EQ(all.value()[0].first_serial, "SN-000001");
+  EXPECT_EQ(all.value()[0].sha256, std::string(64, 'b'));
+  auto holders = registry->Holding("SN-000007");
+  ASSERT_TRUE(holders);
+  ASSERT_EQ(holders.value().size(), 1U);
+  EXPECT_EQ(holders.value()[0].id, reserved->id);
+  EXPECT_TRUE(registry->Holding("SN-000011").value().empty());
+  EXPECT_TRUE(registry->Holding("SN-7").value().empty());
+}
+
+// Which later jobs a job of SN-{N} 1 to 10, six digits, stops.
+struct ClashCase {
+  const char* name;
+  const char* format;
+  int digits;
+  Serial first;
+  Serial last;
+  bool clashes;
+};
+
+TEST_P(RegistryBehaviour, TextsClashOnlyWhereTheyWouldBeEngravedTwice) {
+  const ClashCase cases[] = {
+      {"SameFormatOverlapping", "SN-{N}", 6, 5, 15, true},
+      {"SameFormatAfter", "SN-{N}", 6, 11, 20, false},
+      {"OtherPrefix", "AB-{N}", 6, 5, 8, false},
+      {"LiteralZeroAndFiveDigits", "SN-0{N}", 5, 5, 8, true},
+      {"SameNumbersUnpadded", "SN-{N}", 0, 5, 8, false},
+      {"UnpaddedReachingSixDigits", "SN-{N}", 0, 1, 1, false},
+  };
+  for (const ClashCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    if (registry->All().value().empty()) {
+      ASSERT_GT(registry->Reserve(Job("SN-{N}", 6, 1, 10), {}, false)->id, 0);
+    }
+    auto later = registry->Reserve(Job(c.format, c.digits, c.first, c.last), {}, false);
+    ASSERT_TRUE(later) << later.error().detail;
+    EXPECT_EQ(later->holders.empty(), !c.clashes);
+    if (later->id > 0) {
+      ASSERT_FALSE(registry->MarkFailed(later->id, "test", kFailed));  // frees it again
+    }
+  }
+}
+
+TEST_P(RegistryBehaviour, AFailedJobFreesItsTextsAndAVoidJobKeepsThem) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto failed = registry->Reserve(Job("{N}", 0, 100, 109), {}, false);
+  ASSERT_FALSE(registry->MarkFailed(failed->id, "not written: disk full", kFailed));
+  const auto again = registry->Reserve(Job("{N}", 0, 105, 105), {}, false);
+  ASSERT_GT(again->id, 0) << "a failed job holds nothing";
+  ASSERT_TRUE(registry->Void(again->id, "plate scrapped").value());
+  EXPECT_FALSE(registry->Void(again->id, "twice").value());
+  const auto refused = registry->Reserve(Job("{N}", 0, 105, 105), {}, false);
+  ASSERT_EQ(refused->holders.size(), 1U);
+  EXPECT_EQ(refused->holders[0].state, kVoid);
+  EXPECT_EQ(refused->holders[0].reason, "plate scrapped");
+  EXPECT_EQ(registry->NextSerial(*Job("{N}", 0, 1, 1).Texts()).value(),
+            std::optional<Serial>(106));
+  EXPECT_EQ(registry->NextSerial(*Job("SN-{N}", 6, 1, 1).Texts()).value(), std::nullopt)
+      << "no job of that format yet";
+}
+
+TEST_P(RegistryBehaviour, AgreedRepeatsAreRecordedAndOthersStillRefused) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto first = registry->Reserve(Job("{N}", 0, 1, 10), {}, false);
+  const auto agreed = registry->Reserve(Job("{N}", 0, 5, 6), {first->id}, false);
+  ASSERT_TRUE(agreed) << agreed.error().detail;
+  EXPECT_GT(agreed->id, 0);
+  const auto all_agreed = registry->Reserve(Job("{N}", 0, 1, 10), {}, true);
+  ASSERT_TRUE(all_agreed) << all_agreed.error().detail;
+  EXPECT_GT(all_agreed->id, 0);
+  const auto not_agreed = registry->Reserve(Job("{N}", 0, 6, 6), {first->id}, false);
+  ASSERT_TRUE(not_agreed);
+  EXPECT_EQ(not_agreed->holders.size(), 2U) << "the repeats hold the serials too";
+  EXPECT_EQ(registry->All().value().size(), 3U);
+}
+
+TEST_P(RegistryBehaviour, AReaderOfARegistryNotMadeYetSeesNoJobsAndMakesNothing) {
+  {
+    auto reader = Open(Creation::Never);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->All().value().empty());
+    EXPECT_TRUE(reader->Holding("1").value().empty());
+    EXPECT_EQ(reader->NextSerial(*Job("{N}", 0, 1, 1).Texts()).value(), std::nullopt);
+  }
+  if (GetParam() == Kind::File) {
+    EXPECT_FALSE(fs::exists(Place()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, Kind::Server),
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                           return param.param == Kind::File ? std::string("File")
+                                                           : std::string("Server");
+                         });
+
+TEST(RegistryOnAServer, AServerThatCannotBeReachedIsAnErrorNeverAFileLog) {
+  const std::string uri = "postgresql://station:s3cret@/serials?host=" +
+                          test_server::TestServerFolder() + "/no-such-folder";
+  auto opened = OpenRegistry(uri, Creation::IfMissing);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().problem, LogProblem::ServerUnreachable);
+  EXPECT_FALSE(fs::exists("postgresql:")) << "no folder named after the address";
+  EXPECT_EQ(opened.error().detail.find("s3cret"), std::string::npos) << opened.error().detail;
+  EXPECT_EQ(RegistryName(uri).find("s3cret"), std::string::npos) << RegistryName(uri);
+}
+
+}  // namespace
+}  // namespace serial_engraver::joblog

@@ -1,0 +1,141 @@
+// The command line against a registry on the PostgreSQL test server: stations
+// started together, a server that goes away, and a password that never leaves
+// the connection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "joblog/JobColumns.h"
+#include "joblog/OpenRegistry.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/ScratchFolderTest.h"
+#include "tests/support/TestServer.h"
+
+namespace serial_engraver {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadWhole;
+using testing_support::RunCli;
+using testing_support::ShellQuoted;
+
+class ServerCommand : public testing_support::ScratchFolderTest {};
+
+// Runs `runs` command lines at once, as if on as many stations, each with the
+// same serials and registry, each into its own file; gives their exit statuses.
+std::vector<int> RunTogether(const fs::path& folder, const std::string& registry, int runs,
+                             int round) {
+  std::string script;
+  for (int i = 0; i < runs; ++i) {
+    const std::string n = std::to_string(round) + "-" + std::to_string(i);
+    script += ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start 5000 --count 20 --output " +
+              ShellQuoted((folder / (n + ".gc")).string()) + " --log " + ShellQuoted(registry) +
+              " 2>/dev/null; echo $? >" + ShellQuoted((folder / ("status" + n)).string()) +
+              " &\n";
+  }
+  script += "wait\n";
+  EXPECT_EQ(std::system(("sh -c " + ShellQuoted(script)).c_str()), 0);
+  std::vector<int> statuses;
+  for (int i = 0; i < runs; ++i) {
+    const std::string n = std::to_string(round) + "-" + std::to_string(i);
+    statuses.push_back(std::stoi(ReadWhole(folder / ("status" + n))));
+    EXPECT_EQ(fs::exists(folder / (n + ".gc")), statuses.back() == 0) << n;
+  }
+  return statuses;
+}
+
+std::vector<joblog::JobRecord> Recorded(const std::string& registry) {
+  auto opened = joblog::OpenRegistry(registry, joblog::Creation::Never);
+  EXPECT_TRUE(opened) << (opened ? "" : opened.error().detail);
+  return opened ? opened.value()->All().value() : std::vector<joblog::JobRecord>{};
+}
+
+TEST_F(ServerCommand, OfStationsStartingTogetherWithTheSameSerialsExactlyOneWrites) {
+  constexpr int kStations = 8;
+  for (int round = 0; round < 4; ++round) {
+    const std::string registry = test_server::TestServerUri(test_server::FreshTestDatabase());
+    const std::vector<int> statuses = RunTogether(folder_, registry, kStations, round);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1) << "round " << round;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), kStations - 1) << "round " << round;
+    const auto recorded = Recorded(registry);
+    ASSERT_EQ(recorded.size(), 1U) << "round " << round;
+    EXPECT_EQ(recorded[0].state, "written");
+  }
+}
+
+TEST_F(ServerCommand, AServerThatStoppedRefusesTheNextJobNamingItAndWritesNothing) {
+  // A server of this test's own, so that stopping it stops no other test.
+  const std::string state = (folder_ / "server.state").string();
+  const std::string script = ShellQuoted(SERIAL_ENGRAVER_TEST_SERVER_SCRIPT);
+  ASSERT_EQ(std::system((script + " start " + ShellQuoted(state) + " >/dev/null").c_str()), 0);
+  const std::string socket = ReadWhole(state).substr(0, ReadWhole(state).find('\n'));
+  const std::string registry = "postgresql://registry_admin@/postgres?host=" + socket;
+  const auto first = RunCli({"--start", "1", "--count", "2", "--output",
+                             (folder_ / "first.gc").string(), "--log", registry});
+  EXPECT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(std::system((script + " stop " + ShellQuoted(state)).c_str()), 0);
+  const auto second = RunCli({"--start", "3", "--count", "2", "--output",
+                              (folder_ / "second.gc").string(), "--log", registry});
+  EXPECT_EQ(second.status, 2);
+  EXPECT_NE(second.err.find("on the server \"registry_admin@" + socket), std::string::npos)
+      << second.err;
+  EXPECT_NE(second.err.find("could not be reached"), std::string::npos) << second.err;
+  EXPECT_FALSE(fs::exists(folder_ / "second.gc"));
+  EXPECT_FALSE(fs::exists("postgresql:")) << "no file log made in the working folder";
+}
+
+TEST_F(ServerCommand, APasswordInTheAddressNeverReachesAnyOutputRowOrFile) {
+  const std::string database = test_server::FreshTestDatabase();
+  test_server::RunAsOwner(database, std::string("GRANT ALL ON DATABASE ") + database + " TO " +
+                                        test_server::kPasswordUser);
+  test_server::RunAsOwner(database, std::string("GRANT ALL ON SCHEMA public TO ") +
+                                        test_server::kPasswordUser);
+  const std::string secret = test_server::kTestPassword;
+  const std::string registry = "postgresql://" + std::string(test_server::kPasswordUser) + ":" +
+                               secret + "@/" + database + "?host=" +
+                               test_server::TestServerFolder();
+  const std::string wrong = "postgresql://" + std::string(test_server::kPasswordUser) +
+                            ":not-" + secret + "@/" + database + "?host=" +
+                            test_server::TestServerFolder();
+  const fs::path csv = folder_ / "jobs.csv";
+  const std::vector<testing_support::ProcessResult> runs{
+      RunCli({"--start", "1", "--count", "2", "--output", (folder_ / "a.gc").string(), "--log",
+              registry}),
+      RunCli({"--start", "2", "--count", "2", "--output", (folder_ / "b.gc").string(), "--log",
+              registry}),
+      RunCli({"--void", "1", "--reason", "bent", "--log", registry}),
+      RunCli({"--log-export", csv.string(), "--log", registry}),
+      RunCli({"--log-export", "-", "--log", registry}),
+      RunCli({"--start", "9", "--count", "1", "--output", (folder_ / "c.gc").string(), "--log",
+              wrong}),
+  };
+  EXPECT_EQ(runs[0].status, 0) << runs[0].err;
+  EXPECT_EQ(runs[1].status, 2) << "serial 2 is taken";
+  EXPECT_EQ(runs[2].status, 0) << runs[2].err;
+  EXPECT_EQ(runs[5].status, 2) << "a wrong password is refused";
+  EXPECT_NE(runs[5].err.find("refused"), std::string::npos) << runs[5].err;
+  for (const auto& run : runs) {
+    EXPECT_EQ(run.out.find(secret), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(ReadWhole(entry.path()).find(secret), std::string::npos) << entry.path();
+    }
+  }
+  for (const auto& record : Recorded(registry)) {
+    for (const auto& column : joblog::JobColumns()) {
+      EXPECT_EQ(joblog::FieldText(column, record).find(secret), std::string::npos)
+          << column.sql_name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace serial_engraver

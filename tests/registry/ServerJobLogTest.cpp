@@ -1,0 +1,137 @@
+// The job log on the PostgreSQL test server: its tables made on first use (by
+// one of several stations at once), a user who may not make them told what to
+// run, and the record's life: reserved, written, failed, void.
+#include "joblog/ServerJobLog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <vector>
+
+#include "joblog/ServerSchema.h"
+#include "tests/support/SampleRecord.h"
+#include "tests/support/TestServer.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+using test_server::FreshTestDatabase;
+using test_server::RunAsOwner;
+using test_server::TestServerUri;
+
+JobRecord Range(const char* first, const char* last, std::int64_t plates) {
+  JobRecord record = SampleRecord();
+  record.first_serial = first;
+  record.last_serial = last;
+  record.plate_count = plates;
+  return record;
+}
+
+TEST(ServerJobLog, TheFirstStationMakesTheTablesAndOthersStartingTogetherUseThem) {
+  const std::string uri = TestServerUri(FreshTestDatabase());
+  std::vector<std::future<bool>> stations;
+  for (int i = 0; i < 4; ++i) {
+    stations.push_back(std::async(std::launch::async, [&uri] {
+      return ServerJobLog::Open(uri, Creation::IfMissing).ok();
+    }));
+  }
+  for (auto& station : stations) {
+    EXPECT_TRUE(station.get());
+  }
+  auto log = ServerJobLog::Open(uri, Creation::Never);
+  ASSERT_TRUE(log) << log.error().detail;
+  auto all = log->All();
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(all.value().empty());
+}
+
+TEST(ServerJobLog, AReaderOfAServerWithoutTablesSeesAnEmptyLogAndMakesNothing) {
+  const std::string database = FreshTestDatabase();
+  auto log = ServerJobLog::Open(TestServerUri(database), Creation::Never);
+  ASSERT_TRUE(log) << log.error().detail;
+  auto all = log->All();
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(all.value().empty());
+  auto connection = ServerConnection::Connect(TestServerUri(database));
+  ASSERT_TRUE(connection);
+  EXPECT_EQ(ServerSchemaVersionOf(connection.value()).value(), 0);
+}
+
+TEST(ServerJobLog, AUserWhoMayNotMakeTheTablesIsToldTheScriptToRun) {
+  const std::string database = FreshTestDatabase();
+  RunAsOwner(database, "CREATE ROLE station_without_rights LOGIN");
+  RunAsOwner(database, "REVOKE CREATE ON DATABASE " + database + " FROM PUBLIC");
+  auto log = ServerJobLog::Open(TestServerUri(database, "station_without_rights"), Creation::IfMissing);
+  ASSERT_FALSE(log);
+  EXPECT_EQ(log.error().problem, LogProblem::NoRegistry);
+  EXPECT_NE(log.error().detail.find("registry.sql"), std::string::npos) << log.error().detail;
+  // The script made by an owner lets the station in.
+  RunAsOwner(database, RegistryScript());
+  RunAsOwner(database,
+             "GRANT USAGE ON SCHEMA serial_engraver TO station_without_rights;"
+             "GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO "
+             "station_without_rights");
+  auto again = ServerJobLog::Open(TestServerUri(database, "station_without_rights"), Creation::IfMissing);
+  ASSERT_TRUE(again) << again.error().detail;
+  auto reserved = again->Reserve(Range("1", "5", 5), {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  EXPECT_GT(reserved->id, 0);
+}
+
+TEST(ServerJobLog, TheShippedScriptIsTheProgramsOwn) {
+  std::ifstream shipped(SERIAL_ENGRAVER_SOURCE_DIR "/docs/registry.sql");
+  ASSERT_TRUE(shipped);
+  std::ostringstream text;
+  text << shipped.rdbuf();
+  EXPECT_EQ(text.str(), RegistryScript());
+}
+
+TEST(ServerJobLog, ARecordGoesFromReservedToWrittenFailedOrVoid) {
+  auto log = ServerJobLog::Open(TestServerUri(FreshTestDatabase()), Creation::IfMissing);
+  ASSERT_TRUE(log) << log.error().detail;
+  auto first = log->Reserve(Range("1001", "1010", 10), {}, false);
+  ASSERT_TRUE(first) << first.error().detail;
+  ASSERT_EQ(first->holders.size(), 0U);
+  // The serials are taken while reserved: a second job is refused, naming the first.
+  auto clash = log->Reserve(Range("1005", "1006", 2), {}, false);
+  ASSERT_TRUE(clash);
+  EXPECT_EQ(clash->id, 0);
+  ASSERT_EQ(clash->holders.size(), 1U);
+  EXPECT_EQ(clash->holders[0].id, first->id);
+  EXPECT_EQ(clash->holders[0].state, kReserved);
+  // Serials next to them are free.
+  auto beside = log->Reserve(Range("1011", "1020", 10), {}, false);
+  ASSERT_TRUE(beside);
+  EXPECT_GT(beside->id, first->id);
+
+  JobRecord written = SampleRecord();
+  written.sha256 = std::string(64, 'a');
+  written.file_size = 77;
+  ASSERT_FALSE(log->Confirm(first->id, written));
+  EXPECT_EQ(log->Confirm(first->id, written)->problem, LogProblem::NoSuchJob);  // once only
+  ASSERT_FALSE(log->MarkFailed(beside->id, "not written: disk full", kFailed));
+  // A failed job's serials are free again; a void job's stay taken.
+  auto again = log->Reserve(Range("1015", "1016", 2), {}, false);
+  ASSERT_TRUE(again);
+  EXPECT_GT(again->id, 0);
+  ASSERT_TRUE(log->Void(first->id, "plates scrapped").value());
+  EXPECT_FALSE(log->Void(first->id, "twice").value());
+  auto after_void = log->Reserve(Range("1001", "1001", 1), {}, false);
+  ASSERT_TRUE(after_void);
+  EXPECT_EQ(after_void->holders.size(), 1U);
+
+  auto all = log->All();
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all.value().size(), 3U);
+  EXPECT_EQ(all.value()[0].state, kVoid);
+  EXPECT_EQ(all.value()[0].reason, "plates scrapped");
+  EXPECT_EQ(all.value()[0].sha256, std::string(64, 'a'));
+  EXPECT_EQ(all.value()[1].state, kFailed);
+  EXPECT_EQ(all.value()[2].state, kReserved);
+  EXPECT_EQ(log->NextSerial(*Range("1", "1", 1).Texts()).value(), std::optional<Serial>(1017));
+}
+
+}  // namespace
+}  // namespace serial_engraver::joblog
