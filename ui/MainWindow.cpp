@@ -39,6 +39,9 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
+#include "ui/JobLogLocationDialog.h"
+#include "ui/JobLogLocationSetting.h"
+#include "ui/JobLogWords.h"
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
 #include "ui/SpindleDialog.h"
@@ -86,7 +89,11 @@ MainWindow::MainWindow(QWidget* parent)
       form_(std::make_unique<Ui::MainWindowForm>()) {
   setObjectName(QLatin1String(names::kMainWindow));
   setWindowTitle(ProgramTitle());
-  jobLogPath_ = joblog::DefaultLogPath();
+  if (const std::filesystem::path kept = LoadJobLogLocation(); !kept.empty()) {
+    jobLogPath_ = kept;
+  } else {
+    jobLogPath_ = joblog::DefaultLogPath();
+  }
   setUpForm();
   connectControls();
   buildMenus();
@@ -216,6 +223,9 @@ void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
   named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
+  jobLogLocationItem_ =
+      file->addAction(tr("Job Log L&ocation..."), this, &MainWindow::chooseJobLogLocation);
+  named(jobLogLocationItem_, names::kJobLogLocationItem);
   fixedDigitsItem_ =
       file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   named(fixedDigitsItem_, names::kFixedDigitsItem);
@@ -279,6 +289,7 @@ void MainWindow::applyDefaults() {
   settings_.park_y = position.y;
   settings_.park_z = position.z;
   showChoices();
+  showJobLogLocation();
   showNextSerial();
 
   textHeight_->setText(FromStd(kDefaultTextHeight));
@@ -404,6 +415,42 @@ void MainWindow::showJobLog() {
 
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
+void MainWindow::chooseJobLogLocation() {
+  const std::filesystem::path usual = joblog::DefaultLogPath();
+  OpenJobLogLocationDialog(
+      this, jobLogPath_ == usual ? std::filesystem::path() : jobLogPath_,
+      [this](const std::filesystem::path& location) { setJobLogLocation(location); });
+}
+
+void MainWindow::setJobLogLocation(const std::filesystem::path& location) {
+  if (!SaveJobLogLocation(location)) {
+    return;  // an address with a password: never kept, never used from the settings
+  }
+  jobLogPath_ = location.empty() ? joblog::DefaultLogPath() : location;
+  // The Job Log window shows the place it was made for: made again when next opened.
+  if (jobLog_ != nullptr) {
+    jobLog_->close();
+    jobLog_ = nullptr;
+  }
+  showJobLogLocation();
+  showNextSerial();
+}
+
+void MainWindow::showJobLogLocation() {
+  QLabel* shown = form_->JobLogLocation;
+  const bool usual = jobLogPath_ == joblog::DefaultLogPath();
+  shown->setVisible(!usual);
+  if (usual) {
+    shown->clear();
+    shown->setToolTip(QString());
+    return;
+  }
+  const QString full = tr("Job log: %1").arg(LogDisplayName(jobLogPath_));
+  // A long path keeps its start and its file name; the whole of it is in the tool tip.
+  shown->setText(shown->fontMetrics().elidedText(full, Qt::ElideMiddle, shown->width()));
+  shown->setToolTip(full);
+}
+
 void MainWindow::chooseFixedDigits() {
   OpenFixedDigitsDialog(this, settings_.digits, [this](int digits) { setFixedDigits(digits); });
 }
@@ -471,6 +518,7 @@ void MainWindow::lockInputs(bool locked) {
   }
   // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
+  jobLogLocationItem_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);
   units_->setEnabled(!locked);
   spindleItem_->setEnabled(!locked);
