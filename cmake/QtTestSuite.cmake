@@ -1,9 +1,11 @@
 # add_qt_test(<executable> TEST <ctest name> SOURCES <file>... [LINKS <library>...]
-#             [TIMEOUT <seconds>])
+#             [TIMEOUT <seconds>] [NEEDS_SERVER])
 #
 # One Qt Test executable of the windows: built from SOURCES with moc, linked with
 # LINKS, Qt Test, the project's warnings and sanitizers, and registered with CTest
 # as TEST on Qt's offscreen platform with a timeout (120 s unless TIMEOUT).
+# NEEDS_SERVER: it runs while the registry's test server runs (tests/registry),
+# whose socket folder tests/support/TestServer.h finds.
 #
 # add_qt_test_run(<executable> TEST <ctest name> [FUNCTIONS <test function>...]
 #                 [ENVIRONMENT <VAR=value>...] [TIMEOUT <seconds>])
@@ -33,7 +35,7 @@ function(add_qt_test_run executable)
 endfunction()
 
 function(add_qt_test executable)
-  cmake_parse_arguments(PARSE_ARGV 1 suite "" "TEST;TIMEOUT" "SOURCES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 suite "NEEDS_SERVER" "TEST;TIMEOUT" "SOURCES;LINKS")
   if(NOT suite_TEST OR NOT suite_SOURCES)
     message(FATAL_ERROR "add_qt_test(${executable}): TEST and SOURCES are needed")
   endif()
@@ -47,5 +49,10 @@ function(add_qt_test executable)
     add_qt_test_run(${executable} TEST ${suite_TEST} TIMEOUT ${suite_TIMEOUT})
   else()
     add_qt_test_run(${executable} TEST ${suite_TEST})
+  endif()
+  if(suite_NEEDS_SERVER)
+    target_compile_definitions(${executable} PRIVATE
+      SERIAL_ENGRAVER_TEST_SERVER_STATE="${REGISTRY_SERVER_STATE}")
+    set_tests_properties(${suite_TEST} PROPERTIES FIXTURES_REQUIRED registry_server)
   endif()
 endfunction()

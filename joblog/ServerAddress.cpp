@@ -27,6 +27,14 @@ std::string ValueOf(const PQconninfoOption* options, std::string_view keyword) {
 
 }  // namespace
 
+bool IsReadableAddress(std::string_view uri) {
+  const std::string text(uri);
+  char* error = nullptr;
+  std::unique_ptr<PQconninfoOption, OptionsFree> parsed(PQconninfoParse(text.c_str(), &error));
+  PQfreemem(error);
+  return parsed != nullptr;
+}
+
 bool HoldsPassword(std::string_view uri) {
   const std::string text(uri);
   char* error = nullptr;

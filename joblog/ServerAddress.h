@@ -20,6 +20,10 @@ namespace serial_engraver::joblog {
 // "an unreadable server address", without repeating it.
 [[nodiscard]] std::string Describe(std::string_view uri);
 
+// True when libpq can read the URI (its syntax and option names), whether or
+// not a server answers at that address.
+[[nodiscard]] bool IsReadableAddress(std::string_view uri);
+
 // True when the URI itself holds a password (user:password@ or ?password=):
 // such an address is used, never kept.
 [[nodiscard]] bool HoldsPassword(std::string_view uri);

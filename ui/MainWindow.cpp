@@ -44,6 +44,9 @@
 #include "ui/EntryChecks.h"
 #include "ui/FixedDigitsDialog.h"
 #include "ui/FixedDigitsSetting.h"
+#include "ui/JobLogLocationDialog.h"
+#include "ui/JobLogLocationSetting.h"
+#include "ui/JobLogWords.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
@@ -93,7 +96,11 @@ MainWindow::MainWindow(QWidget* parent)
       form_(std::make_unique<Ui::MainWindowForm>()) {
   setObjectName(QLatin1String(names::kMainWindow));
   setWindowTitle(ProgramTitle());
-  jobLogPath_ = joblog::DefaultLogPath();
+  if (const std::filesystem::path kept = LoadJobLogLocation(); !kept.empty()) {
+    jobLogPath_ = kept;
+  } else {
+    jobLogPath_ = joblog::DefaultLogPath();
+  }
   setUpForm();
   connectControls();
   buildMenus();
@@ -223,6 +230,9 @@ void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
   named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
+  jobLogLocationItem_ =
+      file->addAction(tr("Job Log Lo&cation..."), this, &MainWindow::chooseJobLogLocation);
+  named(jobLogLocationItem_, names::kJobLogLocationItem);
   fixedDigitsItem_ =
       file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
   named(fixedDigitsItem_, names::kFixedDigitsItem);
@@ -291,6 +301,7 @@ void MainWindow::applyDefaults() {
   settings_.park_y = position.y;
   settings_.park_z = position.z;
   showChoices();
+  showJobLogLocation();
   showNextSerial();
 
   // The unit's own defaults: the lists hold the unit's items (showUnits).
@@ -426,6 +437,42 @@ void MainWindow::showJobLog() {
 
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
+void MainWindow::chooseJobLogLocation() {
+  const std::filesystem::path usual = joblog::DefaultLogPath();
+  OpenJobLogLocationDialog(
+      this, jobLogPath_ == usual ? std::filesystem::path() : jobLogPath_,
+      [this](const std::filesystem::path& location) { setJobLogLocation(location); });
+}
+
+void MainWindow::setJobLogLocation(const std::filesystem::path& location) {
+  if (!SaveJobLogLocation(location)) {
+    return;  // an address with a password: never kept, never used from the settings
+  }
+  jobLogPath_ = location.empty() ? joblog::DefaultLogPath() : location;
+  // The Job Log window shows the place it was made for: made again when next opened.
+  if (jobLog_ != nullptr) {
+    jobLog_->close();
+    jobLog_ = nullptr;
+  }
+  showJobLogLocation();
+  showNextSerial();
+}
+
+void MainWindow::showJobLogLocation() {
+  QLabel* shown = form_->JobLogLocation;
+  const bool usual = jobLogPath_ == joblog::DefaultLogPath();
+  shown->setVisible(!usual);
+  if (usual) {
+    shown->clear();
+    shown->setToolTip(QString());
+    return;
+  }
+  const QString full = tr("Job log: %1").arg(LogDisplayName(jobLogPath_));
+  // A long path keeps its start and its file name; the whole of it is in the tool tip.
+  shown->setText(shown->fontMetrics().elidedText(full, Qt::ElideMiddle, shown->width()));
+  shown->setToolTip(full);
+}
+
 void MainWindow::chooseFixedDigits() {
   OpenFixedDigitsDialog(this, settings_.digits, [this](int digits) { setFixedDigits(digits); });
 }
@@ -558,6 +605,7 @@ void MainWindow::lockInputs(bool locked) {
   }
   // What the job was written with stays as it is until the reset.
   controllerMenu_->setEnabled(!locked);
+  jobLogLocationItem_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);
   serialFormatItem_->setEnabled(!locked);
   units_->setEnabled(!locked);

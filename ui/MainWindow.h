@@ -68,8 +68,14 @@ class MainWindow : public QMainWindow {
   // The preview window while it is open, else nullptr.
   [[nodiscard]] PreviewWindow* previewWindow() const;
 
-  // The job log START checks and adds to (chosen when the window is made).
+  // The job log START checks and adds to, the next-number hint and the Job Log
+  // window read: the usual file unless File > Job Log Location... chose another
+  // file or a server (a PostgreSQL URI).
   [[nodiscard]] const std::filesystem::path& jobLogPath() const { return jobLogPath_; }
+  // File > Job Log Location...: `location` (empty for the usual file) has passed
+  // the dialog's checks. Kept for the next run and used at once; an open Job Log
+  // window is closed, to be made again for the new place.
+  void setJobLogLocation(const std::filesystem::path& location);
   // File > Fixed Number of Digits...: 0 (off) or 2 to 15, saved for the next run,
   // and shown at once: in the line under the file name, the next-number hint and
   // an open preview.
@@ -126,6 +132,9 @@ class MainWindow : public QMainWindow {
   // Shows the next unused serial in the empty Starting Number entry.
   void showNextSerial();
   void showJobLog();
+  void chooseJobLogLocation();
+  // The short line that tells where jobs go, shown only when it is not the usual file.
+  void showJobLogLocation();
   void chooseFixedDigits();
   void chooseSerialFormat();
   void chooseSpindle();
@@ -180,6 +189,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* flipArcs_ = nullptr;
   StartCycle* cycle_ = nullptr;
   EntryChecks* checks_ = nullptr;
+  QAction* jobLogLocationItem_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;
   QAction* serialFormatItem_ = nullptr;
   QAction* spindleItem_ = nullptr;

@@ -25,6 +25,8 @@ inline constexpr auto kUnits = "Units";
 // The machine options, each shown under the lists only while it is set.
 inline constexpr auto kSpindleShown = "Spindle";
 inline constexpr auto kLoadPositionShown = "LoadPosition";
+// Where jobs are recorded, shown only when it is not the usual file.
+inline constexpr auto kJobLogLocationShown = "JobLogLocation";
 
 // The typed entries and the one-row lists.
 inline constexpr auto kStartingNumber = "StartingNumber";
@@ -54,6 +56,7 @@ inline constexpr auto kFlipArcs = "FlipG2withG3Checkbox";
 // The menus.
 inline constexpr auto kSaveAsItem = "actionSaveAs";
 inline constexpr auto kJobLogItem = "actionJobLog";
+inline constexpr auto kJobLogLocationItem = "actionJobLogLocation";
 inline constexpr auto kFixedDigitsItem = "actionFixedDigits";
 inline constexpr auto kSerialFormatItem = "actionSerialFormat";
 inline constexpr auto kSpindleItem = "actionSpindle";
@@ -95,5 +98,18 @@ inline constexpr auto kLoadPositionY = "LoadPositionY";
 inline constexpr auto kLoadPositionZ = "LoadPositionZ";
 inline constexpr auto kLoadPositionNone = "LoadPositionNone";
 inline constexpr auto kLoadPositionProblem = "LoadPositionProblem";
+
+// File > Job Log Location...'s dialog: the three places, the file's path and its
+// Browse... (with the file dialog it opens), the server's address, and why OK did
+// not take them.
+inline constexpr auto kJobLogLocationDialog = "JobLogLocationDialog";
+inline constexpr auto kLogUsualFile = "LogUsualFile";
+inline constexpr auto kLogOtherFile = "LogOtherFile";
+inline constexpr auto kLogFilePath = "LogFilePath";
+inline constexpr auto kLogBrowse = "LogBrowse";
+inline constexpr auto kLogBrowseDialog = "LogBrowseDialog";
+inline constexpr auto kLogOnServer = "LogOnServer";
+inline constexpr auto kLogServerAddress = "LogServerAddress";
+inline constexpr auto kLogLocationProblem = "LogLocationProblem";
 
 }  // namespace serial_engraver::object_names

@@ -13,6 +13,7 @@
 #include "Version.h"
 #include "job/JobPipeline.h"
 #include "job/SetLogAside.h"
+#include "joblog/ServerAddress.h"
 #include "ui/QtText.h"
 #include "ui/StartWords.h"
 
@@ -168,7 +169,9 @@ void StartCycle::refuse(const job::Refused& refused, const job::JobRequest& requ
   const QString text =
       RefusalText(refused, request.log.value_or(std::filesystem::path()), request.entries.units);
   const auto* log = std::get_if<joblog::LogError>(&refused.reason);
-  if (log != nullptr && request.log && job::CanSetAside(log->problem)) {
+  // A registry on a server is no file to rename aside: only the refusal is shown.
+  if (log != nullptr && request.log && !joblog::IsServerAddress(request.log->native()) &&
+      job::CanSetAside(log->problem)) {
     emit unusableLog(text, QFile::decodeName(request.log->c_str()));
     return;
   }

@@ -51,6 +51,27 @@ TEST(ServerAddress, DescribeNamesTheServerWithoutThePassword) {
   EXPECT_EQ(Describe("postgresql://shop:s3cret@db/x?nosuchoption=1"), "an unreadable server address");
 }
 
+TEST(ServerAddress, TellsAReadableAddressAndOneThatHoldsAPassword) {
+  struct Case {
+    const char* uri;
+    bool readable;
+    bool password;
+  };
+  for (const Case& c : {
+           Case{"postgresql://station@db.shop.lan/serials", true, false},
+           Case{"postgresql:///serials?host=/run/postgresql", true, false},
+           Case{"postgresql://station:s3cret@db/serials", true, true},
+           Case{"postgresql://station@db/serials?password=s3cret", true, true},
+           Case{"postgresql://station@db/serials?nosuchoption=1", false, true},
+           Case{"postgresql://[::1/serials", false, true},
+           Case{"postgres://station@db/ser%zz", false, true},
+       }) {
+    EXPECT_EQ(IsReadableAddress(c.uri), c.readable) << c.uri;
+    // One libpq cannot read is never kept either: it may hold one.
+    EXPECT_EQ(HoldsPassword(c.uri), c.password) << c.uri;
+  }
+}
+
 TEST(ServerConnection, RunsStatementsWithTheirValuesApart) {
   auto connection = ServerConnection::Connect(TestServerUri(FreshTestDatabase()));
   ASSERT_TRUE(connection) << connection.error().detail;

@@ -1,0 +1,57 @@
+// File > Job Log Location...: where START records each job (and checks that its
+// numbers were not engraved before), where the next-number hint and the Job Log
+// window read: the usual file, another file, or a registry on a PostgreSQL
+// server that several stations share. An address with a password of its own is
+// refused: it would be kept in clear in the settings file.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace serial_engraver {
+
+enum class LogLocationProblem;
+
+class JobLogLocationDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `location` is the kept one, empty for the usual file; `chosen` gets the
+  // checked choice (empty for the usual file) when OK is pressed, and the dialog
+  // closes only then.
+  JobLogLocationDialog(const std::filesystem::path& location,
+                       std::function<void(const std::filesystem::path&)> chosen,
+                       QWidget* parent = nullptr);
+
+  void accept() override;
+
+ private:
+  // Opens the file dialog without a loop of its own; its choice fills the path.
+  void browse();
+  // Only the checked choice's entry can be typed in.
+  void enableEntries();
+  void showProblem(LogLocationProblem problem, QLineEdit* entry);
+
+  std::function<void(const std::filesystem::path&)> chosen_;
+  QRadioButton* usual_ = nullptr;
+  QRadioButton* file_ = nullptr;
+  QRadioButton* server_ = nullptr;
+  QLineEdit* path_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QLineEdit* address_ = nullptr;
+  QLabel* problem_ = nullptr;
+};
+
+// Opens the dialog over `parent`, modal to it but without a loop of its own (the
+// window's timers go on); it is discarded when it closes.
+JobLogLocationDialog* OpenJobLogLocationDialog(
+    QWidget* parent, const std::filesystem::path& location,
+    std::function<void(const std::filesystem::path&)> chosen);
+
+}  // namespace serial_engraver
