@@ -14,6 +14,7 @@
 #include "cli/QuotedText.h"
 #include "cli/RefusalWords.h"
 #include "job/ExportLog.h"
+#include "job/ImportLog.h"
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
 #include "job/VoidJob.h"
@@ -65,6 +66,39 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   }
   if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
     err << kCommand << ": " << WriteFailureWords(*failure, "job log") << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  return ExitStatus::Written;
+}
+
+// --log-import: a station's job log file copied into the registry on a server,
+// all or none. Where each job went is the output; the rest are messages.
+ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path file(*request.log_import);
+  const auto registry = job::LogPathFor(GivenLog(request));
+  const job::ImportOutcome outcome = job::ImportLog(registry, file, request.allow_repeat);
+  if (const auto* refusal = std::get_if<job::ImportRefusal>(&outcome)) {
+    err << kCommand << ": " << ImportRefusalWords(*refusal) << '\n';
+    return ExitStatus::Refused;
+  }
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    err << kCommand << ": nothing was copied from " << JobLogName(file) << ": "
+        << LogProblemWords(*problem) << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  const auto& report = std::get<joblog::ImportReport>(outcome);
+  if (!report.clashes.empty()) {
+    WriteImportClashWords(err, kCommand, file, report.clashes, report.copied);
+  }
+  if (!report.copied) {
+    return ExitStatus::Refused;
+  }
+  const auto failure = job::WriteToStream(
+      out, [&report](std::ostream& text) { WriteImportedJobs(text, report.jobs); });
+  err << kCommand << ": " << ImportSummaryWords(report.jobs, file, *registry) << '\n';
+  if (failure) {
+    // The jobs are in the registry; only the list of where they went is lost.
+    err << kCommand << ": " << WriteFailureWords(*failure, "list of imported jobs") << '\n';
     return ExitStatus::WriteFailed;
   }
   return ExitStatus::Written;
@@ -238,6 +272,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   }
   if (request.void_job) {
     return VoidLoggedJob(request, err);
+  }
+  if (request.log_import) {
+    return ImportStationLog(request, out, err);
   }
   if (request.log_export) {
     return ExportWholeLog(request, out, err);

@@ -19,6 +19,7 @@ struct CommandRequest {
   std::optional<std::string> preview;     // the picture's file; "-" for standard output
   std::optional<std::string> log;         // the job log, when not the default one
   std::optional<std::string> log_export;  // write the whole log here as CSV, and nothing else
+  std::optional<std::string> log_import;  // copy this job log file into the --log server, and nothing else
   std::optional<std::string> void_job;     // mark this logged job void, and nothing else
   std::optional<std::string> void_reason;  // why
   bool no_log = false;                    // keep this job out of the log (still checked)

@@ -75,10 +75,11 @@ std::string Plain(const std::string& text) {
 
 // "job 7: 1001 to 1010 on 2026-05-04T13:02:11Z, file '/jobs/a.gc'", and the
 // state of a job whose program was not confirmed written.
-void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& jobs) {
+void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& jobs,
+                      std::string_view indent = "  ", std::string_view kind = "job ") {
   for (std::size_t i = 0; i < jobs.size() && i < kJobsNamed; ++i) {
     const joblog::JobRecord& earlier = jobs[i];
-    err << "  job " << earlier.id << ": " << Plain(joblog::RangeText(earlier)) << " on "
+    err << indent << kind << earlier.id << ": " << Plain(joblog::RangeText(earlier)) << " on "
         << Plain(earlier.time) << ", file " << Quoted(earlier.output_path);
     if (earlier.state == joblog::kReserved) {
       err << " (reserved, not confirmed written)";
@@ -88,7 +89,7 @@ void WriteEarlierJobs(std::ostream& err, const std::vector<joblog::JobRecord>& j
     err << '\n';
   }
   if (const std::size_t more = jobs.size(); more > kJobsNamed) {
-    err << "  and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
+    err << indent << "and " << more - kJobsNamed << (more - kJobsNamed == 1 ? " more job\n" : " more jobs\n");
   }
 }
 
@@ -120,6 +121,66 @@ void WriteTakenWords(std::ostream& err, std::string_view command,
       << (taken.earlier.size() == 1 ? "this job:\n" : "these jobs:\n");
   WriteEarlierJobs(err, taken.earlier);
   err << "Nothing was written. Give --allow-repeat to engrave these numbers again.\n";
+}
+
+std::string ImportRefusalWords(job::ImportRefusal refusal) {
+  switch (refusal) {
+    case job::ImportRefusal::LogIsNotAServer:
+      return "--log-import copies into the registry on a server: give --log with its address "
+             "(postgresql://user@host/database)";
+    case job::ImportRefusal::SourceIsAServer:
+      return "--log-import copies a station's job log file: give the file's path, not a server's "
+             "address";
+  }
+  return "the import cannot be done";
+}
+
+void WriteImportClashWords(std::ostream& err, std::string_view command,
+                           const std::filesystem::path& file,
+                           const std::vector<joblog::ImportClash>& clashes, bool allowed) {
+  err << command << ": " << clashes.size() << (clashes.size() == 1 ? " job of " : " jobs of ")
+      << JobLogName(file) << " engraved numbers that other jobs engraved before:\n";
+  // Every clashing job is named, so that each can be looked into before a repeat is agreed.
+  for (const joblog::ImportClash& clash : clashes) {
+    err << "  file job " << clash.job.id << ": " << Plain(joblog::RangeText(clash.job)) << " on "
+        << Plain(clash.job.time) << ", file " << Quoted(clash.job.output_path) << ", repeats numbers of\n";
+    WriteEarlierJobs(err, clash.registry_holders, "    ", "registry job ");
+    WriteEarlierJobs(err, clash.file_holders, "    ", "file job ");
+  }
+  if (allowed) {
+    err << "Copying them as agreed repeats (--allow-repeat).\n";
+  } else {
+    err << "Nothing was copied. Give --allow-repeat to copy these jobs as agreed repeats.\n";
+  }
+}
+
+void WriteImportedJobs(std::ostream& out, const std::vector<joblog::ImportedJob>& jobs) {
+  for (const joblog::ImportedJob& job : jobs) {
+    out << "file job " << job.file_id << " is registry job " << job.registry_id;
+    if (job.earlier) {
+      out << " (copied before)";
+    } else if (job.repeat) {
+      out << " (an agreed repeat)";
+    }
+    out << '\n';
+  }
+}
+
+std::string ImportSummaryWords(const std::vector<joblog::ImportedJob>& jobs,
+                               const std::filesystem::path& file,
+                               const std::filesystem::path& registry) {
+  std::size_t earlier = 0;
+  for (const joblog::ImportedJob& job : jobs) {
+    earlier += job.earlier ? 1 : 0;
+  }
+  const std::size_t copied = jobs.size() - earlier;
+  std::string words = "copied " + std::to_string(copied) + (copied == 1 ? " job" : " jobs") +
+                      " from " + JobLogName(file) + " to " + JobLogName(registry);
+  if (earlier > 0) {
+    words += "; " + std::to_string(earlier) + (earlier == 1 ? " job was" : " jobs were") +
+             " copied before and left as they were";
+  }
+  return words;
 }
 
 std::string LogProblemWords(const joblog::LogError& error) {

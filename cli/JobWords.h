@@ -8,8 +8,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/AtomicFile.h"
+#include "job/ImportLog.h"
 #include "job/RepeatedSerials.h"
 #include "joblog/LogError.h"
 
@@ -39,6 +41,26 @@ void WriteRepeatWords(std::ostream& err, std::string_view command,
 // the jobs that hold them; nothing was written.
 void WriteTakenWords(std::ostream& err, std::string_view command,
                      const job::RepeatedSerials& taken);
+
+// Why an import was not attempted, and what to give instead.
+[[nodiscard]] std::string ImportRefusalWords(job::ImportRefusal refusal);
+
+// The lines naming every job of the station's file whose numbers other jobs
+// hold, and those jobs (of the registry, or of the file before it); `allowed`
+// tells whether they are copied anyway, as agreed repeats (--allow-repeat).
+void WriteImportClashWords(std::ostream& err, std::string_view command,
+                           const std::filesystem::path& file,
+                           const std::vector<joblog::ImportClash>& clashes, bool allowed);
+
+// One line per job of the file, in its order: the registry job it is now
+// ("file job 3 is registry job 17"), and whether an earlier import copied it.
+void WriteImportedJobs(std::ostream& out, const std::vector<joblog::ImportedJob>& jobs);
+
+// "copied 3 jobs from the job log "a.sqlite" to the job log on the server
+// "user@host:5432/db"", with the jobs copied before.
+[[nodiscard]] std::string ImportSummaryWords(const std::vector<joblog::ImportedJob>& jobs,
+                                             const std::filesystem::path& file,
+                                             const std::filesystem::path& registry);
 
 // Why the target cannot be written: "the folder \"x\" does not exist".
 [[nodiscard]] std::string TargetProblemWords(TargetProblem problem,

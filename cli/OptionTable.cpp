@@ -33,6 +33,7 @@ constexpr std::string_view kSynopsis =
     "                           [--log PATH|URI | --no-log] [--allow-repeat]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
+    "       serial-engraver-cli --log-import FILE.sqlite --log URI [--allow-repeat]\n"
     "\n"
     "Writes one G-code program (inches, or millimetres with --units mm) that\n"
     "engraves the numbers N, N+1, ... on a series of plates, each centred on X0 Y0,\n"
@@ -370,7 +371,8 @@ std::vector<OptionSpec> MakeOptions() {
                "against the log)"},
       {.name = "--allow-repeat",
        .target = &CommandRequest::allow_repeat,
-       .help = "engrave numbers that a logged job has engraved before"},
+       .help = "engrave numbers that a logged job has engraved before;\n"
+               "with --log-import, copy such jobs as agreed repeats"},
       {.name = "--log-export",
        .kind = Path,
        .use = OptionUse::Log,
@@ -380,6 +382,15 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "PATH.csv",
        .help = "write the whole job log as CSV (- for standard output)\n"
                "and exit"},
+      {.name = "--log-import",
+       .kind = Path,
+       .use = OptionUse::Log,
+       .target = &CommandRequest::log_import,
+       .what = "the job log file to import",
+       .value_name = "FILE.sqlite",
+       .help = "copy every job of this station's job log file (left\n"
+               "unchanged) into the registry on the server --log URI\n"
+               "names, all or none, and exit"},
       {.name = "--void",
        .kind = Digits,
        .use = OptionUse::Void,

@@ -150,8 +150,10 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
       throw Refusal("--void marks a logged job void and exits: " +
                     std::string(other->option->name) + " cannot go with it");
     }
-    if (request.log_export) {
-      throw Refusal("--void and --log-export cannot go together");
+    if (request.log_export || request.log_import) {
+      throw Refusal(std::string("--void and ") +
+                    (request.log_export ? "--log-export" : "--log-import") +
+                    " cannot go together");
     }
     if (!request.void_job) {
       throw Refusal("--reason goes with --void JOB");
@@ -161,6 +163,24 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (request.void_job->size() > 18) {
       throw Refusal("no logged job has the number " + *request.void_job);
+    }
+    return request;
+  }
+  if (request.log_import) {
+    // The import is a command of its own: it copies the file's jobs and exits.
+    // --allow-repeat alone of the job's options says how to take repeats.
+    for (const GivenOption& option : given) {
+      if (option.option->use != OptionUse::Job) {
+        continue;
+      }
+      if (option.option->name != "--allow-repeat") {
+        throw Refusal("--log-import copies a job log file and exits: " +
+                      std::string(option.option->name) + " cannot go with it");
+      }
+      request.allow_repeat = true;
+    }
+    if (request.log_export) {
+      throw Refusal("--log-import and --log-export cannot go together");
     }
     return request;
   }

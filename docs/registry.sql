@@ -44,6 +44,7 @@ CREATE TABLE serial_engraver.jobs (
   recorded_at timestamptz NOT NULL DEFAULT now(),
   claim_format text,
   claim_counters int8range,
+  imported_from text UNIQUE,
   CONSTRAINT serials_claimed_once EXCLUDE USING gist
     (claim_format WITH =, claim_counters WITH &&) WHERE (state <> 'failed')
 );

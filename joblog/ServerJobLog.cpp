@@ -1,6 +1,7 @@
 #include "joblog/ServerJobLog.h"
 
 #include <algorithm>
+#include <map>
 #include <type_traits>
 #include <variant>
 
@@ -32,7 +33,7 @@ std::string SelectedColumns() {
 }
 
 // The INSERT of one record: the columns the record gives as $1 onwards, then the
-// range as numbers; gives the new id.
+// range as numbers, the claim and where a copied job came from; gives the new id.
 std::string InsertStatement() {
   std::string names;
   std::string values;
@@ -55,12 +56,14 @@ std::string InsertStatement() {
   values += ", int8range($" + std::to_string(index + 1) + "::bigint, $" +
             std::to_string(index + 2) + "::bigint, '[]')";
   index += 2;
+  add("imported_from");
   return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
 }
 
 // The record's inserted columns as texts, in InsertStatement's order. A job that
 // claims its serials gives its format and width as the claim's name.
-std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims) {
+std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims,
+                                                       const std::optional<std::string>& source) {
   std::vector<std::optional<std::string>> values;
   for (const JobColumn& column : JobColumns()) {
     if (column.inserted) {
@@ -75,6 +78,7 @@ std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, 
                            : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
+  values.push_back(source);
   return values;
 }
 
@@ -193,14 +197,27 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
   reserved.state = std::string(kReserved);
   // A job that engraves serials again, as agreed, claims none: they are claimed already.
   const bool claims = !accept_all && accepted.empty();
-  static const std::string kInsert = InsertStatement();
-  auto inserted = server.Run(kInsert, InsertedValues(reserved, claims));
+  auto inserted = InsertRecord(reserved, claims, std::nullopt);
   if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
     return fail(*failure);
   }
-  reservation.id = std::get<ServerRows>(inserted).Int(0, 0);
+  reservation.id = std::get<std::int64_t>(inserted);
+  if (auto failed = server.Execute("COMMIT")) {
+    return fail(*failed);
+  }
+  return reservation;
+}
+
+std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
+    const JobRecord& record, bool claims, const std::optional<std::string>& source) {
+  static const std::string kInsert = InsertStatement();
+  auto inserted = server_->Run(kInsert, InsertedValues(record, claims, source));
+  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
+    return *failure;
+  }
+  const std::int64_t id = std::get<ServerRows>(inserted).Int(0, 0);
   // Every run in one statement: the texts go as arrays, each a value apart.
-  const std::vector<TextRun> runs = RunsOf(reserved);
+  const std::vector<TextRun> runs = RunsOf(record);
   if (!runs.empty()) {
     std::string lengths = "{";
     std::string firsts = "{";
@@ -212,18 +229,95 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
       firsts += comma + ("\"" + run.first_text + "\"");
       lasts += comma + ("\"" + run.last_text + "\"");
     }
-    auto runs_inserted = server.Run(
+    auto runs_inserted = server_->Run(
         "INSERT INTO serial_engraver.serial_runs (job_id, length, first_text, last_text) "
         "SELECT $1, * FROM unnest($2::integer[], $3::text[], $4::text[])",
-        {std::to_string(reservation.id), lengths + "}", firsts + "}", lasts + "}"});
+        {std::to_string(id), lengths + "}", firsts + "}", lasts + "}"});
     if (auto* failure = std::get_if<ServerFailure>(&runs_inserted)) {
-      return fail(*failure);
+      return *failure;
     }
   }
-  if (auto failed = server.Execute("COMMIT")) {
-    return fail(*failed);
+  return id;
+}
+
+LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_jobs,
+                                             bool allow_repeat) {
+  if (auto failed = server_->Execute("BEGIN")) {
+    return Named(failed->error, server_->server());
   }
-  return reservation;
+  auto imported = ImportNow(file_jobs, allow_repeat);
+  if (!imported || !imported.value().copied) {
+    (void)server_->Execute("ROLLBACK");
+    return imported;
+  }
+  if (auto failed = server_->Execute("COMMIT")) {
+    (void)server_->Execute("ROLLBACK");
+    return Named(failed->error, server_->server());
+  }
+  return imported;
+}
+
+LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& file_jobs,
+                                                bool allow_repeat) {
+  ServerConnection& server = *server_;
+  // One station at a time from the first check to the last record, as for a job.
+  if (auto failed = server.Execute(kTakeRegistryLock)) {
+    return Named(failed->error, server.server());
+  }
+  ImportReport report;
+  // The registry number each job of this import got, to name a clash between two
+  // of them by their file numbers.
+  std::map<std::int64_t, const JobRecord*> copied_from;
+  for (const JobRecord& file_job : file_jobs) {
+    const std::string source = ImportSource(file_job);
+    auto before = server.Run("SELECT id FROM serial_engraver.jobs WHERE imported_from = $1",
+                             {source});
+    if (auto* failure = std::get_if<ServerFailure>(&before)) {
+      return Named(failure->error, server.server());
+    }
+    if (const auto& rows = std::get<ServerRows>(before); rows.Count() > 0) {
+      report.jobs.push_back({file_job.id, rows.Int(0, 0), true, false});
+      continue;
+    }
+    ImportClash clash{file_job, {}, {}};
+    if (file_job.state != kFailed && file_job.plate_count > 0) {
+      auto sharing = Sharing(file_job);
+      if (!sharing) {
+        return sharing.error();
+      }
+      for (JobRecord& holder : sharing.value()) {
+        if (const auto found = copied_from.find(holder.id); found != copied_from.end()) {
+          clash.file_holders.push_back(*found->second);
+        } else {
+          clash.registry_holders.push_back(std::move(holder));
+        }
+      }
+    }
+    const bool clashes = !clash.registry_holders.empty() || !clash.file_holders.empty();
+    // A clashing job is added even when the import will be refused, so that the
+    // jobs after it that repeat its texts are named too; it claims nothing, as an
+    // agreed repeat: its texts are claimed already.
+    auto inserted = InsertRecord(file_job, !clashes, source);
+    if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
+      if (failure->sqlstate == kExclusionViolation) {
+        return LogError{LogProblem::Failed, server.server() + ": the server refused job " +
+                                                std::to_string(file_job.id) +
+                                                "'s serials as taken"};
+      }
+      return Named(failure->error, server.server());
+    }
+    const std::int64_t id = std::get<std::int64_t>(inserted);
+    copied_from.emplace(id, &file_job);
+    report.jobs.push_back({file_job.id, id, false, clashes});
+    if (clashes) {
+      report.clashes.push_back(std::move(clash));
+    }
+  }
+  report.copied = report.clashes.empty() || allow_repeat;
+  if (!report.copied) {
+    report.jobs.clear();
+  }
+  return report;
 }
 
 std::optional<LogError> ServerJobLog::UpdateRow(

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "joblog/JobLog.h"
+#include "joblog/LogImport.h"
 #include "joblog/Registry.h"
 #include "joblog/ServerConnection.h"
 
@@ -44,6 +46,17 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] bool created() const override { return false; }
   void StopWaitingOn(std::stop_token /*stop*/) override {}
 
+  // Copies a station's jobs (file_jobs, oldest first, with their file numbers)
+  // into the registry in one transaction that holds the registry's lock: all of
+  // them or none. Each job keeps its record (state, reason, time, user, host) and
+  // gets a registry number; a job an earlier import copied is left as it was. A
+  // job whose texts a registry job or an earlier job of the file engraved is a
+  // clash: with any clash nothing is copied, unless allow_repeat, when they are
+  // copied as agreed repeats (claiming no counter values). A failed job holds no
+  // texts, so it never clashes.
+  [[nodiscard]] LogResult<ImportReport> Import(const std::vector<JobRecord>& file_jobs,
+                                               bool allow_repeat);
+
   // The server as messages name it: "user@host:port/database", no password.
   [[nodiscard]] const std::string& server() const { return server_->server(); }
 
@@ -55,6 +68,11 @@ class ServerJobLog final : public Registry {
   // The jobs with a run of texts that may share a text with one of runs; each
   // job's runs are checked against its texts.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(const std::vector<TextRun>& runs) const;
+  // Adds record with its runs of texts, inside the caller's transaction; gives its id.
+  [[nodiscard]] std::variant<std::int64_t, ServerFailure> InsertRecord(
+      const JobRecord& record, bool claims, const std::optional<std::string>& source);
+  [[nodiscard]] LogResult<ImportReport> ImportNow(const std::vector<JobRecord>& file_jobs,
+                                                  bool allow_repeat);
   [[nodiscard]] LogResult<Reservation> ReserveNow(const JobRecord& record,
                                                   const std::vector<std::int64_t>& accepted,
                                                   bool accept_all);

@@ -17,7 +17,9 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     // values under its serial format and width (claim_format, claim_counters),
     // which no other job that claims the same may overlap, whatever a program
     // does. A job that accepted repeated serials claims nothing; a failed one
-    // holds nothing.
+    // holds nothing. A job copied from a station's job log file names where it
+    // came from (imported_from: its host, its number in that file and its time),
+    // so the same job is never copied twice.
     "CREATE EXTENSION IF NOT EXISTS btree_gist;\n"
     "CREATE SCHEMA serial_engraver;\n"
     "CREATE TABLE serial_engraver.registry_version (version integer NOT NULL);\n"
@@ -57,6 +59,7 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "  recorded_at timestamptz NOT NULL DEFAULT now(),\n"
     "  claim_format text,\n"
     "  claim_counters int8range,\n"
+    "  imported_from text UNIQUE,\n"
     "  CONSTRAINT serials_claimed_once EXCLUDE USING gist\n"
     "    (claim_format WITH =, claim_counters WITH &&) WHERE (state <> 'failed')\n"
     ");\n"

@@ -1,0 +1,41 @@
+#include "job/ImportLog.h"
+
+#include "joblog/JobLog.h"
+#include "joblog/ServerAddress.h"
+
+namespace serial_engraver::job {
+
+ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
+                        const std::filesystem::path& file, bool allow_repeat) {
+  if (joblog::IsServerAddress(file.native())) {
+    return ImportRefusal::SourceIsAServer;
+  }
+  if (!registry || !joblog::IsServerAddress(registry->native())) {
+    return ImportRefusal::LogIsNotAServer;
+  }
+  // A missing file is no empty log: a typo must not read as "nothing to copy".
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored)) {
+    return joblog::LogError{joblog::LogProblem::Missing, file.string() + ": no such file"};
+  }
+  std::vector<joblog::JobRecord> jobs;
+  {
+    // Read-only, and closed before the server is written: the file stays as it was.
+    auto station = joblog::JobLog::Open(file, joblog::Creation::Never);
+    if (!station) {
+      return station.error();
+    }
+    auto all = station.value().All();
+    if (!all) {
+      return all.error();
+    }
+    jobs = std::move(all.value());
+  }
+  auto imported = joblog::ImportIntoServer(registry->native(), jobs, allow_repeat);
+  if (!imported) {
+    return imported.error();
+  }
+  return std::move(imported.value());
+}
+
+}  // namespace serial_engraver::job

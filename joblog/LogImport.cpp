@@ -1,0 +1,21 @@
+#include "joblog/LogImport.h"
+
+#include "joblog/ServerJobLog.h"
+
+namespace serial_engraver::joblog {
+
+std::string ImportSource(const JobRecord& file_job) {
+  return file_job.host + " job " + std::to_string(file_job.id) + " at " + file_job.time;
+}
+
+LogResult<ImportReport> ImportIntoServer(const std::string& uri,
+                                         const std::vector<JobRecord>& file_jobs,
+                                         bool allow_repeat) {
+  auto server = ServerJobLog::Open(uri, Creation::IfMissing);
+  if (!server) {
+    return server.error();
+  }
+  return server.value().Import(file_jobs, allow_repeat);
+}
+
+}  // namespace serial_engraver::joblog
