@@ -12,7 +12,7 @@
 
 #include "joblog/JobLog.h"
 #include "joblog/ServerJobLog.h"
-#include "tests/cli/ProcessRunner.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/FileText.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
@@ -46,7 +46,7 @@ JobRecord Range(const char* first, const char* last, std::int64_t plates) {
 
 // Every column of every registry row as one text, as the server spells them.
 std::string EveryRowAsText(const std::string& database) {
-  PGconn* connection = PQconnectdb(testing::TestServerUri(database).c_str());
+  PGconn* connection = PQconnectdb(test_server::TestServerUri(database).c_str());
   PGresult* result =
       PQexec(connection, "SELECT coalesce(string_agg(j::text, '\n' ORDER BY id), '') FROM "
                          "serial_engraver.jobs AS j");
@@ -60,8 +60,8 @@ class ImportCommand : public testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    database_ = testing::FreshTestDatabase();
-    uri_ = testing::TestServerUri(database_);
+    database_ = test_server::FreshTestDatabase();
+    uri_ = test_server::TestServerUri(database_);
     station_ = folder_ / "station.sqlite";
   }
 
@@ -217,11 +217,11 @@ TEST_F(ImportCommand, AnImportRunAgainCopiesOnlyTheJobsTheFirstDidNot) {
 }
 
 TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
-  testing::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
-                                      testing::kPasswordUser);
-  const std::string folder = testing::TestServerFolder();
-  const std::string with_password = std::string("postgresql://") + testing::kPasswordUser + ":" +
-                                    testing::kTestPassword + "@/" + database_ + "?host=" + folder;
+  test_server::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
+                                      test_server::kPasswordUser);
+  const std::string folder = test_server::TestServerFolder();
+  const std::string with_password = std::string("postgresql://") + test_server::kPasswordUser + ":" +
+                                    test_server::kTestPassword + "@/" + database_ + "?host=" + folder;
   Record({{"1001", "1010", 10, joblog::kWritten}, {"1005", "1005", 1, joblog::kWritten, "", true}});
 
   const std::vector<std::pair<int, testing_support::ProcessResult>> runs{
@@ -232,14 +232,14 @@ TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   };
   for (const auto& [status, run] : runs) {
     EXPECT_EQ(run.status, status) << run.err;
-    EXPECT_EQ(run.out.find(testing::kTestPassword), std::string::npos) << run.out;
-    EXPECT_EQ(run.err.find(testing::kTestPassword), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(test_server::kTestPassword), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find(test_server::kTestPassword), std::string::npos) << run.err;
   }
-  EXPECT_NE(runs[1].second.err.find(std::string(testing::kPasswordUser) + "@"), std::string::npos)
+  EXPECT_NE(runs[1].second.err.find(std::string(test_server::kPasswordUser) + "@"), std::string::npos)
       << "the server is named, without its password: " << runs[1].second.err;
   const std::string rows = EveryRowAsText(database_);
   EXPECT_NE(rows.find("1001"), std::string::npos) << "the jobs were copied";
-  EXPECT_EQ(rows.find(testing::kTestPassword), std::string::npos) << rows;
+  EXPECT_EQ(rows.find(test_server::kTestPassword), std::string::npos) << rows;
 }
 
 // An import that cannot be done is refused before the server is written, and
