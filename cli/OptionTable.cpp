@@ -27,6 +27,7 @@ constexpr std::string_view kSynopsis =
     "                           [--depth D] [--zsafe S] [--feed F]\n"
     "                           [--orientation 1..8] [--z plus|minus] [--swap-arcs]\n"
     "                           [--controller standard|linuxcnc|grbl]\n"
+    "                           [--retract top|safe] [--classic]\n"
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--format TEMPLATE]\n"
@@ -164,6 +165,34 @@ void StorePark(CommandRequest& request, std::string_view value) {
   request.settings.park_z = (*parts)[2];
 }
 
+// --retract's names, in Retract's order.
+constexpr std::array<std::string_view, 2> kRetractNames{"top", "safe"};
+
+void StoreRetract(CommandRequest& request, std::string_view value) {
+  request.settings.retract = value == "safe" ? Retract::SafeZ : Retract::MachineTop;
+}
+
+void StoreClassic(CommandRequest& request, std::string_view /*value*/) {
+  request.settings.classic = true;
+}
+
+// "  1 x+ y+ (mirrored)": --orientation's rows, with the orientations that cut
+// mirror images seen from above said so.
+std::string OrientationLines() {
+  std::string text;
+  for (const Orientation& row : kOrientationTable) {
+    const auto axis = [](const AxisDirection& direction) {
+      return std::string(1, static_cast<char>(direction.Letter() - 'A' + 'a')) +
+             (direction.sign > 0 ? "+" : "-");
+    };
+    text += "\n  " + std::to_string(row.number) + " " + axis(row.up) + " " + axis(row.along);
+    if (row.mirrored) {
+      text += "  mirrored seen from above";
+    }
+  }
+  return text;
+}
+
 void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
   ApplyArcCodes(request.settings, true);
 }
@@ -213,7 +242,7 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "T",
        .help = "text height" + DefaultWords(kDefaultTextHeight, kMillimetreDefaults.text_height) +
                ";\nat least " + std::string(kMinimumHeightText) + ", in mm " +
-               std::string(kMinimumHeightTextMm) + ": a smaller height becomes\nthat least one"},
+               std::string(kMinimumHeightTextMm) + ": a smaller height is refused"},
       {.name = "--depth",
        .kind = OneOf,
        .target = &JobSettings::depth,
@@ -253,10 +282,7 @@ std::vector<OptionSpec> MakeOptions() {
                std::to_string(kLastOrientation),
        .value_name = "1..8",
        .help = "text orientation, up axis then reading axis" +
-               DefaultWords(std::to_string(kDefaultOrientation)) +
-               ":\n"
-               "  1 x+ y+   2 x+ y-   3 x- y+   4 x- y-\n"
-               "  5 y+ x+   6 y+ x-   7 y- x+   8 y- x-"},
+               DefaultWords(std::to_string(kDefaultOrientation)) + ":" + OrientationLines()},
       {.name = "--z",
        .kind = OneOf,
        .target = StoreZDirection,
@@ -280,6 +306,26 @@ std::vector<OptionSpec> MakeOptions() {
                "  standard  M98 sub-programs (Mach, Fanuc-style)\n"
                "  linuxcnc  LinuxCNC 2.7 and later (o-word subroutines)\n"
                "  grbl      GRBL 1.1, grblHAL, FluidNC (no sub-programs)"},
+      {.name = "--retract",
+       .kind = OneOf,
+       .target = StoreRetract,
+       .allowed = kRetractNames,
+       .what = "the retract",
+       .rule = "must be " + Alternatives(kRetractNames),
+       .value_name = "top|safe",
+       .help = "how the tool leaves where it stands at the start and after\n"
+               "every stop (the operator may have jogged it anywhere),\n"
+               "before any move over X and Y (default top):\n"
+               "  top   up to the top of Z travel (G90 G53 G0 Z0; in standard\n"
+               "        G91 G28 Z0), over X0 Y0, then down to the safe Z\n"
+               "  safe  to the safe Z alone, for machines without homing"},
+      {.name = "--classic",
+       .target = StoreClassic,
+       .help = "write the standard file as first written, byte for byte:\n"
+               "no modes stated, plunges at rapid, one rapid in X, Y and\n"
+               "Z together at every stop; standard only, and with none\n"
+               "of --units mm, --retract, --spindle, --dwell, --park,\n"
+               "--digits and --format"},
       {.name = "--spindle",
        .kind = WholeNumber,
        .target = StoreSpindle,
@@ -294,9 +340,12 @@ std::vector<OptionSpec> MakeOptions() {
        .kind = Seconds,
        .target = &JobSettings::dwell_seconds,
        .what = "the dwell",
-       .rule = "must be a number of seconds such as 2 or 1.5",
+       .rule = "must be a number of seconds from 0 to " + std::to_string(kMaxDwellSeconds) +
+               ", such as 2 or 1.5",
        .value_name = "SECONDS",
-       .help = "wait after starting the spindle (G4 P)" + DefaultWords(kDefaultDwell)},
+       .help = "wait after starting the spindle (G4 P), 0 to " +
+               std::to_string(kMaxDwellSeconds) + " s; needs\n--spindle" +
+               DefaultWords(kDefaultDwell)},
       {.name = "--park",
        .kind = Position,
        .target = StorePark,

@@ -108,6 +108,31 @@ void ApplyAll(const std::vector<GivenOption>& given, OptionUse use, CommandReque
   }
 }
 
+// The options the classic standard file cannot carry, when given with --classic.
+void CheckClassic(const std::vector<GivenOption>& given, const CommandRequest& request) {
+  if (!request.settings.classic) {
+    return;
+  }
+  if (request.settings.controller != ControllerProfile::Standard) {
+    throw Refusal("--classic writes the standard file as first written: it goes with "
+                  "--controller standard only");
+  }
+  if (request.settings.units != Units::Inch) {
+    throw Refusal("--classic writes the standard file as first written, in inches: --units mm "
+                  "cannot go with it");
+  }
+  for (const std::string_view name :
+       {"--retract", "--spindle", "--dwell", "--park", "--digits", "--format"}) {
+    const auto found = std::find_if(given.begin(), given.end(), [name](const GivenOption& g) {
+      return g.option->name == name;
+    });
+    if (found != given.end()) {
+      throw Refusal("--classic writes the standard file as first written, which cannot carry " +
+                    std::string(name));
+    }
+  }
+}
+
 // The files a job writes, checked against each other.
 void CheckFiles(const CommandRequest& request) {
   const auto& output = request.output;
@@ -195,6 +220,14 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   ApplyAll(given, OptionUse::Job, request);
   ApplyZDirection(request.settings, request.zdirection.value_or(
                                         DefaultZDirectionFor(request.settings.controller)));
+  CheckClassic(given, request);
+  const bool dwell_given = std::any_of(given.begin(), given.end(), [](const GivenOption& g) {
+    return g.option->name == "--dwell";
+  });
+  if (dwell_given && request.settings.spindle_rpm.empty()) {
+    // A dwell alone would be dropped without a word: it is the wait after M3.
+    throw Refusal("--dwell needs --spindle: the dwell is the wait after the spindle starts");
+  }
   if (!request.settings.spindle_rpm.empty() &&
       request.settings.controller == ControllerProfile::Standard) {
     // Mach-style and Fanuc-style controls read G4's P word as seconds or as

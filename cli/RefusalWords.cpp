@@ -1,6 +1,7 @@
 #include "cli/RefusalWords.h"
 
 #include "generator/NumberText.h"
+#include "generator/TextHeight.h"
 
 namespace serial_engraver {
 
@@ -29,6 +30,12 @@ std::string JobProblemWords(JobProblem problem, Units units) {
     case JobProblem::CharacterNotEngravable:
       return "A plate's text has a character without a glyph in the character table: literal "
              "characters are A-Z, 0-9, -, /, . and space.";
+    case JobProblem::TextHeightTooSmall:
+      // Named in the job's unit: a height typed for the other unit shows at once.
+      return "The text height is below the smallest, " +
+             std::string(MinimumHeightText(units)) +
+             (units == Units::Millimetre ? " millimetres" : " inches") +
+             ": a smaller height is refused, never raised.";
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -50,6 +57,8 @@ std::string JobProblemAdvice(JobProblem problem) {
       return "Give a shorter --format, a smaller --digits or a smaller --start.";
     case JobProblem::CharacterNotEngravable:
       return "Give a --format of those characters and fields.";
+    case JobProblem::TextHeightTooSmall:
+      return "Give a larger --height, in the unit --units names.";
     case JobProblem::PlateCountTooLarge:
     case JobProblem::TextHeightTooLarge:
       break;

@@ -20,6 +20,13 @@ enum class Units { Inch, Millimetre };
 // wired the other way (the window's check box).
 enum class ArcSense { Standard, Swapped };
 
+// How the tool leaves a position the program does not know (the program's start, and
+// every stop, after which the operator may have jogged it anywhere) before it moves
+// over X and Y: up to the top of the machine's Z travel (machine Z0, where homing
+// leaves it: "G90 G53 G0 Z0", or "G91 G28 Z0" in the standard profile), or, for a
+// machine without homing, up (or down) to the safe Z alone.
+enum class Retract { MachineTop, SafeZ };
+
 inline constexpr std::string_view kDefaultPlateCount = "10";
 inline constexpr std::string_view kDefaultTextHeight = ".124";  // inches
 inline constexpr std::string_view kDefaultDepth = ".002";       // inches, a depth list item
@@ -31,6 +38,7 @@ inline constexpr ZDirection kDefaultZDirection = ZDirection::Plus;
 inline constexpr ArcSense kDefaultArcSense = ArcSense::Standard;
 inline constexpr ControllerProfile kDefaultController = ControllerProfile::Standard;
 inline constexpr Units kDefaultUnits = Units::Inch;
+inline constexpr Retract kDefaultRetract = Retract::MachineTop;
 
 // The defaults of the entries whose values depend on the unit. In millimetres:
 // 3 mm digits (.124 in is 3.15 mm), 0.05 mm deep (.002 in is 0.0508 mm), 1.5 mm

@@ -83,8 +83,13 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
     return JobProblem::SerialTooLong;
   }
 
-  // The dimensions START will derive: the minimum height applies first.
-  const double quarter = QuarterHeightOf(ApplyMinimumHeight(settings.text_height, settings.units));
+  // A smaller height is refused, never raised: the operator may have typed the
+  // height for the other unit.
+  if (IsBelowMinimumHeight(settings.text_height, settings.units)) {
+    return JobProblem::TextHeightTooSmall;
+  }
+  // The dimensions START will derive.
+  const double quarter = QuarterHeightOf(settings.text_height);
   const double full = 4.0 * quarter;
   const double widest_offset = quarter * (widest_text - 1) * 2;
   if (!std::isfinite(quarter) || full >= kNumberTextLimit || widest_offset >= kNumberTextLimit) {

@@ -22,6 +22,8 @@ enum class JobProblem {
   PlateCountTooLarge,      // more than 32766 plates
   PlateNumberTooLong,      // the last plate number has 16 or more digits
   TextHeightTooLarge,      // a derived dimension would reach 10^15 inches
+  TextHeightTooSmall,      // below the unit's smallest height (TextHeight.h): never raised
+                           // behind the operator's back, as a 1 mm text typed as .124 would be
   NumberWiderThanDigits,   // a plate number has more digits than the fixed number of digits
   ParkBelowSafeZ,          // the load position's Z is below the safe Z
   SerialTooLong,           // a plate's text would have more than kMaxSerialLength characters

@@ -31,6 +31,13 @@ struct JobSettings {
   ArcSense arcs = kDefaultArcSense;
   ControllerProfile controller = kDefaultController;
   Units units = kDefaultUnits;
+  Retract retract = kDefaultRetract;
+
+  // The standard profile's file as it was first written, byte for byte: no modes
+  // stated, the tool into the work at rapid in the sub-programs, and one rapid in X,
+  // Y and Z together back to X0 Y0 at every stop. The command line's --classic
+  // only; it goes with none of the options that file cannot carry.
+  bool classic = false;
 
   // Fixed number of digits: 0 (off) engraves numbers as their value; 2 to 15 pads
   // every number with leading zeros to that width ("42" with 6 is "000042").

@@ -49,9 +49,9 @@ void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayo
   const std::string eol(out.LineEnd());
   out.Line(UnitsWord(job.units), " G17 G90 G94");
   WriteSubroutines(out, job, layout);
-  // With a load position the tool waits there for the first plate, as at every stop.
-  out.Append(job.park_x.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
-                                : ParkLines(job, layout, eol, " F" + job.feed_rate));
+  // From wherever the tool stands, to where it waits for the first plate: at the
+  // load position where one is set, as at every stop.
+  out.Append(StartLines(job, layout, eol, " F" + job.feed_rate));
 
   PlateSpelling spelling;
   spelling.number_open = "(";

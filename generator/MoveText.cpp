@@ -52,26 +52,42 @@ std::string RapidLine(const AxisStep& step) {
   return line;
 }
 
+std::string_view RiseLine(const PreparedJob& job) {
+  // G90 first: LinuxCNC refuses G53 in incremental mode, which a stop may leave on.
+  return job.controller == ControllerProfile::Standard ? "G91 G28 Z0" : "G90 G53 G0 Z0";
+}
+
 std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
                               std::string_view line_end, std::string_view words) {
   const std::string sign = layout.safesign > 0 ? "+" : "-";
-  std::string lines;
-  if (!job.z_before_xy) {
-    lines += "G90 G0 X0 Y0 Z" + sign + job.safe_z;
-    lines += words;
-    lines += line_end;
-    return lines;
+  const std::string eol(line_end);
+  if (job.classic) {
+    return "G90 G0 X0 Y0 Z" + sign + job.safe_z + std::string(words) + eol;
   }
-  lines += "G90 G0 Z" + sign + job.clearance_z;
-  lines += words;
-  lines += line_end;
-  lines += "G90 G0 X0 Y0";
-  lines += line_end;
+  const std::string down = "G90 G0 Z" + sign + job.safe_z + eol;
+  if (job.retract == Retract::MachineTop) {
+    return std::string(RiseLine(job)) + eol + "G90 G0 X0 Y0" + std::string(words) + eol + down;
+  }
+  std::string lines = "G90 G0 Z" + sign + job.clearance_z + std::string(words) + eol;
+  lines += "G90 G0 X0 Y0" + eol;
   if (job.clearance_z != job.safe_z) {
-    lines += "G90 G0 Z" + sign + job.safe_z;
-    lines += line_end;
+    lines += down;
   }
   return lines;
+}
+
+std::string StartLines(const PreparedJob& job, const JobLayout& layout,
+                       std::string_view line_end, std::string_view words) {
+  if (job.park_x.empty()) {
+    return SafePositionLines(job, layout, line_end, words);
+  }
+  if (job.retract == Retract::SafeZ) {
+    return ParkLines(job, layout, line_end, words);
+  }
+  const std::string sign = layout.safesign > 0 ? "+" : "-";
+  const std::string eol(line_end);
+  return std::string(RiseLine(job)) + eol + "G90 G0 X" + job.park_x + " Y" + job.park_y +
+         std::string(words) + eol + "G90 G0 Z" + sign + job.clearance_z + eol;
 }
 
 std::string ParkLines(const PreparedJob& job, const JobLayout& layout, std::string_view line_end,

@@ -1,6 +1,6 @@
 // How every profile spells a move of the layout: incremental words such as
-// "G91 G2 X-0.031 Y+0.031 R0.031". The profiles share this spelling; they differ
-// in whether the move into the work is a rapid or a feed move.
+// "G91 G2 X-0.031 Y+0.031 R0.031", and the absolute rapids that bring the tool
+// over X0 Y0 or to the load position. The profiles share this spelling.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@
 
 namespace serial_engraver {
 
-// How the tool goes into the work: G0 as the standard profile's sub-programs do, or
-// G1 at the job's feed rate, which spares the engraving tool.
+// How the tool goes into the work: G1 at the job's feed rate, which spares the
+// engraving tool, or G0 as the classic standard file's sub-programs did.
 enum class PlungeMotion { Rapid, Feed };
 
 // "X+0.031": the axis letter, the sign and the distance's text.
@@ -25,17 +25,36 @@ void AppendStep(std::string& line, const AxisStep& step);
 // "G91 G0 Y+0.186": an incremental rapid of one step.
 [[nodiscard]] std::string RapidLine(const AxisStep& step);
 
-// The absolute rapids to X0 Y0 at the safe height from wherever the tool stands,
-// whole lines with endings, `words` (" F10" or "") at the end of the first: one
-// rapid "G90 G0 X0 Y0 Z-.050", or, where the job rises first (z_before_xy), up to
-// the clearance height alone, "G90 G0 Z+.050", then "G90 G0 X0 Y0".
+// The rapids that bring the tool from a position the program does not know (its
+// start, after a stop, where the operator may have jogged it anywhere) over X0 Y0
+// at the safe height, whole lines with endings, `words` (" F10" or "") at the end
+// of the first line that moves over X and Y:
+// - to the top of Z travel first (RiseLine), then "G90 G0 X0 Y0", then down to
+//   the safe Z, "G90 G0 Z-.050" (Retract::MachineTop, the default);
+// - up to the clearance height alone, "G90 G0 Z+.050", then "G90 G0 X0 Y0", then
+//   down to the safe Z where a load position's Z is higher (Retract::SafeZ);
+// - the classic standard file's one rapid in X, Y and Z, "G90 G0 X0 Y0 Z-.050".
 [[nodiscard]] std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
                                             std::string_view line_end, std::string_view words);
+
+// Where the tool waits for the first plate, from wherever it stands when the
+// program starts: over X0 Y0 at the safe height as SafePositionLines brings it, or
+// at the load position, approached from the top of Z travel (Retract::MachineTop)
+// or at its height (Retract::SafeZ). `words` as above.
+[[nodiscard]] std::string StartLines(const PreparedJob& job, const JobLayout& layout,
+                                     std::string_view line_end, std::string_view words);
 
 // The rapids from the safe height to the load position, whole lines with endings,
 // `words` at the end of the first: up to the clearance height alone,
 // "G90 G0 Z+1.5", then "G90 G0 X-2 Y3"; empty where the job has no load position.
+// The program knows where the tool is here, so the load position's Z is the
+// travel height.
 [[nodiscard]] std::string ParkLines(const PreparedJob& job, const JobLayout& layout,
                                     std::string_view line_end, std::string_view words);
+
+// The move to the top of the machine's Z travel, without its ending: "G90 G53 G0
+// Z0" (machine Z0, in the absolute mode LinuxCNC needs for G53) for LinuxCNC and GRBL, "G91 G28 Z0" (the reference position in Z
+// alone) for the standard profile, whose next line states G90 again.
+[[nodiscard]] std::string_view RiseLine(const PreparedJob& job);
 
 }  // namespace serial_engraver

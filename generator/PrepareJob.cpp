@@ -63,6 +63,13 @@ std::string CharactersOf(const PreparedJob& job) {
 
 }  // namespace
 
+bool CanWriteClassic(const JobSettings& entries) {
+  return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
+         entries.retract == kDefaultRetract && entries.park_z.empty() &&
+         entries.spindle_rpm.empty() && entries.digits == 0 &&
+         entries.serial_format == kDefaultSerialFormat;
+}
+
 PrepareResult PrepareJob(const JobSettings& entries) { return PrepareJob(entries, TodayLocal()); }
 
 PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
@@ -83,28 +90,27 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   if (ProblemOf(format)) {
     throw std::invalid_argument("the serial format must be a template of literal characters and fields");
   }
-  JobSettings checked = entries;
-  checked.text_height = ApplyMinimumHeight(entries.text_height, entries.units);
-  if (const std::optional<JobProblem> problem = CheckJobLimits(checked)) {
+  if (entries.classic && !CanWriteClassic(entries)) {
+    throw std::invalid_argument("the classic file is for the standard profile's own options alone");
+  }
+  if (const std::optional<JobProblem> problem = CheckJobLimits(entries)) {
     return *problem;
   }
 
   PreparedJob job;
   job.safe_z = entries.safe_z;
   job.feed_rate = entries.feed_rate;
-  job.text_height = checked.text_height;
+  job.text_height = entries.text_height;
   job.orientation = OrientationRow(entries.orientation);
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
   job.units = entries.units;
   job.digits = entries.digits;
-  job.z_before_xy = entries.controller != ControllerProfile::Standard;
+  job.retract = entries.retract;
+  job.classic = entries.classic;
   job.clearance_z = entries.safe_z;
   if (!entries.park_z.empty()) {
-    // A tool that waits away from X0 Y0 comes back from there: the standard file
-    // rises alone too.
-    job.z_before_xy = true;
     job.clearance_z = entries.park_z;
     job.park_x = entries.park_x;
     job.park_y = entries.park_y;

@@ -18,11 +18,17 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 // Expects the starting number and plate count to be non-empty digit texts (any
 // length, leading zeros allowed), the text height to pass the height character
 // rule and the orientation to be 1 to 8; throws std::invalid_argument otherwise,
-// as these are the front end's checks (std::out_of_range for the orientation).
+// as these are the front end's checks (std::out_of_range for the orientation);
+// std::invalid_argument too for a classic file CanWriteClassic refuses.
 // The serial format must be a template SerialFormat::Parse reads (the front
 // end's check too: std::invalid_argument otherwise); its date fields take `date`,
 // the day START was pressed. Never changes entries.
 [[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date);
+
+// Whether the standard file as first written (JobSettings::classic) can carry the
+// entries: the standard profile in inches, the default retract, and no load
+// position, spindle, fixed digits or serial format.
+[[nodiscard]] bool CanWriteClassic(const JobSettings& entries);
 
 // The same, with today's date.
 [[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries);

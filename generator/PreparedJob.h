@@ -23,7 +23,7 @@ struct PreparedJob {
   // The operator's texts that the file prints as they stand.
   std::string safe_z;     // a Zsafe list item, such as ".050"
   std::string feed_rate;  // a Feedrate list item, such as "10"
-  // The text height after the minimum-height rule, as typed otherwise.
+  // The text height as typed (at least the unit's smallest).
   std::string text_height;
   // The text height actually engraved, 4 Q rounded to 4 decimals (3 in mm): what the window
   // puts back into its Text Height box at START ("0.124").
@@ -53,13 +53,14 @@ struct PreparedJob {
   // The unit of every length and of the feed rate: the file states it (G20 or G21)
   // and prints every length in it.
   Units units = Units::Inch;
-  // Whether the tool rises to the clearance height alone before any move over X and Y
-  // from a position the program does not know (its start, after each stop), instead
-  // of one rapid in X, Y and Z together: every profile but the standard one's
-  // default file, whose spelling is kept.
-  bool z_before_xy = false;
-  // The height the tool travels at between plates, as the file prints it: the
-  // load position's Z where one is set, else the safe Z.
+  // How the tool leaves a position the program does not know (its start, after each
+  // stop) before any move over X and Y (JobDefaults.h).
+  Retract retract = Retract::MachineTop;
+  // The standard file as first written (JobSettings::classic): one rapid in X, Y and
+  // Z together from an unknown position, the plunges at rapid, no modes stated.
+  bool classic = false;
+  // The height the tool travels at to and from the load position, as the file
+  // prints it: the load position's Z where one is set, else the safe Z.
   std::string clearance_z;
   // The load position's X and Y as the file prints them, both empty without one: at
   // every stop the tool rises to the clearance height alone, then goes there.

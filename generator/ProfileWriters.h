@@ -9,8 +9,9 @@
 namespace serial_engraver {
 
 // Digit sub-programs "O<orientation><digit>" after M30, called with "G91 M98 P";
-// ";" comments; CR LF; "G21" first in a millimetre job, no unit word in an inch
-// job. Its golden files are kept byte for byte.
+// ";" comments; CR LF; "G20 G17 G90 G94" (G21 in millimetres) first. The classic
+// file (PreparedJob::classic) is the one first written, kept byte for byte: no
+// modes stated in inches ("G21" alone in millimetres), plunges at rapid.
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout);
 
 // LinuxCNC 2.7 and later: "G20 G17 G90 G94" (G21 in millimetres) first, the digits as o-word

@@ -34,7 +34,8 @@ void WriteSubPrograms(LineWriter& out, const PreparedJob& job, const JobLayout& 
   for (std::size_t i = 0; i < called.size(); ++i) {
     out.Line("O", SubProgramNumber(job, called[i]));
     for (const Stroke& stroke : layout.glyphs[static_cast<std::size_t>(called[i])]) {
-      out.Line(StrokeLine(stroke, job, PlungeMotion::Rapid));
+      // The classic file went into the work at rapid; the tool now goes in at the feed.
+      out.Line(StrokeLine(stroke, job, job.classic ? PlungeMotion::Rapid : PlungeMotion::Feed));
     }
     out.Line("G90 M99");
     if (i + 1 < called.size()) {
@@ -47,15 +48,21 @@ void WriteSubPrograms(LineWriter& out, const PreparedJob& job, const JobLayout& 
 
 void WriteStandardProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  // The inch file states no unit: the machines it was first written for are set up
-  // in inches, and its bytes stay as they always were. A millimetre file must say so.
-  if (job.units == Units::Millimetre) {
-    out.Line(UnitsWord(job.units));
+  if (job.classic) {
+    // The classic inch file states no unit: the machines it was first written for
+    // were set up in inches, and its bytes stay as they always were.
+    if (job.units == Units::Millimetre) {
+      out.Line(UnitsWord(job.units));
+    }
+  } else {
+    // Every mode the program relies on, stated: a millimetre file run before it, or
+    // a G18 left active, must not change what this one cuts.
+    out.Line(UnitsWord(job.units), " G17 G90 G94");
   }
-  // With a load position the tool waits there for the first plate, as at every stop.
+  // From wherever the tool stands, to where it waits for the first plate: at the
+  // load position where one is set, as at every stop.
   const std::string park = ParkLines(job, layout, eol, "");
-  out.Append(park.empty() ? SafePositionLines(job, layout, eol, " F" + job.feed_rate)
-                          : ParkLines(job, layout, eol, " F" + job.feed_rate));
+  out.Append(StartLines(job, layout, eol, " F" + job.feed_rate));
   out.Line(";G0 Y-2.344 X.25");
   out.Line("G91 M0");
 

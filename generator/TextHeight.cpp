@@ -4,11 +4,8 @@
 
 namespace serial_engraver {
 
-std::string ApplyMinimumHeight(std::string_view text_height, Units units) {
-  if (LeadingNumber(text_height) < MinimumHeight(units)) {
-    return std::string(MinimumHeightText(units));
-  }
-  return std::string(text_height);
+bool IsBelowMinimumHeight(std::string_view text_height, Units units) {
+  return LeadingNumber(text_height) < MinimumHeight(units);
 }
 
 double QuarterHeightOf(std::string_view text_height) {

@@ -1,4 +1,4 @@
-// The text-height rules applied at START: the minimum height and the quarter
+// The text-height rules applied at START: the smallest height and the quarter
 // height Q from which every digit dimension follows.
 #pragma once
 
@@ -9,7 +9,8 @@
 
 namespace serial_engraver {
 
-// Heights strictly below this (inches) are raised to kMinimumHeightText.
+// Heights strictly below this (inches) are refused; kMinimumHeightText is how the
+// refusal names it.
 inline constexpr double kMinimumHeight = 0.04;
 inline constexpr std::string_view kMinimumHeightText = ".040";
 
@@ -17,7 +18,7 @@ inline constexpr std::string_view kMinimumHeightText = ".040";
 inline constexpr double kMinimumHeightMm = 1.0;
 inline constexpr std::string_view kMinimumHeightTextMm = "1.0";
 
-// The smallest height of a job in `units`, and the text that replaces a smaller one.
+// The smallest height of a job in `units`, and its text.
 [[nodiscard]] constexpr double MinimumHeight(Units units) {
   return units == Units::Millimetre ? kMinimumHeightMm : kMinimumHeight;
 }
@@ -25,10 +26,9 @@ inline constexpr std::string_view kMinimumHeightTextMm = "1.0";
   return units == Units::Millimetre ? kMinimumHeightTextMm : kMinimumHeightText;
 }
 
-// MinimumHeightText(units) when the leading number of the text is below
-// MinimumHeight(units) (".040" below 0.04 inches), otherwise the text itself.
-[[nodiscard]] std::string ApplyMinimumHeight(std::string_view text_height,
-                                             Units units = Units::Inch);
+// True when the leading number of the text is below MinimumHeight(units): ".0399"
+// in inches, "0.99" or ".124" in millimetres. START refuses such a height.
+[[nodiscard]] bool IsBelowMinimumHeight(std::string_view text_height, Units units = Units::Inch);
 
 // The quarter height Q actually engraved for a text height: RoundHalfEven(T / 4, 3),
 // in the job's own unit (a thousandth of an inch or of a millimetre).

@@ -1,6 +1,7 @@
 #include "rules/MachineOptionRules.h"
 
 #include <algorithm>
+#include <string>
 
 namespace serial_engraver {
 namespace {
@@ -39,6 +40,18 @@ bool IsMachineNumber(std::string_view text, bool signed_ok) {
 
 std::optional<std::string> DwellSecondsValue(std::string_view text) {
   if (!IsMachineNumber(text, false)) {
+    return std::nullopt;
+  }
+  // Whole seconds first: "60.5" is past the limit, "060" and "60." are not.
+  const std::string_view whole = text.substr(0, text.find('.'));
+  const std::size_t first = whole.find_first_not_of('0');
+  const std::string_view significant =
+      first == std::string_view::npos ? std::string_view() : whole.substr(first);
+  const std::string limit = std::to_string(kMaxDwellSeconds);
+  const bool fraction = text.find_first_of("123456789", whole.size()) != std::string_view::npos;
+  if (significant.size() > limit.size() ||
+      (significant.size() == limit.size() &&
+       (significant > std::string_view(limit) || (significant == limit && fraction)))) {
     return std::nullopt;
   }
   return std::string(text);

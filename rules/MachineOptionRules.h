@@ -14,6 +14,11 @@ namespace serial_engraver {
 inline constexpr int kMinSpindleRpm = 1;
 inline constexpr int kMaxSpindleRpm = 99999;
 
+// The longest dwell, seconds: enough for any spindle to come up to speed; a longer
+// one is a slip of the keyboard, and leaves the operator wondering whether the
+// machine has stopped.
+inline constexpr int kMaxDwellSeconds = 60;
+
 // The longest number a load position or a dwell takes, sign and decimal point included.
 inline constexpr std::size_t kMaxMachineNumber = 10;
 
@@ -26,7 +31,8 @@ inline constexpr std::size_t kMaxMachineNumber = 10;
 // text as the number it looks like.
 [[nodiscard]] bool IsMachineNumber(std::string_view text, bool signed_ok);
 
-// The dwell in seconds as the file prints it (G4 P): a machine number without a sign.
+// The dwell in seconds as the file prints it (G4 P): a machine number without a
+// sign, at most kMaxDwellSeconds.
 [[nodiscard]] std::optional<std::string> DwellSecondsValue(std::string_view text);
 
 }  // namespace serial_engraver

@@ -106,10 +106,29 @@ class LineParser {
     if (saw_p_ && !dwell_ && block_.control != ProgramControl::Call) {
       Fail("P word without M98");
     }
+    CheckMachineMoves();
     return block_;
   }
 
  private:
+  // G53 moves in machine coordinates with G0 or G1 on its line; G28 takes the
+  // axes it names to the reference position, and moves in no plane of its own.
+  void CheckMachineMoves() const {
+    if (block_.machine_coordinates && block_.to_reference) {
+      Fail("G53 and G28 cannot stand together");
+    }
+    if (block_.machine_coordinates &&
+        (!block_.motion || (*block_.motion != MoveKind::Rapid && *block_.motion != MoveKind::Feed))) {
+      Fail("G53 without G0 or G1 on its line");
+    }
+    if ((block_.machine_coordinates || block_.to_reference) && !block_.HasAxisWord()) {
+      Fail(block_.to_reference ? "G28 without an axis word" : "G53 without an axis word");
+    }
+    if (block_.to_reference && block_.motion) {
+      Fail("G28 with a motion word on its line");
+    }
+  }
+
   // A whole line in parentheses; "(MSG, text)" is a message for the operator.
   Block Parenthesised() {
     if (text_.back() != ')' || text_.find_first_of("()", 1) != text_.size() - 1) {
@@ -259,6 +278,15 @@ class LineParser {
       case 94:
         Setting(code, word);
         return;
+      case 28:
+      case 53: {
+        bool& seen = code == 28 ? block_.to_reference : block_.machine_coordinates;
+        if (seen) {
+          FailWord("repeated word", word);
+        }
+        seen = true;
+        return;
+      }
       case 20:
       case 21:
       {

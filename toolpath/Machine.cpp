@@ -23,8 +23,11 @@ std::string ProgramName(int number) { return "O" + std::to_string(number); }
 
 class Machine {
  public:
-  Machine(std::span<const std::string_view> lines, std::span<const Block> blocks)
-      : lines_(lines), blocks_(blocks) {}
+  Machine(std::span<const std::string_view> lines, std::span<const Block> blocks,
+          const Point3& machine_zero)
+      : lines_(lines), blocks_(blocks), machine_zero_(machine_zero), position_(machine_zero) {
+    segment_.start = position_;
+  }
 
   Toolpath Run() {
     FindSubprograms();
@@ -164,7 +167,12 @@ class Machine {
     if (block.r && !block.HasAxisWord()) {
       Fail(index, "R word without an axis word to move to");
     }
-    if (block.HasAxisWord()) {
+    if (block.machine_coordinates && distance_ == DistanceMode::Incremental) {
+      Fail(index, "G53 in incremental mode (G91): machine coordinates are absolute");
+    }
+    if (block.to_reference) {
+      ToReference(block, index);
+    } else if (block.HasAxisWord()) {
       Move(block, index);
     }
     switch (block.control) {
@@ -184,9 +192,32 @@ class Machine {
     return index + 1;
   }
 
-  void Move(const Block& block, std::size_t index) {
-    moved_ = true;
+  // G28: a rapid through the point the axis words give (in the distance mode in
+  // force: "G91 G28 Z0" passes through where the tool is), then a rapid to machine
+  // zero in the axes named. The motion mode in force stays.
+  void ToReference(const Block& block, std::size_t index) {
+    const MoveKind motion = motion_;
+    motion_ = MoveKind::Rapid;
+    Move(block, index);
+    Block home;
+    home.machine_coordinates = true;
+    home.x = block.x ? std::optional<double>(0.0) : std::nullopt;
+    home.y = block.y ? std::optional<double>(0.0) : std::nullopt;
+    home.z = block.z ? std::optional<double>(0.0) : std::nullopt;
+    Move(home, index);
+    motion_ = motion;
+  }
+
+  // Where the block's axis words take the tool: in machine coordinates with G53,
+  // else in the distance mode in force.
+  [[nodiscard]] Point3 Target(const Block& block) const {
     Point3 target = position_;
+    if (block.machine_coordinates) {
+      target.x = block.x ? *block.x + machine_zero_.x : target.x;
+      target.y = block.y ? *block.y + machine_zero_.y : target.y;
+      target.z = block.z ? *block.z + machine_zero_.z : target.z;
+      return target;
+    }
     if (distance_ == DistanceMode::Absolute) {
       target.x = block.x.value_or(target.x);
       target.y = block.y.value_or(target.y);
@@ -196,7 +227,12 @@ class Machine {
       target.y += block.y.value_or(0.0);
       target.z += block.z.value_or(0.0);
     }
+    return target;
+  }
 
+  void Move(const Block& block, std::size_t index) {
+    moved_ = true;
+    const Point3 target = Target(block);
     toolpath::Move move;
     move.kind = motion_;
     move.from = position_;
@@ -316,13 +352,15 @@ class Machine {
 
   std::span<const std::string_view> lines_;
   std::span<const Block> blocks_;
+  // Machine zero (where G53 Z0 and G28 go) in the program's coordinates.
+  Point3 machine_zero_;
   std::unordered_map<int, std::size_t> subprograms_;
   // o-word subroutines: the index of each "sub" line, and of the endsub that closes it.
   std::unordered_map<int, std::size_t> subroutines_;
   std::unordered_map<std::size_t, std::size_t> subroutine_ends_;
   std::unordered_set<int> defined_;  // the subroutines whose definitions were passed
 
-  // The controller's state at power-on: at the origin, absolute, rapid, no feed.
+  // The controller's state at power-on: at machine zero, absolute, rapid, no feed.
   Point3 position_;
   MoveKind motion_ = MoveKind::Rapid;
   DistanceMode distance_ = DistanceMode::Absolute;
@@ -338,8 +376,9 @@ class Machine {
 
 }  // namespace
 
-Toolpath RunProgram(std::span<const std::string_view> lines, std::span<const Block> blocks) {
-  return Machine(lines, blocks).Run();
+Toolpath RunProgram(std::span<const std::string_view> lines, std::span<const Block> blocks,
+                    const Point3& machine_zero) {
+  return Machine(lines, blocks, machine_zero).Run();
 }
 
 }  // namespace serial_engraver::toolpath

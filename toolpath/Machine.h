@@ -19,7 +19,9 @@ inline constexpr int kMaxCallDepth = 16;
 // Throws ToolpathError for what only shows when running: a call to a missing O
 // block, M99 outside a call, an arc without R or too short a radius, a feed move
 // before any F word, a sub-program without M99, a program without M30.
+// machine_zero is where G53's zero and G28's reference position lie in the
+// program's coordinates.
 [[nodiscard]] Toolpath RunProgram(std::span<const std::string_view> lines,
-                                  std::span<const Block> blocks);
+                                  std::span<const Block> blocks, const Point3& machine_zero = {});
 
 }  // namespace serial_engraver::toolpath

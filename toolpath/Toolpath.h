@@ -10,12 +10,16 @@
 
 namespace serial_engraver::toolpath {
 
-// Runs the whole program from X0 Y0 Z0 in absolute rapid mode until M30 or M2.
+// Runs the whole program from machine zero in absolute rapid mode until M30 or M2.
 // Reads every controller profile this program writes: M98 sub-programs, o-word
-// subroutines, the G20 G17 G90 G94 header and "(MSG, ...)" comments.
+// subroutines, the G20 G17 G90 G94 header, "(MSG, ...)" comments and the rises to
+// the top of Z travel, "G53 G0 Z0" and "G91 G28 Z0". machine_zero is where machine
+// zero (the top of Z travel, where the tool stands at power-on after homing, and
+// the reference position G28 goes to) lies in the program's coordinates: at X0 Y0
+// Z0 unless given, as a controller without a work offset has it.
 // Throws ToolpathError on the first line it cannot run exactly as the controller
 // would; nothing is ever skipped.
-[[nodiscard]] Toolpath ReadToolpath(std::string_view program);
+[[nodiscard]] Toolpath ReadToolpath(std::string_view program, const Point3& machine_zero = {});
 
 // Reads the stream to its end first. Throws ToolpathError as above, and
 // std::ios_base::failure when the stream reports an error.

@@ -509,9 +509,8 @@ void MainWindow::showUnits() {
     }
     label->setGeometry(place);
   }
-  // A smaller height is raised to the unit's minimum at START.
-  const QString heightTip =
-      mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units))) : tr("(greater than .030)");
+  // START refuses a smaller height.
+  const QString heightTip = tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)));
   form_->Label4->setToolTip(heightTip);
   textHeight_->setToolTip(heightTip);
 }

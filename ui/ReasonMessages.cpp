@@ -4,6 +4,7 @@
 
 #include "generator/NumberText.h"
 #include "generator/SerialFormat.h"
+#include "generator/TextHeight.h"
 #include "ui/QtText.h"
 #include "ui/UnitsSetting.h"
 
@@ -69,6 +70,14 @@ QString JobProblemMessage(JobProblem problem, Units units) {
       return tr(
           "A plate's text has a character without a glyph in the character table: literal "
           "characters are A-Z, 0-9, -, /, . and space.");
+    case JobProblem::TextHeightTooSmall:
+      // Named in the job's unit: a height typed for the other unit shows at once.
+      return (units == Units::Millimetre
+                  ? tr("The text height is below the smallest, %1 millimetres: a smaller height "
+                       "is refused, never raised.")
+                  : tr("The text height is below the smallest, %1 inches: a smaller height is "
+                       "refused, never raised."))
+          .arg(FromStd(MinimumHeightText(units)));
     case JobProblem::TextHeightTooLarge:
       break;
   }
@@ -122,6 +131,8 @@ QString JobProblemAdvice(JobProblem problem) {
                 "Number.");
     case JobProblem::CharacterNotEngravable:
       return tr("Choose a serial format of those characters and fields.");
+    case JobProblem::TextHeightTooSmall:
+      return tr("Enter a larger Text Height.");
     case JobProblem::TextHeightTooLarge:
       break;
   }

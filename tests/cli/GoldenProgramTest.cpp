@@ -120,7 +120,7 @@ TEST(GoldenProgramOnStandardOutput, IsTheOnlyOutput) {
   const auto result = testing_support::RunCli({"--start", "1234", "--count", "2", "--output", "-"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.err.empty()) << result.err;
-  ExpectMatchesGolden("worked-example", result.out);
+  ExpectMatchesGolden("safe-worked-example", result.out);
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                   JobProblemWords(JobProblem::TextHeightTooLarge, Units::Inch), kTooHigh},
         WordsCase{"TextHeightTooLargeInAMillimetreJob",
                   JobProblemWords(JobProblem::TextHeightTooLarge, Units::Millimetre), kTooHighMm},
+        // The smallest height is named in the job's unit.
+        WordsCase{"TextHeightTooSmall", JobProblemWords(JobProblem::TextHeightTooSmall, Units::Inch),
+                  "The text height is below the smallest, .040 inches: a smaller height is "
+                  "refused, never raised."},
+        WordsCase{"TextHeightTooSmallInAMillimetreJob",
+                  JobProblemWords(JobProblem::TextHeightTooSmall, Units::Millimetre),
+                  "The text height is below the smallest, 1.0 millimetres: a smaller height is "
+                  "refused, never raised."},
         WordsCase{"NumberWiderThanTheFixedDigits",
                   JobProblemWords(JobProblem::NumberWiderThanDigits, Units::Inch), kTooWide},
         WordsCase{"TooWideANumberAsksForMoreDigits",

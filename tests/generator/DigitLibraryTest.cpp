@@ -18,8 +18,9 @@ using testing_support::ProgramLines;
 
 // The lines after the end section "G90 M30", ";", ";", ";" of a job without plates.
 std::vector<std::string> Library(int orientation, ZDirection z = ZDirection::Plus,
-                                 bool swapped = false) {
+                                 bool swapped = false, bool classic = false) {
   JobSettings settings = testing_support::DefaultJob("1", "0");
+  settings.classic = classic;
   ApplyOrientation(settings, orientation);
   ApplyZDirection(settings, z);
   ApplyArcCodes(settings, swapped);
@@ -49,6 +50,15 @@ std::vector<std::string> Block(const std::vector<std::string>& library, const st
 
 TEST(DigitLibrary, OrientationTwoDigitOneLineByLine) {
   EXPECT_EQ(Block(Library(2), "O21"),
+            (std::vector<std::string>{"O21", "G91 G0 X+0.031 Y+0.031", "G91 G1 Z+0.052",
+                                      "G91 G1 X+0.031 Y-0.031", "G91 G1 X-0.124", "G91 G1 Y+0.031",
+                                      "G91 G1 Y-0.062", "G91 G0 Z-0.052", "G91 G0 X+0.062 Y+0.031",
+                                      "G90 M99"}));
+}
+
+// The classic file went into the work at rapid; every other line is the same.
+TEST(DigitLibrary, ClassicFilePlungesAtRapid) {
+  EXPECT_EQ(Block(Library(2, ZDirection::Plus, false, true), "O21"),
             (std::vector<std::string>{"O21", "G91 G0 X+0.031 Y+0.031", "G91 G0 Z+0.052",
                                       "G91 G1 X+0.031 Y-0.031", "G91 G1 X-0.124", "G91 G1 Y+0.031",
                                       "G91 G1 Y-0.062", "G91 G0 Z-0.052", "G91 G0 X+0.062 Y+0.031",
@@ -109,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TickedBoxSwapsClockwise", 2, P, true, "O20", 4, "G91 G3 X-0.031 Y+0.031 R0.031"},
         LineCase{"TickedBoxSwapsCounterClockwise", 2, P, true, "O22", 6,
                  "G91 G2 X-0.031 Y+0.031 R0.031"},
-        LineCase{"ZMinusPlunges", 2, M, false, "O20", 2, "G91 G0 Z-0.052"},
+        LineCase{"ZMinusPlunges", 2, M, false, "O20", 2, "G91 G1 Z-0.052"},
         LineCase{"ZMinusRetracts", 2, M, false, "O21", 7, "G91 G0 Z+0.052"},
-        LineCase{"EightStartsWithThePlunge", 2, P, false, "O28", 1, "G91 G0 Z+0.052"},
+        LineCase{"EightStartsWithThePlunge", 2, P, false, "O28", 1, "G91 G1 Z+0.052"},
         LineCase{"EightEndsWithTheRetract", 2, P, false, "O28", 10, "G91 G0 Z-0.052"},
         LineCase{"SevenEndsWithASingleAxisRapid", 2, P, false, "O27", 6, "G91 G0 X+0.062"},
         LineCase{"FullHeightStroke", 8, P, false, "O84", 6, "G91 G1 Y-0.124"}),

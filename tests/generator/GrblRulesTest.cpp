@@ -183,6 +183,17 @@ const std::vector<Rule> kRules = {
        const auto close = std::count(line.begin(), line.end(), ')');
        return open == close && open <= 1 ? "" : "unbalanced or nested parentheses";
      }},
+    // GRBL takes G53's axis words as machine coordinates only in a rapid or a feed
+    // move; the files say which on the same line, whatever motion was in force.
+    {"MachineCoordinatesWithG0OrG1OnTheLine",
+     [](const std::string& line) -> std::string {
+       const std::vector<std::string> words = Words(Kept(line));
+       const auto has = [&words](const char* code) {
+         return std::any_of(words.begin(), words.end(),
+                            [code](const std::string& word) { return Code(word) == code; });
+       };
+       return !has("G53") || has("G0") || has("G1") ? "" : "G53 without G0 or G1";
+     }},
     {"PrintableAsciiEndedByLfAlone",
      [](const std::string& line) -> std::string {
        for (const char c : line) {
@@ -268,6 +279,7 @@ struct GrblJob {
   const char* feed;
   int orientation;
   const char* format = "{N}";
+  Retract retract = Retract::MachineTop;
 };
 
 class GrblRules : public testing::TestWithParam<GrblJob> {};
@@ -281,6 +293,7 @@ TEST_P(GrblRules, HoldOnEveryLineOfTheWholeFile) {
   entries.feed_rate = job.feed;
   entries.controller = ControllerProfile::Grbl;
   entries.serial_format = job.format;
+  entries.retract = job.retract;
   ApplyOrientation(entries, job.orientation);
   RuleChecker checker;
   std::ostream out(&checker);
@@ -307,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "0123456789ABCDEFGHIJ{N}"},
                     GrblJob{"EveryCharacterSecondHalf", "1", "2", ".124", ".002", ".050", "10", 7,
                             "KLMNOPQRSTUVWXYZ-/. {N}"},
+                    GrblJob{"RetractToTheSafeZAlone", "98", "3", ".124", ".002", ".050", "10", 6,
+                            "{N}", Retract::SafeZ},
                     // 24 characters on every plate: nine of the format, fifteen digits.
                     GrblJob{"LargestEveryPlateAndLongestTexts", "999999999967234", "32766",
                             "123456789012.345", ".020", "1.000", "30", 8, "SN-XYZ/Q.{N}"}),
@@ -335,6 +350,8 @@ TEST(GrblRuleTable, RefusesLinesGrblRejects) {
                                                        "CommentsOnlyInParenthesesAndClosed"}));
   EXPECT_EQ(broken("G90 M0\r"),
             (std::vector<std::string>{"OnlyDocumentedWords", "PrintableAsciiEndedByLfAlone"}));
+  EXPECT_EQ(broken("G53 Z0"), (std::vector<std::string>{"MachineCoordinatesWithG0OrG1OnTheLine"}));
+  EXPECT_EQ(broken("G53 G0 Z0"), (std::vector<std::string>{}));
   EXPECT_EQ(broken("G91 G2 X-0.031 Y+0.031 R0.031"), (std::vector<std::string>{}));
 }
 

@@ -54,9 +54,7 @@ TEST_P(DerivedFromHeight, GivesTheDimensionTextsAndTheHeightActuallyUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DerivedFromHeight,
     testing::Values(HeightCase{"LoadDefault", ".124", "0.031", "0.062", "0.124", "0.124"},
-                    HeightCase{"BelowMinimumRaised", ".03", "0.01", "0.02", "0.04", "0.04"},
                     HeightCase{"MinimumItselfStays", ".04", "0.01", "0.02", "0.04", "0.04"},
-                    HeightCase{"OnlyPointsRaised", "...", "0.01", "0.02", "0.04", "0.04"},
                     HeightCase{"HalfRoundsDownToEven", ".05", "0.012", "0.024", "0.048", "0.048"},
                     HeightCase{"QuarterInch", ".25", "0.062", "0.124", "0.248", "0.248"},
                     HeightCase{"HalfRoundsUpToEven", ".07", "0.018", "0.036", "0.072", "0.072"},
@@ -92,34 +90,51 @@ TEST_P(DerivedFromMillimetreHeight, GivesTheDimensionTextsAndTheHeightActuallyUs
 INSTANTIATE_TEST_SUITE_P(
     Cases, DerivedFromMillimetreHeight,
     testing::Values(HeightCase{"Default", "3", "0.75", "1.5", "3", "3"},
-                    HeightCase{"BelowMinimumRaised", "0.5", "0.25", "0.5", "1", "1"},
-                    HeightCase{"JustBelowMinimumRaised", "0.999", "0.25", "0.5", "1", "1"},
                     HeightCase{"MinimumItselfStays", "1", "0.25", "0.5", "1", "1"},
-                    HeightCase{"AnInchMinimumIsRaised", ".040", "0.25", "0.5", "1", "1"},
-                    HeightCase{"OnlyPointsRaised", "...", "0.25", "0.5", "1", "1"},
                     HeightCase{"HalfRoundsUpToEven", "3.15", "0.788", "1.576", "3.152", "3.152"},
                     HeightCase{"HalfRoundsDownToEven", "3.33", "0.832", "1.664", "3.328", "3.328"},
                     HeightCase{"ThreeDecimalsKept", "3.3", "0.825", "1.65", "3.3", "3.3"},
                     HeightCase{"LargeHeight", "25.4", "6.35", "12.7", "25.4", "25.4"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ApplyMinimumHeight, InMillimetresReplacesOnlyHeightsBelowOne) {
-  EXPECT_EQ(ApplyMinimumHeight("0.99", Units::Millimetre), "1.0");
-  EXPECT_EQ(ApplyMinimumHeight("", Units::Millimetre), "1.0");
-  EXPECT_EQ(ApplyMinimumHeight("1", Units::Millimetre), "1");
-  EXPECT_EQ(ApplyMinimumHeight("0.124", Units::Millimetre), "1.0");
+// A height below the unit's smallest is refused, never raised: ".124" typed in a
+// millimetre job would otherwise engrave 1 mm digits without a word.
+struct SmallHeightCase {
+  const char* name;
+  Units units;
+  const char* height;
+  bool refused;
+};
+
+class SmallestHeight : public testing::TestWithParam<SmallHeightCase> {};
+
+TEST_P(SmallestHeight, IsTheLeastStartAccepts) {
+  const SmallHeightCase& c = GetParam();
+  JobSettings entries = Entries(".124");
+  ApplyUnits(entries, c.units);
+  entries.text_height = c.height;
+  const PrepareResult result = PrepareJob(entries);
+  if (c.refused) {
+    ASSERT_NE(ProblemOf(result), nullptr);
+    EXPECT_EQ(*ProblemOf(result), JobProblem::TextHeightTooSmall);
+  } else {
+    EXPECT_EQ(ProblemOf(result), nullptr);
+  }
 }
 
-TEST(ApplyMinimumHeight, ReplacesOnlyHeightsBelowPointZeroFour) {
-  EXPECT_EQ(ApplyMinimumHeight(".0399"), ".040");
-  EXPECT_EQ(ApplyMinimumHeight(""), ".040");
-  EXPECT_EQ(ApplyMinimumHeight(".04"), ".04");
-  EXPECT_EQ(ApplyMinimumHeight("0.124"), "0.124");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallestHeight,
+    testing::Values(SmallHeightCase{"InchBelow", Units::Inch, ".0399", true},
+                    SmallHeightCase{"InchOnlyPoints", Units::Inch, "...", true},
+                    SmallHeightCase{"InchSmallest", Units::Inch, ".04", false},
+                    SmallHeightCase{"MillimetreBelow", Units::Millimetre, "0.999", true},
+                    SmallHeightCase{"InchHeightTypedInAMillimetreJob", Units::Millimetre, ".124",
+                                    true},
+                    SmallHeightCase{"MillimetreSmallest", Units::Millimetre, "1", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
-TEST(PrepareJob, KeepsTheTextHeightAsTypedUnlessRaised) {
+TEST(PrepareJob, KeepsTheTextHeightAsTyped) {
   EXPECT_EQ(Prepared(Entries(".1240")).text_height, ".1240");
-  EXPECT_EQ(Prepared(Entries(".03")).text_height, ".040");
 }
 
 struct PlungeCase {

@@ -14,6 +14,7 @@
 namespace serial_engraver {
 namespace {
 
+using testing_support::ClassicJob;
 using testing_support::DefaultJob;
 using testing_support::ProgramLines;
 using testing_support::ProgramText;
@@ -47,9 +48,14 @@ struct CountCase {
 
 class ProgramLength : public testing::TestWithParam<CountCase> {};
 
-// 3 header lines, 2 L + 5 per plate of L digits, 4 end lines, 124 library lines.
+// The classic file: 3 header lines, 2 L + 5 per plate of L digits, 4 end lines,
+// 124 library lines. The safe file states its modes on one more line, and rises
+// and comes down on two more lines at the start and before every plate.
 TEST_P(ProgramLength, FollowsTheDigitsOfEachPlate) {
-  EXPECT_EQ(ProgramLines(DefaultJob(GetParam().start, GetParam().count)).size(), GetParam().lines);
+  const CountCase& c = GetParam();
+  EXPECT_EQ(ProgramLines(ClassicJob(c.start, c.count)).size(), c.lines);
+  const std::size_t plates = static_cast<std::size_t>(std::stoi(c.count));
+  EXPECT_EQ(ProgramLines(DefaultJob(c.start, c.count)).size(), c.lines + 3 + 2 * plates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,13 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ProgramFile, ZeroPlatesGoStraightToTheEnd) {
-  const auto lines = ProgramLines(DefaultJob("5", "0"));
+  const auto lines = ProgramLines(ClassicJob("5", "0"));
   ASSERT_GE(lines.size(), 4U);
   EXPECT_EQ(lines[3], "G90 M30");
+  EXPECT_EQ(ProgramLines(DefaultJob("5", "0")).at(6), "G90 M30");
 }
 
 TEST(ProgramFile, NumbersCrossingADigitCountRecentre) {
-  const auto lines = ProgramLines(DefaultJob("98", "3"));
+  const auto lines = ProgramLines(ClassicJob("98", "3"));
   std::vector<std::string> lead_moves;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].rfind("G90 G0 X0 Y0 Z", 0) == 0 && lines[i].find(" F") == std::string::npos) {

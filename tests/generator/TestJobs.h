@@ -23,6 +23,13 @@ inline JobSettings DefaultJob(std::string start, std::string count) {
   return settings;
 }
 
+// The same job in the standard profile's file as first written (--classic).
+inline JobSettings ClassicJob(std::string start, std::string count) {
+  JobSettings settings = DefaultJob(std::move(start), std::move(count));
+  settings.classic = true;
+  return settings;
+}
+
 // The job as START prepares it; the entries must be within the limits.
 inline PreparedJob Prepared(const JobSettings& settings) {
   return std::get<PreparedJob>(PrepareJob(settings));

@@ -1,10 +1,12 @@
-// The LinuxCNC and GRBL programs run through a real controller's interpreter:
-// LinuxCNC's rs274, which prints the canonical machine calls a program makes.
-// For every orientation and Z direction the file must run without an error, in
-// the job's unit (G20 or G21), and the moves it reports must equal the moves our reader takes from the
-// same file and the moves of the standard file (whose move into the work is a
-// rapid where the new profiles feed). This checks the reader against a real
-// interpreter too. rs274 is part of the test set-up: without it the test fails.
+// The programs of every profile run through a real controller's interpreter:
+// LinuxCNC's rs274, which prints the canonical machine calls a program makes (the
+// standard file with its M98 sub-programs written out where they are called, as
+// rs274 has no M98). For every orientation and Z direction the file must run
+// without an error, in the job's unit (G20 or G21), and the moves it reports must
+// equal the moves our reader takes from the same file and the cuts of the standard
+// file. This checks the reader against a real interpreter too. The machine has a
+// work offset that puts the top of its Z travel (machine Z0) above the work, as
+// on a homed machine. rs274 is part of the test set-up: without it the test fails.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <locale>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -38,6 +43,8 @@ struct CanonMove {
   MoveKind kind = MoveKind::Rapid;
   Point3 to;
   std::optional<Point3> centre;  // arcs: X and Y of the centre
+  bool inches = false;           // the interpreter's length unit was inches
+  bool after_stop = false;       // the first move of the program or after a stop
 };
 
 struct InterpreterRun {
@@ -114,6 +121,7 @@ Canon ReadCanon(const std::string& out) {
   bool inches_now = false;
   bool millimetres_now = false;
   bool spindle = false;
+  bool stopped = true;  // no move yet since the start or the last stop
   for (std::string line; std::getline(lines, line);) {
     const std::size_t call = line.find("N..... ");
     if (call == std::string::npos) {
@@ -133,7 +141,8 @@ Canon ReadCanon(const std::string& out) {
       canon.moves.push_back(
           {text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed,
            {a.at(0), a.at(1), a.at(2)},
-           std::nullopt});
+           std::nullopt, inches_now, stopped});
+      stopped = false;
     }
     if ((text.starts_with("STRAIGHT_FEED(") || text.starts_with("ARC_FEED(")) && !spindle) {
       ++canon.feeds_without_spindle;
@@ -143,7 +152,8 @@ Canon ReadCanon(const std::string& out) {
       const std::vector<double> a = Arguments(text);
       canon.moves.push_back({a.at(4) < 0 ? MoveKind::ClockwiseArc : MoveKind::CounterClockwiseArc,
                              {a.at(0), a.at(1), a.at(5)},
-                             Point3{a.at(2), a.at(3), 0.0}});
+                             Point3{a.at(2), a.at(3), 0.0}, inches_now, stopped});
+      stopped = false;
     } else if (text.starts_with("MESSAGE(\"")) {
       std::string message = text.substr(9, text.rfind("\")") - 9);
       message.erase(0, message.find_first_not_of(' '));
@@ -154,6 +164,7 @@ Canon ReadCanon(const std::string& out) {
     } else if (text.starts_with("STOP_SPINDLE_TURNING(")) {
       spindle = false;
     } else if (text.starts_with("PROGRAM_STOP(")) {
+      stopped = true;
       ++canon.stops;
       canon.stop_positions.push_back(canon.moves.empty() ? Point3{} : canon.moves.back().to);
       canon.stops_with_spindle_running += spindle ? 1 : 0;
@@ -168,7 +179,7 @@ std::vector<CanonMove> ReaderMoves(const Toolpath& path) {
   std::vector<CanonMove> moves;
   const auto add = [&](const Plate& part) {
     for (const Move& move : part.moves) {
-      moves.push_back({move.kind, move.to, move.centre});
+      moves.push_back({move.kind, move.to, move.centre, false, false});
     }
   };
   add(path.before_first_stop);
@@ -182,10 +193,7 @@ std::vector<CanonMove> ReaderMoves(const Toolpath& path) {
 bool Near(double a, double b) { return std::abs(a - b) <= kTolerance + 1e-9; }
 
 // Empty when the two lists are the same moves; otherwise the first difference.
-// With plunge_may_differ, a straight move in Z alone may be a rapid in one list
-// and a feed in the other.
-std::string Difference(const std::vector<CanonMove>& expected, const std::vector<CanonMove>& actual,
-                       bool plunge_may_differ) {
+std::string Difference(const std::vector<CanonMove>& expected, const std::vector<CanonMove>& actual) {
   if (expected.size() != actual.size()) {
     return std::to_string(expected.size()) + " moves expected, " + std::to_string(actual.size()) +
            " made";
@@ -194,15 +202,7 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
     const CanonMove& e = expected[i];
     const CanonMove& a = actual[i];
     const std::string where = "move " + std::to_string(i + 1) + ": ";
-    bool same_kind = e.kind == a.kind;
-    if (!same_kind && plunge_may_differ && i > 0) {
-      const Point3& from = expected[i - 1].to;
-      const bool z_only = Near(from.x, e.to.x) && Near(from.y, e.to.y) && !Near(from.z, e.to.z);
-      const bool straight =
-          e.kind != MoveKind::ClockwiseArc && e.kind != MoveKind::CounterClockwiseArc &&
-          a.kind != MoveKind::ClockwiseArc && a.kind != MoveKind::CounterClockwiseArc;
-      same_kind = z_only && straight;
-    }
+    const bool same_kind = e.kind == a.kind;
     if (!same_kind) {
       return where + "another kind of move";
     }
@@ -221,8 +221,7 @@ std::string Difference(const std::vector<CanonMove>& expected, const std::vector
 }
 
 // The moves that cut, in order, without the travel that leads to them: what every
-// profile must agree on whatever way it brings the tool over X0 Y0.
-// A plunge is a rapid in the standard file and a feed in the others: only moves
+// profile must agree on whatever way it brings the tool over X0 Y0. Only moves
 // that cut over X and Y count.
 std::vector<CanonMove> Cuts(const std::vector<CanonMove>& moves) {
   std::vector<CanonMove> cuts;
@@ -245,6 +244,8 @@ struct InterpreterCase {
   bool park = false;
   Units units = Units::Inch;
   int text_part = 0;  // 0: the number alone; 1 or 2: the half of the character table
+  Retract retract = Retract::MachineTop;
+  bool classic = false;  // the standard file as first written
 };
 
 // Every character of the table in two serial formats, each within the longest text
@@ -311,6 +312,8 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   ApplyOrientation(entries, c.orientation);
   ApplyZDirection(entries, c.z);
   entries.controller = profile;
+  entries.retract = c.retract;
+  entries.classic = c.classic && profile == ControllerProfile::Standard;
   if (c.spindle) {
     entries.spindle_rpm = "12000";
     entries.dwell_seconds = "1.5";
@@ -323,6 +326,116 @@ std::string Program(const InterpreterCase& c, ControllerProfile profile) {
   std::ostringstream out;
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(entries)));
   return out.str();
+}
+
+// The top of the machine's Z travel above the work, and where the operator leaves
+// the tool to load a plate: jogged up and aside. In inches; 25.4 times as much in
+// a millimetre job.
+constexpr double kTopAboveWork = 3.0;
+constexpr Point3 kOperatorsTool{-3.0, -2.5, 2.0};  // Z: the height above the work
+
+double PerUnit(Units units) { return units == Units::Millimetre ? 25.4 : 1.0; }
+
+// +1 where +Z moves into the work, -1 where -Z does.
+double IntoWork(ZDirection z) { return z == ZDirection::Plus ? +1.0 : -1.0; }
+
+// Machine zero, the top of Z travel, in the work's coordinates.
+Point3 MachineTop(Units units, ZDirection z) {
+  return {0.0, 0.0, -IntoWork(z) * kTopAboveWork * PerUnit(units)};
+}
+
+std::string Decimal(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(4) << value;
+  return text.str();
+}
+
+std::vector<std::string> LinesOf(const std::string& program) {
+  std::vector<std::string> lines;
+  std::istringstream in(program);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool HasWord(const std::string& line, const std::string& word) {
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    if (w == word) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The standard file as rs274 runs it, which has no M98: each "G91 M98 P<n>" becomes
+// "G91" and the lines of block O<n>, its "G90 M99" a "G90"; nothing after M30.
+std::string WithSubProgramsWrittenOut(const std::string& program) {
+  const std::vector<std::string> lines = LinesOf(program);
+  std::map<std::string, std::vector<std::string>> blocks;
+  std::string open;
+  bool ended = false;
+  std::vector<std::string> main;
+  for (const std::string& line : lines) {
+    if (!ended) {
+      main.push_back(line);
+      ended = HasWord(line, "M30");
+    } else if (line.starts_with("O")) {
+      open = line.substr(1);
+    } else if (!open.empty() && line == "G90 M99") {
+      blocks[open].push_back("G90");
+      open.clear();
+    } else if (!open.empty()) {
+      blocks[open].push_back(line);
+    }
+  }
+  std::string text;
+  for (const std::string& line : main) {
+    if (line.starts_with("G91 M98 P")) {
+      text += "G91\n";
+      for (const std::string& body : blocks.at(line.substr(9))) {
+        text += body + "\n";
+      }
+    } else {
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+// The operator's jog to kOperatorsTool, in machine coordinates (which LinuxCNC
+// takes in absolute mode only).
+std::string OperatorsJog(Units units, ZDirection z) {
+  const double per = PerUnit(units);
+  const double offset = -MachineTop(units, z).z;  // machine Z of the work's Z0
+  return "G90 G53 G0 X" + Decimal(kOperatorsTool.x * per) + " Y" + Decimal(kOperatorsTool.y * per) +
+         " Z" + Decimal(-IntoWork(z) * kOperatorsTool.z * per + offset) + "\n";
+}
+
+// What rs274 runs for a job's program: the machine set up in the job's unit with a
+// work offset that puts machine zero kTopAboveWork above the work, then the
+// program (the standard one with its sub-programs written out). With `jogs`, the
+// operator jogs the tool up and aside before the program and after every stop.
+std::string ForInterpreter(const std::string& program, const InterpreterCase& c, bool jogs) {
+  std::string text = std::string(UnitsWord(c.units)) + "\nG10 L2 P1 Z" +
+                     Decimal(-MachineTop(c.units, c.z).z) + "\n";
+  const std::string jog = jogs ? OperatorsJog(c.units, c.z) : "";
+  text += jog;
+  const std::string runnable =
+      c.profile == ControllerProfile::Standard ? WithSubProgramsWrittenOut(program) : program;
+  for (const std::string& line : LinesOf(runnable)) {
+    text += line + "\n";
+    if (HasWord(line, "M0") && jogs) {
+      // A jog changes no mode: the stop's distance mode is in force again after it.
+      text += jog + (HasWord(line, "G91") ? "G91\n" : "");
+    }
+  }
+  return text;
 }
 
 // Every cut of a text row lies in one character's cell, the cells centred on the
@@ -375,7 +488,7 @@ class Interpreter : public testing::TestWithParam<InterpreterCase> {};
 TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileMake) {
   const InterpreterCase& c = GetParam();
   const std::string program = Program(c, c.profile);
-  const InterpreterRun run = RunInterpreter(program);
+  const InterpreterRun run = RunInterpreter(ForInterpreter(program, c, false));
   ASSERT_EQ(run.status, 0) << "rs274 (" << SERIAL_ENGRAVER_RS274
                            << ") failed or is missing; it comes with "
                            << "Debian's linuxcnc-uspace, which scripts/setup installs.\n"
@@ -417,15 +530,18 @@ TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileM
   }
 
   // Z before XY: from the unknown position at the start, the first move is up to the
-  // clearance height (the load position's, else the safe Z) alone. No rapid moves over
-  // X or Y below the safe Z, and none to or from the load position below its height.
+  // top of Z travel alone. No rapid moves over X or Y below the safe Z, and none to
+  // or from the load position below its height.
   const double clearance = c.park ? kParkZ : kSafeZ;
   const auto at_park = [&](const Point3& p) {
     return c.park && Near(p.x, kParkX) && Near(p.y, kParkY);
   };
+  const Point3 top = MachineTop(c.units, c.z);
   ASSERT_FALSE(canon.moves.empty());
   EXPECT_EQ(canon.moves.front().kind, MoveKind::Rapid);
-  EXPECT_TRUE(Near(canon.moves.front().to.z * into_work, -clearance));
+  EXPECT_TRUE(Near(canon.moves.front().to.x, top.x) && Near(canon.moves.front().to.y, top.y) &&
+              Near(canon.moves.front().to.z, top.z))
+      << "the first move does not rise to the top of Z travel alone";
   for (std::size_t i = 1; i < canon.moves.size(); ++i) {
     const CanonMove& from = canon.moves[i - 1];
     const CanonMove& move = canon.moves[i];
@@ -447,11 +563,11 @@ TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileM
         << "stop " << i + 1 << " at " << at.x << ", " << at.y << ", " << at.z;
   }
 
-  const Toolpath ours = ReadToolpath(program);
-  EXPECT_EQ(Difference(ReaderMoves(ours), canon.moves, false), "");
-  // The cuts are the standard file's, which goes to X0 Y0 and Z in one rapid.
-  const Toolpath standard = ReadToolpath(Program(c, ControllerProfile::Standard));
-  EXPECT_EQ(Difference(Cuts(ReaderMoves(standard)), Cuts(canon.moves), false), "");
+  const Toolpath ours = ReadToolpath(program, top);
+  EXPECT_EQ(Difference(ReaderMoves(ours), canon.moves), "");
+  // The cuts are the standard file's.
+  const Toolpath standard = ReadToolpath(Program(c, ControllerProfile::Standard), top);
+  EXPECT_EQ(Difference(Cuts(ReaderMoves(standard)), Cuts(canon.moves)), "");
 
   if (c.profile == ControllerProfile::LinuxCnc) {
     std::vector<std::string> messages;
@@ -476,24 +592,31 @@ TEST_P(Interpreter, RunsTheFileInItsUnitWithTheMovesOurReaderAndTheStandardFileM
 
 std::vector<InterpreterCase> AllCases() {
   std::vector<InterpreterCase> cases;
-  for (const ControllerProfile profile : {ControllerProfile::LinuxCnc, ControllerProfile::Grbl}) {
+  for (const ControllerProfile profile :
+       {ControllerProfile::Standard, ControllerProfile::LinuxCnc, ControllerProfile::Grbl}) {
+    // The standard profile writes no spindle words.
+    const bool spindle = profile != ControllerProfile::Standard;
     for (int orientation = 1; orientation <= 8; ++orientation) {
       for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
         cases.push_back({profile, orientation, z});
       }
     }
     for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
-      cases.push_back({profile, 2, z, true});
       cases.push_back({profile, 2, z, false, true});
-      cases.push_back({profile, 7, z, true, true});
-    }
-    // Millimetres with and without the spindle and the load position.
-    for (const bool spindle : {false, true}) {
-      for (const bool park : {false, true}) {
-        cases.push_back({profile, 2, ZDirection::Minus, spindle, park, Units::Millimetre});
+      if (spindle) {
+        cases.push_back({profile, 2, z, true});
+        cases.push_back({profile, 7, z, true, true});
       }
     }
-    cases.push_back({profile, 7, ZDirection::Plus, true, true, Units::Millimetre});
+    // Millimetres with and without the spindle and the load position.
+    for (const bool with_spindle : {false, true}) {
+      for (const bool park : {false, true}) {
+        if (spindle || !with_spindle) {
+          cases.push_back({profile, 2, ZDirection::Minus, with_spindle, park, Units::Millimetre});
+        }
+      }
+    }
+    cases.push_back({profile, 7, ZDirection::Plus, spindle, true, Units::Millimetre});
     // Every character, in every orientation and Z direction.
     for (int orientation = 1; orientation <= 8; ++orientation) {
       for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
@@ -521,8 +644,8 @@ TEST_P(InchesAndMillimetres, CutTheSameStrokesScaledBy25Point4) {
   constexpr double kDepthRounding = 0.005;
   std::vector<std::vector<CanonMove>> cuts;
   for (const Units units : {Units::Inch, Units::Millimetre}) {
-    const InterpreterRun run =
-        RunInterpreter(Program({GetParam(), 5, ZDirection::Minus, false, false, units}, GetParam()));
+    const InterpreterCase c{GetParam(), 5, ZDirection::Minus, false, false, units};
+    const InterpreterRun run = RunInterpreter(ForInterpreter(Program(c, GetParam()), c, false));
     ASSERT_EQ(run.status, 0) << run.err;
     cuts.push_back(Cuts(ReadCanon(run.out).moves));
   }
@@ -545,8 +668,129 @@ TEST_P(InchesAndMillimetres, CutTheSameStrokesScaledBy25Point4) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, InchesAndMillimetres,
-                         testing::Values(ControllerProfile::LinuxCnc, ControllerProfile::Grbl),
+                         testing::Values(ControllerProfile::Standard, ControllerProfile::LinuxCnc,
+                                         ControllerProfile::Grbl),
                          [](const auto& row) { return std::string(NameOf(row.param)); });
+
+// What a machinist refuses in the travel from where the operator left the tool (at
+// the start and after every stop) to the part: a rapid that lowers Z before the
+// tool is over the part's centre (or at the load position it waits at), a rapid
+// over X or Y lower than the operator left the tool, and any rapid into the work.
+// Empty when there is none.
+std::vector<std::string> UnsafeMoves(const Canon& canon, const InterpreterCase& c) {
+  const double into = IntoWork(c.z);
+  const UnitEntries& typed = EntriesIn(c.units);
+  const auto arrived = [&](const Point3& p) {
+    return (Near(p.x, 0.0) && Near(p.y, 0.0)) ||
+           (c.park && Near(p.x, typed.park.x) && Near(p.y, typed.park.y));
+  };
+  std::vector<std::string> unsafe;
+  bool seeking = false;
+  double left_at = 0.0;  // the height above the work where the operator left the tool
+  for (std::size_t i = 0; i < canon.moves.size(); ++i) {
+    const CanonMove& move = canon.moves[i];
+    const Point3 from = i == 0 ? Point3{} : canon.moves[i - 1].to;
+    const std::string what = "move " + std::to_string(i + 1);
+    if (move.after_stop) {
+      seeking = true;  // the operator's jog
+      left_at = -move.to.z * into;
+      continue;
+    }
+    const bool rapid = move.kind == MoveKind::Rapid;
+    const bool over_xy = !Near(from.x, move.to.x) || !Near(from.y, move.to.y);
+    if (rapid && move.to.z * into > kTolerance && move.to.z * into > from.z * into + kTolerance) {
+      unsafe.push_back(what + " goes into the work at rapid");
+    }
+    if (!seeking) {
+      continue;
+    }
+    if (rapid && move.to.z * into > from.z * into + kTolerance) {
+      unsafe.push_back(what + " lowers Z at rapid before the tool is over the part");
+    }
+    if (rapid && over_xy && std::min(-from.z * into, -move.to.z * into) < left_at - kTolerance) {
+      unsafe.push_back(what + " moves over X or Y below where the operator left the tool");
+    }
+    seeking = !arrived(move.to);
+  }
+  return unsafe;
+}
+
+std::string OperatorCaseName(const InterpreterCase& c) {
+  return CaseName(c) + (c.classic ? "Classic" : "") +
+         (c.retract == Retract::SafeZ ? "RetractToSafeZ" : "");
+}
+
+class FromTheOperatorsLoadPosition : public testing::TestWithParam<InterpreterCase> {};
+
+TEST_P(FromTheOperatorsLoadPosition, TheToolRisesFirstAndNeverPlungesAtRapid) {
+  const InterpreterCase& c = GetParam();
+  const InterpreterRun run =
+      RunInterpreter(ForInterpreter(Program(c, c.profile), c, /*jogs=*/true));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.err.find("rror"), std::string::npos) << run.err;
+  const Canon canon = ReadCanon(run.out);
+  EXPECT_EQ(canon.stops, 3);
+  const std::vector<std::string> unsafe = UnsafeMoves(canon, c);
+  // The files that keep the old travel show that the check finds what it is for.
+  const bool safe = c.retract == Retract::MachineTop && !c.classic;
+  if (safe) {
+    EXPECT_TRUE(unsafe.empty()) << unsafe.front();
+  } else {
+    EXPECT_FALSE(unsafe.empty()) << "the old travel passed the check";
+  }
+}
+
+std::vector<InterpreterCase> OperatorCases() {
+  std::vector<InterpreterCase> cases;
+  for (const ControllerProfile profile :
+       {ControllerProfile::Standard, ControllerProfile::LinuxCnc, ControllerProfile::Grbl}) {
+    for (const Units units : {Units::Inch, Units::Millimetre}) {
+      for (const ZDirection z : {ZDirection::Plus, ZDirection::Minus}) {
+        for (const bool park : {false, true}) {
+          cases.push_back({profile, 2, z, false, park, units});
+        }
+      }
+    }
+    cases.push_back({profile, 2, ZDirection::Minus, false, false, Units::Inch, 0, Retract::SafeZ});
+  }
+  cases.push_back({ControllerProfile::Standard, 2, ZDirection::Plus, false, false, Units::Inch, 0,
+                   Retract::MachineTop, true});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FromTheOperatorsLoadPosition, testing::ValuesIn(OperatorCases()),
+                         [](const auto& row) { return OperatorCaseName(row.param); });
+
+// The controller keeps its modes from one program to the next: an inch file run
+// after a millimetre file must cut in inches, as it does alone. The classic inch
+// file states no unit, and is cut in millimetres there: the fault this prevents.
+TEST(StandardFilesInARow, AnInchFileAfterAMillimetreFileCutsAtInchSize) {
+  const InterpreterCase mm{ControllerProfile::Standard, 2, ZDirection::Plus, false, false,
+                           Units::Millimetre};
+  std::string first = WithSubProgramsWrittenOut(Program(mm, mm.profile));
+  first.erase(first.rfind("G90 M30"));  // the controller goes on to the next file
+  for (const bool classic : {false, true}) {
+    InterpreterCase inch{ControllerProfile::Standard, 2, ZDirection::Plus};
+    inch.classic = classic;
+    const std::string second = WithSubProgramsWrittenOut(Program(inch, inch.profile));
+    const InterpreterRun alone = RunInterpreter("G20\n" + second);
+    const InterpreterRun after = RunInterpreter(first + second);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    ASSERT_EQ(after.status, 0) << after.err;
+    // The first move passes through where the tool stands: it differs with what ran before.
+    std::vector<CanonMove> expected = ReadCanon(alone.out).moves;
+    ASSERT_FALSE(expected.empty());
+    expected.erase(expected.begin());
+    const std::vector<CanonMove> moves = ReadCanon(after.out).moves;
+    ASSERT_GT(moves.size(), expected.size());
+    const std::vector<CanonMove> inch_part(moves.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                           moves.end());
+    EXPECT_EQ(Difference(expected, inch_part), "");
+    const bool in_inches = std::all_of(inch_part.begin(), inch_part.end(),
+                                       [](const CanonMove& move) { return move.inches; });
+    EXPECT_EQ(in_inches, !classic) << (classic ? "the classic file" : "the inch file");
+  }
+}
 
 // The interpreter itself refuses what the standard file does, so a passing run
 // above means something.

@@ -34,7 +34,8 @@ class ReasonMessagesTest : public QObject {
       NotReady::FileNameMissing};
   static constexpr JobProblem kAllProblems[] = {
       JobProblem::PlateCountTooLarge, JobProblem::PlateNumberTooLong,
-      JobProblem::TextHeightTooLarge, JobProblem::NumberWiderThanDigits};
+      JobProblem::TextHeightTooLarge, JobProblem::NumberWiderThanDigits,
+      JobProblem::TextHeightTooSmall};
 };
 
 void ReasonMessagesTest::eachReasonHasItsMessage_data() {
@@ -81,6 +82,14 @@ void ReasonMessagesTest::eachReasonHasItsMessage_data() {
   problem("a huge text height in a millimetre job", JobProblem::TextHeightTooLarge,
           "The text height is too large: the digit height and the centring moves must stay below "
           "1000000000000000 millimetres.",
+          Units::Millimetre);
+  // The smallest height is named in the job's unit.
+  problem("a text height below the smallest", JobProblem::TextHeightTooSmall,
+          "The text height is below the smallest, .040 inches: a smaller height is refused, "
+          "never raised.");
+  problem("a text height below the smallest in a millimetre job", JobProblem::TextHeightTooSmall,
+          "The text height is below the smallest, 1.0 millimetres: a smaller height is refused, "
+          "never raised.",
           Units::Millimetre);
   // The allowed widths come from their constants, so the row follows them.
   problem("a number wider than the fixed digits", JobProblem::NumberWiderThanDigits,
