@@ -345,7 +345,7 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the serial format",
        .value_name = "TEMPLATE",
        .help = "what each plate engraves (default {N}, the number):\n"
-               "literal A-Z 0-9 - / . and space, and the fields\n"
+               "literal A-Z 0-9 - / . and single spaces inside, and the fields\n"
                "{N} the number (exactly once; --digits pads it),\n"
                "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week,\n"
                "{DDD} its day of the year, {C} a check character\n"
@@ -524,7 +524,7 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return std::string(value);
     case ValueKind::Format:
-      if (ProblemOf(SerialFormat::Parse(value))) {
+      if (ProblemOf(SerialFormat::ParseTyped(value))) {
         return std::nullopt;
       }
       return std::string(value);
