@@ -36,7 +36,9 @@ std::string SelectedColumns() {
 
 // The INSERT of one record: the columns the record gives as $1 onwards, then the
 // range as numbers, the claim and where a copied job came from; gives the new id.
-std::string InsertStatement() {
+// With given_id, the id is the last value, given rather than drawn from the
+// identity (which a rolled-back row would use up).
+std::string InsertStatement(bool given_id = false) {
   std::string names;
   std::string values;
   int index = 0;
@@ -59,7 +61,11 @@ std::string InsertStatement() {
             std::to_string(index + 2) + "::bigint, '[]')";
   index += 2;
   add("imported_from");
-  return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
+  if (given_id) {
+    add("id");
+  }
+  return "INSERT INTO serial_engraver.jobs (" + names + ") " +
+         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + values + ") RETURNING id";
 }
 
 // The record's inserted columns as texts, in InsertStatement's order. A job that
@@ -315,9 +321,15 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
 }
 
 std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
-    const JobRecord& record, bool claims, const std::optional<std::string>& source) {
+    const JobRecord& record, bool claims, const std::optional<std::string>& source,
+    std::optional<std::int64_t> given_id) {
   static const std::string kInsert = InsertStatement();
-  auto inserted = server_->Run(kInsert, InsertedValues(record, claims, source));
+  static const std::string kInsertGivenId = InsertStatement(true);
+  std::vector<std::optional<std::string>> values = InsertedValues(record, claims, source);
+  if (given_id) {
+    values.emplace_back(std::to_string(*given_id));
+  }
+  auto inserted = server_->Run(given_id ? kInsertGivenId : kInsert, values);
   if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
     return *failure;
   }
@@ -459,8 +471,10 @@ LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<J
       }
     }
     // Added here (and rolled back) so that the jobs after it that repeat its
-    // texts are found; claiming nothing, so no station's claim waits on it.
-    auto inserted = InsertRecord(file_job, false, std::nullopt);
+    // texts are found; claiming nothing, so no station's claim waits on it, and
+    // under an id below every registry job's, so that no registry number is used up.
+    const std::int64_t dry_id = -1 - static_cast<std::int64_t>(copied_from.size());
+    auto inserted = InsertRecord(file_job, false, std::nullopt, dry_id);
     if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
       return Named(failure->error, server_->server());
     }

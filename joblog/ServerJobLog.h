@@ -81,8 +81,10 @@ class ServerJobLog final : public Registry {
   // job's runs are checked against its texts.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(const std::vector<TextRun>& runs) const;
   // Adds record with its runs of texts, inside the caller's transaction; gives its id.
+  // given_id: a row of a plan that is rolled back, numbered apart from the registry's.
   [[nodiscard]] std::variant<std::int64_t, ServerFailure> InsertRecord(
-      const JobRecord& record, bool claims, const std::optional<std::string>& source);
+      const JobRecord& record, bool claims, const std::optional<std::string>& source,
+      std::optional<std::int64_t> given_id = std::nullopt);
   // Under the registry's lock, before serials are taken: when the server has
   // recorded changes of the guard's data since the last check, every job's runs
   // are checked now, and damage refuses the job.

@@ -237,12 +237,9 @@ TEST_F(ImportCommand, AJobCopiedBeforeTakesTheStateItMovedOnToAtTheStation) {
   const auto again = Import();
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out,
-            "file job 1 is registry job 1 (copied before, now written)
-"
-            "file job 2 is registry job 2 (copied before, now void)
-"
-            "file job 3 is registry job 3 (copied before, now failed)
-");
+            "file job 1 is registry job 1 (copied before, now written)\n"
+            "file job 2 is registry job 2 (copied before, now void)\n"
+            "file job 3 is registry job 3 (copied before, now failed)\n");
   std::vector<JobRecord> copied = RegistryJobs();
   ASSERT_EQ(copied.size(), 3U) << "nothing copied twice";
   EXPECT_EQ(copied[0].state, joblog::kWritten);
@@ -255,12 +252,9 @@ TEST_F(ImportCommand, AJobCopiedBeforeTakesTheStateItMovedOnToAtTheStation) {
   const auto third = Import();
   EXPECT_EQ(third.status, 0) << third.err;
   EXPECT_EQ(third.out,
-            "file job 1 is registry job 1 (copied before)
-"
-            "file job 2 is registry job 2 (copied before)
-"
-            "file job 3 is registry job 3 (copied before)
-");
+            "file job 1 is registry job 1 (copied before)\n"
+            "file job 2 is registry job 2 (copied before)\n"
+            "file job 3 is registry job 3 (copied before)\n");
   EXPECT_EQ(RegistryJobs().size(), 3U);
   // The station's later jobs go on being checked against the registry's copies.
   Record({{"1014", "1014", 1, joblog::kWritten}});
