@@ -97,7 +97,9 @@ fs::path LogOf(std::int64_t jobs) {
 void BM_OneJob(benchmark::State& state) {
   const std::int64_t jobs = state.range(0);
   const fs::path path = LogOf(jobs);
-  std::int64_t next = 10 * jobs + 1000;
+  // Every job of every repetition takes new serials above the logged ones.
+  static std::map<std::int64_t, std::int64_t> next_of;
+  std::int64_t& next = next_of.try_emplace(jobs, 10 * jobs + 1000).first->second;
   for (auto _ : state) {
     auto log = JobLog::Open(path, Creation::IfMissing);
     if (!log) {
@@ -107,8 +109,12 @@ void BM_OneJob(benchmark::State& state) {
     const JobRecord job = Plates(next, 10);
     next += 10;
     auto reserved = log->Reserve(job, {}, false);
-    if (!reserved || reserved->id == 0 || log->Confirm(reserved->id, job)) {
-      state.SkipWithError("the job was not logged");
+    if (!reserved || reserved->id == 0) {
+      state.SkipWithError(reserved ? "the serials are held" : reserved.error().detail.c_str());
+      return;
+    }
+    if (auto failed = log->Confirm(reserved->id, job)) {
+      state.SkipWithError(failed->detail.c_str());
       return;
     }
   }
