@@ -3,7 +3,10 @@
 // the connection.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +143,31 @@ TEST_F(ServerCommand, APasswordNeverReachesAnyOutputRowOrFile) {
           << column.sql_name;
     }
   }
+}
+
+// Another station holding the registry's lock past the wait: the job is told of
+// the wait after a second, then refused as for a file log another program keeps
+// locked, with nothing written.
+TEST_F(ServerCommand, ALockHeldPastTheWaitRefusesTheJobAfterSayingItWaits) {
+  const std::string database = test_server::FreshTestDatabase();
+  const std::string registry = test_server::TestServerUri(database);
+  ASSERT_EQ(RunCli({"--start", "1", "--count", "1", "--output", (folder_ / "a.gc").string(),
+                    "--log", registry})
+                .status,
+            0);
+  PGconn* station = PQconnectdb(registry.c_str());
+  PQclear(PQexec(station, "BEGIN; SELECT pg_advisory_xact_lock(5147243950211)"));
+  const auto began = std::chrono::steady_clock::now();
+  const auto run = RunCli({"--start", "2", "--count", "1", "--output",
+                           (folder_ / "b.gc").string(), "--log", registry});
+  const auto waited = std::chrono::steady_clock::now() - began;
+  PQfinish(station);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("waiting for"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kept the log locked"), std::string::npos) << run.err;
+  EXPECT_GE(waited, std::chrono::seconds(15));
+  EXPECT_FALSE(fs::exists(folder_ / "b.gc"));
+  EXPECT_EQ(Recorded(registry).size(), 1U);
 }
 
 // An address that holds a password, read by libpq or not, is refused by every
