@@ -263,6 +263,23 @@ TEST_F(ImportCommand, AJobCopiedBeforeTakesTheStateItMovedOnToAtTheStation) {
   EXPECT_NE(fourth.out.find("file job 4 is registry job 4\n"), std::string::npos) << fourth.out;
 }
 
+// A station's file made anew numbers its jobs from 1 again: its job 1 is not
+// the job 1 copied before, and is never taken for it.
+TEST_F(ImportCommand, ANewFileWhoseNumbersWereCopiedBeforeIsRefused) {
+  Record({{"1001", "1010", 10, joblog::kWritten}});
+  ASSERT_EQ(Import().status, 0);
+  std::filesystem::remove(station_);
+  std::filesystem::remove(station_.string() + "-wal");
+  std::filesystem::remove(station_.string() + "-shm");
+  Record({{"2001", "2005", 5, joblog::kWritten}});
+  const auto run = Import();
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("not the job log file imported then"), std::string::npos) << run.err;
+  const std::vector<JobRecord> copied = RegistryJobs();
+  ASSERT_EQ(copied.size(), 1U) << "nothing copied";
+  EXPECT_EQ(copied[0].first_serial, "1001");
+}
+
 TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   test_server::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
                                       test_server::kPasswordUser);
