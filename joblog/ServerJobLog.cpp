@@ -181,7 +181,9 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
                         ", this program knows up to " + std::to_string(kServerSchemaVersion)};
   }
   const bool has_tables = version.value() > 0;
-  return ServerJobLog(std::move(server), has_tables);
+  ServerJobLog log(std::move(server), has_tables);
+  log.spaced_runs_ = version.value() < kComparedRunsVersion;
+  return log;
 }
 
 LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
@@ -667,6 +669,19 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) c
 }
 
 LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
+  if (spaced_runs_) {
+    // Read as an older version, whose runs kept their texts' spaces: every job
+    // that holds texts is a candidate, read exactly by the caller.
+    static const std::string kAll = "SELECT " + SelectedColumns() +
+                                    " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
+                                    "state <> 'failed' ORDER BY id";
+    std::vector<JobRecord> all;
+    if (auto failed = server_->ForEachRow(
+            kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
+      return Named(failed->error, server_->server());
+    }
+    return all;
+  }
   std::vector<std::int64_t> ids;
   std::vector<HeldRun> held;
   for (const TextRun& run : runs) {

@@ -118,6 +118,7 @@ class ServerJobLog final : public Registry {
 
   std::unique_ptr<ServerConnection> server_;
   bool has_tables_ = false;
+  bool spaced_runs_ = false;  // read as a version whose runs kept their texts' spaces
   std::stop_token stop_;
   std::function<void()> waiting_;
   std::chrono::milliseconds wait_limit_ = kBusyTimeout;

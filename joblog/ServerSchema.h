@@ -14,6 +14,8 @@ namespace serial_engraver::joblog {
 class ServerConnection;
 
 inline constexpr int kServerSchemaVersion = 4;
+// The first version whose runs keep their texts without spaces.
+inline constexpr int kComparedRunsVersion = 2;
 
 // Held for the length of a transaction that changes the registry's tables or
 // takes serials: one station at a time. Any number; the same in every version.

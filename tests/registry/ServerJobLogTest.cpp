@@ -165,6 +165,29 @@ TEST(ServerJobLog, TheOwnersChangesAreRecordedAndCheckedBeforeTheNextJob) {
             std::string::npos);
 }
 
+TEST(ServerJobLog, AReaderOfAnOlderRegistryFindsTextsWithoutTheirSpaces) {
+  const std::string database = FreshTestDatabase();
+  {
+    auto log = ServerJobLog::Open(TestServerUri(database), Creation::IfMissing);
+    ASSERT_TRUE(log) << log.error().detail;
+    JobRecord spaced = Range("SN 000001", "SN 000006", 6);
+    spaced.serial_format = "SN {N}";
+    spaced.digits = 6;
+    ASSERT_GT(log->Reserve(spaced, {}, false)->id, 0);
+  }
+  // As version 1 kept the runs: with their texts' spaces.
+  RunAsOwner(database,
+             "UPDATE serial_engraver.serial_runs SET first_text = 'SN 000001', last_text = "
+             "'SN 000006', length = 9; UPDATE serial_engraver.registry_version SET version = 1");
+  auto reader = ServerJobLog::Open(TestServerUri(database), Creation::Never);
+  ASSERT_TRUE(reader) << reader.error().detail;
+  for (const char* text : {"SN000004", "SN 000004"}) {
+    const auto holders = reader->Holding(text);
+    ASSERT_TRUE(holders) << holders.error().detail;
+    EXPECT_EQ(holders.value().size(), 1U) << text;
+  }
+}
+
 TEST(ServerJobLog, TheShippedScriptIsTheProgramsOwn) {
   std::ifstream shipped(SERIAL_ENGRAVER_SOURCE_DIR "/docs/registry.sql");
   ASSERT_TRUE(shipped);
