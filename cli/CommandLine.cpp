@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
 #include "job/VoidJob.h"
+#include "joblog/BusyWait.h"
+#include "joblog/LogError.h"
 
 namespace serial_engraver {
 namespace {
@@ -71,12 +74,25 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   return ExitStatus::Written;
 }
 
+// What a run says when the log has kept it waiting for a second: a file log
+// another program keeps locked, or a registry whose lock another station holds.
+std::function<void()> WaitingNotice(std::ostream& err, std::optional<std::filesystem::path> log,
+                                    std::chrono::milliseconds limit) {
+  return [&err, log = std::move(log), limit] {
+    err << kCommand << ": waiting for " << (log ? JobLogName(*log) : std::string("the job log"))
+        << ", which another program keeps locked (up to "
+        << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s)...\n";
+    err.flush();
+  };
+}
+
 // --log-import: a station's job log file copied into the registry on a server,
 // all or none. Where each job went is the output; the rest are messages.
 ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
   const std::filesystem::path file(*request.log_import);
   const auto registry = job::LogPathFor(GivenLog(request));
-  const job::ImportOutcome outcome = job::ImportLog(registry, file, request.allow_repeat);
+  const job::ImportOutcome outcome = job::ImportLog(
+      registry, file, request.allow_repeat, WaitingNotice(err, registry, joblog::kBusyTimeout));
   if (const auto* refusal = std::get_if<job::ImportRefusal>(&outcome)) {
     err << kCommand << ": " << ImportRefusalWords(*refusal) << '\n';
     return ExitStatus::Refused;
@@ -84,7 +100,9 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
     err << kCommand << ": nothing was copied from " << JobLogName(file) << ": "
         << LogProblemWords(*problem) << '\n';
-    return ExitStatus::WriteFailed;
+    // A registry another station kept locked is a refusal, as for a job: try again.
+    return problem->problem == joblog::LogProblem::Busy ? ExitStatus::Refused
+                                                        : ExitStatus::WriteFailed;
   }
   const auto& report = std::get<joblog::ImportReport>(outcome);
   if (!report.clashes.empty()) {
@@ -215,13 +233,7 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.log = job::LogPathFor(GivenLog(request));
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
-  asked.waiting = [&err, log = asked.log, limit = asked.log_wait] {
-    err << kCommand << ": waiting for " << (log ? JobLogName(*log) : std::string("the job log"))
-        << ", which another program keeps locked (up to "
-        << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
-        << " s)...\n";
-    err.flush();
-  };
+  asked.waiting = WaitingNotice(err, asked.log, asked.log_wait);
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {

@@ -157,7 +157,9 @@ void WriteImportClashWords(std::ostream& err, std::string_view command,
 void WriteImportedJobs(std::ostream& out, const std::vector<joblog::ImportedJob>& jobs) {
   for (const joblog::ImportedJob& job : jobs) {
     out << "file job " << job.file_id << " is registry job " << job.registry_id;
-    if (job.earlier) {
+    if (job.moved_on) {
+      out << " (copied before, now " << Plain(job.state) << ")";
+    } else if (job.earlier) {
       out << " (copied before)";
     } else if (job.repeat) {
       out << " (an agreed repeat)";
@@ -170,15 +172,21 @@ std::string ImportSummaryWords(const std::vector<joblog::ImportedJob>& jobs,
                                const std::filesystem::path& file,
                                const std::filesystem::path& registry) {
   std::size_t earlier = 0;
+  std::size_t moved_on = 0;
   for (const joblog::ImportedJob& job : jobs) {
-    earlier += job.earlier ? 1 : 0;
+    earlier += job.earlier && !job.moved_on ? 1 : 0;
+    moved_on += job.moved_on ? 1 : 0;
   }
-  const std::size_t copied = jobs.size() - earlier;
+  const std::size_t copied = jobs.size() - earlier - moved_on;
   std::string words = "copied " + std::to_string(copied) + (copied == 1 ? " job" : " jobs") +
                       " from " + JobLogName(file) + " to " + JobLogName(registry);
   if (earlier > 0) {
     words += "; " + std::to_string(earlier) + (earlier == 1 ? " job was" : " jobs were") +
              " copied before and left as they were";
+  }
+  if (moved_on > 0) {
+    words += "; " + std::to_string(moved_on) + (moved_on == 1 ? " job" : " jobs") +
+             " copied before given the state the station has since recorded";
   }
   return words;
 }

@@ -394,7 +394,8 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the serial format",
        .value_name = "TEMPLATE",
        .help = "what each plate engraves (default {N}, the number):\n"
-               "literal A-Z 0-9 - / . and space, and the fields\n"
+               "literal A-Z 0-9 - / . and space (one at a time, not at\n"
+               "either end), and the fields\n"
                "{N} the number (exactly once; --digits pads it),\n"
                "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week,\n"
                "{DDD} its day of the year, {C} a check character\n"
@@ -412,8 +413,8 @@ std::vector<OptionSpec> MakeOptions() {
                "$XDG_DATA_HOME/serial-engraver/jobs.sqlite, or\n"
                "~/.local/share/serial-engraver/jobs.sqlite); or a registry\n"
                "shared by a shop's stations on a PostgreSQL server:\n"
-               "postgresql://user@host/database (the password from\n"
-               "~/.pgpass or PGPASSWORD, never kept or shown)"},
+               "postgresql://user@host/database (never a password in it:\n"
+               "it comes from ~/.pgpass, PGPASSFILE or PGPASSWORD)"},
       {.name = "--no-log",
        .target = &CommandRequest::no_log,
        .help = "keep this job out of the job log (it is still checked\n"
@@ -573,7 +574,7 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return std::string(value);
     case ValueKind::Format:
-      if (ProblemOf(SerialFormat::Parse(value))) {
+      if (ProblemOf(SerialFormat::ParseTyped(value))) {
         return std::nullopt;
       }
       return std::string(value);

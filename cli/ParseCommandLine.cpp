@@ -10,6 +10,7 @@
 #include "generator/JobOptions.h"
 #include "rules/OutputTarget.h"
 #include "generator/SerialFormat.h"
+#include "joblog/ServerAddress.h"
 #include "cli/RefusalWords.h"
 
 namespace serial_engraver {
@@ -56,13 +57,34 @@ std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
   return given;
 }
 
+// A server address for --log: one libpq can read, without a password (a
+// password on the command line is seen by every user of the computer for the
+// whole run). The address is never repeated in a refusal, as it may hold one.
+void CheckServerAddress(std::string_view value) {
+  if (!joblog::IsReadableAddress(value)) {
+    throw Refusal(
+        "the --log server address cannot be read (it is not repeated here, as it may hold a "
+        "password): write it as postgresql://user@host:port/database, for example "
+        "postgresql://station@db.shop.lan/serials");
+  }
+  if (joblog::HoldsPassword(value)) {
+    throw Refusal("the --log server address " + Quoted(joblog::Describe(value)) +
+                  " holds a password, which every user of this computer could read while the "
+                  "program runs: leave it out of the address and put it in your password file "
+                  "(~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD");
+  }
+}
+
 // Checks the value by the option's rule and puts it where the option's row says.
 void Apply(const OptionSpec& option, std::string_view value, CommandRequest& request) {
+  if (option.name == "--log" && joblog::IsServerAddress(value)) {
+    CheckServerAddress(value);
+  }
   // --units comes first in the table, so every length is checked in the job's unit.
   const Units units = request.settings.units;
   const std::optional<std::string> accepted = AcceptedValue(option, value, units);
   if (!accepted) {
-    const FormatResult format = option.kind == ValueKind::Format ? SerialFormat::Parse(value)
+    const FormatResult format = option.kind == ValueKind::Format ? SerialFormat::ParseTyped(value)
                                                                  : FormatResult{};
     const FormatError* error = ProblemOf(format);
     throw Refusal(option.what + " " + Quoted(value) + " " +

@@ -77,6 +77,10 @@ std::string FormatErrorWords(const FormatError& error) {
       return "has no {N}: each plate's number must be engraved once";
     case FormatProblem::SecondNumber:
       return "has {N} more than once: each plate's number must be engraved once";
+    case FormatProblem::SpaceAtEdge:
+      return "begins or ends with a space, which no one can see on a plate";
+    case FormatProblem::SpacesInARow:
+      return "has two spaces in a row, which read as one on a plate";
     case FormatProblem::CharacterNotAllowed:
       break;
   }

@@ -2,8 +2,13 @@
 -- Stations make them on first use when their user may; otherwise run this script
 -- once as a user who may (psql -f registry.sql postgresql://owner@host/database),
 -- then let the stations' users in, for example:
---   GRANT USAGE ON SCHEMA serial_engraver TO station;
---   GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO station;
+--   GRANT serial_engraver_station TO station;
+-- The role serial_engraver_station (made here when this user may make roles)
+-- has only what a station needs: to read the registry, to add jobs, their runs
+-- and checks, and to move a job's state on (written, failed, void), never to
+-- delete a job or a run, nor to change what a job engraves or claims. Changes
+-- by the tables' owner are recorded in registry_changes, and stations check
+-- the whole registry before their next job.
 BEGIN;
 CREATE EXTENSION IF NOT EXISTS btree_gist;
 CREATE SCHEMA serial_engraver;
@@ -55,5 +60,76 @@ CREATE TABLE serial_engraver.serial_runs (
   last_text text COLLATE "C" NOT NULL
 );
 CREATE INDEX serial_runs_by_text ON serial_engraver.serial_runs (length, last_text);
-UPDATE serial_engraver.registry_version SET version = 1;
+UPDATE serial_engraver.serial_runs SET first_text = replace(first_text, ' ', ''),
+  last_text = replace(last_text, ' ', ''), length = length(replace(first_text, ' ', ''))
+  WHERE first_text LIKE '% %' OR last_text LIKE '% %';
+CREATE TABLE serial_engraver.registry_changes (
+  id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  changed_at timestamptz NOT NULL DEFAULT now(),
+  changed_by text NOT NULL DEFAULT session_user,
+  change text NOT NULL
+);
+CREATE TABLE serial_engraver.registry_checks (
+  checked_at timestamptz NOT NULL DEFAULT now(),
+  changes_seen bigint NOT NULL
+);
+CREATE FUNCTION serial_engraver.record_change() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = serial_engraver, pg_temp AS $$
+BEGIN
+  INSERT INTO serial_engraver.registry_changes (change)
+    VALUES (TG_TABLE_NAME || ' ' || TG_OP || ' ' || row_to_json(OLD)::text);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER runs_changed AFTER UPDATE OR DELETE ON serial_engraver.serial_runs
+  FOR EACH ROW EXECUTE FUNCTION serial_engraver.record_change();
+CREATE TRIGGER jobs_deleted AFTER DELETE ON serial_engraver.jobs
+  FOR EACH ROW EXECUTE FUNCTION serial_engraver.record_change();
+CREATE TRIGGER jobs_guard_changed AFTER UPDATE ON serial_engraver.jobs FOR EACH ROW
+  WHEN (OLD.first_serial IS DISTINCT FROM NEW.first_serial
+    OR OLD.last_serial IS DISTINCT FROM NEW.last_serial
+    OR OLD.first_value IS DISTINCT FROM NEW.first_value
+    OR OLD.last_value IS DISTINCT FROM NEW.last_value
+    OR OLD.plate_count IS DISTINCT FROM NEW.plate_count
+    OR OLD.serial_format IS DISTINCT FROM NEW.serial_format
+    OR OLD.digits IS DISTINCT FROM NEW.digits
+    OR OLD.claim_format IS DISTINCT FROM NEW.claim_format
+    OR OLD.claim_counters IS DISTINCT FROM NEW.claim_counters
+    OR OLD.id IS DISTINCT FROM NEW.id)
+  EXECUTE FUNCTION serial_engraver.record_change();
+CREATE FUNCTION serial_engraver.refuse_state_going_back() RETURNS trigger
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.state <> OLD.state AND NOT (OLD.state = 'reserved'
+      OR (OLD.state = 'written' AND NEW.state = 'void')) THEN
+    RAISE EXCEPTION 'job %: a % job cannot become %', OLD.id, OLD.state, NEW.state
+      USING ERRCODE = 'check_violation';
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER jobs_state_moves_on BEFORE UPDATE OF state ON serial_engraver.jobs
+  FOR EACH ROW EXECUTE FUNCTION serial_engraver.refuse_state_going_back();
+UPDATE serial_engraver.jobs AS copy
+  SET imported_from = regexp_replace(copy.imported_from, ' at [^ ]*$', '')
+  WHERE copy.imported_from ~ ' at [^ ]*$' AND NOT EXISTS (
+    SELECT FROM serial_engraver.jobs AS other
+    WHERE other.id < copy.id AND other.imported_from ~ ' at [^ ]*$'
+      AND regexp_replace(other.imported_from, ' at [^ ]*$', '') =
+          regexp_replace(copy.imported_from, ' at [^ ]*$', ''));
+UPDATE serial_engraver.registry_version SET version = 4;
+DO $$
+BEGIN
+  BEGIN
+    CREATE ROLE serial_engraver_station NOLOGIN;
+  EXCEPTION WHEN duplicate_object OR unique_violation OR insufficient_privilege THEN
+    NULL;
+  END;
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN
+    GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;
+    GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;
+    GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,
+      serial_engraver.registry_checks TO serial_engraver_station;
+    GRANT UPDATE (state, reason, time, output_path, file_size, sha256)
+      ON serial_engraver.jobs TO serial_engraver_station;
+  END IF;
+END $$;
 COMMIT;

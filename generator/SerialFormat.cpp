@@ -96,6 +96,20 @@ FormatResult SerialFormat::Parse(std::string_view text) {
   return SerialFormat(std::move(pieces));
 }
 
+FormatResult SerialFormat::ParseTyped(std::string_view text) {
+  FormatResult format = Parse(text);
+  if (ProblemOf(format) != nullptr) {
+    return format;
+  }
+  if (text.starts_with(' ') || text.ends_with(' ')) {
+    return FormatError{FormatProblem::SpaceAtEdge, {}};
+  }
+  if (text.find("  ") != std::string_view::npos) {
+    return FormatError{FormatProblem::SpacesInARow, {}};
+  }
+  return format;
+}
+
 SerialFormat SerialFormat::Resolved(const CalendarDate& date) const {
   std::vector<FormatPiece> pieces;
   for (const FormatPiece& piece : pieces_) {

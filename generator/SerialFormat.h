@@ -40,6 +40,8 @@ enum class FormatProblem {
   NoNumber,             // no {N}
   SecondNumber,         // {N} twice
   CharacterNotAllowed,  // what is the character
+  SpaceAtEdge,          // begins or ends with a space (typed formats only)
+  SpacesInARow,         // two spaces side by side (typed formats only)
 };
 
 struct FormatError {
@@ -64,6 +66,12 @@ class SerialFormat {
   // The format a template describes, or why it is refused: the first fault from
   // the left.
   [[nodiscard]] static FormatResult Parse(std::string_view text);
+
+  // A template as an operator types it: Parse's rules, and the spaces of a text
+  // as a person reads it. A space at the start or end cannot be seen on a plate,
+  // and two in a row read as one, so such a format would engrave texts that read
+  // as another format's. (Parse alone reads the formats of jobs logged before.)
+  [[nodiscard]] static FormatResult ParseTyped(std::string_view text);
 
   // The same format with its date fields replaced by the date's digits: what a
   // job engraves and what its record keeps.

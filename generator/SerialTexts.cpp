@@ -21,6 +21,17 @@ std::uint64_t TenToThe(int power) {
 
 }  // namespace
 
+std::string ComparedText(std::string_view text) {
+  std::string compared;
+  compared.reserve(text.size());
+  for (const char c : text) {
+    if (c != ' ') {
+      compared += c;
+    }
+  }
+  return compared;
+}
+
 int DigitCountOf(std::uint64_t n) {
   int count = 1;
   while (n >= 10) {
@@ -41,6 +52,10 @@ SerialTexts::SerialTexts(const SerialFormat& format, int width) : format_(format
       break;
     }
     head_ += pieces[i].field == SerialField::Check ? CheckCharacter(head_) : pieces[i].literal;
+  }
+  compared_head_ = ComparedText(head_);
+  for (const FormatPiece& piece : pieces) {
+    spaces_ += piece.field == SerialField::Literal && piece.literal == ' ' ? 1 : 0;
   }
 }
 
@@ -66,6 +81,32 @@ std::string SerialTexts::Text(std::uint64_t n) const {
 std::size_t SerialTexts::LengthOf(std::uint64_t n) const {
   return static_cast<std::size_t>(format_.FixedLength()) +
          static_cast<std::size_t>(std::max(width_, DigitCountOf(n)));
+}
+
+std::string SerialTexts::Compared(std::uint64_t n) const { return ComparedText(Text(n)); }
+
+std::optional<std::uint64_t> SerialTexts::MatchCompared(std::string_view compared) const {
+  // A check character is never a space: the compared text is the compared head,
+  // the digits, then what follows them.
+  const std::size_t fixed = static_cast<std::size_t>(format_.FixedLength()) - spaces_;
+  if (compared.size() <= fixed || !compared.starts_with(compared_head_)) {
+    return std::nullopt;
+  }
+  const std::size_t digit_count = compared.size() - fixed;
+  if (digit_count > static_cast<std::size_t>(kMostDigits)) {
+    return std::nullopt;
+  }
+  std::uint64_t n = 0;
+  for (const char c : compared.substr(compared_head_.size(), digit_count)) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (Compared(n) != compared) {
+    return std::nullopt;
+  }
+  return n;
 }
 
 std::optional<std::uint64_t> SerialTexts::Match(std::string_view text) const {
@@ -101,7 +142,7 @@ std::vector<TextRun> SerialTexts::Runs(std::uint64_t first, std::uint64_t last) 
     const std::uint64_t widest = digits >= kMostDigits ? TenToThe(kMostDigits) - 1
                                                       : TenToThe(digits) - 1;
     const std::uint64_t to = std::min(last, widest);
-    runs.push_back({from, to, Text(from), Text(to)});
+    runs.push_back({from, to, Compared(from), Compared(to)});
     if (to == last) {
       break;
     }

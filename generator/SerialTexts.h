@@ -13,10 +13,15 @@
 
 namespace serial_engraver {
 
-// Numbers first to last whose texts all have the same length. Within a run the
-// texts rise strictly in byte order with the number: everything before the
-// number's digits is the same on every plate, the digits have one width, and
-// what follows them depends only on what comes before.
+// A text as the guard compares it: as a person reads it, without its spaces.
+// "SN 000042" and "SN000042" read as one serial, so they are one text here.
+[[nodiscard]] std::string ComparedText(std::string_view text);
+
+// Numbers first to last whose compared texts (ComparedText) all have the same
+// length; first_text and last_text are compared texts. Within a run they rise
+// strictly in byte order with the number: everything before the number's
+// digits is the same on every plate, the digits have one width, and what follows
+// them depends only on what comes before.
 struct TextRun {
   std::uint64_t first = 0;
   std::uint64_t last = 0;
@@ -39,7 +44,15 @@ class SerialTexts {
   // The number whose text this is, or nothing when no number gives it.
   [[nodiscard]] std::optional<std::uint64_t> Match(std::string_view text) const;
 
-  // first..last (first <= last) cut where the number's digit count changes.
+  // Number n's text as compared (ComparedText(Text(n))).
+  [[nodiscard]] std::string Compared(std::uint64_t n) const;
+
+  // The number whose compared text this is (a text with its spaces removed), or
+  // nothing when no number gives it.
+  [[nodiscard]] std::optional<std::uint64_t> MatchCompared(std::string_view compared) const;
+
+  // first..last (first <= last) cut where the number's digit count changes, as
+  // compared texts.
   [[nodiscard]] std::vector<TextRun> Runs(std::uint64_t first, std::uint64_t last) const;
 
   // The number of characters of n's text.
@@ -54,6 +67,8 @@ class SerialTexts {
   SerialFormat format_;
   int width_ = 0;
   std::string head_;             // everything before {N}, check characters included
+  std::string compared_head_;    // head_ without its spaces
+  std::size_t spaces_ = 0;       // literal spaces of the format
   std::size_t number_piece_ = 0;  // the place of {N} among the pieces
 };
 

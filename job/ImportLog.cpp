@@ -6,7 +6,8 @@
 namespace serial_engraver::job {
 
 ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
-                        const std::filesystem::path& file, bool allow_repeat) {
+                        const std::filesystem::path& file, bool allow_repeat,
+                        std::function<void()> waiting) {
   if (joblog::IsServerAddress(file.native())) {
     return ImportRefusal::SourceIsAServer;
   }
@@ -31,7 +32,8 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
     }
     jobs = std::move(all.value());
   }
-  auto imported = joblog::ImportIntoServer(registry->native(), jobs, allow_repeat);
+  auto imported =
+      joblog::ImportIntoServer(registry->native(), jobs, allow_repeat, std::move(waiting));
   if (!imported) {
     return imported.error();
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -25,7 +26,10 @@ using ImportOutcome = std::variant<joblog::LogError, ImportRefusal, joblog::Impo
 
 // registry: the server's URI (--log); file: the station's job log file. With
 // allow_repeat, jobs whose texts other jobs hold are copied as agreed repeats.
+// `waiting` is called once when the registry's lock has kept the import waiting
+// for a second (joblog/BusyWait.h's limits).
 [[nodiscard]] ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
-                                      const std::filesystem::path& file, bool allow_repeat);
+                                      const std::filesystem::path& file, bool allow_repeat,
+                                      std::function<void()> waiting = {});
 
 }  // namespace serial_engraver::job

@@ -45,6 +45,32 @@ std::optional<LogError> CheckHeldRuns(const std::vector<JobRecord>& candidates,
   return std::nullopt;
 }
 
+std::optional<LogError> CheckJobRuns(const JobRecord& record, const std::vector<KeptRun>& kept,
+                                     const std::string& log) {
+  const std::vector<TextRun> own = RunsOf(record);
+  std::vector<bool> found(own.size(), false);
+  bool agree = kept.size() == own.size();
+  for (const KeptRun& run : kept) {
+    bool known = false;
+    for (std::size_t i = 0; i < own.size() && !known; ++i) {
+      known = !found[i] && own[i].first_text == run.first_text &&
+              own[i].last_text == run.last_text &&
+              run.length == static_cast<std::int64_t>(run.first_text.size());
+      found[i] = found[i] || known;
+    }
+    agree = agree && known;
+  }
+  if (agree) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::Corrupt,
+                  log + ": job " + std::to_string(record.id) + " names " +
+                      (record.plate_count > 0 ? record.first_serial + " to " + record.last_serial
+                                              : std::string("no plates")) +
+                      " but the log keeps " + std::to_string(kept.size()) + " of its " +
+                      std::to_string(own.size()) + " runs of texts as they were written"};
+}
+
 std::vector<JobRecord> SharingAmong(const JobRecord& record, std::vector<JobRecord> candidates) {
   std::vector<JobRecord> sharing;
   const std::vector<TextRun> runs = RunsOf(record);
@@ -69,6 +95,7 @@ std::vector<JobRecord> SharingAmong(const JobRecord& record, std::vector<JobReco
 
 std::vector<JobRecord> HoldingAmong(std::string_view text, std::vector<JobRecord> candidates) {
   std::vector<JobRecord> holders;
+  const std::string compared = ComparedText(text);
   for (JobRecord& candidate : candidates) {
     const std::optional<SerialTexts> texts = candidate.Texts();
     const auto first = candidate.FirstValue();
@@ -76,7 +103,7 @@ std::vector<JobRecord> HoldingAmong(std::string_view text, std::vector<JobRecord
     if (!texts || !first || !last) {
       continue;
     }
-    const Serial n = static_cast<Serial>(texts->Match(text).value_or(kNoNumber));
+    const Serial n = static_cast<Serial>(texts->MatchCompared(compared).value_or(kNoNumber));
     if (n >= *first && n <= *last) {
       holders.push_back(std::move(candidate));
     }
@@ -107,7 +134,7 @@ LogResult<std::optional<Serial>> NextFreeSerial(
     if (texts.LengthOf(n) > static_cast<std::size_t>(kMaxSerialLength)) {
       break;
     }
-    const std::string text = texts.Text(n);
+    const std::string text = texts.Compared(n);
     auto holders = holders_of({n, n, text, text});
     if (!holders) {
       return holders.error();

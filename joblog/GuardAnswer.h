@@ -30,12 +30,27 @@ using HeldRun = std::pair<std::int64_t, TextRun>;
                                                     const std::vector<HeldRun>& held,
                                                     const std::string& log);
 
+// One run of texts as a log keeps it for a job: its length and texts.
+struct KeptRun {
+  std::int64_t length = 0;
+  std::string first_text;
+  std::string last_text;
+};
+
+// Damage unless the runs a log keeps for record are exactly the runs of its
+// texts (none for a job without plates): a run deleted or changed by another
+// program would let the guard pass over texts the job engraved.
+[[nodiscard]] std::optional<LogError> CheckJobRuns(const JobRecord& record,
+                                                   const std::vector<KeptRun>& kept,
+                                                   const std::string& log);
+
 // The candidates that engraved at least one text that record engraves, in
 // their order.
 [[nodiscard]] std::vector<JobRecord> SharingAmong(const JobRecord& record,
                                                   std::vector<JobRecord> candidates);
 
-// The candidates that engraved text, in their order.
+// The candidates that engraved text, read as a person reads it (its spaces
+// aside), in their order.
 [[nodiscard]] std::vector<JobRecord> HoldingAmong(std::string_view text,
                                                   std::vector<JobRecord> candidates);
 

@@ -20,6 +20,7 @@
 #include "joblog/GuardAnswer.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
+#include "joblog/LogChecks.h"
 #include "joblog/LogFileLayer.h"
 #include "joblog/Schema.h"
 #include "joblog/SharedTexts.h"
@@ -257,48 +258,79 @@ std::optional<LogError> PrepareForWriting(sqlite3* db, int version, const std::s
   return std::nullopt;
 }
 
-// How often the whole log is checked. A full check reads every page and index
-// entry, so it is not run on every open of a large log; the guard checks the
-// rows it answers with on every job (CheckRange).
-constexpr std::chrono::hours kFullCheckInterval{24};
-
-// True when the log's last full check, kept in the log, is missing or a day old.
-bool FullCheckDayOld(sqlite3* db, int version, const std::string& name) {
-  if (version < 3) {
-    return true;
-  }
-  auto last = Statement::Prepare(
-      db, "SELECT checked_at FROM log_checks WHERE kind = 'integrity'", name);
-  if (!last) {
-    return true;
-  }
-  std::optional<std::string> checked_at;
-  if (last->ForEachRow([&checked_at](const Statement& row) { checked_at = row.Text(0); })) {
-    return true;
-  }
-  const std::string day_ago = IsoUtcTime(std::chrono::system_clock::now() - kFullCheckInterval);
-  return !checked_at || *checked_at < day_ago;
-}
-
-// Keeps the time of a full check that found the log sound, and takes the job
-// changes `seen` before it as agreed. Not kept when the log is busy: the next
-// opener checks again.
+// Keeps a full check that found the log sound, with the changes `seen` before it
+// as agreed, in a transaction of its own. Not kept when the log is busy: the
+// next opener checks again.
 void RecordFullCheck(sqlite3* db, const JobChanges& seen, const std::string& name) {
   if (Execute(db, "BEGIN IMMEDIATE", name)) {
     return;
   }
-  auto record = Statement::Prepare(
-      db,
-      "INSERT INTO log_checks (kind, checked_at) VALUES ('integrity', ?1) "
-      "ON CONFLICT(kind) DO UPDATE SET checked_at = excluded.checked_at",
-      name);
-  const std::string now = IsoUtcTime(std::chrono::system_clock::now());
-  if (record) {
-    record->Bind(1, std::string_view(now));
-  }
-  if (!record || record->Run() || AgreeJobChanges(db, seen, name) || Execute(db, "COMMIT", name)) {
+  if (KeepFullCheck(db, seen, name) || Execute(db, "COMMIT", name)) {
     (void)Execute(db, "ROLLBACK", name);
   }
+}
+
+// Every job's runs of texts, as the log keeps them, are the runs of its texts:
+// a run deleted, added or changed by another program is damage, found here
+// before the guard answers without it. Logs before version 7 kept runs with
+// their spaces, and are read without them (CandidatesNow).
+std::optional<LogError> CheckEveryJobsRuns(sqlite3* db, int version, const std::string& name) {
+  if (version < 7) {
+    return std::nullopt;
+  }
+  auto query = Statement::Prepare(
+      db,
+      "SELECT " + SelectedColumns(version) +
+          ", r.length, r.first_text, r.last_text FROM jobs LEFT JOIN serial_runs AS r"
+          " ON r.job_id = jobs.id ORDER BY jobs.id",
+      name);
+  if (!query) {
+    return query.error();
+  }
+  const int kept = static_cast<int>(JobColumns().size());
+  std::optional<JobRecord> job;
+  std::vector<KeptRun> runs;
+  std::optional<LogError> damaged;
+  const auto check = [&] {
+    if (job && !damaged) {
+      damaged = CheckJobRuns(*job, runs, name);
+    }
+    runs.clear();
+  };
+  if (auto failed = query->ForEachRow([&](const Statement& row) {
+        JobRecord record = RecordAt(row);
+        if (!job || job->id != record.id) {
+          check();
+          job = std::move(record);
+        }
+        if (!row.IsNull(kept)) {
+          runs.push_back({row.Int(kept), row.Text(kept + 1), row.Text(kept + 2)});
+        }
+      })) {
+    return failed;
+  }
+  check();
+  return damaged;
+}
+
+// The full check: every page and index entry (PRAGMA integrity_check), then
+// every job's runs.
+std::optional<LogError> CheckWholeLog(sqlite3* db, int version, const std::string& name) {
+  auto check = SingleText(db, "PRAGMA integrity_check(1)", name);
+  if (!check) {
+    return check.error();
+  }
+  if (check.value() != "ok") {
+    return LogError{LogProblem::Corrupt, name + ": " + check.value()};
+  }
+  return CheckEveryJobsRuns(db, version, name);
+}
+
+// True when the guard's data may have been changed other than by this program:
+// its rows by another program, or the database file outside SQLite.
+bool ChangedByAnother(sqlite3* db, int version, const JobChanges& changes,
+                      const std::string& name) {
+  return changes.ByAnotherProgram() || FileWrittenByAnother(db, version, name);
 }
 
 struct Readable {
@@ -309,7 +341,7 @@ struct Readable {
 
 // The schema version of a database this program can use, or why it cannot. The
 // whole log is checked when its last full check is a day old, or when another
-// program has changed its jobs since.
+// program may have changed it since (ChangedByAnother).
 LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   auto version = SchemaVersionOf(db, name);
   if (!version) {
@@ -328,17 +360,14 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
     return readable;
   }
   if (version.value() >= kChangesCountedVersion) {
-    readable.changes = ReadJobChanges(db, name);
+    readable.changes = ReadJobChanges(db, version.value(), name);
   }
-  if (!readable.changes.ByAnotherProgram() && !FullCheckDayOld(db, version.value(), name)) {
+  if (!ChangedByAnother(db, version.value(), readable.changes, name) &&
+      !FullCheckDayOld(db, version.value(), name)) {
     return readable;
   }
-  auto check = SingleText(db, "PRAGMA integrity_check(1)", name);
-  if (!check) {
-    return check.error();
-  }
-  if (check.value() != "ok") {
-    return LogError{LogProblem::Corrupt, name + ": " + check.value()};
+  if (auto damaged = CheckWholeLog(db, version.value(), name)) {
+    return *damaged;
   }
   readable.fully_checked = true;
   return readable;
@@ -351,9 +380,33 @@ constexpr const char* kRunsSql =
     " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
     " AND j.state <> 'failed'";
 
+// The write-ahead file's size in pages after each commit, kept where `pages`
+// points: SQLite's own checkpoint after a commit is replaced by CheckpointWhenDue.
+int CountWalPages(void* pages, sqlite3* /*db*/, const char* /*name*/, int count) {
+  *static_cast<int*>(pages) = count;
+  return SQLITE_OK;
+}
+
+// As SQLite's automatic checkpoint: the write-ahead file is copied into the
+// database file once it has grown past this many pages.
+constexpr int kCheckpointPages = 1000;
+
 }  // namespace
 
 std::string OverlappingSql() { return kRunsSql; }
+
+void JobLog::CheckpointWhenDue() {
+  if (!wal_pages_ || *wal_pages_ < kCheckpointPages) {
+    return;
+  }
+  *wal_pages_ = 0;
+  // Passive: readers and writers are not held up; what it cannot copy now, a
+  // later one does.
+  if (sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+      SQLITE_OK) {
+    KeepFileStamp(db_.get(), path_.string());
+  }
+}
 
 
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
@@ -414,6 +467,12 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   }
   sqlite3_extended_result_codes(db.get(), 1);
   wait->Attach(db.get());
+  // This program's writers copy the write-ahead file into the database file
+  // themselves, and keep the file's stamp after (joblog/LogChecks.h).
+  auto wal_pages = std::make_shared<int>(0);
+  if (!reads_only) {
+    sqlite3_wal_hook(db.get(), CountWalPages, wal_pages.get());
+  }
   if (had_write_ahead_file) {
     KeepWriteAheadLog(db.get());
   }
@@ -452,6 +511,7 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     }
   }
   JobLog log(path, std::move(db), !reads_only, wait);
+  log.wal_pages_ = std::move(wal_pages);
   log.created_ = created;
   log.version_ = reads_only ? version : kSchemaVersion;
   return log;
@@ -472,6 +532,7 @@ LogResult<T> JobLog::Write(const std::function<LogResult<T>()>& body) {
   auto done = body();
   std::optional<LogError> failed = done ? Execute(db, "COMMIT", name) : done.error();
   if (!failed) {
+    CheckpointWhenDue();
     return done;
   }
   (void)Execute(db, "ROLLBACK", name);
@@ -486,6 +547,9 @@ LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
                                                bool accept_all) {
   return Write<Reservation>([&]() -> LogResult<Reservation> {
+    if (auto damaged = CheckBeforeTaking()) {
+      return *damaged;
+    }
     Reservation reservation;
     if (!accept_all && record.plate_count > 0) {
       auto overlapping = SharingNow(record);
@@ -512,6 +576,19 @@ LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
   });
 }
 
+std::optional<LogError> JobLog::CheckBeforeTaking() {
+  sqlite3* db = db_.get();
+  const std::string name = path_.string();
+  const JobChanges changes = ReadJobChanges(db, kSchemaVersion, name);
+  if (!ChangedByAnother(db, kSchemaVersion, changes, name)) {
+    return std::nullopt;
+  }
+  if (auto damaged = CheckWholeLog(db, kSchemaVersion, name)) {
+    return damaged;
+  }
+  return KeepFullCheck(db, changes, name);
+}
+
 std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
                                           const std::function<void(Statement&)>& bind) {
   auto updated = Write<std::int64_t>([&]() -> LogResult<std::int64_t> {
@@ -529,7 +606,7 @@ std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
       return LogError{LogProblem::NoSuchJob, name + ": job " + std::to_string(id) +
                                                  " is not a job of this log in that state"};
     }
-    if (auto failed = CountOwnChange(db_.get(), name)) {
+    if (auto failed = CountOwnChanges(db_.get(), 1, name)) {
       return *failed;
     }
     return id;
@@ -597,7 +674,10 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
     return *failed;
   }
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
-  if (auto failed = CountOwnChange(db_.get(), path_.string())) {
+  const std::vector<TextRun> runs = has_range ? RunsOf(record) : std::vector<TextRun>{};
+  // The job and each of its runs, counted as this program's changes.
+  if (auto failed =
+          CountOwnChanges(db_.get(), 1 + static_cast<std::int64_t>(runs.size()), path_.string())) {
     return *failed;
   }
   if (!has_range) {
@@ -610,7 +690,7 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
   if (!run_insert) {
     return run_insert.error();
   }
-  for (const TextRun& run : RunsOf(record)) {
+  for (const TextRun& run : runs) {
     run_insert->Bind(1, id);
     run_insert->Bind(2, static_cast<std::int64_t>(run.first_text.size()));
     run_insert->Bind(3, std::string_view(run.first_text));
@@ -716,7 +796,7 @@ LogResult<std::vector<JobRecord>> JobLog::Holding(std::string_view text) const {
   }
   // A text this program engraves read back by any logged job's format: every job
   // whose runs of that length reach over it, then each read exactly.
-  auto candidates = CandidatesNow({{0, 0, std::string(text), std::string(text)}});
+  auto candidates = CandidatesNow({{0, 0, ComparedText(text), ComparedText(text)}});
   if (!candidates) {
     return wait_->Explain(candidates.error());
   }
@@ -742,8 +822,9 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
   std::vector<std::int64_t> ids;
   // Each candidate's runs as the log holds them: they must be the runs of its texts.
   std::vector<std::pair<std::int64_t, TextRun>> held;
-  if (version_ < 6) {
-    // A log read as an older version has no runs: every job is a candidate.
+  if (version_ < 7) {
+    // A log read as an older version has no runs, or runs of texts with their
+    // spaces: every job is a candidate.
     auto all = Select("WHERE first_value IS NOT NULL AND ?1 <= ?2", Serial{0}, Serial{0}, true);
     if (!all) {
       return all.error();

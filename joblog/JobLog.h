@@ -82,10 +82,12 @@ class JobLog final : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Overlapping(Serial first, Serial last) const;
 
   // The jobs that engraved at least one text that record engraves (its format,
-  // width and range), oldest first. A failed job holds none.
+  // width and range), oldest first, texts compared without their spaces
+  // (ComparedText). A failed job holds none.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const override;
 
-  // The jobs that engraved text, as typed ("SN-000123"), oldest first.
+  // The jobs that engraved text, as typed ("SN-000123"), oldest first. Texts
+  // are read as a person reads them: "SN 000123" finds a job of "SN{N}" too.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
 
   // The number to start from for a job of `texts` (its format, dates resolved,
@@ -129,12 +131,20 @@ class JobLog final : public Registry {
   // `bind` the rest. NoSuchJob when it changed no row.
   [[nodiscard]] std::optional<LogError> UpdateRow(std::int64_t id, const char* sql,
                                                   const std::function<void(Statement&)>& bind);
-  // Inserts one record inside the transaction that Write holds, and counts it as
+  // Copies the write-ahead file into the database file once it has grown large,
+  // and keeps the file's new stamp (joblog/LogChecks.h).
+  void CheckpointWhenDue();
+  // Under the write lock, before serials are taken: when the guard's data was
+  // changed other than by this program since it was last seen, the whole log is
+  // checked now, and damage refuses the job.
+  [[nodiscard]] std::optional<LogError> CheckBeforeTaking();
+    // Inserts one record inside the transaction that Write holds, and counts it as
   // this program's change; gives its id.
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
 
   std::filesystem::path path_;
   std::shared_ptr<BusyWait> wait_;  // the connection's busy handler: outlives it
+  std::shared_ptr<int> wal_pages_;  // the connection's write-ahead file size, from its hook
   Connection db_;  // null for a missing or empty log opened with Creation::Never
   bool writable_ = false;
   bool created_ = false;

@@ -5,13 +5,13 @@
 namespace serial_engraver::joblog {
 
 std::string ImportSource(const JobRecord& file_job) {
-  return file_job.host + " job " + std::to_string(file_job.id) + " at " + file_job.time;
+  return file_job.host + " job " + std::to_string(file_job.id);
 }
 
 LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                          const std::vector<JobRecord>& file_jobs,
-                                         bool allow_repeat) {
-  auto server = ServerJobLog::Open(uri, Creation::IfMissing);
+                                         bool allow_repeat, std::function<void()> waiting) {
+  auto server = ServerJobLog::Open(uri, Creation::IfMissing, {}, std::move(waiting));
   if (!server) {
     return server.error();
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace serial_engraver::joblog {
 struct ImportedJob {
   std::int64_t file_id = 0;
   std::int64_t registry_id = 0;
-  bool earlier = false;  // copied by an earlier import: left as it was
+  bool earlier = false;  // copied by an earlier import
   bool repeat = false;   // copied as an agreed repeat of the holders' texts
+  bool moved_on = false;  // copied before, and given the state the station's job moved on to
+  std::string state;      // the state of the registry's copy now
 };
 
 // A job of the file whose texts other jobs engraved: jobs of the registry (their
@@ -35,15 +38,16 @@ struct ImportReport {
   bool copied = false;  // false: refused for its clashes, the registry as it was
 };
 
-// How the registry names a job copied from a file: the station that wrote it,
-// its number in that file and its time. A job recorded once has one source, so
-// an import run again finds the jobs it copied before.
+// How the registry names a job copied from a file: the station that wrote it
+// and its number in that file, which confirming or voiding the job there never
+// changes, so an import run again finds the jobs it copied before.
 [[nodiscard]] std::string ImportSource(const JobRecord& file_job);
 
 // Opens the registry on the server uri names (making its tables when missing)
 // and copies file_jobs into it: ServerJobLog::Import.
 [[nodiscard]] LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                                        const std::vector<JobRecord>& file_jobs,
-                                                       bool allow_repeat);
+                                                       bool allow_repeat,
+                                                       std::function<void()> waiting = {});
 
 }  // namespace serial_engraver::joblog

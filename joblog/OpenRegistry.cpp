@@ -10,7 +10,8 @@ LogResult<std::unique_ptr<Registry>> OpenRegistry(const std::filesystem::path& w
                                                   std::function<void()> waiting,
                                                   std::chrono::milliseconds wait_limit) {
   if (IsServerAddress(where.native())) {
-    auto opened = ServerJobLog::Open(where.native(), creation);
+    auto opened = ServerJobLog::Open(where.native(), creation, std::move(stop),
+                                     std::move(waiting), wait_limit);
     if (!opened) {
       return opened.error();
     }

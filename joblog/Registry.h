@@ -62,10 +62,12 @@ class Registry {
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> All() const = 0;
 
   // The jobs that engraved at least one text that record engraves (its format,
-  // width and range), oldest first. A failed job holds none.
+  // width and range), oldest first, texts compared without their spaces
+  // (ComparedText). A failed job holds none.
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const = 0;
 
-  // The jobs that engraved text, as typed ("SN-000123"), oldest first.
+  // The jobs that engraved text, as typed ("SN-000123"), oldest first. Texts
+  // are read as a person reads them: "SN 000123" finds a job of "SN{N}" too.
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Holding(std::string_view text) const = 0;
 
   // The number to start from for a job of `texts` (its format, dates resolved,

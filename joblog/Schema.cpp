@@ -84,7 +84,16 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     " SELECT id, n, CAST(max(first_value, low) AS TEXT), CAST(min(last_value, high) AS TEXT)"
     " FROM jobs JOIN widths ON first_value <= high AND last_value >= low"
     " WHERE first_value IS NOT NULL AND digits = 0;",
+    // 6 -> 7: texts are compared as a person reads them, without their spaces
+    // ("SN 000042" is "SN000042"): the runs keep their texts so.
+    "UPDATE serial_runs SET first_text = replace(first_text, ' ', ''),"
+    " last_text = replace(last_text, ' ', ''), length = length(replace(first_text, ' ', ''))"
+    " WHERE first_text GLOB '* *' OR last_text GLOB '* *';",
+    // 7 -> 8: the changes of the runs of texts counted as the jobs' are
+    // (joblog/JobChanges.h): the guard reads both.
+    kCountRunChanges,
 };
+static_assert(kMigrations.back() != nullptr, "a step for every version");
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace serial_engraver::joblog {
 
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 8;
 // The first version whose job changes are counted (joblog/JobChanges.h).
 inline constexpr int kChangesCountedVersion = 4;
 

@@ -28,4 +28,9 @@ namespace serial_engraver::joblog {
 // such an address is used, never kept.
 [[nodiscard]] bool HoldsPassword(std::string_view uri);
 
+// message (libpq's words about a connection to uri) with the URI and any
+// password it holds taken out: the URI becomes Describe's name for it, a
+// password "(password)". A URI libpq cannot read is looked at as written.
+[[nodiscard]] std::string WithoutSecrets(std::string message, std::string_view uri);
+
 }  // namespace serial_engraver::joblog

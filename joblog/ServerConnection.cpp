@@ -30,6 +30,9 @@ LogProblem ProblemOf(std::string_view sqlstate, bool connected) {
   if (sqlstate == "42501" || sqlstate.starts_with("28")) {
     return LogProblem::ServerRefused;  // no privilege, or not allowed in
   }
+  if (sqlstate == "55P03") {
+    return LogProblem::Busy;  // a lock not had within lock_timeout
+  }
   if (sqlstate == "53100") {
     return LogProblem::DiskFull;
   }
@@ -57,6 +60,10 @@ std::int64_t ServerRows::Changed() const {
 
 LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
   std::string server = Describe(uri);
+  if (!IsReadableAddress(uri)) {
+    // libpq's message would quote the address, password and all: it is not repeated.
+    return LogError{LogProblem::ServerUnreachable, server};
+  }
   // The URI comes last so that its own options (a connect_timeout of its own)
   // win over these defaults.
   const std::array<const char*, 4> keywords{"connect_timeout", "fallback_application_name",
@@ -69,7 +76,7 @@ LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
     return LogError{LogProblem::Failed, "out of memory connecting to " + server};
   }
   if (PQstatus(connection.get()) != CONNECTION_OK) {
-    std::string message = Trimmed(PQerrorMessage(connection.get()));
+    std::string message = WithoutSecrets(Trimmed(PQerrorMessage(connection.get())), uri);
     // libpq says "password authentication failed" or "no password supplied" for a
     // server that would not let us in; anything else means it was not reached.
     const bool refused = message.find("authentication") != std::string::npos ||
@@ -82,7 +89,7 @@ LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
   // The server's notices ("already exists, skipping") are not the operator's
   // business: libpq would print them on standard error.
   PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
-  return ServerConnection(std::move(connection), std::move(server));
+  return ServerConnection(std::move(connection), std::move(server), uri);
 }
 
 ServerFailure ServerConnection::FailureOf(const PGresult* result) const {
@@ -93,6 +100,8 @@ ServerFailure ServerConnection::FailureOf(const PGresult* result) const {
   if (message.empty()) {
     message = Trimmed(PQerrorMessage(connection_.get()));
   }
+  // The server's words never hold the address, but a lost connection's may.
+  message = WithoutSecrets(std::move(message), uri_);
   return ServerFailure{LogError{ProblemOf(sqlstate, connected), std::move(message)},
                        std::move(sqlstate)};
 }

@@ -82,12 +82,14 @@ class ServerConnection {
   struct ConnectionFree {
     void operator()(PGconn* connection) const { PQfinish(connection); }
   };
-  ServerConnection(std::unique_ptr<PGconn, ConnectionFree> connection, std::string server)
-      : connection_(std::move(connection)), server_(std::move(server)) {}
+  ServerConnection(std::unique_ptr<PGconn, ConnectionFree> connection, std::string server,
+                   std::string uri)
+      : connection_(std::move(connection)), server_(std::move(server)), uri_(std::move(uri)) {}
   [[nodiscard]] ServerFailure FailureOf(const PGresult* result) const;
 
   std::unique_ptr<PGconn, ConnectionFree> connection_;
   std::string server_;
+  std::string uri_;  // as given, for taking it out of libpq's messages
 };
 
 }  // namespace serial_engraver::joblog

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
 #include "joblog/GuardAnswer.h"
+#include "joblog/JobDescription.h"
 #include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
 
@@ -34,7 +36,9 @@ std::string SelectedColumns() {
 
 // The INSERT of one record: the columns the record gives as $1 onwards, then the
 // range as numbers, the claim and where a copied job came from; gives the new id.
-std::string InsertStatement() {
+// With given_id, the id is the last value, given rather than drawn from the
+// identity (which a rolled-back row would use up).
+std::string InsertStatement(bool given_id = false) {
   std::string names;
   std::string values;
   int index = 0;
@@ -57,7 +61,11 @@ std::string InsertStatement() {
             std::to_string(index + 2) + "::bigint, '[]')";
   index += 2;
   add("imported_from");
-  return "INSERT INTO serial_engraver.jobs (" + names + ") VALUES (" + values + ") RETURNING id";
+  if (given_id) {
+    add("id");
+  }
+  return "INSERT INTO serial_engraver.jobs (" + names + ") " +
+         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + values + ") RETURNING id";
 }
 
 // The record's inserted columns as texts, in InsertStatement's order. A job that
@@ -109,7 +117,49 @@ LogError Named(LogError error, const std::string& server) {
 
 }  // namespace
 
-LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation creation) {
+LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation creation,
+                                           std::stop_token stop, std::function<void()> waiting,
+                                           std::chrono::milliseconds wait_limit) {
+  auto opened = OpenNow(uri, creation);
+  if (opened) {
+    opened->stop_ = std::move(stop);
+    opened->waiting_ = std::move(waiting);
+    opened->wait_limit_ = wait_limit;
+  }
+  return opened;
+}
+
+std::optional<LogError> ServerJobLog::TakeLock() {
+  const auto began = std::chrono::steady_clock::now();
+  bool noticed = false;
+  while (true) {
+    auto taken = server_->Run(kTryRegistryLock);
+    if (auto* failure = std::get_if<ServerFailure>(&taken)) {
+      return Named(failure->error, server_->server());
+    }
+    if (std::get<ServerRows>(taken).Text(0, 0) == "t") {
+      return std::nullopt;
+    }
+    if (stop_.stop_requested()) {
+      return LogError{LogProblem::Cancelled, server_->server()};
+    }
+    const auto waited = std::chrono::steady_clock::now() - began;
+    if (waited >= wait_limit_) {
+      return LogError{LogProblem::Busy,
+                      server_->server() + ": another station held the registry's lock for " +
+                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                             wait_limit_).count()) +
+                          " s"};
+    }
+    if (!noticed && waited >= kWaitNotice && waiting_) {
+      noticed = true;
+      waiting_();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation creation) {
   auto connected = ServerConnection::Connect(uri);
   if (!connected) {
     return connected.error();
@@ -131,7 +181,9 @@ LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation crea
                         ", this program knows up to " + std::to_string(kServerSchemaVersion)};
   }
   const bool has_tables = version.value() > 0;
-  return ServerJobLog(std::move(server), has_tables);
+  ServerJobLog log(std::move(server), has_tables);
+  log.spaced_runs_ = version.value() < kComparedRunsVersion;
+  return log;
 }
 
 LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
@@ -160,6 +212,61 @@ LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
   return refused;
 }
 
+std::optional<LogError> ServerJobLog::CheckEveryJobsRuns() {
+  static const std::string kSelect =
+      "SELECT " + SelectedColumns() +
+      ", r.length, r.first_text, r.last_text FROM serial_engraver.jobs LEFT JOIN "
+      "serial_engraver.serial_runs AS r ON r.job_id = jobs.id ORDER BY jobs.id";
+  const int kept = static_cast<int>(JobColumns().size());
+  std::optional<JobRecord> job;
+  std::vector<KeptRun> runs;
+  std::optional<LogError> damaged;
+  const auto check = [&] {
+    if (job && !damaged) {
+      damaged = CheckJobRuns(*job, runs, server_->server());
+    }
+    runs.clear();
+  };
+  if (auto failed = server_->ForEachRow(kSelect, [&](const ServerRows& rows) {
+        JobRecord record = RecordAt(rows, 0);
+        if (!job || job->id != record.id) {
+          check();
+          job = std::move(record);
+        }
+        if (!rows.IsNull(0, kept)) {
+          runs.push_back({rows.Int(0, kept), rows.Text(0, kept + 1), rows.Text(0, kept + 2)});
+        }
+      })) {
+    return Named(failed->error, server_->server());
+  }
+  check();
+  return damaged;
+}
+
+std::optional<LogError> ServerJobLog::CheckBeforeTaking() {
+  ServerConnection& server = *server_;
+  auto counts = server.Run(
+      "SELECT (SELECT coalesce(max(id), 0) FROM serial_engraver.registry_changes), "
+      "(SELECT coalesce(max(changes_seen), 0) FROM serial_engraver.registry_checks)");
+  if (auto* failure = std::get_if<ServerFailure>(&counts)) {
+    return Named(failure->error, server.server());
+  }
+  const auto& read = std::get<ServerRows>(counts);
+  const std::int64_t recorded = read.Int(0, 0);
+  if (recorded <= read.Int(0, 1)) {
+    return std::nullopt;
+  }
+  if (auto damaged = CheckEveryJobsRuns()) {
+    return damaged;
+  }
+  auto kept = server.Run("INSERT INTO serial_engraver.registry_checks (changes_seen) VALUES ($1)",
+                         {std::to_string(recorded)});
+  if (auto* failure = std::get_if<ServerFailure>(&kept)) {
+    return Named(failure->error, server.server());
+  }
+  return std::nullopt;
+}
+
 LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& record,
                                                           const std::vector<std::int64_t>& accepted,
                                                           bool accept_all) {
@@ -172,9 +279,16 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
     return LogResult<Reservation>(Named(failure.error, server.server()));
   };
   // One station at a time from the check to the record (one round trip).
-  static const std::string kBegin = std::string("BEGIN; ") + kTakeRegistryLock;
-  if (auto failed = server.Execute(kBegin.c_str())) {
+  if (auto failed = server.Execute("BEGIN")) {
     return fail(*failed);
+  }
+  if (auto busy = TakeLock()) {
+    (void)server.Execute("ROLLBACK");
+    return *busy;
+  }
+  if (auto damaged = CheckBeforeTaking()) {
+    (void)server.Execute("ROLLBACK");
+    return *damaged;
   }
   Reservation reservation;
   if (!accept_all && record.plate_count > 0) {
@@ -209,9 +323,15 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
 }
 
 std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
-    const JobRecord& record, bool claims, const std::optional<std::string>& source) {
+    const JobRecord& record, bool claims, const std::optional<std::string>& source,
+    std::optional<std::int64_t> given_id) {
   static const std::string kInsert = InsertStatement();
-  auto inserted = server_->Run(kInsert, InsertedValues(record, claims, source));
+  static const std::string kInsertGivenId = InsertStatement(true);
+  std::vector<std::optional<std::string>> values = InsertedValues(record, claims, source);
+  if (given_id) {
+    values.emplace_back(std::to_string(*given_id));
+  }
+  auto inserted = server_->Run(given_id ? kInsertGivenId : kInsert, values);
   if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
     return *failure;
   }
@@ -240,12 +360,49 @@ std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
   return id;
 }
 
+namespace {
+
+// The state a station's job moved on to since it was copied, when the registry's
+// copy may follow it (reserved to written, failed or void; written to void);
+// nothing when the copy stays as it is.
+std::optional<std::string_view> StateToCarry(std::string_view registry, std::string_view file) {
+  if (registry == file) {
+    return std::nullopt;
+  }
+  if (registry == kReserved || (registry == kWritten && file == kVoid)) {
+    return file == kWritten || file == kFailed || file == kVoid ? std::optional(file)
+                                                                 : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// True when the registry's copy is a copy of this file job: what a job engraves
+// never changes once it is recorded.
+bool SameEngraving(const JobRecord& copy, const JobRecord& file_job) {
+  return copy.first_serial == file_job.first_serial && copy.last_serial == file_job.last_serial &&
+         copy.plate_count == file_job.plate_count &&
+         copy.serial_format == file_job.serial_format && copy.digits == file_job.digits;
+}
+
+}  // namespace
+
 LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_jobs,
                                              bool allow_repeat) {
+  // The long part without the lock, in a transaction that changes nothing
+  // (rolled back): which jobs were copied before, and which clash.
   if (auto failed = server_->Execute("BEGIN")) {
     return Named(failed->error, server_->server());
   }
-  auto imported = ImportNow(file_jobs, allow_repeat);
+  auto plan = PlanImport(file_jobs);
+  (void)server_->Execute("ROLLBACK");
+  if (!plan) {
+    return plan.error();
+  }
+  // Then, under the registry's lock, only the final check and the writes.
+  if (auto failed = server_->Execute("BEGIN")) {
+    return Named(failed->error, server_->server());
+  }
+  auto imported = ImportNow(file_jobs, plan.value(), allow_repeat);
   if (!imported || !imported.value().copied) {
     (void)server_->Execute("ROLLBACK");
     return imported;
@@ -257,29 +414,51 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
   return imported;
 }
 
-LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& file_jobs,
-                                                bool allow_repeat) {
-  ServerConnection& server = *server_;
-  // One station at a time from the first check to the last record, as for a job.
-  if (auto failed = server.Execute(kTakeRegistryLock)) {
-    return Named(failed->error, server.server());
+LogResult<std::optional<JobRecord>> ServerJobLog::CopyOf(const JobRecord& file_job) const {
+  static const std::string kSelect =
+      "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs WHERE imported_from = $1";
+  auto rows = server_->Run(kSelect, {ImportSource(file_job)});
+  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+    return Named(failure->error, server_->server());
   }
-  ImportReport report;
-  // The registry number each job of this import got, to name a clash between two
-  // of them by their file numbers.
+  const auto& read = std::get<ServerRows>(rows);
+  if (read.Count() == 0) {
+    return std::optional<JobRecord>();
+  }
+  JobRecord copy = RecordAt(read, 0);
+  if (!SameEngraving(copy, file_job)) {
+    return LogError{LogProblem::Failed,
+                    server_->server() + ": file job " + std::to_string(file_job.id) + " of " +
+                        file_job.host + " names " + RangeText(file_job) + ", but registry job " +
+                        std::to_string(copy.id) + ", copied from " + file_job.host + " job " +
+                        std::to_string(file_job.id) + " before, names " + RangeText(copy) +
+                        ": this is not the job log file imported then"};
+  }
+  return std::optional<JobRecord>(std::move(copy));
+}
+
+LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<JobRecord>& file_jobs) {
+  ImportPlan plan;
+  auto newest = server_->Run("SELECT coalesce(max(id), 0) FROM serial_engraver.jobs");
+  if (auto* failure = std::get_if<ServerFailure>(&newest)) {
+    return Named(failure->error, server_->server());
+  }
+  plan.newest_seen = std::get<ServerRows>(newest).Int(0, 0);
+  // The registry number each job of this import got here, to name a clash
+  // between two of them by their file numbers.
   std::map<std::int64_t, const JobRecord*> copied_from;
   for (const JobRecord& file_job : file_jobs) {
-    const std::string source = ImportSource(file_job);
-    auto before = server.Run("SELECT id FROM serial_engraver.jobs WHERE imported_from = $1",
-                             {source});
-    if (auto* failure = std::get_if<ServerFailure>(&before)) {
-      return Named(failure->error, server.server());
+    PlannedJob planned;
+    auto copy = CopyOf(file_job);
+    if (!copy) {
+      return copy.error();
     }
-    if (const auto& rows = std::get<ServerRows>(before); rows.Count() > 0) {
-      report.jobs.push_back({file_job.id, rows.Int(0, 0), true, false});
+    if (copy.value()) {
+      planned.copy = std::move(*copy.value());
+      plan.jobs.push_back(std::move(planned));
       continue;
     }
-    ImportClash clash{file_job, {}, {}};
+    planned.clash = ImportClash{file_job, {}, {}};
     if (file_job.state != kFailed && file_job.plate_count > 0) {
       auto sharing = Sharing(file_job);
       if (!sharing) {
@@ -287,37 +466,114 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
       }
       for (JobRecord& holder : sharing.value()) {
         if (const auto found = copied_from.find(holder.id); found != copied_from.end()) {
-          clash.file_holders.push_back(*found->second);
+          planned.clash.file_holders.push_back(*found->second);
         } else {
-          clash.registry_holders.push_back(std::move(holder));
+          planned.clash.registry_holders.push_back(std::move(holder));
         }
       }
     }
-    const bool clashes = !clash.registry_holders.empty() || !clash.file_holders.empty();
-    // A clashing job is added even when the import will be refused, so that the
-    // jobs after it that repeat its texts are named too; it claims nothing, as an
-    // agreed repeat: its texts are claimed already.
-    auto inserted = InsertRecord(file_job, !clashes, source);
+    // Added here (and rolled back) so that the jobs after it that repeat its
+    // texts are found; claiming nothing, so no station's claim waits on it, and
+    // under an id below every registry job's, so that no registry number is used up.
+    const std::int64_t dry_id = -1 - static_cast<std::int64_t>(copied_from.size());
+    auto inserted = InsertRecord(file_job, false, std::nullopt, dry_id);
     if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-      if (failure->sqlstate == kExclusionViolation) {
-        return LogError{LogProblem::Failed, server.server() + ": the server refused job " +
-                                                std::to_string(file_job.id) +
-                                                "'s serials as taken"};
-      }
-      return Named(failure->error, server.server());
+      return Named(failure->error, server_->server());
     }
-    const std::int64_t id = std::get<std::int64_t>(inserted);
-    copied_from.emplace(id, &file_job);
-    report.jobs.push_back({file_job.id, id, false, clashes});
-    if (clashes) {
-      report.clashes.push_back(std::move(clash));
+    copied_from.emplace(std::get<std::int64_t>(inserted), &file_job);
+    plan.jobs.push_back(std::move(planned));
+  }
+  return plan;
+}
+
+LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& file_jobs,
+                                                ImportPlan plan, bool allow_repeat) {
+  ServerConnection& server = *server_;
+  if (auto busy = TakeLock()) {
+    return *busy;
+  }
+  if (auto damaged = CheckBeforeTaking()) {
+    return *damaged;
+  }
+  // The final check: the jobs recorded since the plan was made.
+  static const std::string kSince = "SELECT " + SelectedColumns() +
+                                    " FROM serial_engraver.jobs WHERE id > $1 ORDER BY id";
+  auto since = server.Run(kSince, {std::to_string(plan.newest_seen)});
+  if (auto* failure = std::get_if<ServerFailure>(&since)) {
+    return Named(failure->error, server.server());
+  }
+  std::vector<JobRecord> recorded_since;
+  for (int row = 0; row < std::get<ServerRows>(since).Count(); ++row) {
+    recorded_since.push_back(RecordAt(std::get<ServerRows>(since), row));
+  }
+  ImportReport report;
+  for (std::size_t i = 0; i < file_jobs.size(); ++i) {
+    PlannedJob& planned = plan.jobs[i];
+    if (planned.copy) {
+      continue;
+    }
+    if (auto copy = CopyOf(file_jobs[i]); !copy || copy.value()) {
+      if (!copy) {
+        return copy.error();
+      }
+      planned.copy = std::move(*copy.value());  // copied by another import since
+      continue;
+    }
+    if (file_jobs[i].state != kFailed) {
+      for (JobRecord& holder : SharingAmong(file_jobs[i], recorded_since)) {
+        planned.clash.registry_holders.push_back(std::move(holder));
+      }
+    }
+    if (!planned.clash.registry_holders.empty() || !planned.clash.file_holders.empty()) {
+      report.clashes.push_back(planned.clash);
     }
   }
   report.copied = report.clashes.empty() || allow_repeat;
   if (!report.copied) {
-    report.jobs.clear();
+    return report;
+  }
+  for (std::size_t i = 0; i < file_jobs.size(); ++i) {
+    auto done = WriteImported(file_jobs[i], plan.jobs[i]);
+    if (!done) {
+      return done.error();
+    }
+    report.jobs.push_back(done.value());
   }
   return report;
+}
+
+LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,
+                                                   const PlannedJob& planned) {
+  if (planned.copy) {
+    const JobRecord& copy = *planned.copy;
+    const std::optional<std::string_view> state = StateToCarry(copy.state, file_job.state);
+    if (state) {
+      if (auto failed = UpdateRow(copy.id,
+                                  "UPDATE serial_engraver.jobs SET state = $2, reason = $3, time "
+                                  "= $4, output_path = $5, file_size = $6, sha256 = $7 WHERE id "
+                                  "= $1",
+                                  {std::string(*state), file_job.reason, file_job.time,
+                                   file_job.output_path, std::to_string(file_job.file_size),
+                                   file_job.sha256})) {
+        return *failed;
+      }
+    }
+    return ImportedJob{file_job.id, copy.id, true, false, state.has_value(),
+                       std::string(state.value_or(copy.state))};
+  }
+  const bool clashes =
+      !planned.clash.registry_holders.empty() || !planned.clash.file_holders.empty();
+  // A clashing job copied as agreed claims nothing: its texts are claimed already.
+  auto inserted = InsertRecord(file_job, !clashes, ImportSource(file_job));
+  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
+    if (failure->sqlstate == kExclusionViolation) {
+      return LogError{LogProblem::Failed, server_->server() + ": the server refused job " +
+                                              std::to_string(file_job.id) + "'s serials as taken"};
+    }
+    return Named(failure->error, server_->server());
+  }
+  return ImportedJob{file_job.id, std::get<std::int64_t>(inserted), false, clashes, false,
+                     file_job.state};
 }
 
 std::optional<LogError> ServerJobLog::UpdateRow(
@@ -405,7 +661,7 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) c
   if (!has_tables_) {
     return std::vector<JobRecord>{};
   }
-  auto candidates = Candidates({{0, 0, std::string(text), std::string(text)}});
+  auto candidates = Candidates({{0, 0, ComparedText(text), ComparedText(text)}});
   if (!candidates) {
     return candidates.error();
   }
@@ -413,6 +669,19 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) c
 }
 
 LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
+  if (spaced_runs_) {
+    // Read as an older version, whose runs kept their texts' spaces: every job
+    // that holds texts is a candidate, read exactly by the caller.
+    static const std::string kAll = "SELECT " + SelectedColumns() +
+                                    " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
+                                    "state <> 'failed' ORDER BY id";
+    std::vector<JobRecord> all;
+    if (auto failed = server_->ForEachRow(
+            kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
+      return Named(failed->error, server_->server());
+    }
+    return all;
+  }
   std::vector<std::int64_t> ids;
   std::vector<HeldRun> held;
   for (const TextRun& run : runs) {

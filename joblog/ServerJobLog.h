@@ -6,14 +6,17 @@
 // constraint), whatever a program does.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "joblog/BusyWait.h"
 #include "joblog/JobLog.h"
 #include "joblog/LogImport.h"
 #include "joblog/Registry.h"
@@ -26,7 +29,12 @@ class ServerJobLog final : public Registry {
   // Connects to the server the URI names. With Creation::IfMissing the tables
   // are made or brought up to date; with Creation::Never nothing is made and a
   // server without them reads as an empty log.
-  [[nodiscard]] static LogResult<ServerJobLog> Open(const std::string& uri, Creation creation);
+  // A registry another station holds locked (its lock for taking serials) is
+  // waited for as a file log is: up to wait_limit, `waiting` called once when
+  // a wait has lasted a second, and asking `stop` to stop ends it at once.
+  [[nodiscard]] static LogResult<ServerJobLog> Open(
+      const std::string& uri, Creation creation, std::stop_token stop = {},
+      std::function<void()> waiting = {}, std::chrono::milliseconds wait_limit = kBusyTimeout);
 
   [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
@@ -44,12 +52,16 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(
       const SerialTexts& texts) const override;
   [[nodiscard]] bool created() const override { return false; }
-  void StopWaitingOn(std::stop_token /*stop*/) override {}
+  void StopWaitingOn(std::stop_token stop) override { stop_ = std::move(stop); }
 
   // Copies a station's jobs (file_jobs, oldest first, with their file numbers)
-  // into the registry in one transaction that holds the registry's lock: all of
-  // them or none. Each job keeps its record (state, reason, time, user, host) and
-  // gets a registry number; a job an earlier import copied is left as it was. A
+  // into the registry: all of them or none. The clashes are looked for first
+  // without the registry's lock; the lock is held only for the final check (the
+  // jobs recorded since) and the writes. Each job keeps its record (state,
+  // reason, time, user, host) and gets a registry number. A job an earlier
+  // import copied (the same station and number) is not copied again: its copy
+  // follows the state it moved on to at the station (reserved to written, failed
+  // or void; written to void), and is otherwise left as it was. A
   // job whose texts a registry job or an earlier job of the file engraved is a
   // clash: with any clash nothing is copied, unless allow_repeat, when they are
   // copied as agreed repeats (claiming no counter values). A failed job holds no
@@ -69,16 +81,47 @@ class ServerJobLog final : public Registry {
   // job's runs are checked against its texts.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(const std::vector<TextRun>& runs) const;
   // Adds record with its runs of texts, inside the caller's transaction; gives its id.
+  // given_id: a row of a plan that is rolled back, numbered apart from the registry's.
   [[nodiscard]] std::variant<std::int64_t, ServerFailure> InsertRecord(
-      const JobRecord& record, bool claims, const std::optional<std::string>& source);
+      const JobRecord& record, bool claims, const std::optional<std::string>& source,
+      std::optional<std::int64_t> given_id = std::nullopt);
+  // Under the registry's lock, before serials are taken: when the server has
+  // recorded changes of the guard's data since the last check, every job's runs
+  // are checked now, and damage refuses the job.
+  [[nodiscard]] std::optional<LogError> CheckBeforeTaking();
+  [[nodiscard]] std::optional<LogError> CheckEveryJobsRuns();
+    // What an import will do with each job of the file, found without the lock.
+  struct PlannedJob {
+    std::optional<JobRecord> copy;  // the registry's copy, when copied before
+    ImportClash clash;              // the holders of its texts, as found then
+  };
+  struct ImportPlan {
+    std::vector<PlannedJob> jobs;  // in the file's order
+    std::int64_t newest_seen = 0;  // the newest registry job when the plan was made
+  };
+  // The registry's copy of a station's job (by its station and number), or
+  // nothing; a copy that engraves other texts means another file: refused.
+  [[nodiscard]] LogResult<std::optional<JobRecord>> CopyOf(const JobRecord& file_job) const;
+  [[nodiscard]] LogResult<ImportPlan> PlanImport(const std::vector<JobRecord>& file_jobs);
   [[nodiscard]] LogResult<ImportReport> ImportNow(const std::vector<JobRecord>& file_jobs,
-                                                  bool allow_repeat);
+                                                  ImportPlan plan, bool allow_repeat);
+  [[nodiscard]] LogResult<ImportedJob> WriteImported(const JobRecord& file_job,
+                                                     const PlannedJob& planned);
   [[nodiscard]] LogResult<Reservation> ReserveNow(const JobRecord& record,
                                                   const std::vector<std::int64_t>& accepted,
                                                   bool accept_all);
 
+  [[nodiscard]] static LogResult<ServerJobLog> OpenNow(const std::string& uri, Creation creation);
+  // Takes the registry's lock for the current transaction, waiting for another
+  // station's as a file log waits (Busy after wait_limit_, Cancelled on stop_).
+  [[nodiscard]] std::optional<LogError> TakeLock();
+
   std::unique_ptr<ServerConnection> server_;
   bool has_tables_ = false;
+  bool spaced_runs_ = false;  // read as a version whose runs kept their texts' spaces
+  std::stop_token stop_;
+  std::function<void()> waiting_;
+  std::chrono::milliseconds wait_limit_ = kBusyTimeout;
 };
 
 }  // namespace serial_engraver::joblog

@@ -1,7 +1,9 @@
 #include "joblog/ServerSchema.h"
 
 #include <array>
+#include <chrono>
 
+#include "joblog/BusyWait.h"
 #include "joblog/ServerConnection.h"
 
 namespace serial_engraver::joblog {
@@ -70,7 +72,94 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "  last_text text COLLATE \"C\" NOT NULL\n"
     ");\n"
     "CREATE INDEX serial_runs_by_text ON serial_engraver.serial_runs (length, last_text);\n",
+    // 1 -> 2: texts are compared as a person reads them, without their spaces
+    // ("SN 000042" is "SN000042"): the runs keep their texts so.
+    "UPDATE serial_engraver.serial_runs SET first_text = replace(first_text, ' ', ''),\n"
+    "  last_text = replace(last_text, ' ', ''), length = length(replace(first_text, ' ', ''))\n"
+    "  WHERE first_text LIKE '% %' OR last_text LIKE '% %';\n",
+    // 2 -> 3: the guard's data changed other than by a station's jobs, recorded
+    // by the server itself (registry_changes): a run changed or deleted, a job
+    // deleted, or what a job engraves or claims changed. A station checks the
+    // whole registry before its next job when changes were recorded since the
+    // last check (registry_checks). A job's state only moves on: reserved to
+    // written, failed or void, written to void.
+    "CREATE TABLE serial_engraver.registry_changes (\n"
+    "  id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,\n"
+    "  changed_at timestamptz NOT NULL DEFAULT now(),\n"
+    "  changed_by text NOT NULL DEFAULT session_user,\n"
+    "  change text NOT NULL\n"
+    ");\n"
+    "CREATE TABLE serial_engraver.registry_checks (\n"
+    "  checked_at timestamptz NOT NULL DEFAULT now(),\n"
+    "  changes_seen bigint NOT NULL\n"
+    ");\n"
+    "CREATE FUNCTION serial_engraver.record_change() RETURNS trigger\n"
+    "  LANGUAGE plpgsql SECURITY DEFINER SET search_path = serial_engraver, pg_temp AS $$\n"
+    "BEGIN\n"
+    "  INSERT INTO serial_engraver.registry_changes (change)\n"
+    "    VALUES (TG_TABLE_NAME || ' ' || TG_OP || ' ' || row_to_json(OLD)::text);\n"
+    "  RETURN NULL;\n"
+    "END $$;\n"
+    "CREATE TRIGGER runs_changed AFTER UPDATE OR DELETE ON serial_engraver.serial_runs\n"
+    "  FOR EACH ROW EXECUTE FUNCTION serial_engraver.record_change();\n"
+    "CREATE TRIGGER jobs_deleted AFTER DELETE ON serial_engraver.jobs\n"
+    "  FOR EACH ROW EXECUTE FUNCTION serial_engraver.record_change();\n"
+    "CREATE TRIGGER jobs_guard_changed AFTER UPDATE ON serial_engraver.jobs FOR EACH ROW\n"
+    "  WHEN (OLD.first_serial IS DISTINCT FROM NEW.first_serial\n"
+    "    OR OLD.last_serial IS DISTINCT FROM NEW.last_serial\n"
+    "    OR OLD.first_value IS DISTINCT FROM NEW.first_value\n"
+    "    OR OLD.last_value IS DISTINCT FROM NEW.last_value\n"
+    "    OR OLD.plate_count IS DISTINCT FROM NEW.plate_count\n"
+    "    OR OLD.serial_format IS DISTINCT FROM NEW.serial_format\n"
+    "    OR OLD.digits IS DISTINCT FROM NEW.digits\n"
+    "    OR OLD.claim_format IS DISTINCT FROM NEW.claim_format\n"
+    "    OR OLD.claim_counters IS DISTINCT FROM NEW.claim_counters\n"
+    "    OR OLD.id IS DISTINCT FROM NEW.id)\n"
+    "  EXECUTE FUNCTION serial_engraver.record_change();\n"
+    "CREATE FUNCTION serial_engraver.refuse_state_going_back() RETURNS trigger\n"
+    "  LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  IF NEW.state <> OLD.state AND NOT (OLD.state = 'reserved'\n"
+    "      OR (OLD.state = 'written' AND NEW.state = 'void')) THEN\n"
+    "    RAISE EXCEPTION 'job %: a % job cannot become %', OLD.id, OLD.state, NEW.state\n"
+    "      USING ERRCODE = 'check_violation';\n"
+    "  END IF;\n"
+    "  RETURN NEW;\n"
+    "END $$;\n"
+    "CREATE TRIGGER jobs_state_moves_on BEFORE UPDATE OF state ON serial_engraver.jobs\n"
+    "  FOR EACH ROW EXECUTE FUNCTION serial_engraver.refuse_state_going_back();\n",
+    // 3 -> 4: a copied job is named by its station and its number there alone
+    // ("host job 12"), not by its time, which confirming it changes. Of copies
+    // made twice under two times, the first keeps the name.
+    "UPDATE serial_engraver.jobs AS copy\n"
+    "  SET imported_from = regexp_replace(copy.imported_from, ' at [^ ]*$', '')\n"
+    "  WHERE copy.imported_from ~ ' at [^ ]*$' AND NOT EXISTS (\n"
+    "    SELECT FROM serial_engraver.jobs AS other\n"
+    "    WHERE other.id < copy.id AND other.imported_from ~ ' at [^ ]*$'\n"
+    "      AND regexp_replace(other.imported_from, ' at [^ ]*$', '') =\n"
+    "          regexp_replace(copy.imported_from, ' at [^ ]*$', ''));\n",
 };
+static_assert(kServerSteps.back() != nullptr, "a step for every version");
+
+// The stations' role and its rights, for the script: made only by a user who
+// may make roles (a station that makes the tables on first use makes no role).
+constexpr const char* kStationRights =
+    "DO $$\n"
+    "BEGIN\n"
+    "  BEGIN\n"
+    "    CREATE ROLE serial_engraver_station NOLOGIN;\n"
+    "  EXCEPTION WHEN duplicate_object OR unique_violation OR insufficient_privilege THEN\n"
+    "    NULL;\n"
+    "  END;\n"
+    "  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN\n"
+    "    GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;\n"
+    "    GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;\n"
+    "    GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,\n"
+    "      serial_engraver.registry_checks TO serial_engraver_station;\n"
+    "    GRANT UPDATE (state, reason, time, output_path, file_size, sha256)\n"
+    "      ON serial_engraver.jobs TO serial_engraver_station;\n"
+    "  END IF;\n"
+    "END $$;\n";
 
 std::string SetVersion(int version) {
   return "UPDATE serial_engraver.registry_version SET version = " + std::to_string(version) + ";\n";
@@ -84,13 +173,19 @@ std::string RegistryScript() {
       "-- Stations make them on first use when their user may; otherwise run this script\n"
       "-- once as a user who may (psql -f registry.sql postgresql://owner@host/database),\n"
       "-- then let the stations' users in, for example:\n"
-      "--   GRANT USAGE ON SCHEMA serial_engraver TO station;\n"
-      "--   GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO station;\n"
+      "--   GRANT serial_engraver_station TO station;\n"
+      "-- The role serial_engraver_station (made here when this user may make roles)\n"
+      "-- has only what a station needs: to read the registry, to add jobs, their runs\n"
+      "-- and checks, and to move a job's state on (written, failed, void), never to\n"
+      "-- delete a job or a run, nor to change what a job engraves or claims. Changes\n"
+      "-- by the tables' owner are recorded in registry_changes, and stations check\n"
+      "-- the whole registry before their next job.\n"
       "BEGIN;\n";
   for (int step = 0; step < kServerSchemaVersion; ++step) {
     script += kServerSteps[static_cast<std::size_t>(step)];
   }
   script += SetVersion(kServerSchemaVersion);
+  script += kStationRights;
   script += "COMMIT;\n";
   return script;
 }
@@ -132,7 +227,12 @@ std::optional<LogError> MigrateServer(ServerConnection& server) {
     (void)server.Execute("ROLLBACK");
     return std::optional<LogError>(std::move(error));
   };
-  if (auto failed = server.Execute(kTakeRegistryLock)) {
+  // Making the tables waits no longer than a job would for the lock.
+  static const std::string kTakeLockWaiting =
+      "SET LOCAL lock_timeout = " +
+      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(kBusyTimeout).count()) +
+      "; " + kTakeRegistryLock;
+  if (auto failed = server.Execute(kTakeLockWaiting.c_str())) {
     return fail(failed->error);
   }
   auto version = ServerSchemaVersionOf(server);

@@ -13,11 +13,17 @@ namespace serial_engraver::joblog {
 
 class ServerConnection;
 
-inline constexpr int kServerSchemaVersion = 1;
+inline constexpr int kServerSchemaVersion = 4;
+// The first version whose runs keep their texts without spaces.
+inline constexpr int kComparedRunsVersion = 2;
 
 // Held for the length of a transaction that changes the registry's tables or
 // takes serials: one station at a time. Any number; the same in every version.
+// Waited for without a limit only while the tables are made; a job tries it
+// (kTryRegistryLock) until its wait has lasted kBusyTimeout.
 inline constexpr const char* kTakeRegistryLock = "SELECT pg_advisory_xact_lock(5147243950211)";
+inline constexpr const char* kTryRegistryLock =
+    "SELECT pg_try_advisory_xact_lock(5147243950211)";
 
 // Every step from an empty database to the current tables, with the version set,
 // as one script: what docs/registry.sql holds.

@@ -34,11 +34,11 @@ void ForEachShared(const SerialTexts& mine, const TextRun& mine_run, const Seria
   // Otherwise the texts of the smaller run in the overlap, read with the other format.
   if (mine_run.last - mine_run.first <= their_run.last - their_run.first) {
     for (std::uint64_t n = mine_run.first; n <= mine_run.last; ++n) {
-      const std::string text = mine.Text(n);
+      const std::string text = mine.Compared(n);
       if (text < low || text > high) {
         continue;
       }
-      const auto m = theirs.Match(text);
+      const auto m = theirs.MatchCompared(text);
       if (m && *m >= their_run.first && *m <= their_run.last && !found(n)) {
         return;
       }
@@ -46,11 +46,11 @@ void ForEachShared(const SerialTexts& mine, const TextRun& mine_run, const Seria
     return;
   }
   for (std::uint64_t m = their_run.first; m <= their_run.last; ++m) {
-    const std::string text = theirs.Text(m);
+    const std::string text = theirs.Compared(m);
     if (text < low || text > high) {
       continue;
     }
-    const auto n = mine.Match(text);
+    const auto n = mine.MatchCompared(text);
     if (n && *n >= mine_run.first && *n <= mine_run.last && !found(*n)) {
       return;
     }

@@ -1,8 +1,9 @@
-// Which texts two jobs both engrave, exactly. Each job's texts are runs of one
-// length that rise in byte order with the number (SerialTexts::Runs); two runs can
-// share a text only when their lengths are equal and their first..last texts
-// overlap. Where they do, the texts of the smaller run that fall in the overlap
-// are made one by one and read back with the other job's format.
+// Which texts two jobs both engrave, as a person reads them (spaces aside:
+// ComparedText). Each job's compared texts are runs of one length that rise in
+// byte order with the number (SerialTexts::Runs); two runs can share a text only
+// when their lengths are equal and their first..last texts overlap. Where they
+// do, the texts of the smaller run that fall in the overlap are made one by one
+// and read back with the other job's format.
 #pragma once
 
 #include <vector>

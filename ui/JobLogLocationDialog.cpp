@@ -203,7 +203,7 @@ void JobLogLocationDialog::showProblem(LogLocationProblem problem, QLineEdit* en
     case LogLocationProblem::HoldsPassword:
       text = tr("This address holds a password, which would be kept in clear in the settings "
                 "file, so it is not taken. Leave the password out of the address and put it in "
-                "your password file (~/.pgpass) or in PGPASSWORD.");
+                "your password file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD.");
       break;
   }
   problem_->setText(text);

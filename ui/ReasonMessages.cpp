@@ -103,6 +103,11 @@ QString FormatErrorMessage(const FormatError& error) {
     case FormatProblem::SecondNumber:
       return tr(
           "The serial format has {N} more than once: each plate's number must be engraved once.");
+    case FormatProblem::SpaceAtEdge:
+      return tr("The serial format begins or ends with a space, which no one can see on a "
+                "plate.");
+    case FormatProblem::SpacesInARow:
+      return tr("The serial format has two spaces in a row, which read as one on a plate.");
     case FormatProblem::CharacterNotAllowed:
       break;
   }

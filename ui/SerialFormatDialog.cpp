@@ -67,8 +67,8 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   setWindowTitle(tr("Serial Format"));
 
   auto* about = new QLabel(
-      tr("What each plate engraves: capital letters, digits, -, /, . and spaces as they stand, "
-         "and these fields (click one to put it in):"),
+      tr("What each plate engraves: capital letters, digits, -, /, . and single spaces between "
+         "them as they stand, and these fields (click one to put it in):"),
       this);
   about->setWordWrap(true);
 
@@ -158,7 +158,7 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
 }
 
 QString SerialFormatDialog::problemOf(const std::string& text) const {
-  const FormatResult format = SerialFormat::Parse(text);
+  const FormatResult format = SerialFormat::ParseTyped(text);
   if (const FormatError* error = ProblemOf(format)) {
     return FormatErrorMessage(*error);
   }

@@ -15,7 +15,7 @@ constexpr const char* kKey = "numbers/serialFormat";
 
 std::string LoadSerialFormat() {
   const std::string saved = StoredSettings().value(QLatin1String(kKey)).toString().toStdString();
-  if (saved.empty() || ProblemOf(SerialFormat::Parse(saved)) != nullptr) {
+  if (saved.empty() || ProblemOf(SerialFormat::ParseTyped(saved)) != nullptr) {
     return std::string(kDefaultSerialFormat);
   }
   return saved;

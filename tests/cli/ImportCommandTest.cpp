@@ -216,19 +216,88 @@ TEST_F(ImportCommand, AnImportRunAgainCopiesOnlyTheJobsTheFirstDidNot) {
   EXPECT_EQ(RegistryJobs().size(), 3U);
 }
 
+// A station job copied while reserved, then confirmed or voided at the station:
+// the next import carries its new state over, and copies nothing twice.
+TEST_F(ImportCommand, AJobCopiedBeforeTakesTheStateItMovedOnToAtTheStation) {
+  Record({{"1001", "1010", 10, joblog::kReserved},
+          {"1011", "1012", 2, joblog::kWritten},
+          {"1013", "1013", 1, joblog::kReserved}});
+  const auto first = Import();
+  ASSERT_EQ(first.status, 0) << first.err;
+  {
+    auto log = joblog::JobLog::Open(station_, Creation::IfMissing);
+    ASSERT_TRUE(log) << log.error().detail;
+    JobRecord written = Range("1001", "1010", 10);
+    written.sha256 = std::string(64, 'd');
+    written.time = "2026-05-04T13:02:11Z";
+    ASSERT_FALSE(log->Confirm(1, written));
+    ASSERT_TRUE(log->Void(2, "bent").value());
+    ASSERT_FALSE(log->MarkFailed(3, "not written: disk full", joblog::kFailed));
+  }
+  const auto again = Import();
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out,
+            "file job 1 is registry job 1 (copied before, now written)\n"
+            "file job 2 is registry job 2 (copied before, now void)\n"
+            "file job 3 is registry job 3 (copied before, now failed)\n");
+  std::vector<JobRecord> copied = RegistryJobs();
+  ASSERT_EQ(copied.size(), 3U) << "nothing copied twice";
+  EXPECT_EQ(copied[0].state, joblog::kWritten);
+  EXPECT_EQ(copied[0].sha256, std::string(64, 'd'));
+  EXPECT_EQ(copied[0].time, "2026-05-04T13:02:11Z");
+  EXPECT_EQ(copied[1].state, joblog::kVoid);
+  EXPECT_EQ(copied[1].reason, "bent");
+  EXPECT_EQ(copied[2].state, joblog::kFailed);
+
+  const auto third = Import();
+  EXPECT_EQ(third.status, 0) << third.err;
+  EXPECT_EQ(third.out,
+            "file job 1 is registry job 1 (copied before)\n"
+            "file job 2 is registry job 2 (copied before)\n"
+            "file job 3 is registry job 3 (copied before)\n");
+  EXPECT_EQ(RegistryJobs().size(), 3U);
+  // The station's later jobs go on being checked against the registry's copies.
+  Record({{"1014", "1014", 1, joblog::kWritten}});
+  const auto fourth = Import();
+  EXPECT_EQ(fourth.status, 0) << fourth.err;
+  EXPECT_NE(fourth.out.find("file job 4 is registry job 4\n"), std::string::npos) << fourth.out;
+}
+
+// A station's file made anew numbers its jobs from 1 again: its job 1 is not
+// the job 1 copied before, and is never taken for it.
+TEST_F(ImportCommand, ANewFileWhoseNumbersWereCopiedBeforeIsRefused) {
+  Record({{"1001", "1010", 10, joblog::kWritten}});
+  ASSERT_EQ(Import().status, 0);
+  std::filesystem::remove(station_);
+  std::filesystem::remove(station_.string() + "-wal");
+  std::filesystem::remove(station_.string() + "-shm");
+  Record({{"2001", "2005", 5, joblog::kWritten}});
+  const auto run = Import();
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("not the job log file imported then"), std::string::npos) << run.err;
+  const std::vector<JobRecord> copied = RegistryJobs();
+  ASSERT_EQ(copied.size(), 1U) << "nothing copied";
+  EXPECT_EQ(copied[0].first_serial, "1001");
+}
+
 TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   test_server::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
                                       test_server::kPasswordUser);
   const std::string folder = test_server::TestServerFolder();
+  const std::string server = std::string("postgresql://") + test_server::kPasswordUser + "@/" +
+                             database_ + "?host=" + folder;
   const std::string with_password = std::string("postgresql://") + test_server::kPasswordUser + ":" +
                                     test_server::kTestPassword + "@/" + database_ + "?host=" + folder;
+  const std::string password =
+      "PGPASSWORD=" + testing_support::ShellQuoted(test_server::kTestPassword);
   Record({{"1001", "1010", 10, joblog::kWritten}, {"1005", "1005", 1, joblog::kWritten, "", true}});
 
   const std::vector<std::pair<int, testing_support::ProcessResult>> runs{
-      {2, RunCli({"--log-import", station_.string(), "--log", with_password})},  // a repeat
-      {0, RunCli({"--log-import", station_.string(), "--log", with_password, "--allow-repeat"})},
-      {1, RunCli({"--log-import", (folder_ / "none.sqlite").string(), "--log", with_password})},
-      {2, RunCli({"--log-import", with_password, "--log", with_password})},
+      {2, RunCli({"--log-import", station_.string(), "--log", server}, password)},  // a repeat
+      {0, RunCli({"--log-import", station_.string(), "--log", server, "--allow-repeat"}, password)},
+      {1, RunCli({"--log-import", (folder_ / "none.sqlite").string(), "--log", server}, password)},
+      {2, RunCli({"--log-import", with_password, "--log", server}, password)},
+      {2, RunCli({"--log-import", station_.string(), "--log", with_password})},
   };
   for (const auto& [status, run] : runs) {
     EXPECT_EQ(run.status, status) << run.err;

@@ -145,7 +145,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ExportWithAJob",
                     {"--log-export", "-"},
                     "--log-export writes the job log and exits: --start cannot go with it"},
-        RefusedCase{"LogTwice", {"--log", "a", "--log", "b"}, "option \"--log\" is given twice"}),
+        RefusedCase{"LogTwice", {"--log", "a", "--log", "b"}, "option \"--log\" is given twice"},
+        RefusedCase{"FormatWithATrailingSpace",
+                    {"--format", "SN{N} "},
+                    "the serial format \"SN{N} \" begins or ends with a space, which no one can "
+                    "see on a plate"},
+        RefusedCase{"FormatWithTwoSpacesInARow",
+                    {"--format", "SN  {N}"},
+                    "the serial format \"SN  {N}\" has two spaces in a row, which read as one on "
+                    "a plate"},
+        RefusedCase{"LogAddressWithAPassword",
+                    {"--log", "postgresql://station:Sekr3t@db.shop.lan/serials"},
+                    "the --log server address \"station@db.shop.lan:5432/serials\" holds a "
+                    "password, which every user of this computer could read while the program "
+                    "runs: leave it out of the address and put it in your password file "
+                    "(~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A job in millimetres: every length is checked against the millimetre lists and

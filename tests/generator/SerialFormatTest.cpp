@@ -88,6 +88,53 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LoneClosingBrace", "{N}}", FormatProblem::CharacterNotAllowed, "}"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A format as typed: the spaces of a text as a person reads it. Parse alone
+// still reads such a format, as a job logged before keeps it.
+struct TypedCase {
+  const char* name;
+  std::string format;
+  std::optional<FormatProblem> problem;  // nothing: taken
+};
+
+class TypedFormats : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedFormats, RefuseSpacesNoOneCanSee) {
+  const FormatResult typed = SerialFormat::ParseTyped(GetParam().format);
+  const FormatError* error = ProblemOf(typed);
+  EXPECT_EQ(error != nullptr ? std::optional(error->problem) : std::nullopt, GetParam().problem);
+  if (GetParam().problem == FormatProblem::SpaceAtEdge ||
+      GetParam().problem == FormatProblem::SpacesInARow) {
+    EXPECT_EQ(ProblemOf(SerialFormat::Parse(GetParam().format)), nullptr)
+        << "a logged job's format is still read";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedFormats,
+    testing::Values(TypedCase{"OneSpaceInside", "SN {N}", std::nullopt},
+                    TypedCase{"SpacesApart", "A {YY} {N}", std::nullopt},
+                    TypedCase{"TrailingSpace", "{N} ", FormatProblem::SpaceAtEdge},
+                    TypedCase{"LeadingSpace", " {N}", FormatProblem::SpaceAtEdge},
+                    TypedCase{"TwoSpacesInARow", "SN  {N}", FormatProblem::SpacesInARow},
+                    TypedCase{"OtherFaultsFirst", "sn {N} ", FormatProblem::CharacterNotAllowed}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SerialTexts, ComparesTextsWithoutTheirSpaces) {
+  const SerialTexts spaced = TextsOf("SN {N} A", 6);
+  EXPECT_EQ(spaced.Text(42), "SN 000042 A");
+  EXPECT_EQ(spaced.Compared(42), "SN000042A");
+  EXPECT_EQ(spaced.MatchCompared("SN000042A"), 42u);
+  EXPECT_EQ(spaced.MatchCompared(ComparedText("S N0000 42A")), 42u) << "spaces anywhere";
+  EXPECT_EQ(spaced.MatchCompared("SN00042A"), std::nullopt) << "the width still counts";
+  EXPECT_EQ(TextsOf("SN{N}A", 6).MatchCompared(spaced.Compared(42)), 42u);
+  const std::vector<TextRun> runs = TextsOf("SN {N}", 0).Runs(9, 10);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first_text, "SN9");
+  EXPECT_EQ(runs[1].last_text, "SN10");
+  const SerialTexts checked = TextsOf("A {N}{C}", 0);
+  EXPECT_EQ(checked.MatchCompared(checked.Compared(17)), 17u) << "a check character skips spaces";
+}
+
 TEST(SerialFormat, ResolvedTemplateReadsBackToTheSameTexts) {
   const SerialFormat format =
       std::get<SerialFormat>(SerialFormat::Parse("SN {YY}-{N}{C}")).Resolved(kDate);

@@ -397,6 +397,18 @@ void RunSql(const fs::path& path, const char* sql) {
   sqlite3_close(db);
 }
 
+// Runs SQL on the log as this program's tests do, leaving the database file as
+// it is: the change stays in the write-ahead file, as this program's own do.
+void KeepingTheFile(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  int keep = 1;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
 void MakeLogWithDamagedPages(const fs::path& path) {
   {
     auto log = JobLog::Open(path, Creation::IfMissing);
@@ -805,7 +817,11 @@ TEST_F(JobLogTest, ARunThatDisagreesWithItsJobsTextsIsDamageNotAnAnswer) {
     JobLog log = OpenLog();
     Log(log, Job("4380", "4389", 10));
   }
-  RunSql(LogPath(), "UPDATE serial_runs SET first_text = '4463', last_text = '5052'");
+  // Changed so that no check before the answer sees it: the counts made to
+  // agree, the database file left as it was.
+  KeepingTheFile(LogPath(),
+                 "UPDATE serial_runs SET first_text = '4463', last_text = '5052';"
+                 "UPDATE job_changes SET by_this_program = by_anyone");
   auto opened = JobLog::Open(LogPath(), Creation::Never);
   ASSERT_TRUE(opened.ok());
   const auto overlapping = opened.value().Overlapping(4600, 4600);
@@ -951,7 +967,8 @@ class Changes : public JobLogTest, public testing::WithParamInterface<ChangeCase
   bool OpenedWithFullCheck() {
     const std::string hour_ago =
         IsoUtcTime(std::chrono::system_clock::now() - std::chrono::hours(1));
-    RunSql(LogPath(), ("UPDATE log_checks SET checked_at = '" + hour_ago + "'").c_str());
+    KeepingTheFile(LogPath(), ("UPDATE log_checks SET checked_at = '" + hour_ago +
+                               "' WHERE kind = 'integrity'").c_str());
     EXPECT_EQ(CheckedAt(LogPath()), hour_ago);
     { (void)OpenLog(); }
     return CheckedAt(LogPath()) != hour_ago;
@@ -996,7 +1013,24 @@ INSTANTIATE_TEST_SUITE_P(
                          " orientation, z_direction, arc_codes, controller, output_path,"
                          " file_size, sha256, program_version, user_name, host_name)"
                          " VALUES ('t', '5', '5', 5, 5, 1, '', '', '', '', 1, '', '', '', '', 0,"
-                         " '', '', '', '')");
+                         " '', '', '', '');"
+                         "INSERT INTO serial_runs VALUES (last_insert_rowid(), 1, '5', '5')");
+                   },
+                   true},
+        ChangeCase{"AnotherProgramRewroteARunAsItWas",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "UPDATE serial_runs SET length = length");
+                   },
+                   true},
+        ChangeCase{"ARunsTriggerDropped",
+                   [](JobLog&, const fs::path& path) {
+                     ChangeAsAnotherProgram(path, "DROP TRIGGER runs_deleted");
+                   },
+                   true},
+        ChangeCase{"TheDatabaseFileWrittenOutsideTheLog",
+                   [](JobLog&, const fs::path& path) {
+                     // A tool's checkpoint writes the database file, as an editor would.
+                     ChangeAsAnotherProgram(path, "PRAGMA wal_checkpoint(TRUNCATE)");
                    },
                    true},
         ChangeCase{"AnotherProgramUpdatedAJob",
@@ -1039,6 +1073,124 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A change by another program that leaves the guard without a job's texts:
+// found before the next job, whether it came before the log was opened or while
+// it was open.
+struct DamageCase {
+  const char* name;
+  const char* sql;
+};
+
+class GuardDamage : public JobLogTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(GuardDamage, IsFoundBeforeTheNextJob) {
+  for (const bool while_open : {false, true}) {
+    SCOPED_TRACE(while_open ? "while open" : "before the open");
+    fs::remove_all(LogPath().parent_path());
+    {
+      JobLog log = OpenLog();
+      ASSERT_GT(log.Reserve(Job("1", "6", 6), {}, false)->id, 0);
+    }
+    if (while_open) {
+      JobLog log = OpenLog();
+      ChangeAsAnotherProgram(LogPath(), GetParam().sql);
+      const auto again = log.Reserve(Job("5", "6", 2), {}, false);
+      ASSERT_FALSE(again.ok()) << "5 and 6 engraved again";
+      EXPECT_EQ(again.error().problem, LogProblem::Corrupt) << again.error().detail;
+    } else {
+      ChangeAsAnotherProgram(LogPath(), GetParam().sql);
+      const auto opened = JobLog::Open(LogPath(), Creation::IfMissing);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error().problem, LogProblem::Corrupt) << opened.error().detail;
+      EXPECT_NE(opened.error().detail.find("job 1 names 1 to 6"), std::string::npos)
+          << opened.error().detail;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardDamage,
+    testing::Values(DamageCase{"RunsDeleted", "DELETE FROM serial_runs WHERE job_id = 1"},
+                    DamageCase{"ARunMadeShorter", "UPDATE serial_runs SET last_text = '4'"},
+                    DamageCase{"ARunGivenToAnotherJob", "UPDATE serial_runs SET job_id = 7"},
+                    DamageCase{"ARunWithoutItsCountingTrigger",
+                               "DROP TRIGGER runs_deleted; DELETE FROM serial_runs"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The byte offset of text in the page of the runs' index, in the database file.
+std::size_t InTheIndexPage(const fs::path& path, const std::string& text) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  std::int64_t page = 0;
+  std::int64_t page_size = 0;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                         "sqlite_schema WHERE name = 'serial_runs_by_text'",
+                         -1, &query, nullptr) == SQLITE_OK &&
+      sqlite3_step(query) == SQLITE_ROW) {
+    page = sqlite3_column_int64(query, 0);
+    page_size = sqlite3_column_int64(query, 1);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  const std::string bytes = Bytes(path);
+  const std::size_t start = static_cast<std::size_t>((page - 1) * page_size);
+  const std::size_t at = bytes.find(text, start);
+  EXPECT_LT(at, start + static_cast<std::size_t>(page_size)) << "not in the index's page";
+  return at;
+}
+
+TEST_F(JobLogTest, AKeyByteChangedInTheRunsIndexPageIsFoundBeforeTheNextJob) {
+  {
+    JobLog log = OpenLog();
+    ASSERT_GT(log.Reserve(Job("000001", "000006", 6), {}, false)->id, 0);
+  }
+  // Every page into the database file, as a checkpoint puts them; the next open
+  // checks the whole log once (a tool wrote the file) and keeps its stamp.
+  ChangeAsAnotherProgram(LogPath(), "PRAGMA wal_checkpoint(TRUNCATE)");
+  { (void)OpenLog(); }
+  // The index entry of the run 000001..000006 made to read 000003: the guard's
+  // look from 000005 up would pass it by.
+  const std::size_t at = InTheIndexPage(LogPath(), "000006");
+  {
+    std::fstream file(LogPath(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(at + 5));
+    file.put('3');
+  }
+  const auto opened = JobLog::Open(LogPath(), Creation::IfMissing);
+  ASSERT_FALSE(opened.ok()) << "000005 and 000006 engraved again";
+  EXPECT_EQ(opened.error().problem, LogProblem::Corrupt) << opened.error().detail;
+}
+
+TEST_F(JobLogTest, ALogWithRunsOfSpacedTextsIsBroughtUpToDate) {
+  {
+    JobLog log = OpenLog();
+    JobRecord spaced = Job("SN 000001", "SN 000006", 6);
+    spaced.serial_format = "SN {N}";
+    spaced.digits = 6;
+    ASSERT_GT(log.Reserve(spaced, {}, false)->id, 0);
+  }
+  // As version 6 kept them: the texts with their spaces, the runs' changes not counted.
+  KeepingTheFile(LogPath(),
+                 "DROP TRIGGER runs_inserted; DROP TRIGGER runs_updated; DROP TRIGGER "
+                 "runs_deleted; UPDATE serial_runs SET first_text = 'SN 000001', last_text = "
+                 "'SN 000006', length = 9; PRAGMA user_version = 6");
+  {
+    auto reader = JobLog::Open(LogPath(), Creation::Never);
+    ASSERT_TRUE(reader.ok()) << reader.error().detail;
+    EXPECT_EQ(reader->Holding("SN000004").value().size(), 1U) << "read as version 6";
+  }
+  JobLog log = OpenLog();
+  JobRecord plain = Job("SN000005", "SN000005", 1);
+  plain.serial_format = "SN{N}";
+  plain.digits = 6;
+  const auto again = log.Reserve(plain, {}, false);
+  ASSERT_TRUE(again.ok()) << again.error().detail;
+  EXPECT_EQ(again->holders.size(), 1U);
+  EXPECT_EQ(log.Holding("SN000004").value().size(), 1U);
+}
 
 TEST_F(JobLogTest, EveryStateButFailedHoldsItsSerials) {
   JobLog log = OpenLog();

@@ -3,6 +3,10 @@
 #include "joblog/OpenRegistry.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -26,11 +30,27 @@ class RegistryBehaviour : public testing_support::ScratchFolderTest,
   // Where this case's registry lives: a new file, or a new database on the test server.
   fs::path Place() {
     if (place_.empty()) {
-      place_ = GetParam() == Kind::File
-                   ? folder_ / "jobs.sqlite"
-                   : fs::path(test_server::TestServerUri(test_server::FreshTestDatabase()));
+      if (GetParam() == Kind::File) {
+        place_ = folder_ / "jobs.sqlite";
+      } else {
+        database_ = test_server::FreshTestDatabase();
+        place_ = test_server::TestServerUri(database_);
+      }
     }
     return place_;
+  }
+
+  // Runs sql on the registry's tables as another program would (a database
+  // tool): on the file through SQLite alone, on the server as the tables' owner.
+  void ChangeAsAnotherProgram(const std::string& sql) {
+    if (GetParam() == Kind::File) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(Place().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+      sqlite3_close(db);
+    } else {
+      test_server::RunAsOwner(database_, "SET search_path = serial_engraver; " + sql);
+    }
   }
 
   std::unique_ptr<Registry> Open(Creation creation = Creation::IfMissing) {
@@ -41,6 +61,7 @@ class RegistryBehaviour : public testing_support::ScratchFolderTest,
 
  private:
   fs::path place_;
+  std::string database_;  // on the test server
 };
 
 // A job of plates first..last engraved with format, its number padded to digits.
@@ -104,6 +125,10 @@ TEST_P(RegistryBehaviour, TextsClashOnlyWhereTheyWouldBeEngravedTwice) {
       {"LiteralZeroAndFiveDigits", "SN-0{N}", 5, 5, 8, true},
       {"SameNumbersUnpadded", "SN-{N}", 0, 5, 8, false},
       {"UnpaddedReachingSixDigits", "SN-{N}", 0, 1, 1, false},
+      {"ASpaceInside", "SN- {N}", 6, 10, 12, true},
+      {"ASpaceBeforeTheNumber", "SN -{N}", 6, 1, 1, true},
+      {"ATrailingSpaceLoggedBefore", "SN-{N} ", 6, 3, 3, true},
+      {"ASpaceInsideOtherwiseOther", "SN- {N}", 6, 11, 12, false},
   };
   for (const ClashCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +144,93 @@ TEST_P(RegistryBehaviour, TextsClashOnlyWhereTheyWouldBeEngravedTwice) {
       ASSERT_FALSE(registry->MarkFailed(later->id, "test", kFailed));  // frees it again
     }
   }
+}
+
+TEST_P(RegistryBehaviour, TextsAreFoundAsAPersonReadsThem) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto spaced = registry->Reserve(Job("SN {N}", 6, 40, 49), {}, false);
+  ASSERT_TRUE(spaced) << spaced.error().detail;
+  for (const char* text : {"SN 000042", "SN000042", "S N 0 0 0 0 4 2"}) {
+    auto holders = registry->Holding(text);
+    ASSERT_TRUE(holders) << holders.error().detail;
+    ASSERT_EQ(holders.value().size(), 1U) << text;
+    EXPECT_EQ(holders.value()[0].id, spaced->id);
+  }
+  EXPECT_TRUE(registry->Holding("SN 00042").value().empty()) << "the width still counts";
+  const auto plain = registry->Reserve(Job("SN{N}", 6, 49, 50), {}, false);
+  ASSERT_TRUE(plain);
+  ASSERT_EQ(plain->holders.size(), 1U) << "SN 000049 was engraved";
+  EXPECT_EQ(registry->NextSerial(*Job("SN {N}", 6, 1, 1).Texts()).value(),
+            std::optional<Serial>(50));
+  ASSERT_GT(registry->Reserve(Job("SN{N}", 6, 50, 50), {}, false)->id, 0);
+  EXPECT_EQ(registry->NextSerial(*Job("SN {N}", 6, 1, 1).Texts()).value(),
+            std::optional<Serial>(51))
+      << "SN000050 reads as SN 000050";
+}
+
+TEST_P(RegistryBehaviour, RunsDeletedByAnotherProgramAreFoundBeforeTheNextJob) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto first = registry->Reserve(Job("SN-{N}", 6, 1, 6), {}, false);
+  ASSERT_TRUE(first.ok() && first->id > 0);
+  ASSERT_FALSE(registry->Confirm(first->id, Job("SN-{N}", 6, 1, 6)));
+  ChangeAsAnotherProgram("DELETE FROM serial_runs WHERE job_id = 1");
+  const auto over = registry->Reserve(Job("SN-0{N}", 5, 5, 5), {}, false);
+  ASSERT_FALSE(over.ok()) << "SN-000005 engraved again";
+  EXPECT_EQ(over.error().problem, LogProblem::Corrupt) << over.error().detail;
+  EXPECT_EQ(registry->All().value().size(), 1U) << "nothing added";
+}
+
+// Another program (a file log) or station (a registry on a server) holds the
+// lock for taking serials until released.
+class HeldLock {
+ public:
+  HeldLock(Kind kind, const fs::path& place) {
+    if (kind == Kind::File) {
+      sqlite3_open_v2(place.c_str(), &file_, SQLITE_OPEN_READWRITE, nullptr);
+      EXPECT_EQ(sqlite3_exec(file_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+      server_ = PQconnectdb(place.c_str());
+      PQclear(PQexec(server_, "BEGIN"));
+      PGresult* taken = PQexec(server_, "SELECT pg_advisory_xact_lock(5147243950211)");
+      EXPECT_EQ(PQresultStatus(taken), PGRES_TUPLES_OK);
+      PQclear(taken);
+    }
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  ~HeldLock() {
+    sqlite3_close(file_);  // rolls back
+    PQfinish(server_);     // so does the server, freeing the lock
+  }
+
+ private:
+  sqlite3* file_ = nullptr;
+  PGconn* server_ = nullptr;
+};
+
+TEST_P(RegistryBehaviour, ALockHeldPastTheWaitIsToldOfThenBusy) {
+  ASSERT_TRUE(Open());  // the tables made
+  int notices = 0;
+  const auto limit = std::chrono::milliseconds(1500);
+  auto waiting = OpenRegistry(Place(), Creation::IfMissing, {}, [&notices] { ++notices; }, limit);
+  ASSERT_TRUE(waiting) << waiting.error().detail;
+  {
+    HeldLock held(GetParam(), Place());
+    const auto began = std::chrono::steady_clock::now();
+    const auto reserved = waiting.value()->Reserve(Job("{N}", 0, 1, 2), {}, false);
+    const auto waited = std::chrono::steady_clock::now() - began;
+    ASSERT_FALSE(reserved.ok()) << "taken under another's lock";
+    EXPECT_EQ(reserved.error().problem, LogProblem::Busy) << reserved.error().detail;
+    EXPECT_EQ(notices, 1) << "told once, after a second";
+    EXPECT_GE(waited, limit);
+    EXPECT_LT(waited, limit + std::chrono::seconds(2));
+  }
+  const auto after = waiting.value()->Reserve(Job("{N}", 0, 1, 2), {}, false);
+  ASSERT_TRUE(after) << after.error().detail;
+  EXPECT_GT(after->id, 0);
+  EXPECT_EQ(Open()->All().value().size(), 1U) << "nothing added by the refused one";
 }
 
 TEST_P(RegistryBehaviour, AFailedJobFreesItsTextsAndAVoidJobKeepsThem) {

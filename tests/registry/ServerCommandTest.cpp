@@ -3,7 +3,10 @@
 // the connection.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,30 +93,31 @@ TEST_F(ServerCommand, AServerThatStoppedRefusesTheNextJobNamingItAndWritesNothin
   EXPECT_FALSE(fs::exists("postgresql:")) << "no file log made in the working folder";
 }
 
-TEST_F(ServerCommand, APasswordInTheAddressNeverReachesAnyOutputRowOrFile) {
+TEST_F(ServerCommand, APasswordNeverReachesAnyOutputRowOrFile) {
   const std::string database = test_server::FreshTestDatabase();
   test_server::RunAsOwner(database, std::string("GRANT ALL ON DATABASE ") + database + " TO " +
                                         test_server::kPasswordUser);
   test_server::RunAsOwner(database, std::string("GRANT ALL ON SCHEMA public TO ") +
                                         test_server::kPasswordUser);
   const std::string secret = test_server::kTestPassword;
-  const std::string registry = "postgresql://" + std::string(test_server::kPasswordUser) + ":" +
-                               secret + "@/" + database + "?host=" +
-                               test_server::TestServerFolder();
-  const std::string wrong = "postgresql://" + std::string(test_server::kPasswordUser) +
-                            ":not-" + secret + "@/" + database + "?host=" +
-                            test_server::TestServerFolder();
+  const std::string registry = "postgresql://" + std::string(test_server::kPasswordUser) + "@/" +
+                               database + "?host=" + test_server::TestServerFolder();
+  const std::string given = "PGPASSWORD=" + ShellQuoted(secret);
+  const std::string wrong = "PGPASSWORD=" + ShellQuoted("not-" + secret);
   const fs::path csv = folder_ / "jobs.csv";
   const std::vector<testing_support::ProcessResult> runs{
       RunCli({"--start", "1", "--count", "2", "--output", (folder_ / "a.gc").string(), "--log",
-              registry}),
+              registry},
+             given),
       RunCli({"--start", "2", "--count", "2", "--output", (folder_ / "b.gc").string(), "--log",
-              registry}),
-      RunCli({"--void", "1", "--reason", "bent", "--log", registry}),
-      RunCli({"--log-export", csv.string(), "--log", registry}),
-      RunCli({"--log-export", "-", "--log", registry}),
+              registry},
+             given),
+      RunCli({"--void", "1", "--reason", "bent", "--log", registry}, given),
+      RunCli({"--log-export", csv.string(), "--log", registry}, given),
+      RunCli({"--log-export", "-", "--log", registry}, given),
       RunCli({"--start", "9", "--count", "1", "--output", (folder_ / "c.gc").string(), "--log",
-              wrong}),
+              registry},
+             wrong),
   };
   EXPECT_EQ(runs[0].status, 0) << runs[0].err;
   EXPECT_EQ(runs[1].status, 2) << "serial 2 is taken";
@@ -129,12 +133,77 @@ TEST_F(ServerCommand, APasswordInTheAddressNeverReachesAnyOutputRowOrFile) {
       EXPECT_EQ(ReadWhole(entry.path()).find(secret), std::string::npos) << entry.path();
     }
   }
-  for (const auto& record : Recorded(registry)) {
+  ::setenv("PGPASSWORD", secret.c_str(), 1);  // for this test's own look at the rows
+  const auto recorded = Recorded(registry);
+  ::unsetenv("PGPASSWORD");
+  EXPECT_EQ(recorded.size(), 1U);
+  for (const auto& record : recorded) {
     for (const auto& column : joblog::JobColumns()) {
       EXPECT_EQ(joblog::FieldText(column, record).find(secret), std::string::npos)
           << column.sql_name;
     }
   }
+}
+
+// Another station holding the registry's lock past the wait: the job is told of
+// the wait after a second, then refused as for a file log another program keeps
+// locked, with nothing written.
+TEST_F(ServerCommand, ALockHeldPastTheWaitRefusesTheJobAfterSayingItWaits) {
+  const std::string database = test_server::FreshTestDatabase();
+  const std::string registry = test_server::TestServerUri(database);
+  ASSERT_EQ(RunCli({"--start", "1", "--count", "1", "--output", (folder_ / "a.gc").string(),
+                    "--log", registry})
+                .status,
+            0);
+  PGconn* station = PQconnectdb(registry.c_str());
+  PQclear(PQexec(station, "BEGIN; SELECT pg_advisory_xact_lock(5147243950211)"));
+  const auto began = std::chrono::steady_clock::now();
+  const auto run = RunCli({"--start", "2", "--count", "1", "--output",
+                           (folder_ / "b.gc").string(), "--log", registry});
+  const auto waited = std::chrono::steady_clock::now() - began;
+  PQfinish(station);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("waiting for"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kept the log locked"), std::string::npos) << run.err;
+  EXPECT_GE(waited, std::chrono::seconds(15));
+  EXPECT_FALSE(fs::exists(folder_ / "b.gc"));
+  EXPECT_EQ(Recorded(registry).size(), 1U);
+}
+
+// An address that holds a password, read by libpq or not, is refused by every
+// command before anything is written, and neither the password nor the address
+// is repeated; a readable one points at the places a password belongs.
+TEST_F(ServerCommand, AnAddressWithAPasswordIsRefusedWithoutShowingIt) {
+  const std::string host = "?host=" + test_server::TestServerFolder();
+  const std::string secret = "Sekr3t";
+  const std::vector<std::pair<std::string, bool>> addresses{
+      {"postgresql://station:" + secret + "%zzPass@host/db", false},
+      {"postgresql://station:" + secret + "Pass@[::1/db", false},
+      {"postgresql://station:" + secret + "Pass@[]/db", false},
+      {"postgresql://station@host/db?password=" + secret + "%zz", false},
+      {"postgresql://station:" + secret + "@/db" + host, true},
+      {"postgresql://station@/db" + host + "&password=" + secret, true},
+  };
+  const fs::path station = folder_ / "station.sqlite";
+  for (const auto& [address, readable] : addresses) {
+    const std::vector<std::vector<std::string>> commands{
+        {"--start", "1", "--count", "2", "--output", (folder_ / "a.gc").string(), "--log", address},
+        {"--log-export", "-", "--log", address},
+        {"--void", "1", "--reason", "bent", "--log", address},
+        {"--log-import", station.string(), "--log", address},
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command[0] + " with " + address);
+      const auto run = RunCli(command);
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_EQ(run.out.find(secret), std::string::npos) << run.out;
+      EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(readable ? "~/.pgpass" : "cannot be read"), std::string::npos)
+          << "explained: " << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
+  EXPECT_FALSE(fs::exists(station));
 }
 
 }  // namespace

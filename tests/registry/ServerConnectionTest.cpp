@@ -72,6 +72,28 @@ TEST(ServerAddress, TellsAReadableAddressAndOneThatHoldsAPassword) {
   }
 }
 
+TEST(ServerAddress, LibpqsWordsLoseTheAddressAndItsPassword) {
+  struct Case {
+    const char* uri;
+    const char* message;
+    const char* left;  // what the message keeps
+  };
+  for (const Case& c : {
+           Case{"postgresql://station:Sekr3t%zzPass@host/db",
+                "invalid percent-encoded token: \"Sekr3t%zzPass\"",
+                "invalid percent-encoded token: \"(password)\""},
+           Case{"postgresql://station:Sekr3tPass@[::1/db",
+                "end of string reached in URI: \"postgresql://station:Sekr3tPass@[::1/db\"",
+                "end of string reached in URI: \"an unreadable server address\""},
+           Case{"postgresql://station@db/x?password=Sekr3t%41",
+                "password authentication failed (Sekr3tA, Sekr3t%41)",
+                "password authentication failed ((password), (password))"},
+           Case{"postgresql://station:Sekr3t@db/x", "no password in Sekr3", "no password in Sekr3"},
+       }) {
+    EXPECT_EQ(WithoutSecrets(c.message, c.uri), c.left) << c.uri;
+  }
+}
+
 TEST(ServerConnection, RunsStatementsWithTheirValuesApart) {
   auto connection = ServerConnection::Connect(TestServerUri(FreshTestDatabase()));
   ASSERT_TRUE(connection) << connection.error().detail;

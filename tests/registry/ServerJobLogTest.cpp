@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "joblog/ServerConnection.h"
 #include "joblog/ServerSchema.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/TestServer.h"
@@ -78,6 +79,113 @@ TEST(ServerJobLog, AUserWhoMayNotMakeTheTablesIsToldTheScriptToRun) {
   auto reserved = again->Reserve(Range("1", "5", 5), {}, false);
   ASSERT_TRUE(reserved) << reserved.error().detail;
   EXPECT_GT(reserved->id, 0);
+}
+
+// Runs sql on database as user; gives the server's SQLSTATE, empty when it ran.
+std::string RunAs(const std::string& database, const std::string& user, const std::string& sql) {
+  PGconn* connection = PQconnectdb(TestServerUri(database, user).c_str());
+  PGresult* result = PQexec(connection, sql.c_str());
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  std::string sqlstate = state != nullptr ? state : "";
+  PQclear(result);
+  PQfinish(connection);
+  return sqlstate;
+}
+
+TEST(ServerJobLog, AStationMayAddJobsAndMoveTheirStateOnButNeverTakeBackAClaim) {
+  const std::string database = FreshTestDatabase();
+  const std::string station = "station_of_" + database;
+  RunAsOwner(database, RegistryScript());
+  RunAsOwner(database, "CREATE ROLE " + station + " LOGIN IN ROLE serial_engraver_station");
+  auto log = ServerJobLog::Open(TestServerUri(database, station), Creation::IfMissing);
+  ASSERT_TRUE(log) << log.error().detail;
+  const auto first = log->Reserve(Range("1", "6", 6), {}, false);
+  ASSERT_TRUE(first) << first.error().detail;
+  JobRecord written = Range("1", "6", 6);
+  written.sha256 = std::string(64, 'c');
+  ASSERT_FALSE(log->Confirm(first->id, written));
+  const auto second = log->Reserve(Range("7", "8", 2), {}, false);
+  ASSERT_TRUE(second.ok() && second->id > 0);
+  ASSERT_TRUE(log->Void(second->id, "bent").value()) << "a void is a state change";
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* sqlstate;
+  } refused[] = {
+      {"DeleteARun", "DELETE FROM serial_engraver.serial_runs WHERE job_id = 1", "42501"},
+      {"DeleteAJob", "DELETE FROM serial_engraver.jobs WHERE id = 1", "42501"},
+      {"ChangeARun", "UPDATE serial_engraver.serial_runs SET last_text = '4'", "42501"},
+      {"ChangeAClaim", "UPDATE serial_engraver.jobs SET claim_counters = NULL", "42501"},
+      {"ChangeTheNumbers", "UPDATE serial_engraver.jobs SET last_value = 4", "42501"},
+      {"FreeAWrittenJob", "UPDATE serial_engraver.jobs SET state = 'failed' WHERE id = 1",
+       "23514"},
+      {"UnvoidAJob", "UPDATE serial_engraver.jobs SET state = 'written' WHERE id = 2", "23514"},
+  };
+  for (const auto& change : refused) {
+    EXPECT_EQ(RunAs(database, station, change.sql), change.sqlstate) << change.name;
+  }
+  EXPECT_EQ(RunAs(database, test_server::kTestServerUser,
+                  "UPDATE serial_engraver.jobs SET state = 'failed' WHERE id = 1"),
+            "23514")
+      << "not by the owner either";
+  const auto again = log->Reserve(Range("5", "6", 2), {}, false);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->holders.size(), 1U);
+}
+
+TEST(ServerJobLog, TheOwnersChangesAreRecordedAndCheckedBeforeTheNextJob) {
+  const std::string database = FreshTestDatabase();
+  auto log = ServerJobLog::Open(TestServerUri(database), Creation::IfMissing);
+  ASSERT_TRUE(log) << log.error().detail;
+  ASSERT_GT(log->Reserve(Range("1", "6", 6), {}, false)->id, 0);
+  ASSERT_GT(log->Reserve(Range("10", "12", 3), {}, false)->id, 0);
+  // A change that leaves every job's texts guarded is recorded, checked once, and
+  // the next job goes on.
+  RunAsOwner(database, "UPDATE serial_engraver.serial_runs SET length = length WHERE job_id = 2");
+  ASSERT_GT(log->Reserve(Range("20", "20", 1), {}, false)->id, 0);
+  RunAsOwner(database, "DELETE FROM serial_engraver.serial_runs WHERE job_id = 1");
+  const auto over = log->Reserve(Range("5", "6", 2), {}, false);
+  ASSERT_FALSE(over.ok()) << "5 and 6 engraved again";
+  EXPECT_EQ(over.error().problem, LogProblem::Corrupt) << over.error().detail;
+  EXPECT_NE(over.error().detail.find("job 1 names 1 to 6"), std::string::npos)
+      << over.error().detail;
+  EXPECT_FALSE(log->Reserve(Range("30", "30", 1), {}, false).ok()) << "until it is mended";
+  RunAsOwner(database,
+             "INSERT INTO serial_engraver.serial_runs VALUES (1, 1, '1', '6');"
+             "DELETE FROM serial_engraver.serial_runs WHERE job_id = 3;"
+             "DELETE FROM serial_engraver.jobs WHERE id = 3");
+  EXPECT_EQ(log->Reserve(Range("5", "6", 2), {}, false)->holders.size(), 1U);
+  auto connection = ServerConnection::Connect(TestServerUri(database));
+  ASSERT_TRUE(connection);
+  auto recorded = connection->Run(
+      "SELECT count(*), string_agg(change, ' | ') FROM serial_engraver.registry_changes");
+  ASSERT_TRUE(std::holds_alternative<ServerRows>(recorded));
+  EXPECT_EQ(std::get<ServerRows>(recorded).Int(0, 0), 4);
+  EXPECT_NE(std::get<ServerRows>(recorded).Text(0, 1).find("serial_runs DELETE"),
+            std::string::npos);
+}
+
+TEST(ServerJobLog, AReaderOfAnOlderRegistryFindsTextsWithoutTheirSpaces) {
+  const std::string database = FreshTestDatabase();
+  {
+    auto log = ServerJobLog::Open(TestServerUri(database), Creation::IfMissing);
+    ASSERT_TRUE(log) << log.error().detail;
+    JobRecord spaced = Range("SN 000001", "SN 000006", 6);
+    spaced.serial_format = "SN {N}";
+    spaced.digits = 6;
+    ASSERT_GT(log->Reserve(spaced, {}, false)->id, 0);
+  }
+  // As version 1 kept the runs: with their texts' spaces.
+  RunAsOwner(database,
+             "UPDATE serial_engraver.serial_runs SET first_text = 'SN 000001', last_text = "
+             "'SN 000006', length = 9; UPDATE serial_engraver.registry_version SET version = 1");
+  auto reader = ServerJobLog::Open(TestServerUri(database), Creation::Never);
+  ASSERT_TRUE(reader) << reader.error().detail;
+  for (const char* text : {"SN000004", "SN 000004"}) {
+    const auto holders = reader->Holding(text);
+    ASSERT_TRUE(holders) << holders.error().detail;
+    EXPECT_EQ(holders.value().size(), 1U) << text;
+  }
 }
 
 TEST(ServerJobLog, TheShippedScriptIsTheProgramsOwn) {

@@ -161,7 +161,8 @@ void JobLogLocationTest::theDialogRefusesWhatCannotBeKept_data() {
   QTest::addColumn<bool>("server");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("said");
-  const QString password = QStringLiteral("put it in your password file (~/.pgpass)");
+  const QString password = QStringLiteral(
+      "put it in your password file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD");
   QTest::newRow("a password in the address")
       << true << QStringLiteral("postgresql://station:s3cret-8472@db.shop.lan/serials")
       << password;

@@ -134,7 +134,7 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses_data() {
   QTest::addColumn<QString>("start");  // typed in the window before the dialog opens
   QTest::addColumn<QString>("says");   // the command line's words for the same template
   const auto format = [](const char* text) {
-    const FormatResult parsed = SerialFormat::Parse(text);
+    const FormatResult parsed = SerialFormat::ParseTyped(text);
     const FormatError* error = ProblemOf(parsed);
     return error != nullptr ? FromStd("the serial format " + FormatErrorWords(*error))
                             : QStringLiteral("(read)");
@@ -152,6 +152,12 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses_data() {
                           << "" << format("SN-{YY}");
   QTest::newRow("{N} twice") << "{N}-{N}"
                              << "" << format("{N}-{N}");
+  QTest::newRow("a trailing space") << "{N} "
+                                    << "" << format("{N} ");
+  QTest::newRow("a leading space") << " SN{N}"
+                                   << "" << format(" SN{N}");
+  QTest::newRow("two spaces in a row") << "SN  {N}"
+                                       << "" << format("SN  {N}");
   // 23 characters and the number: one digit fits, the job's five do not.
   QTest::newRow("too long for any number") << "ABCDEFGHIJKLMNOPQRSTUVWX{N}"
                                            << "" << tooLong;
