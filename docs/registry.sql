@@ -1,5 +1,5 @@
 -- The tables of Serial Engraver's shared job registry (PostgreSQL 13 or later).
--- Stations make them on first use when their user may; otherwise run this script
+-- A station makes them when asked (--create-log) if allowed; otherwise run this script
 -- once as a user who may (psql -f registry.sql postgresql://owner@host/database),
 -- then let the stations' users in, for example:
 --   GRANT USAGE ON SCHEMA serial_engraver TO station;
@@ -55,5 +55,8 @@ CREATE TABLE serial_engraver.serial_runs (
   last_text text COLLATE "C" NOT NULL
 );
 CREATE INDEX serial_runs_by_text ON serial_engraver.serial_runs (length, last_text);
-UPDATE serial_engraver.registry_version SET version = 1;
+ALTER TABLE serial_engraver.jobs DROP CONSTRAINT jobs_state_check;
+ALTER TABLE serial_engraver.jobs ADD CONSTRAINT jobs_state_check
+  CHECK (state IN ('reserved', 'written', 'failed', 'void', 'released'));
+UPDATE serial_engraver.registry_version SET version = 2;
 COMMIT;

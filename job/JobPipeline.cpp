@@ -38,10 +38,19 @@ std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& des
   return std::nullopt;
 }
 
+// A log named on purpose that is not there: refused, and nothing is made.
+joblog::LogError MissingLog(const fs::path& log) {
+  return {joblog::LogProblem::Missing,
+          joblog::IsServerAddress(log.native())
+              ? joblog::RegistryName(log) + ": the database has no registry tables"
+              : log.string() + ": no such file"};
+}
+
 // The log's jobs that engraved any of the serials, or why the log could not
 // tell. A log that exists and will be added to is opened for writing once, for
-// the check and the reservation; any other is only read, and a missing one is
-// not made here.
+// the check and the reservation; any other is only read. A missing log is not
+// made here: the usual one is made when the job is reserved, one named on
+// purpose refuses the job.
 std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& ready) {
   if (!ready.serials) {
     return std::nullopt;
@@ -49,19 +58,24 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   if (!request.log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
-  // A registry on a server is always there to be added to; its tables are made
-  // on first use.
+  // A registry on a server is there to be added to when it has its tables.
+  const bool server = joblog::IsServerAddress(request.log->native());
   std::error_code ignored;
-  const bool writable =
-      request.record && (joblog::IsServerAddress(request.log->native()) ||
-                         fs::exists(*request.log, ignored));
+  const bool file_exists = !server && fs::exists(*request.log, ignored);
+  if (!server && !file_exists && !request.make_missing_log) {
+    return MissingLog(*request.log);
+  }
+  const bool writable = request.record && (server || file_exists);
   auto opened = joblog::OpenRegistry(
-      *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
+      *request.log, writable ? joblog::Creation::Existing : joblog::Creation::Never,
       request.stop, request.waiting, request.log_wait);
   if (!opened) {
     return opened.error();
   }
   std::shared_ptr<joblog::Registry> log = std::move(opened.value());
+  if (!log->exists() && !request.make_missing_log) {
+    return MissingLog(*request.log);
+  }
   auto earlier = log->Sharing(joblog::SerialsRecord(ready.job));
   if (!earlier) {
     return earlier.error();
@@ -125,7 +139,7 @@ struct Reserved {
 };
 
 // Takes the job's serials in the log: the log opened for the check, else the
-// log is opened (and made, when missing) now. Serials another run took since the
+// log is opened now (and made when missing, if it may be). Serials another run took since the
 // check refuse the job; those the check found are the ones the operator (or
 // allow_repeat) agreed to engrave again.
 std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& ready) {
@@ -135,8 +149,10 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   Reserved reserved;
   reserved.log = ready.log;
   if (!reserved.log) {
-    auto opened = joblog::OpenRegistry(*request.log, joblog::Creation::IfMissing, request.stop,
-                                       request.waiting, request.log_wait);
+    auto opened = joblog::OpenRegistry(
+        *request.log,
+        request.make_missing_log ? joblog::Creation::IfMissing : joblog::Creation::Existing,
+        request.stop, request.waiting, request.log_wait);
     if (!opened) {
       return LogRefusal(opened.error());
     }
@@ -263,6 +279,7 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     failed.product = product;
     failed.failure = std::move(failure);
     if (reserved) {
+      failed.job = reserved->id;
       if (failed.program_in_place && digest) {
         failed.not_recorded = Confirm(request, *reserved, ready, *digest);
       } else {

@@ -11,7 +11,7 @@ std::string ImportSource(const JobRecord& file_job) {
 LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                          const std::vector<JobRecord>& file_jobs,
                                          bool allow_repeat) {
-  auto server = ServerJobLog::Open(uri, Creation::IfMissing);
+  auto server = ServerJobLog::Open(uri, Creation::Existing);
   if (!server) {
     return server.error();
   }

@@ -8,6 +8,7 @@
 #include "joblog/GuardAnswer.h"
 #include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
+#include "joblog/Utf8Text.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kRunsSql =
     "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
     "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
-    "AND r.first_text <= $3 AND j.state <> 'failed'";
+    "AND r.first_text <= $3 AND j.state NOT IN ('failed', 'released')";
 
 // The server's word for a second claim on the same serials.
 constexpr std::string_view kExclusionViolation = "23P01";
@@ -65,20 +66,24 @@ std::string InsertStatement() {
 std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims,
                                                        const std::optional<std::string>& source) {
   std::vector<std::optional<std::string>> values;
+  // A path or a reason is stored as valid UTF-8 (see ValidUtf8): the server
+  // refuses any other text, and the job with it.
   for (const JobColumn& column : JobColumns()) {
     if (column.inserted) {
-      values.emplace_back(FieldText(column, record));
+      values.emplace_back(ValidUtf8(FieldText(column, record)));
     }
   }
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
   values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
-  const bool claimed = claims && has_range;
+  // A released job holds no serials: it claims none (a failed one's claim is
+  // passed over by the constraint itself).
+  const bool claimed = claims && has_range && record.state != kReleased;
   values.push_back(claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
                            : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
-  values.push_back(source);
+  values.push_back(source ? std::optional(ValidUtf8(*source)) : std::nullopt);
   return values;
 }
 
@@ -115,11 +120,14 @@ LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation crea
     return connected.error();
   }
   auto server = std::make_unique<ServerConnection>(std::move(connected.value()));
-  if (creation == Creation::IfMissing) {
-    if (auto failed = MigrateServer(*server)) {
-      return *failed;
+  if (creation != Creation::Never) {
+    auto made = MigrateServer(*server, creation == Creation::IfMissing);
+    if (!made) {
+      return made.error();
     }
-    return ServerJobLog(std::move(server), true);
+    ServerJobLog log(std::move(server), true);
+    log.created_ = made.value();
+    return log;
   }
   auto version = ServerSchemaVersionOf(*server);
   if (!version) {
@@ -271,7 +279,7 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
   for (const JobRecord& file_job : file_jobs) {
     const std::string source = ImportSource(file_job);
     auto before = server.Run("SELECT id FROM serial_engraver.jobs WHERE imported_from = $1",
-                             {source});
+                             {ValidUtf8(source)});
     if (auto* failure = std::get_if<ServerFailure>(&before)) {
       return Named(failure->error, server.server());
     }
@@ -280,7 +288,7 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
       continue;
     }
     ImportClash clash{file_job, {}, {}};
-    if (file_job.state != kFailed && file_job.plate_count > 0) {
+    if (!HoldsNoSerials(file_job.state) && file_job.plate_count > 0) {
       auto sharing = Sharing(file_job);
       if (!sharing) {
         return sharing.error();
@@ -323,7 +331,9 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
 std::optional<LogError> ServerJobLog::UpdateRow(
     std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values) {
   std::vector<std::optional<std::string>> all{std::to_string(id)};
-  all.insert(all.end(), values.begin(), values.end());
+  for (const std::optional<std::string>& value : values) {
+    all.push_back(value ? std::optional(ValidUtf8(*value)) : std::nullopt);
+  }
   auto updated = server_->Run(sql, all);
   if (auto* failure = std::get_if<ServerFailure>(&updated)) {
     return Named(failure->error, server_->server());
@@ -364,6 +374,38 @@ LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
     return *failed;
   }
   return true;
+}
+
+LogResult<bool> ServerJobLog::Release(std::int64_t id, const std::string& reason) {
+  // Its claim goes with it: the server's own guard frees the serials too.
+  auto failed = UpdateRow(id,
+                          "UPDATE serial_engraver.jobs SET state = 'released', reason = $2, "
+                          "claim_format = NULL, claim_counters = NULL WHERE id = $1 AND state IN "
+                          "('reserved', 'failed')",
+                          {reason});
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+LogResult<std::optional<std::string>> ServerJobLog::StateOf(std::int64_t id) const {
+  std::optional<std::string> state;
+  if (!has_tables_) {
+    return state;
+  }
+  auto rows = server_->Run("SELECT state FROM serial_engraver.jobs WHERE id = $1",
+                           {std::to_string(id)});
+  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+    return Named(failure->error, server_->server());
+  }
+  if (const auto& read = std::get<ServerRows>(rows); read.Count() > 0) {
+    state = read.Text(0, 0);
+  }
+  return state;
 }
 
 std::optional<LogError> ServerJobLog::ForEachRecord(
@@ -464,7 +506,8 @@ LogResult<std::optional<Serial>> ServerJobLog::NextSerial(const SerialTexts& tex
   }
   auto newest = server_->Run(
       "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND "
-      "serial_format = $1 AND digits = $2 AND state <> 'failed' ORDER BY id DESC LIMIT 1",
+      "serial_format = $1 AND digits = $2 AND state NOT IN ('failed', 'released') ORDER BY id "
+      "DESC LIMIT 1",
       {texts.Format().Template(), std::to_string(texts.Width())});
   if (auto* failure = std::get_if<ServerFailure>(&newest)) {
     return Named(failure->error, server_->server());

@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "joblog/JobLog.h"
 #include "joblog/LogImport.h"
 #include "joblog/Registry.h"
 #include "joblog/ServerConnection.h"
@@ -24,8 +23,10 @@ namespace serial_engraver::joblog {
 class ServerJobLog final : public Registry {
  public:
   // Connects to the server the URI names. With Creation::IfMissing the tables
-  // are made or brought up to date; with Creation::Never nothing is made and a
-  // server without them reads as an empty log.
+  // are made (in a database that holds no other tables) or brought up to date;
+  // Creation::Existing brings them up to date and refuses a database without
+  // them; with Creation::Never nothing is made and a database without them reads
+  // as an empty log.
   [[nodiscard]] static LogResult<ServerJobLog> Open(const std::string& uri, Creation creation);
 
   [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
@@ -36,6 +37,8 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state) override;
   [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const override;
   [[nodiscard]] std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const override;
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
@@ -43,7 +46,8 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(
       const SerialTexts& texts) const override;
-  [[nodiscard]] bool created() const override { return false; }
+  [[nodiscard]] bool created() const override { return created_; }
+  [[nodiscard]] bool exists() const override { return has_tables_; }
   void StopWaitingOn(std::stop_token /*stop*/) override {}
 
   // Copies a station's jobs (file_jobs, oldest first, with their file numbers)
@@ -79,6 +83,7 @@ class ServerJobLog final : public Registry {
 
   std::unique_ptr<ServerConnection> server_;
   bool has_tables_ = false;
+  bool created_ = false;
 };
 
 }  // namespace serial_engraver::joblog

@@ -63,6 +63,9 @@ class ImportCommand : public testing_support::ScratchFolderTest {
     database_ = test_server::FreshTestDatabase();
     uri_ = test_server::TestServerUri(database_);
     station_ = folder_ / "station.sqlite";
+    // The registry is made on purpose before anything is copied into it.
+    auto made = joblog::ServerJobLog::Open(uri_, Creation::IfMissing);
+    ASSERT_TRUE(made) << made.error().detail;
   }
 
   // Adds the jobs to the station's log file, as its own runs recorded them.
@@ -219,13 +222,16 @@ TEST_F(ImportCommand, AnImportRunAgainCopiesOnlyTheJobsTheFirstDidNot) {
 TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   test_server::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
                                       test_server::kPasswordUser);
+  // The registry made by that user, with the first import.
+  test_server::RunAsOwner(database_, "DROP SCHEMA serial_engraver CASCADE");
   const std::string folder = test_server::TestServerFolder();
   const std::string with_password = std::string("postgresql://") + test_server::kPasswordUser + ":" +
                                     test_server::kTestPassword + "@/" + database_ + "?host=" + folder;
   Record({{"1001", "1010", 10, joblog::kWritten}, {"1005", "1005", 1, joblog::kWritten, "", true}});
 
   const std::vector<std::pair<int, testing_support::ProcessResult>> runs{
-      {2, RunCli({"--log-import", station_.string(), "--log", with_password})},  // a repeat
+      {2, RunCli({"--log-import", station_.string(), "--log", with_password,
+                  "--create-log"})},  // a repeat
       {0, RunCli({"--log-import", station_.string(), "--log", with_password, "--allow-repeat"})},
       {1, RunCli({"--log-import", (folder_ / "none.sqlite").string(), "--log", with_password})},
       {2, RunCli({"--log-import", with_password, "--log", with_password})},

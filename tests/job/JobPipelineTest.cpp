@@ -17,6 +17,7 @@
 #include "generator/ProgramWriter.h"
 #include "job/JobPipeline.h"
 #include "joblog/FileDigest.h"
+#include "joblog/JobLog.h"
 
 namespace serial_engraver::job {
 namespace {
@@ -35,6 +36,7 @@ class JobPipeline : public testing_support::ScratchFolderTest {
     request.entries.plate_count = count;
     request.program = Destination::File(folder_ / file);
     request.log = Log();
+    request.make_missing_log = true;  // as the usual log is
     return request;
   }
 
