@@ -473,6 +473,48 @@ TEST_F(JobLogCommand, AReleasedReservationFreesItsNumbers) {
   EXPECT_EQ(jobs[1].reason, "stopped before a byte was written");
 }
 
+// A full disk fails the program, and then the log's record that it was not
+// written: the message says that the program was not written, and which job
+// stays reserved.
+TEST_F(JobLogCommand, AFullDiskThatAlsoStopsTheLogSaysTheProgramWasNotWritten) {
+  const fs::path target = folder_ / "job.gc";
+  bool seen = false;
+  // A file size limit that the job's reservation fits under in the log's
+  // write-ahead file but the record of its failure does not; where that lies
+  // depends on SQLite's pages, so it is found by trying.
+  for (int kilobytes = 32; kilobytes <= 160 && !seen; kilobytes += 2) {
+    fs::remove_all(LogFile().parent_path());
+    ASSERT_EQ(RunCli({"--create-log", "--log", LogFile().string()}).status, 0);
+    {
+      // Closed by its last connection: the write-ahead file is copied back and
+      // removed, so the job's frames are all it will hold.
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(LogFile().c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    std::ofstream(target) << "previous program";
+    const auto result = RunCli({"--start", "1", "--count", "32766", "--output", target.string(),
+                                "--log", LogFile().string()},
+                               "ulimit -f " + std::to_string(kilobytes) + ";");
+    if (result.err.find("could not record that") == std::string::npos) {
+      continue;
+    }
+    seen = true;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.find("the program was written"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the program was not written, and the job log"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Job 1 stays reserved there"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--release 1 --reason TEXT"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWhole(target), "previous program");
+    ASSERT_EQ(Logged().size(), 1U);
+    EXPECT_EQ(Logged()[0].state, "reserved");
+  }
+  EXPECT_TRUE(seen) << "no file size limit let the job be reserved but not marked failed";
+}
+
 TEST_F(JobLogCommand, AWaitForALockedLogIsToldAfterASecond) {
   ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
   sqlite3* db = nullptr;
