@@ -1,11 +1,14 @@
 #include "job/JobPipeline.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "job/CleanupOnSignal.h"
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
@@ -255,11 +258,17 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   // The serials are taken before a byte is written: of the runs started together
   // with the same serials, only one gets them.
   std::optional<Reserved> reserved;
+  // Held from the reservation on (not while waiting for a locked log, which a
+  // Ctrl-C ends at once): a Ctrl-C stops the job at its next step and ends the
+  // program once the log says how the job ended, instead of leaving its serials
+  // reserved for ever.
+  std::optional<HoldSignals> hold;
   if (request.program && request.record) {
     auto reservation = Reserve(request, ready);
     if (auto* refused = std::get_if<Refused>(&reservation)) {
       return std::move(*refused);
     }
+    hold.emplace();
     reserved = std::move(std::get<Reserved>(reservation));
   }
 
@@ -275,7 +284,9 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   }
 
   WriteFailed failed;
-  const auto fail = [&](Product product, WriteFailure failure) -> WriteOutcome {
+  // nothing_sent: a stream's write was not begun, so no byte can have reached a machine.
+  const auto fail = [&](Product product, WriteFailure failure,
+                        bool nothing_sent = false) -> WriteOutcome {
     failed.product = product;
     failed.failure = std::move(failure);
     if (reserved) {
@@ -286,7 +297,8 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
         // Nothing of a file reached its place: the serials are free again. A
         // program that failed part way out to a stream may have reached a
         // machine: it stays reserved, its serials taken.
-        const bool partly_sent = product == Product::Program && request.program->stream != nullptr;
+        const bool partly_sent =
+            product == Product::Program && request.program->stream != nullptr && !nothing_sent;
         reserved->log->StopWaitingOn({});
         failed.not_recorded = reserved->log->MarkFailed(
             reserved->id, FailureReason(failed.failure),
@@ -300,11 +312,22 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     failed.program_in_place = failed.program_in_place || product == Product::Program;
   };
 
+  // Stopped by a held signal before the product's bytes went anywhere.
+  const auto stopped = [](const Pending& product) {
+    return WriteFailure{product.destination->file, std::nullopt, {}, EINTR, false};
+  };
+  const auto pending = [&products](Product which) -> const Pending& {
+    return *std::find_if(products.begin(), products.end(),
+                         [which](const Pending& each) { return each.product == which; });
+  };
   // Every file is complete beside its target before any is put in place.
   std::vector<std::pair<Product, std::unique_ptr<PendingFile>>> files;
   for (const Pending& product : products) {
     if (product.destination->stream != nullptr) {
       continue;
+    }
+    if (SignalHeld()) {
+      return fail(product.product, stopped(product));
     }
     try {
       files.emplace_back(product.product,
@@ -317,12 +340,18 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     if (product.destination->stream == nullptr) {
       continue;
     }
+    if (SignalHeld() && !failed.program_in_place) {
+      return fail(product.product, stopped(product), true);
+    }
     if (auto failure = WriteToStream(*product.destination->stream, product.write)) {
       return fail(product.product, std::move(*failure));
     }
     in_place(product.product);
   }
   for (auto& [product, file] : files) {
+    if (SignalHeld() && !failed.program_in_place) {
+      return fail(product, stopped(pending(product)));
+    }
     try {
       file->Commit();
     } catch (const FileWriteError& error) {
