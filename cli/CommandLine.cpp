@@ -14,11 +14,12 @@
 #include "cli/ParseCommandLine.h"
 #include "cli/QuotedText.h"
 #include "cli/RefusalWords.h"
+#include "job/CreateLog.h"
 #include "job/ExportLog.h"
 #include "job/ImportLog.h"
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
-#include "job/VoidJob.h"
+#include "job/JobStateChange.h"
 #include "joblog/BusyWait.h"
 #include "joblog/LogError.h"
 
@@ -64,6 +65,11 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   const job::ExportOutcome exported = job::ExportLog(job::LogPathFor(GivenLog(request)),
                                                      DestinationOf(*request.log_export, out));
   if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
+    if (const auto log = job::LogPathFor(GivenLog(request));
+        log && problem->problem == joblog::LogProblem::Missing) {
+      err << kCommand << ": " << MissingLogWords(*log) << "; nothing was exported\n";
+      return ExitStatus::Refused;
+    }
     err << kCommand << ": the job log could not be read: " << LogProblemWords(*problem) << '\n';
     return ExitStatus::WriteFailed;
   }
@@ -98,6 +104,12 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
     return ExitStatus::Refused;
   }
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    if (problem->problem == joblog::LogProblem::Missing && registry &&
+        problem->detail.find("registry tables") != std::string::npos) {
+      err << kCommand << ": " << MissingLogWords(*registry)
+          << "; nothing was copied. Give --create-log to make the registry there.\n";
+      return ExitStatus::Refused;
+    }
     err << kCommand << ": nothing was copied from " << JobLogName(file) << ": "
         << LogProblemWords(*problem) << '\n';
     // A registry another station kept locked is a refusal, as for a job: try again.
@@ -123,21 +135,55 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
 }
 
 // --void: a logged job's plates were scrapped; its serials stay taken.
-ExitStatus VoidLoggedJob(const CommandRequest& request, std::ostream& err) {
+// --release: a reserved or failed job's program was never cut; its serials are free.
+ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err) {
   const auto log = job::LogPathFor(GivenLog(request));
-  const std::int64_t number = std::stoll(*request.void_job);
-  const job::VoidOutcome outcome = job::VoidJob(log, number, *request.void_reason);
+  const bool release = request.release_job.has_value();
+  const std::int64_t number = std::stoll(release ? *request.release_job : *request.void_job);
+  const job::StateChangeOutcome outcome =
+      job::ChangeJobState(log, number, *request.void_reason,
+                          release ? job::StateChange::Release : job::StateChange::Void);
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
-    err << kCommand << ": job " << number << " was not marked void: " << LogProblemWords(*problem)
-        << '\n';
+    if (log && problem->problem == joblog::LogProblem::Missing) {
+      err << kCommand << ": " << MissingLogWords(*log) << "; nothing was changed\n";
+      return ExitStatus::Refused;
+    }
+    err << kCommand << ": job " << number << (release ? " was not released: " : " was not marked void: ")
+        << LogProblemWords(*problem) << '\n';
     return ExitStatus::WriteFailed;
   }
   if (std::holds_alternative<job::NoSuchJob>(outcome)) {
     err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
-        << " has no written or reserved job " << number << "; nothing was changed\n";
+        << " has no job " << number << "; nothing was changed\n";
     return ExitStatus::Refused;
   }
+  if (const auto* wrong = std::get_if<job::WrongState>(&outcome)) {
+    err << kCommand << ": " << WrongStateWords(*wrong, release) << "; nothing was changed\n";
+    return ExitStatus::Refused;
+  }
+  if (release) {
+    err << kCommand << ": job " << number << " is released: its numbers are free again\n";
+  }
   return ExitStatus::Written;
+}
+
+// --create-log: makes the log when it is not there. Nothing when it is there now
+// and the command goes on, else how the command ends.
+std::optional<ExitStatus> MakeRequestedLog(const CommandRequest& request, std::ostream& err) {
+  const auto log = job::LogPathFor(GivenLog(request));
+  const job::CreateLogOutcome made = job::CreateLog(log);
+  if (const auto* problem = std::get_if<joblog::LogError>(&made)) {
+    err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
+        << " was not made: " << LogProblemWords(*problem) << ". Nothing was written.\n";
+    return ExitStatus::Refused;
+  }
+  if (std::get<job::LogMade>(made) == job::LogMade::Made) {
+    err << kCommand << ": made a new, empty job log: " << JobLogName(*log) << '\n';
+  } else if (!request.output && !request.preview && !request.log_import) {
+    err << kCommand << ": " << JobLogName(*log)
+        << " is a job log already; it was left as it is\n";
+  }
+  return std::nullopt;
 }
 
 // The refusal's words; a target that cannot be written is a failed write, as
@@ -199,8 +245,18 @@ ExitStatus ReportWriteFailure(const CommandRequest& request, const job::WriteFai
       err << kCommand << ": " << Quoted(path) << " was replaced with the new content\n";
     }
   }
-  if (failed.not_recorded) {
+  if (failed.not_recorded && failed.program_in_place) {
     ReportNotRecorded(request, *failed.not_recorded, err);
+  } else if (failed.not_recorded) {
+    // Nothing reached its place, but the log could not be told so either (a full
+    // disk fails both): the reservation stays, its serials taken.
+    const auto log = job::LogPathFor(GivenLog(request));
+    err << kCommand << ": the program was not written, and "
+        << (log ? JobLogName(*log) : std::string("the job log"))
+        << " could not record that: " << LogProblemWords(*failed.not_recorded) << ". Job "
+        << failed.job << " stays reserved there, its serials taken; once you are sure the "
+        << "program was never cut, free them with --release " << failed.job
+        << " --reason TEXT\n";
   }
   return ExitStatus::WriteFailed;
 }
@@ -231,6 +287,7 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
     asked.picture = DestinationOf(*request.preview, out);
   }
   asked.log = job::LogPathFor(GivenLog(request));
+  asked.make_missing_log = !request.log;  // the usual log is made on first use
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
   asked.waiting = WaitingNotice(err, asked.log, asked.log_wait);
@@ -256,10 +313,6 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
     return ReportWriteFailure(request, *failed, err);
   }
   const auto& written = std::get<job::Written>(outcome);
-  // A log named with --log that did not exist: a mistyped name is noticed at once.
-  if (written.log_created && request.log) {
-    err << kCommand << ": made a new job log " << Quoted(*request.log) << '\n';
-  }
   if (written.not_recorded) {
     ReportNotRecorded(request, *written.not_recorded, err);
     return ExitStatus::LogNotUpdated;
@@ -282,8 +335,16 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   if (request.help || request.version) {
     return AnswerInformation(request, out, err);
   }
-  if (request.void_job) {
-    return VoidLoggedJob(request, err);
+  if (request.create_log) {
+    if (const auto ended = MakeRequestedLog(request, err)) {
+      return *ended;
+    }
+    if (!request.output && !request.preview && !request.log_import) {
+      return ExitStatus::Written;
+    }
+  }
+  if (request.void_job || request.release_job) {
+    return ChangeLoggedJob(request, err);
   }
   if (request.log_import) {
     return ImportStationLog(request, out, err);

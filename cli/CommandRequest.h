@@ -21,7 +21,9 @@ struct CommandRequest {
   std::optional<std::string> log_export;  // write the whole log here as CSV, and nothing else
   std::optional<std::string> log_import;  // copy this job log file into the --log server, and nothing else
   std::optional<std::string> void_job;     // mark this logged job void, and nothing else
-  std::optional<std::string> void_reason;  // why
+  std::optional<std::string> release_job;  // free this reserved or failed job's serials, and nothing else
+  std::optional<std::string> void_reason;  // why (for --void or --release)
+  bool create_log = false;  // make the log (named with --log, or the usual one) if it is not there
   bool no_log = false;                    // keep this job out of the log (still checked)
   bool allow_repeat = false;              // engrave serials a logged job engraved before
   bool help = false;

@@ -26,6 +26,10 @@ std::string ReasonWords(joblog::LogProblem problem) {
     case LogProblem::NotAJobLog:
       return "the file is not a job log: it is empty or a database of another program (it was left "
              "as it is)";
+    case LogProblem::HardLinked:
+      return "the log file has more than one name (a hard link), and SQLite keeps one "
+             "write-ahead file per name, so each name would guard the serials apart (it was left "
+             "as it is; remove the other names so that the log has one)";
     case LogProblem::Missing:
       return "there is no job log there";
     case LogProblem::NoSuchJob:
@@ -40,6 +44,12 @@ std::string ReasonWords(joblog::LogProblem problem) {
       return "the disk is full";
     case LogProblem::ReadOnly:
       return "the log file cannot be written";
+    case LogProblem::UnreadableAddress:
+      return "the server's address cannot be read (give it as postgresql://user@host/database; "
+             "it is not repeated here, as it may hold a password)";
+    case LogProblem::NoDatabase:
+      return "the server's address names no database (give it as "
+             "postgresql://user@host/database)";
     case LogProblem::ServerUnreachable:
       return "its server could not be reached";
     case LogProblem::ServerRefused:
@@ -103,10 +113,37 @@ std::string JobLogName(const std::filesystem::path& log) {
   return "the job log " + Quoted(log.string());
 }
 
+std::string MissingLogWords(const std::filesystem::path& log) {
+  const std::string what = joblog::IsServerAddress(log.native())
+                               ? " has no registry tables (the database holds no job log)"
+                               : " does not exist";
+  return JobLogName(log) + what;
+}
+
+std::string WrongStateWords(const job::WrongState& wrong, bool release) {
+  const std::string job = "job " + std::to_string(wrong.job);
+  const std::string& state = wrong.state;
+  if (state == (release ? joblog::kReleased : joblog::kVoid)) {
+    return job + " is " + state + " already";
+  }
+  if (release) {
+    return job + " is " + Plain(state) +
+           ": its program may have been cut, so its numbers stay taken (mark it void with "
+           "--void if its plates were scrapped)";
+  }
+  return job + " is " + Plain(state) +
+         ": its program was never written and its numbers are free, so it cannot be marked void";
+}
+
 std::string LogRefusalWords(const joblog::LogError& error,
                             const std::optional<std::filesystem::path>& log) {
   if (error.problem == joblog::LogProblem::NoLocation) {
     return "the serials cannot be checked: " + LogProblemWords(error) + "; nothing was written";
+  }
+  if (error.problem == joblog::LogProblem::Missing && log) {
+    return MissingLogWords(*log) +
+           ", so the serials cannot be checked. Nothing was written and nothing was made. Give "
+           "--create-log to make a new, empty job log there, or name the right one with --log.";
   }
   return (log ? JobLogName(*log) : std::string("the job log")) +
          " cannot be used, so the serials cannot be checked: " + LogProblemWords(error) +
@@ -181,8 +218,9 @@ std::string ImportSummaryWords(const std::vector<joblog::ImportedJob>& jobs,
   std::string words = "copied " + std::to_string(copied) + (copied == 1 ? " job" : " jobs") +
                       " from " + JobLogName(file) + " to " + JobLogName(registry);
   if (earlier > 0) {
-    words += "; " + std::to_string(earlier) + (earlier == 1 ? " job was" : " jobs were") +
-             " copied before and left as they were";
+    words += "; " + std::to_string(earlier) +
+             (earlier == 1 ? " job was copied before and left as it was"
+                           : " jobs were copied before and left as they were");
   }
   if (moved_on > 0) {
     words += "; " + std::to_string(moved_on) + (moved_on == 1 ? " job" : " jobs") +

@@ -12,6 +12,7 @@
 
 #include "job/AtomicFile.h"
 #include "job/ImportLog.h"
+#include "job/JobStateChange.h"
 #include "job/RepeatedSerials.h"
 #include "joblog/LogError.h"
 
@@ -23,6 +24,13 @@ namespace serial_engraver {
 // "the job log "/path/jobs.sqlite"", or "the job log on the server
 // "user@host:5432/db"" for a registry on a server, named without its password.
 [[nodiscard]] std::string JobLogName(const std::filesystem::path& log);
+
+// "the job log "/x/jobs.sqlite" does not exist", or "... has no registry tables
+// (the database holds no job log)" for a server.
+[[nodiscard]] std::string MissingLogWords(const std::filesystem::path& log);
+
+// Why a job in that state is not marked void (release false) or released.
+[[nodiscard]] std::string WrongStateWords(const job::WrongState& wrong, bool release);
 
 // A job refused because the log could not guard its serials: the log, why, that
 // nothing was written and what to do.

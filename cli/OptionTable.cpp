@@ -11,6 +11,7 @@
 #include "generator/JobOptions.h"
 #include "generator/OrientationTable.h"
 #include "generator/TextHeight.h"
+#include "joblog/ServerAddress.h"
 #include "generator/SerialFormat.h"
 #include "rules/InputRules.h"
 #include "rules/MachineOptionRules.h"
@@ -31,9 +32,12 @@ constexpr std::string_view kSynopsis =
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--format TEMPLATE]\n"
-    "                           [--log PATH|URI | --no-log] [--allow-repeat]\n"
+    "                           [--log PATH|URI [--create-log] | --no-log]\n"
+    "                           [--allow-repeat]\n"
+    "       serial-engraver-cli --create-log [--log PATH|URI]\n"
     "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
     "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
+    "       serial-engraver-cli --release JOB --reason TEXT [--log PATH]\n"
     "       serial-engraver-cli --log-import FILE.sqlite --log URI [--allow-repeat]\n"
     "\n"
     "Writes one G-code program (inches, or millimetres with --units mm) that\n"
@@ -45,7 +49,9 @@ constexpr std::string_view kEpilogue =
     "\n"
     "Every program written to a file or standard output is recorded in the job log\n"
     "(numbers, settings, file, its size and SHA-256, time, user, host). Numbers that\n"
-    "a logged job engraved before are refused before anything is written.\n"
+    "a logged job engraved before are refused before anything is written. The usual\n"
+    "job log is made on first use; one named with --log that is not there is\n"
+    "refused until it is made on purpose with --create-log.\n"
     "\n"
     "Exit status: 0 written, 1 the write failed, 2 refused (nothing written),\n"
     "3 written, but the job log could not be updated (the message says why).\n";
@@ -415,6 +421,15 @@ std::vector<OptionSpec> MakeOptions() {
                "shared by a shop's stations on a PostgreSQL server:\n"
                "postgresql://user@host/database (never a password in it:\n"
                "it comes from ~/.pgpass, PGPASSFILE or PGPASSWORD)"},
+      {.name = "--create-log",
+       .use = OptionUse::Log,
+       .target = &CommandRequest::create_log,
+       .help = "make a new, empty job log at --log (a file, with its\n"
+               "folders, or the registry's tables in a server database)\n"
+               "when none is there; a job log that is there is left as\n"
+               "it is, and a file or database holding anything else is\n"
+               "refused. Without it a --log that is not there is refused.\n"
+               "Alone, it makes the log and exits"},
       {.name = "--no-log",
        .target = &CommandRequest::no_log,
        .help = "keep this job out of the job log (it is still checked\n"
@@ -450,13 +465,25 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "JOB",
        .help = "mark the logged job JOB void (its plates scrapped): its\n"
                "numbers stay taken; needs --reason, and exits"},
+      {.name = "--release",
+       .kind = Digits,
+       .use = OptionUse::Void,
+       .target = &CommandRequest::release_job,
+       .what = "the job number",
+       .rule = "must be a job's number as the Job Log window and the CSV show it",
+       .value_name = "JOB",
+       .help = "free the numbers of the reserved or failed job JOB, whose\n"
+               "program you are sure was never cut (a run that was\n"
+               "stopped, a full disk); it stays in the log, marked\n"
+               "released. Needs --reason, and exits"},
       {.name = "--reason",
        .kind = Text,
        .use = OptionUse::Void,
        .target = &CommandRequest::void_reason,
        .what = "the reason",
        .value_name = "TEXT",
-       .help = "why the job given with --void is void"},
+       .help = "why the job given with --void is void, or with --release\n"
+               "is released"},
       {.name = "--help",
        .use = OptionUse::Info,
        .target = &CommandRequest::help,
@@ -579,7 +606,8 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       }
       return std::string(value);
     case ValueKind::Path:
-      if (!(option.standard_stream && value == "-") &&
+      // A server's address is no file: its own checks name what is wrong with it.
+      if (!(option.standard_stream && value == "-") && !joblog::IsServerAddress(value) &&
           std::filesystem::path(value).filename().empty()) {
         return std::nullopt;
       }

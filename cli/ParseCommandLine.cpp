@@ -192,24 +192,36 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   }
   ApplyAll(given, OptionUse::Log, request);
   ApplyAll(given, OptionUse::Void, request);
-  if (request.void_job || request.void_reason) {
+  // Reading a log, or voiding a job in it, never makes one: a new log has no job to read.
+  const bool changes_a_job = request.void_job || request.release_job || request.void_reason;
+  const std::string change = request.release_job ? "--release" : "--void";
+  if (request.create_log && (changes_a_job || request.log_export)) {
+    throw Refusal("--create-log makes a new job log: " +
+                  (request.log_export ? std::string("--log-export") : change) +
+                  " works on an existing one, so they cannot go together");
+  }
+  if (changes_a_job) {
+    if (request.void_job && request.release_job) {
+      throw Refusal("--void and --release cannot go together");
+    }
     if (const GivenOption* other = FirstOf(given, OptionUse::Job)) {
-      throw Refusal("--void marks a logged job void and exits: " +
-                    std::string(other->option->name) + " cannot go with it");
+      throw Refusal(change + (request.release_job ? " frees a logged job's numbers" : " marks a logged job void") +
+                    " and exits: " + std::string(other->option->name) + " cannot go with it");
     }
     if (request.log_export || request.log_import) {
-      throw Refusal(std::string("--void and ") +
-                    (request.log_export ? "--log-export" : "--log-import") +
+      throw Refusal(change + " and " + (request.log_export ? "--log-export" : "--log-import") +
                     " cannot go together");
     }
-    if (!request.void_job) {
-      throw Refusal("--reason goes with --void JOB");
+    const std::optional<std::string>& job = request.release_job ? request.release_job : request.void_job;
+    if (!job) {
+      throw Refusal("--reason goes with --void JOB or --release JOB");
     }
     if (!request.void_reason) {
-      throw Refusal("--void needs --reason TEXT: the log keeps why the job is void");
+      throw Refusal(change + " needs --reason TEXT: the log keeps why the job is " +
+                    (request.release_job ? "released" : "void"));
     }
-    if (request.void_job->size() > 18) {
-      throw Refusal("no logged job has the number " + *request.void_job);
+    if (job->size() > 18) {
+      throw Refusal("no logged job has the number " + *job);
     }
     return request;
   }
@@ -238,6 +250,9 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
                     std::string(job_option->option->name) + " cannot go with it");
     }
     return request;
+  }
+  if (request.create_log && FirstOf(given, OptionUse::Job) == nullptr) {
+    return request;  // the log is made, and nothing else
   }
   ApplyAll(given, OptionUse::Job, request);
   ApplyZDirection(request.settings, request.zdirection.value_or(

@@ -1,5 +1,6 @@
 #include "cli/RefusalWords.h"
 
+#include "cli/QuotedText.h"
 #include "generator/NumberText.h"
 #include "generator/TextHeight.h"
 
@@ -70,9 +71,9 @@ std::string FormatErrorWords(const FormatError& error) {
   const std::string fields = "{N} {YY} {YYYY} {MM} {DD} {WW} {DDD} {C}";
   switch (error.problem) {
     case FormatProblem::UnknownField:
-      return "has the field \"" + error.what + "\", which is none of " + fields;
+      return "has the field " + Quoted(error.what) + ", which is none of " + fields;
     case FormatProblem::UnclosedField:
-      return "has a field without its closing brace: \"" + error.what + "\"";
+      return "has a field without its closing brace: " + Quoted(error.what);
     case FormatProblem::NoNumber:
       return "has no {N}: each plate's number must be engraved once";
     case FormatProblem::SecondNumber:
@@ -84,8 +85,10 @@ std::string FormatErrorWords(const FormatError& error) {
     case FormatProblem::CharacterNotAllowed:
       break;
   }
-  return "has the character \"" + error.what +
-         "\", which cannot be engraved: literal characters are A-Z, 0-9, -, /, . and space";
+  // Quoted: a control character or a cut-off UTF-8 sequence is shown escaped,
+  // never sent to the terminal as it is.
+  return "has the character " + Quoted(error.what) +
+         ", which cannot be engraved: literal characters are A-Z, 0-9, -, /, . and space";
 }
 
 std::string NotReadyWords(NotReady reason) {

@@ -1,5 +1,5 @@
 -- The tables of Serial Engraver's shared job registry (PostgreSQL 13 or later).
--- Stations make them on first use when their user may; otherwise run this script
+-- A station makes them when asked (--create-log) if allowed; otherwise run this script
 -- once as a user who may (psql -f registry.sql postgresql://owner@host/database),
 -- then let the stations' users in, for example:
 --   GRANT serial_engraver_station TO station;

@@ -17,7 +17,15 @@ std::array<std::atomic<const SignalCleanup*>, 4> registered_files{};
 
 constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
 
+// How many HoldSignals are alive, and the signal that arrived meanwhile (0: none).
+std::atomic<int> holders{0};
+std::atomic<int> held_signal{0};
+
 extern "C" void RemoveAndEnd(int signal_number) {
+  if (holders.load() > 0) {
+    held_signal.store(signal_number);
+    return;
+  }
   for (std::atomic<const SignalCleanup*>& slot : registered_files) {
     if (const SignalCleanup* file = slot.load()) {
       ::unlinkat(file->folder_fd, file->name, 0);
@@ -43,10 +51,26 @@ void InstallHandlers() {
   }
 }
 
+std::once_flag installed;
+
 }  // namespace
 
+HoldSignals::HoldSignals() {
+  std::call_once(installed, InstallHandlers);
+  holders.fetch_add(1);
+}
+
+HoldSignals::~HoldSignals() {
+  if (holders.fetch_sub(1) == 1) {
+    if (const int signal_number = held_signal.exchange(0); signal_number != 0) {
+      RemoveAndEnd(signal_number);
+    }
+  }
+}
+
+bool SignalHeld() { return held_signal.load() != 0; }
+
 bool RemoveOnSignal(const SignalCleanup* file) {
-  static std::once_flag installed;
   std::call_once(installed, InstallHandlers);
   for (std::atomic<const SignalCleanup*>& slot : registered_files) {
     const SignalCleanup* empty = nullptr;

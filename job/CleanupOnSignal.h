@@ -19,4 +19,20 @@ bool RemoveOnSignal(const SignalCleanup* file);
 // Forgets file again, after it was renamed into place or removed.
 void ReleaseOnSignal(const SignalCleanup* file);
 
+// While one is alive, SIGINT, SIGTERM and SIGHUP are held instead of ending the
+// program: a job that has taken its serials then tells its log how it ended (not
+// written, and its serials free again, when no byte had reached its place),
+// which a program ended in the middle could not. The last one to go delivers a
+// held signal, which ends the program as the signal would have.
+class HoldSignals {
+ public:
+  HoldSignals();
+  ~HoldSignals();
+  HoldSignals(const HoldSignals&) = delete;
+  HoldSignals& operator=(const HoldSignals&) = delete;
+};
+
+// True when a signal arrived while held and waits to be delivered.
+[[nodiscard]] bool SignalHeld();
+
 }  // namespace serial_engraver

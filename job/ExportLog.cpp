@@ -24,6 +24,10 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   if (!opened) {
     return opened.error();
   }
+  if (!opened.value()->exists()) {
+    return joblog::LogError{joblog::LogProblem::Missing,
+                            joblog::RegistryName(*log) + ": the database has no registry tables"};
+  }
   // Row by row from the log to the file: a log of any size in flat memory.
   std::size_t jobs = 0;
   std::optional<joblog::LogError> unread;

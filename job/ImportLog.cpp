@@ -1,6 +1,6 @@
 #include "job/ImportLog.h"
 
-#include "joblog/JobLog.h"
+#include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
 
 namespace serial_engraver::job {
@@ -22,11 +22,11 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
   std::vector<joblog::JobRecord> jobs;
   {
     // Read-only, and closed before the server is written: the file stays as it was.
-    auto station = joblog::JobLog::Open(file, joblog::Creation::Never);
+    auto station = joblog::OpenRegistry(file, joblog::Creation::Never);
     if (!station) {
       return station.error();
     }
-    auto all = station.value().All();
+    auto all = station.value()->All();
     if (!all) {
       return all.error();
     }

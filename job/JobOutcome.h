@@ -15,7 +15,6 @@
 #include "job/RepeatedSerials.h"
 #include "joblog/FileDigest.h"
 #include "joblog/JobDescription.h"
-#include "joblog/JobLog.h"
 #include "joblog/Registry.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
@@ -80,6 +79,7 @@ struct WriteFailed {
   // The reserved record could not be completed (as written, or as failed): it stays
   // reserved, its serials taken.
   std::optional<joblog::LogError> not_recorded;
+  std::int64_t job = 0;  // the job's number in the log, when it was reserved
 };
 
 struct Written {

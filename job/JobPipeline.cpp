@@ -1,11 +1,14 @@
 #include "job/JobPipeline.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "job/CleanupOnSignal.h"
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
@@ -38,10 +41,19 @@ std::optional<TargetRefusal> RefusedTarget(const std::optional<Destination>& des
   return std::nullopt;
 }
 
+// A log named on purpose that is not there: refused, and nothing is made.
+joblog::LogError MissingLog(const fs::path& log) {
+  return {joblog::LogProblem::Missing,
+          joblog::IsServerAddress(log.native())
+              ? joblog::RegistryName(log) + ": the database has no registry tables"
+              : log.string() + ": no such file"};
+}
+
 // The log's jobs that engraved any of the serials, or why the log could not
 // tell. A log that exists and will be added to is opened for writing once, for
-// the check and the reservation; any other is only read, and a missing one is
-// not made here.
+// the check and the reservation; any other is only read. A missing log is not
+// made here: the usual one is made when the job is reserved, one named on
+// purpose refuses the job.
 std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& ready) {
   if (!ready.serials) {
     return std::nullopt;
@@ -49,19 +61,24 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   if (!request.log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
-  // A registry on a server is always there to be added to; its tables are made
-  // on first use.
+  // A registry on a server is there to be added to when it has its tables.
+  const bool server = joblog::IsServerAddress(request.log->native());
   std::error_code ignored;
-  const bool writable =
-      request.record && (joblog::IsServerAddress(request.log->native()) ||
-                         fs::exists(*request.log, ignored));
+  const bool file_exists = !server && fs::exists(*request.log, ignored);
+  if (!server && !file_exists && !request.make_missing_log) {
+    return MissingLog(*request.log);
+  }
+  const bool writable = request.record && (server || file_exists);
   auto opened = joblog::OpenRegistry(
-      *request.log, writable ? joblog::Creation::IfMissing : joblog::Creation::Never,
+      *request.log, writable ? joblog::Creation::Existing : joblog::Creation::Never,
       request.stop, request.waiting, request.log_wait);
   if (!opened) {
     return opened.error();
   }
   std::shared_ptr<joblog::Registry> log = std::move(opened.value());
+  if (!log->exists() && !request.make_missing_log) {
+    return MissingLog(*request.log);
+  }
   auto earlier = log->Sharing(joblog::SerialsRecord(ready.job));
   if (!earlier) {
     return earlier.error();
@@ -125,7 +142,7 @@ struct Reserved {
 };
 
 // Takes the job's serials in the log: the log opened for the check, else the
-// log is opened (and made, when missing) now. Serials another run took since the
+// log is opened now (and made when missing, if it may be). Serials another run took since the
 // check refuse the job; those the check found are the ones the operator (or
 // allow_repeat) agreed to engrave again.
 std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& ready) {
@@ -135,8 +152,10 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   Reserved reserved;
   reserved.log = ready.log;
   if (!reserved.log) {
-    auto opened = joblog::OpenRegistry(*request.log, joblog::Creation::IfMissing, request.stop,
-                                       request.waiting, request.log_wait);
+    auto opened = joblog::OpenRegistry(
+        *request.log,
+        request.make_missing_log ? joblog::Creation::IfMissing : joblog::Creation::Existing,
+        request.stop, request.waiting, request.log_wait);
     if (!opened) {
       return LogRefusal(opened.error());
     }
@@ -239,11 +258,17 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   // The serials are taken before a byte is written: of the runs started together
   // with the same serials, only one gets them.
   std::optional<Reserved> reserved;
+  // Held from the reservation on (not while waiting for a locked log, which a
+  // Ctrl-C ends at once): a Ctrl-C stops the job at its next step and ends the
+  // program once the log says how the job ended, instead of leaving its serials
+  // reserved for ever.
+  std::optional<HoldSignals> hold;
   if (request.program && request.record) {
     auto reservation = Reserve(request, ready);
     if (auto* refused = std::get_if<Refused>(&reservation)) {
       return std::move(*refused);
     }
+    hold.emplace();
     reserved = std::move(std::get<Reserved>(reservation));
   }
 
@@ -259,17 +284,21 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   }
 
   WriteFailed failed;
-  const auto fail = [&](Product product, WriteFailure failure) -> WriteOutcome {
+  // nothing_sent: a stream's write was not begun, so no byte can have reached a machine.
+  const auto fail = [&](Product product, WriteFailure failure,
+                        bool nothing_sent = false) -> WriteOutcome {
     failed.product = product;
     failed.failure = std::move(failure);
     if (reserved) {
+      failed.job = reserved->id;
       if (failed.program_in_place && digest) {
         failed.not_recorded = Confirm(request, *reserved, ready, *digest);
       } else {
         // Nothing of a file reached its place: the serials are free again. A
         // program that failed part way out to a stream may have reached a
         // machine: it stays reserved, its serials taken.
-        const bool partly_sent = product == Product::Program && request.program->stream != nullptr;
+        const bool partly_sent =
+            product == Product::Program && request.program->stream != nullptr && !nothing_sent;
         reserved->log->StopWaitingOn({});
         failed.not_recorded = reserved->log->MarkFailed(
             reserved->id, FailureReason(failed.failure),
@@ -283,11 +312,22 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     failed.program_in_place = failed.program_in_place || product == Product::Program;
   };
 
+  // Stopped by a held signal before the product's bytes went anywhere.
+  const auto stopped = [](const Pending& product) {
+    return WriteFailure{product.destination->file, std::nullopt, {}, EINTR, false};
+  };
+  const auto pending = [&products](Product which) -> const Pending& {
+    return *std::find_if(products.begin(), products.end(),
+                         [which](const Pending& each) { return each.product == which; });
+  };
   // Every file is complete beside its target before any is put in place.
   std::vector<std::pair<Product, std::unique_ptr<PendingFile>>> files;
   for (const Pending& product : products) {
     if (product.destination->stream != nullptr) {
       continue;
+    }
+    if (SignalHeld()) {
+      return fail(product.product, stopped(product));
     }
     try {
       files.emplace_back(product.product,
@@ -300,12 +340,18 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     if (product.destination->stream == nullptr) {
       continue;
     }
+    if (SignalHeld() && !failed.program_in_place) {
+      return fail(product.product, stopped(product), true);
+    }
     if (auto failure = WriteToStream(*product.destination->stream, product.write)) {
       return fail(product.product, std::move(*failure));
     }
     in_place(product.product);
   }
   for (auto& [product, file] : files) {
+    if (SignalHeld() && !failed.program_in_place) {
+      return fail(product, stopped(pending(product)));
+    }
     try {
       file->Commit();
     } catch (const FileWriteError& error) {

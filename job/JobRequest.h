@@ -31,6 +31,10 @@ struct JobRequest {
   std::optional<Destination> picture;  // an SVG picture of the first plate
   // The job log; nothing when there is no home folder to keep the default one in.
   std::optional<std::filesystem::path> log;
+  // The log may be made when it is not there: the usual log, made on first use.
+  // A log named on purpose is not (a missing one refuses the job): it is made
+  // only when the operator asks for it (job/CreateLog).
+  bool make_missing_log = false;
   bool record = true;         // add the written job to the log (it is checked either way)
   bool allow_repeat = false;  // serials a logged job engraved are written again, with a note
   // Asked to stop: a wait for a job log that another program keeps locked ends at once.

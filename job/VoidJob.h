@@ -6,22 +6,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
-#include "joblog/LogError.h"
+#include "job/JobStateChange.h"
 
 namespace serial_engraver::job {
 
-struct Voided {};
+using VoidOutcome = StateChangeOutcome;
 
-// The log has no written or reserved job of that number.
-struct NoSuchJob {
-  std::int64_t job = 0;
-};
-
-using VoidOutcome = std::variant<joblog::LogError, NoSuchJob, Voided>;
-
-// The log must exist: a missing one is not made.
+// A written or reserved job only; the log must exist: a missing one is not made.
 [[nodiscard]] VoidOutcome VoidJob(const std::optional<std::filesystem::path>& log,
                                   std::int64_t job, const std::string& reason);
 

@@ -1,44 +1,59 @@
 #include "joblog/CsvExport.h"
 
 #include "joblog/JobColumns.h"
+#include "joblog/Utf8Text.h"
 
 namespace serial_engraver::joblog {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
-std::size_t SequenceLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    return 1;
+// A control character a terminal or a program reading the file might act on:
+// C0 (but tab, carriage return and line feed, which CSV quotes), DEL and C1.
+bool IsControl(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) {
+    return (lead < 0x20 && lead != '\t' && lead != '\r' && lead != '\n') || lead == 0x7F;
   }
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-    high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
-  } else {
-    return 0;
+  return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+// "-0.05", "12", "+3", ".5": a plain decimal number, which a spreadsheet reads
+// as a number and never as a formula.
+bool IsPlainNumber(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    text.remove_prefix(1);
   }
-  if (text.size() < length || byte(1) < low || byte(1) > high) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) {
-      return 0;
+  bool digit = false;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
     }
   }
-  return length;
+  return digit;
+}
+
+// A field a spreadsheet would run as a formula: it starts with =, +, - or @
+// (or a tab or carriage return before one) and is not a plain number.
+bool RunsAsFormula(std::string_view text) {
+  if (text.empty() || IsPlainNumber(text)) {
+    return false;
+  }
+  const char first = text[0];
+  return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+         first == '\r';
+}
+
+void AppendHex(std::string& out, unsigned char byte) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0x0F];
 }
 
 }  // namespace
@@ -46,11 +61,21 @@ std::size_t SequenceLength(std::string_view text) {
 std::string CsvField(std::string_view text) {
   std::string field;
   bool quote = false;
+  if (RunsAsFormula(text)) {
+    field += '\'';  // shown as text, never run
+    quote = true;
+  }
   while (!text.empty()) {
-    const std::size_t length = SequenceLength(text);
+    const std::size_t length = Utf8CharacterLength(text, 0);
     if (length == 0) {
       field += kReplacement;
       text.remove_prefix(1);
+      continue;
+    }
+    if (IsControl(text.substr(0, length))) {
+      // C1's code point is its second byte: U+0085 is \x85.
+      AppendHex(field, static_cast<unsigned char>(text[length - 1]));
+      text.remove_prefix(length);
       continue;
     }
     const char c = text[0];

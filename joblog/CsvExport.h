@@ -19,7 +19,13 @@ void WriteCsvHeader(std::ostream& out);
 void WriteCsvRow(std::ostream& out, const JobRecord& record);
 
 // text as one CSV field; bytes that are not UTF-8 (a file name in another
-// encoding) become U+FFFD so that the file stays valid UTF-8.
+// encoding) become U+FFFD so that the file stays valid UTF-8. Control
+// characters other than tab and line breaks (ESC, BEL, DEL, C1) are written as
+// \xNN, so that a terminal showing the file never acts on them. A field that
+// starts with =, +, - or @ (or a tab or carriage return) is written after an
+// apostrophe, which a spreadsheet shows as text instead of running it as a
+// formula; a plain number ("-0.05", a park position) stays as it is, as it
+// runs nothing.
 [[nodiscard]] std::string CsvField(std::string_view text);
 
 }  // namespace serial_engraver::joblog

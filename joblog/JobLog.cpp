@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +188,17 @@ LogResult<bool> MakeNewLog(const fs::path& path) {
       return *failed;
     }
   }
+  // Put in place under its one name, never over a log another process made first.
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    const int rename_error = errno;
+    remove();
+    return rename_error == EEXIST ? LogResult<bool>(false) : SystemError(rename_error, name);
+  }
+  // A file system without that rename: a second name, then the first taken away.
+  // An opener that sees both names in between waits for the second to go (OneName).
   const bool made = ::link(temporary.c_str(), path.c_str()) == 0;
   const int link_error = errno;
   remove();
@@ -194,6 +206,26 @@ LogResult<bool> MakeNewLog(const fs::path& path) {
     return SystemError(link_error, name);
   }
   return made;
+}
+
+// A log file with more than one name (a hard link) is refused: SQLite names its
+// write-ahead file after the name it opens, so each name would keep its newest
+// jobs apart from the others and hand their serials out again. A log being put in
+// place by link and unlink has two names for a moment: that is waited out.
+std::optional<LogError> OneName(const fs::path& path) {
+  const auto began = std::chrono::steady_clock::now();
+  while (true) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || file.st_nlink <= 1) {
+      return std::nullopt;
+    }
+    if (std::chrono::steady_clock::now() - began > std::chrono::milliseconds(200)) {
+      return LogError{LogProblem::HardLinked,
+                      path.string() + ": one file with " + std::to_string(file.st_nlink) +
+                          " names (hard links)"};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 // A row whose range as numbers disagrees with its texts or its count is damaged:
@@ -378,7 +410,7 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
 constexpr const char* kRunsSql =
     "SELECT r.job_id, r.first_text, r.last_text FROM serial_runs AS r JOIN jobs AS j"
     " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
-    " AND j.state <> 'failed'";
+    " AND j.state NOT IN ('failed', 'released')";
 
 // The write-ahead file's size in pages after each commit, kept where `pages`
 // points: SQLite's own checkpoint after a commit is replaced by CheckpointWhenDue.
@@ -431,6 +463,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
     if (creation == Creation::Never) {
       return JobLog(path, nullptr, false, wait);
     }
+    if (creation == Creation::Existing) {
+      return LogError{LogProblem::Missing, name + ": no such file"};
+    }
     if (auto failed = MakeFolders(path.parent_path())) {
       return LogError{LogProblem::FolderNotMade, *failed};
     }
@@ -443,6 +478,9 @@ LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
   }
   if (!fs::is_regular_file(status)) {
     return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
+  }
+  if (auto linked = OneName(path)) {
+    return *linked;
   }
   // A log is made whole under another name and then put in place, so an empty
   // file is never a log being made: it is left alone, not made into one.
@@ -755,6 +793,39 @@ LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
   return true;
 }
 
+LogResult<bool> JobLog::Release(std::int64_t id, const std::string& reason) {
+  auto failed = UpdateRow(id,
+                          "UPDATE jobs SET state = 'released', reason = ?2 WHERE id = ?1 AND state "
+                          "IN ('reserved', 'failed')",
+                          [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+LogResult<std::optional<std::string>> JobLog::StateOf(std::int64_t id) const {
+  std::optional<std::string> state;
+  if (!db_) {
+    return state;
+  }
+  auto query = Statement::Prepare(
+      db_.get(),
+      version_ < 2 ? "SELECT 'written' FROM jobs WHERE id = ?1" : "SELECT state FROM jobs WHERE id = ?1",
+      path_.string());
+  if (!query) {
+    return wait_->Explain(query.error());
+  }
+  query->Bind(1, id);
+  if (auto failed = query->ForEachRow([&state](const Statement& row) { state = row.Text(0); })) {
+    return wait_->Explain(*failed);
+  }
+  return state;
+}
+
 std::optional<LogError> JobLog::ForEachRecord(
     const std::function<void(const JobRecord&)>& each) const {
   if (!db_) {
@@ -831,7 +902,7 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
     }
     std::vector<JobRecord> candidates;
     for (JobRecord& record : all.value()) {
-      if (record.state != kFailed) {
+      if (!HoldsNoSerials(record.state)) {
         candidates.push_back(std::move(record));
       }
     }
@@ -890,7 +961,7 @@ LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts)
   const std::string digits_column =
       version_ < 6 ? "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END"
                    : "digits";
-  const std::string holds = version_ < 2 ? "" : " AND state <> 'failed'";
+  const std::string holds = version_ < 2 ? "" : " AND state NOT IN ('failed', 'released')";
   // From the newest job backwards: the newest of the format is found at once when
   // the log goes on with it, as it does.
   auto newest = Statement::Prepare(db_.get(),

@@ -25,9 +25,6 @@
 
 namespace serial_engraver::joblog {
 
-// Whether opening a log that does not exist yet makes it (with its folder).
-enum class Creation { IfMissing, Never };
-
 class Statement;
 
 // The SELECT of the runs of texts that may share a text with the run of length
@@ -44,9 +41,11 @@ class JobLog final : public Registry {
   // Opens the log at path. An existing file is opened without the right to
   // create, and its header and pages are checked before anything is written; an
   // empty file or a database without the job table is not a job log and is left
-  // alone. With Creation::IfMissing the log is made ready for writing: made whole
-  // if missing (its tables made beside it, then put in place), switched to
-  // write-ahead logging, an older version of the tables brought up to date.
+  // alone, and so is a file with more than one name (a hard link). With
+  // Creation::IfMissing the log is made ready for writing: made whole if missing
+  // (its tables made beside it, then put in place), switched to write-ahead
+  // logging, an older version of the tables brought up to date.
+  // Creation::Existing does the same to a log that exists, and refuses a missing one.
   // Creation::Never is for reading: the file is opened read-only, a missing file
   // gives an empty log, and nothing is made, switched or brought up to date.
   // A log another process keeps locked is waited for, up to `wait_limit` (here
@@ -73,6 +72,8 @@ class JobLog final : public Registry {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state) override;
   [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const override;
   [[nodiscard]] std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const override;
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
@@ -102,6 +103,7 @@ class JobLog final : public Registry {
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
   [[nodiscard]] bool created() const override { return created_; }
+  [[nodiscard]] bool exists() const override { return db_ != nullptr; }
 
   // Later waits for the locked log end when `stop` is asked to stop.
   void StopWaitingOn(std::stop_token stop) override { wait_->StopOn(std::move(stop)); }

@@ -18,11 +18,19 @@ using Serial = std::int64_t;
 // A job's state. A reserved job's serials are taken before its program is
 // written; the program reached its place (written) or did not (failed). A run
 // that died between leaves its job reserved: its serials stay taken. A void job's
-// plates were scrapped: its serials stay taken too.
+// plates were scrapped: its serials stay taken too. A released job was reserved
+// (or failed) and the operator confirmed its program was never cut: like a failed
+// one, it holds no serials.
 inline constexpr std::string_view kReserved = "reserved";
 inline constexpr std::string_view kWritten = "written";
 inline constexpr std::string_view kFailed = "failed";
 inline constexpr std::string_view kVoid = "void";
+inline constexpr std::string_view kReleased = "released";
+
+// True for a job whose serials are free: failed or released.
+[[nodiscard]] inline bool HoldsNoSerials(std::string_view state) {
+  return state == kFailed || state == kReleased;
+}
 
 // A job's unit as the log and the CSV name it (the command line's --units names).
 inline constexpr std::string_view kInchUnits = "inch";
@@ -48,7 +56,7 @@ struct JobRecord {
   std::string program_version;
   std::string user;
   std::string host;
-  std::string state = std::string(kWritten);  // kReserved, kWritten, kFailed or kVoid
+  std::string state = std::string(kWritten);  // kReserved, kWritten, kFailed, kVoid, kReleased
   std::string reason;                         // why a job failed or was made void
   // The unit of every length above: kInchUnits or kMillimetreUnits.
   std::string units = std::string(kInchUnits);

@@ -14,6 +14,8 @@ const char* ProblemName(LogProblem problem) {
       return "Corrupt";
     case LogProblem::NotAJobLog:
       return "NotAJobLog";
+    case LogProblem::HardLinked:
+      return "HardLinked";
     case LogProblem::Missing:
       return "Missing";
     case LogProblem::NoSuchJob:
@@ -28,6 +30,10 @@ const char* ProblemName(LogProblem problem) {
       return "DiskFull";
     case LogProblem::ReadOnly:
       return "ReadOnly";
+    case LogProblem::UnreadableAddress:
+      return "UnreadableAddress";
+    case LogProblem::NoDatabase:
+      return "NoDatabase";
     case LogProblem::ServerUnreachable:
       return "ServerUnreachable";
     case LogProblem::ServerRefused:

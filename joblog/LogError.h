@@ -15,6 +15,7 @@ enum class LogProblem {
   CannotOpen,     // the file could not be opened (no permission, not a file)
   Corrupt,        // not an SQLite database, or a damaged one: left as it is
   NotAJobLog,     // an empty file, or a database of some other program: left as it is
+  HardLinked,     // the log file has more than one name: each would keep its own write-ahead file
   Missing,        // there is no log at the path (for reading it, not for a job)
   NoSuchJob,      // the log has no job of that number in the state asked for
   NewerVersion,   // written by a newer version of this program
@@ -22,6 +23,8 @@ enum class LogProblem {
   Cancelled,      // the wait for a locked log was stopped by the operator
   DiskFull,
   ReadOnly,  // the file or its folder cannot be written
+  UnreadableAddress,  // the server's address cannot be read (its form); it is not repeated
+  NoDatabase,         // the server's address names no database
   ServerUnreachable,  // the log's server could not be reached, or the connection was lost
   ServerRefused,      // the log's server would not let this user in or do what was asked
   NoRegistry,         // the server has no registry tables, and this user may not make them

@@ -11,7 +11,7 @@ std::string ImportSource(const JobRecord& file_job) {
 LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                          const std::vector<JobRecord>& file_jobs,
                                          bool allow_repeat, std::function<void()> waiting) {
-  auto server = ServerJobLog::Open(uri, Creation::IfMissing, {}, std::move(waiting));
+  auto server = ServerJobLog::Open(uri, Creation::Existing, {}, std::move(waiting));
   if (!server) {
     return server.error();
   }

@@ -43,7 +43,7 @@ struct ImportReport {
 // changes, so an import run again finds the jobs it copied before.
 [[nodiscard]] std::string ImportSource(const JobRecord& file_job);
 
-// Opens the registry on the server uri names (making its tables when missing)
+// Opens the registry on the server uri names (refused when it has no tables)
 // and copies file_jobs into it: ServerJobLog::Import.
 [[nodiscard]] LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                                        const std::vector<JobRecord>& file_jobs,

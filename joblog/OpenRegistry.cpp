@@ -1,5 +1,6 @@
 #include "joblog/OpenRegistry.h"
 
+#include "joblog/JobLog.h"
 #include "joblog/ServerAddress.h"
 #include "joblog/ServerJobLog.h"
 
@@ -10,6 +11,14 @@ LogResult<std::unique_ptr<Registry>> OpenRegistry(const std::filesystem::path& w
                                                   std::function<void()> waiting,
                                                   std::chrono::milliseconds wait_limit) {
   if (IsServerAddress(where.native())) {
+    // Told apart before connecting: an address that cannot be read was never
+    // tried, so it is not "could not be reached".
+    if (!IsReadableAddress(where.native())) {
+      return LogError{LogProblem::UnreadableAddress, Describe(where.native())};
+    }
+    if (!NamesDatabase(where.native())) {
+      return LogError{LogProblem::NoDatabase, Describe(where.native())};
+    }
     auto opened = ServerJobLog::Open(where.native(), creation, std::move(stop),
                                      std::move(waiting), wait_limit);
     if (!opened) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "joblog/BusyWait.h"
-#include "joblog/JobLog.h"
+#include "joblog/Registry.h"
 #include "joblog/Registry.h"
 
 namespace serial_engraver::joblog {

@@ -19,6 +19,22 @@
 
 namespace serial_engraver::joblog {
 
+// Whether opening a registry may make it, and whether it is opened for writing.
+// A log is made only where the operator asked for one: a log named on purpose
+// that is not there is more likely a typo or the wrong database than a new log,
+// and a new log knows none of the serials engraved before.
+enum class Creation {
+  // For writing; a log that does not exist (a missing file, made with its
+  // folders, or a server database without the registry's tables) is made.
+  IfMissing,
+  // For writing, a log that exists: a missing one is refused
+  // (LogProblem::Missing) and nothing is made.
+  Existing,
+  // For reading: nothing is made, switched or brought up to date; a log that
+  // does not exist reads as empty, and exists() tells.
+  Never,
+};
+
 class Registry {
  public:
   virtual ~Registry() = default;
@@ -54,6 +70,14 @@ class Registry {
   // such job, or it is failed or void already.
   [[nodiscard]] virtual LogResult<bool> Void(std::int64_t id, const std::string& reason) = 0;
 
+  // Marks a reserved or failed job released, with the reason: the operator
+  // confirms its program was never cut, so its serials are free again. The job
+  // stays in the log. False when the log has no such job in either state.
+  [[nodiscard]] virtual LogResult<bool> Release(std::int64_t id, const std::string& reason) = 0;
+
+  // The state of job id ("written", "void", ...); nothing when the log has no such job.
+  [[nodiscard]] virtual LogResult<std::optional<std::string>> StateOf(std::int64_t id) const = 0;
+
   // Calls each for every record, oldest first, one row in memory at a time.
   [[nodiscard]] virtual std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const = 0;
@@ -63,7 +87,7 @@ class Registry {
 
   // The jobs that engraved at least one text that record engraves (its format,
   // width and range), oldest first, texts compared without their spaces
-  // (ComparedText). A failed job holds none.
+  // (ComparedText). A failed or released job holds none.
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const = 0;
 
   // The jobs that engraved text, as typed ("SN-000123"), oldest first. Texts
@@ -78,8 +102,13 @@ class Registry {
   [[nodiscard]] virtual LogResult<std::optional<Serial>> NextSerial(
       const SerialTexts& texts) const = 0;
 
-  // True when this opening made the log (a file that did not exist).
+  // True when this opening made the log (a file that did not exist, or the
+  // registry's tables on a server).
   [[nodiscard]] virtual bool created() const = 0;
+
+  // False for a log opened for reading that does not exist (no file, or no
+  // registry tables on the server): it reads as empty.
+  [[nodiscard]] virtual bool exists() const = 0;
 
   // Later waits for a busy log end when `stop` is asked to stop.
   virtual void StopWaitingOn(std::stop_token stop) = 0;

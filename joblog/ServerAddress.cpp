@@ -97,6 +97,14 @@ bool HoldsPassword(std::string_view uri) {
   return !parsed || !ValueOf(parsed.get(), "password").empty();
 }
 
+bool NamesDatabase(std::string_view uri) {
+  const std::string text(uri);
+  char* error = nullptr;
+  std::unique_ptr<PQconninfoOption, OptionsFree> parsed(PQconninfoParse(text.c_str(), &error));
+  PQfreemem(error);
+  return parsed && !ValueOf(parsed.get(), "dbname").empty();
+}
+
 bool IsServerAddress(std::string_view text) {
   return text.starts_with("postgresql://") || text.starts_with("postgres://");
 }
@@ -124,7 +132,7 @@ std::string Describe(std::string_view uri) {
     host = value("hostaddr");
   }
   if (host.empty()) {
-    host = "localhost";
+    host = "[local socket]";  // no host: libpq connects through its Unix socket
   }
   std::string described;
   if (const std::string user = value("user"); !user.empty()) {

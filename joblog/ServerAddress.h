@@ -15,7 +15,8 @@ namespace serial_engraver::joblog {
 [[nodiscard]] bool IsServerAddress(std::string_view text);
 
 // "user@host:port/database" for a URI, with the parts libpq would take from its
-// environment (PGHOST, PGUSER, ...) filled in as libpq fills them; never the
+// environment (PGHOST, PGUSER, ...) filled in as libpq fills them, and
+// "[local socket]" for the host when libpq would use its Unix socket; never the
 // password, nor any other option's value. A URI libpq cannot read gives
 // "an unreadable server address", without repeating it.
 [[nodiscard]] std::string Describe(std::string_view uri);
@@ -23,6 +24,11 @@ namespace serial_engraver::joblog {
 // True when libpq can read the URI (its syntax and option names), whether or
 // not a server answers at that address.
 [[nodiscard]] bool IsReadableAddress(std::string_view uri);
+
+// True when the URI names its database (".../serials"): one that names none
+// ("postgresql://", "postgresql://db.shop.lan/") would leave libpq to take the
+// user's name for it.
+[[nodiscard]] bool NamesDatabase(std::string_view uri);
 
 // True when the URI itself holds a password (user:password@ or ?password=):
 // such an address is used, never kept.

@@ -62,7 +62,7 @@ LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
   std::string server = Describe(uri);
   if (!IsReadableAddress(uri)) {
     // libpq's message would quote the address, password and all: it is not repeated.
-    return LogError{LogProblem::ServerUnreachable, server};
+    return LogError{LogProblem::UnreadableAddress, server};
   }
   // The URI comes last so that its own options (a connect_timeout of its own)
   // win over these defaults.

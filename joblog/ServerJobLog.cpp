@@ -10,6 +10,7 @@
 #include "joblog/JobDescription.h"
 #include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
+#include "joblog/Utf8Text.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kRunsSql =
     "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
     "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
-    "AND r.first_text <= $3 AND j.state <> 'failed'";
+    "AND r.first_text <= $3 AND j.state NOT IN ('failed', 'released')";
 
 // The server's word for a second claim on the same serials.
 constexpr std::string_view kExclusionViolation = "23P01";
@@ -73,20 +74,24 @@ std::string InsertStatement(bool given_id = false) {
 std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims,
                                                        const std::optional<std::string>& source) {
   std::vector<std::optional<std::string>> values;
+  // A path or a reason is stored as valid UTF-8 (see ValidUtf8): the server
+  // refuses any other text, and the job with it.
   for (const JobColumn& column : JobColumns()) {
     if (column.inserted) {
-      values.emplace_back(FieldText(column, record));
+      values.emplace_back(ValidUtf8(FieldText(column, record)));
     }
   }
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
   values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
-  const bool claimed = claims && has_range;
+  // A released job holds no serials: it claims none (a failed one's claim is
+  // passed over by the constraint itself).
+  const bool claimed = claims && has_range && record.state != kReleased;
   values.push_back(claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
                            : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
-  values.push_back(source);
+  values.push_back(source ? std::optional(ValidUtf8(*source)) : std::nullopt);
   return values;
 }
 
@@ -165,11 +170,14 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
     return connected.error();
   }
   auto server = std::make_unique<ServerConnection>(std::move(connected.value()));
-  if (creation == Creation::IfMissing) {
-    if (auto failed = MigrateServer(*server)) {
-      return *failed;
+  if (creation != Creation::Never) {
+    auto made = MigrateServer(*server, creation == Creation::IfMissing);
+    if (!made) {
+      return made.error();
     }
-    return ServerJobLog(std::move(server), true);
+    ServerJobLog log(std::move(server), true);
+    log.created_ = made.value();
+    return log;
   }
   auto version = ServerSchemaVersionOf(*server);
   if (!version) {
@@ -363,15 +371,20 @@ std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
 namespace {
 
 // The state a station's job moved on to since it was copied, when the registry's
-// copy may follow it (reserved to written, failed or void; written to void);
+// copy may follow it (reserved to written, failed, void or released; written to
+// void; failed to released);
 // nothing when the copy stays as it is.
 std::optional<std::string_view> StateToCarry(std::string_view registry, std::string_view file) {
   if (registry == file) {
     return std::nullopt;
   }
   if (registry == kReserved || (registry == kWritten && file == kVoid)) {
-    return file == kWritten || file == kFailed || file == kVoid ? std::optional(file)
-                                                                 : std::nullopt;
+    return file == kWritten || file == kFailed || file == kVoid || file == kReleased
+               ? std::optional(file)
+               : std::nullopt;
+  }
+  if (registry == kFailed && file == kReleased) {
+    return file;
   }
   return std::nullopt;
 }
@@ -417,7 +430,7 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
 LogResult<std::optional<JobRecord>> ServerJobLog::CopyOf(const JobRecord& file_job) const {
   static const std::string kSelect =
       "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs WHERE imported_from = $1";
-  auto rows = server_->Run(kSelect, {ImportSource(file_job)});
+  auto rows = server_->Run(kSelect, {ValidUtf8(ImportSource(file_job))});
   if (auto* failure = std::get_if<ServerFailure>(&rows)) {
     return Named(failure->error, server_->server());
   }
@@ -459,7 +472,7 @@ LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<J
       continue;
     }
     planned.clash = ImportClash{file_job, {}, {}};
-    if (file_job.state != kFailed && file_job.plate_count > 0) {
+    if (!HoldsNoSerials(file_job.state) && file_job.plate_count > 0) {
       auto sharing = Sharing(file_job);
       if (!sharing) {
         return sharing.error();
@@ -519,7 +532,7 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
       planned.copy = std::move(*copy.value());  // copied by another import since
       continue;
     }
-    if (file_jobs[i].state != kFailed) {
+    if (!HoldsNoSerials(file_jobs[i].state)) {
       for (JobRecord& holder : SharingAmong(file_jobs[i], recorded_since)) {
         planned.clash.registry_holders.push_back(std::move(holder));
       }
@@ -579,7 +592,9 @@ LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,
 std::optional<LogError> ServerJobLog::UpdateRow(
     std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values) {
   std::vector<std::optional<std::string>> all{std::to_string(id)};
-  all.insert(all.end(), values.begin(), values.end());
+  for (const std::optional<std::string>& value : values) {
+    all.push_back(value ? std::optional(ValidUtf8(*value)) : std::nullopt);
+  }
   auto updated = server_->Run(sql, all);
   if (auto* failure = std::get_if<ServerFailure>(&updated)) {
     return Named(failure->error, server_->server());
@@ -620,6 +635,38 @@ LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
     return *failed;
   }
   return true;
+}
+
+LogResult<bool> ServerJobLog::Release(std::int64_t id, const std::string& reason) {
+  // Its claim stays as written: the server's own guard passes over a released
+  // job's claim as over a failed one's, so a station needs no right to change claims.
+  auto failed = UpdateRow(id,
+                          "UPDATE serial_engraver.jobs SET state = 'released', reason = $2 "
+                          "WHERE id = $1 AND state IN ('reserved', 'failed')",
+                          {reason});
+  if (failed && failed->problem == LogProblem::NoSuchJob) {
+    return false;
+  }
+  if (failed) {
+    return *failed;
+  }
+  return true;
+}
+
+LogResult<std::optional<std::string>> ServerJobLog::StateOf(std::int64_t id) const {
+  std::optional<std::string> state;
+  if (!has_tables_) {
+    return state;
+  }
+  auto rows = server_->Run("SELECT state FROM serial_engraver.jobs WHERE id = $1",
+                           {std::to_string(id)});
+  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
+    return Named(failure->error, server_->server());
+  }
+  if (const auto& read = std::get<ServerRows>(rows); read.Count() > 0) {
+    state = read.Text(0, 0);
+  }
+  return state;
 }
 
 std::optional<LogError> ServerJobLog::ForEachRecord(
@@ -674,7 +721,7 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<Tex
     // that holds texts is a candidate, read exactly by the caller.
     static const std::string kAll = "SELECT " + SelectedColumns() +
                                     " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
-                                    "state <> 'failed' ORDER BY id";
+                                    "state NOT IN ('failed', 'released') ORDER BY id";
     std::vector<JobRecord> all;
     if (auto failed = server_->ForEachRow(
             kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
@@ -733,7 +780,8 @@ LogResult<std::optional<Serial>> ServerJobLog::NextSerial(const SerialTexts& tex
   }
   auto newest = server_->Run(
       "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND "
-      "serial_format = $1 AND digits = $2 AND state <> 'failed' ORDER BY id DESC LIMIT 1",
+      "serial_format = $1 AND digits = $2 AND state NOT IN ('failed', 'released') ORDER BY id "
+      "DESC LIMIT 1",
       {texts.Format().Template(), std::to_string(texts.Width())});
   if (auto* failure = std::get_if<ServerFailure>(&newest)) {
     return Named(failure->error, server_->server());

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "joblog/BusyWait.h"
-#include "joblog/JobLog.h"
 #include "joblog/LogImport.h"
 #include "joblog/Registry.h"
 #include "joblog/ServerConnection.h"
@@ -27,8 +26,10 @@ namespace serial_engraver::joblog {
 class ServerJobLog final : public Registry {
  public:
   // Connects to the server the URI names. With Creation::IfMissing the tables
-  // are made or brought up to date; with Creation::Never nothing is made and a
-  // server without them reads as an empty log.
+  // are made (in a database that holds no other tables) or brought up to date;
+  // Creation::Existing brings them up to date and refuses a database without
+  // them; with Creation::Never nothing is made and a database without them reads
+  // as an empty log.
   // A registry another station holds locked (its lock for taking serials) is
   // waited for as a file log is: up to wait_limit, `waiting` called once when
   // a wait has lasted a second, and asking `stop` to stop ends it at once.
@@ -44,6 +45,8 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state) override;
   [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) override;
+  [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const override;
   [[nodiscard]] std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const override;
   [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
@@ -51,7 +54,8 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(
       const SerialTexts& texts) const override;
-  [[nodiscard]] bool created() const override { return false; }
+  [[nodiscard]] bool created() const override { return created_; }
+  [[nodiscard]] bool exists() const override { return has_tables_; }
   void StopWaitingOn(std::stop_token stop) override { stop_ = std::move(stop); }
 
   // Copies a station's jobs (file_jobs, oldest first, with their file numbers)
@@ -118,6 +122,7 @@ class ServerJobLog final : public Registry {
 
   std::unique_ptr<ServerConnection> server_;
   bool has_tables_ = false;
+  bool created_ = false;
   bool spaced_runs_ = false;  // read as a version whose runs kept their texts' spaces
   std::stop_token stop_;
   std::function<void()> waiting_;

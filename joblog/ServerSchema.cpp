@@ -138,6 +138,27 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "    WHERE other.id < copy.id AND other.imported_from ~ ' at [^ ]*$'\n"
     "      AND regexp_replace(other.imported_from, ' at [^ ]*$', '') =\n"
     "          regexp_replace(copy.imported_from, ' at [^ ]*$', ''));\n",
+    // 4 -> 5: a job may be released (reserved or failed, its program never cut):
+    // its serials are free again. Its claim stays written but no longer counts,
+    // as a failed job's, so a station needs no right to change claims; its state
+    // moves on from reserved or failed to released.
+    "ALTER TABLE serial_engraver.jobs DROP CONSTRAINT jobs_state_check;\n"
+    "ALTER TABLE serial_engraver.jobs ADD CONSTRAINT jobs_state_check\n"
+    "  CHECK (state IN ('reserved', 'written', 'failed', 'void', 'released'));\n"
+    "ALTER TABLE serial_engraver.jobs DROP CONSTRAINT serials_claimed_once;\n"
+    "ALTER TABLE serial_engraver.jobs ADD CONSTRAINT serials_claimed_once EXCLUDE USING gist\n"
+    "  (claim_format WITH =, claim_counters WITH &&) WHERE (state NOT IN ('failed', 'released'));\n"
+    "CREATE OR REPLACE FUNCTION serial_engraver.refuse_state_going_back() RETURNS trigger\n"
+    "  LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  IF NEW.state <> OLD.state AND NOT (OLD.state = 'reserved'\n"
+    "      OR (OLD.state = 'written' AND NEW.state = 'void')\n"
+    "      OR (OLD.state = 'failed' AND NEW.state = 'released')) THEN\n"
+    "    RAISE EXCEPTION 'job %: a % job cannot become %', OLD.id, OLD.state, NEW.state\n"
+    "      USING ERRCODE = 'check_violation';\n"
+    "  END IF;\n"
+    "  RETURN NEW;\n"
+    "END $$;\n",
 };
 static_assert(kServerSteps.back() != nullptr, "a step for every version");
 
@@ -165,19 +186,39 @@ std::string SetVersion(int version) {
   return "UPDATE serial_engraver.registry_version SET version = " + std::to_string(version) + ";\n";
 }
 
+// A database that already holds tables (outside the server's own catalogues) is
+// some other program's: the registry is not made into it.
+std::optional<LogError> CheckHoldsNothing(ServerConnection& server) {
+  auto tables = server.Run(
+      "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class AS c JOIN "
+      "pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace WHERE c.relkind IN "
+      "('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND "
+      "n.nspname NOT LIKE 'pg\\_%' ORDER BY 1 LIMIT 1");
+  if (auto* failure = std::get_if<ServerFailure>(&tables)) {
+    return failure->error;
+  }
+  const auto& found = std::get<ServerRows>(tables);
+  if (found.Count() == 0) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::NotAJobLog,
+                  server.server() + ": the database holds tables of another program (" +
+                      found.Text(0, 0) + "); the registry is not made in it"};
+}
+
 }  // namespace
 
 std::string RegistryScript() {
   std::string script =
       "-- The tables of Serial Engraver's shared job registry (PostgreSQL 13 or later).\n"
-      "-- Stations make them on first use when their user may; otherwise run this script\n"
+      "-- A station makes them when asked (--create-log) if allowed; otherwise run this script\n"
       "-- once as a user who may (psql -f registry.sql postgresql://owner@host/database),\n"
       "-- then let the stations' users in, for example:\n"
       "--   GRANT serial_engraver_station TO station;\n"
       "-- The role serial_engraver_station (made here when this user may make roles)\n"
       "-- has only what a station needs: to read the registry, to add jobs, their runs\n"
-      "-- and checks, and to move a job's state on (written, failed, void), never to\n"
-      "-- delete a job or a run, nor to change what a job engraves or claims. Changes\n"
+      "-- and checks, and to move a job's state on (written, failed, void, released),\n"
+      "-- never to delete a job or a run, nor to change what a job engraves or claims. Changes\n"
       "-- by the tables' owner are recorded in registry_changes, and stations check\n"
       "-- the whole registry before their next job.\n"
       "BEGIN;\n";
@@ -211,21 +252,21 @@ LogResult<int> ServerSchemaVersionOf(ServerConnection& server) {
   return static_cast<int>(read.Int(0, 0));
 }
 
-std::optional<LogError> MigrateServer(ServerConnection& server) {
+LogResult<bool> MigrateServer(ServerConnection& server, bool make) {
   // Up to date, as nearly always: one question, no lock. (Without the tables the
-  // question fails, and they are made below.)
+  // question fails, and they are looked at below.)
   auto current = server.Run("SELECT max(version) FROM serial_engraver.registry_version");
   if (auto* rows = std::get_if<ServerRows>(&current);
       rows != nullptr && rows->Count() == 1 && !rows->IsNull(0, 0) &&
       rows->Int(0, 0) == kServerSchemaVersion) {
-    return std::nullopt;
+    return false;
   }
   if (auto failed = server.Execute("BEGIN")) {
     return failed->error;
   }
   const auto fail = [&server](LogError error) {
     (void)server.Execute("ROLLBACK");
-    return std::optional<LogError>(std::move(error));
+    return LogResult<bool>(std::move(error));
   };
   // Making the tables waits no longer than a job would for the lock.
   static const std::string kTakeLockWaiting =
@@ -246,7 +287,15 @@ std::optional<LogError> MigrateServer(ServerConnection& server) {
   }
   if (version.value() == kServerSchemaVersion) {
     (void)server.Execute("ROLLBACK");  // up to date: nothing to do
-    return std::nullopt;
+    return false;
+  }
+  if (version.value() == 0) {
+    if (!make) {
+      return fail({LogProblem::Missing, server.server() + ": the database has no registry tables"});
+    }
+    if (auto other = CheckHoldsNothing(server)) {
+      return fail(*other);
+    }
   }
   for (int step = version.value(); step < kServerSchemaVersion; ++step) {
     if (auto failed = server.Execute(kServerSteps[static_cast<std::size_t>(step)])) {
@@ -266,7 +315,7 @@ std::optional<LogError> MigrateServer(ServerConnection& server) {
   if (auto failed = server.Execute("COMMIT")) {
     return fail(failed->error);
   }
-  return std::nullopt;
+  return version.value() == 0;
 }
 
 }  // namespace serial_engraver::joblog

@@ -13,7 +13,7 @@ namespace serial_engraver::joblog {
 
 class ServerConnection;
 
-inline constexpr int kServerSchemaVersion = 4;
+inline constexpr int kServerSchemaVersion = 5;
 // The first version whose runs keep their texts without spaces.
 inline constexpr int kComparedRunsVersion = 2;
 
@@ -32,9 +32,12 @@ inline constexpr const char* kTryRegistryLock =
 // The version of the tables on the server: 0 when there are none yet.
 [[nodiscard]] LogResult<int> ServerSchemaVersionOf(ServerConnection& server);
 
-// Makes the tables, or brings older ones up to date, in one transaction that
-// holds the registry's lock: of several stations starting at once, one makes
-// them. A user without the right gets LogProblem::NoRegistry naming the script.
-[[nodiscard]] std::optional<LogError> MigrateServer(ServerConnection& server);
+// Brings older tables up to date, in one transaction that holds the registry's
+// lock: of several stations starting at once, one does it. A database without
+// them is refused (LogProblem::Missing) unless `make` is set; then they are made,
+// but never in a database that holds tables of its own (LogProblem::NotAJobLog):
+// that is some other program's database. True when this call made them. A user
+// without the right gets LogProblem::NoRegistry naming the script.
+[[nodiscard]] LogResult<bool> MigrateServer(ServerConnection& server, bool make);
 
 }  // namespace serial_engraver::joblog

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "joblog/JobColumns.h"
-#include "joblog/JobLog.h"
 #include "joblog/OpenRegistry.h"
 #include "ui/ControllerChoice.h"
 #include "ui/QtText.h"

@@ -25,9 +25,8 @@
 #include "generator/JobLimits.h"
 #include "generator/SerialFormat.h"
 #include "job/ExportLog.h"
-#include "job/VoidJob.h"
+#include "job/JobStateChange.h"
 #include "joblog/CsvExport.h"
-#include "joblog/JobLog.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
 #include "ui/JobLogModel.h"
@@ -101,6 +100,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   auto* voidButton = new QPushButton(tr("&Void..."), this);
   voidButton->setObjectName(QStringLiteral("VoidJob"));
   voidButton->setToolTip(tr("Mark the selected job void: its plates were scrapped"));
+  auto* releaseButton = new QPushButton(tr("&Release..."), this);
+  releaseButton->setObjectName(QStringLiteral("ReleaseJob"));
+  releaseButton->setToolTip(
+      tr("Free the numbers of the selected reserved or failed job: its program was never cut"));
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
@@ -125,6 +128,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
   bottom->addWidget(voidButton);
+  bottom->addWidget(releaseButton);
   bottom->addWidget(exportButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -133,7 +137,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   setTabOrder(find_, findButton);
   setTabOrder(findButton, table_);
   setTabOrder(table_, voidButton);
-  setTabOrder(voidButton, exportButton);
+  setTabOrder(voidButton, releaseButton);
+  setTabOrder(releaseButton, exportButton);
   resize(900, 420);
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -141,7 +146,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(findButton, &QPushButton::clicked, this, [this] { findSerial(find_->text()); });
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
-  connect(voidButton, &QPushButton::clicked, this, &JobLogWindow::askToVoidSelectedJob);
+  connect(voidButton, &QPushButton::clicked, this,
+          [this] { askToChangeSelectedJob(job::StateChange::Void); });
+  connect(releaseButton, &QPushButton::clicked, this,
+          [this] { askToChangeSelectedJob(job::StateChange::Release); });
 
   changed_ = new QTimer(this);
   changed_->setSingleShot(true);
@@ -318,91 +326,138 @@ bool JobLogWindow::exportCsv(const QString& path) {
   return true;
 }
 
-void JobLogWindow::askToVoidSelectedJob() {
+namespace {
+
+// Why the selected job does not take the change, or nothing when it does.
+QString RefusedChange(const joblog::JobRecord& job, job::StateChange change) {
+  const bool release = change == job::StateChange::Release;
+  if (job.state == (release ? joblog::kReleased : joblog::kVoid)) {
+    return release ? JobLogWindow::tr("Job %1 is released already: %2")
+                         .arg(job.id)
+                         .arg(FromStd(job.reason))
+                   : JobLogWindow::tr("Job %1 is void already: %2")
+                         .arg(job.id)
+                         .arg(FromStd(job.reason));
+  }
+  if (release && (job.state == joblog::kWritten || job.state == joblog::kVoid)) {
+    return JobLogWindow::tr("Job %1 is %2: its program may have been cut, so its numbers stay "
+                            "taken. Only a reserved or failed job can be released.")
+        .arg(job.id)
+        .arg(FromStd(job.state));
+  }
+  if (!release && joblog::HoldsNoSerials(job.state)) {
+    return JobLogWindow::tr("Job %1 is %2: its program was never written and its numbers are "
+                            "free. Only a written or reserved job can be marked void.")
+        .arg(job.id)
+        .arg(FromStd(job.state));
+  }
+  return {};
+}
+
+}  // namespace
+
+void JobLogWindow::askToChangeSelectedJob(job::StateChange change) {
+  const bool release = change == job::StateChange::Release;
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
-    status_->setText(tr("Select the job to mark void in the table, then press Void... again."));
+    status_->setText(release ? tr("Select the job to release in the table, then press "
+                                  "Release... again.")
+                             : tr("Select the job to mark void in the table, then press Void... "
+                                  "again."));
     return;
   }
   const joblog::JobRecord job = model_->record(rows.first().row());
-  if (job.state == joblog::kVoid) {
-    ShowProblem(this, windowTitle(),
-                tr("Job %1 is void already: %2").arg(job.id).arg(FromStd(job.reason)));
-    return;
-  }
-  if (job.state == joblog::kFailed) {
-    ShowProblem(this, windowTitle(),
-                tr("Job %1 failed: its program was never written and its numbers are free. Only "
-                   "a written or reserved job can be marked void.")
-                    .arg(job.id));
+  if (const QString refused = RefusedChange(job, change); !refused.isEmpty()) {
+    ShowProblem(this, windowTitle(), refused);
     return;
   }
   auto* dialog = new QInputDialog(this);
-  dialog->setObjectName(QStringLiteral("VoidReason"));
+  dialog->setObjectName(release ? QStringLiteral("ReleaseReason") : QStringLiteral("VoidReason"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(tr("Void Job %1").arg(job.id));
+  dialog->setWindowTitle(release ? tr("Release Job %1").arg(job.id) : tr("Void Job %1").arg(job.id));
   dialog->setInputMode(QInputDialog::TextInput);
-  dialog->setLabelText(tr("Why were the plates of job %1 (%2) scrapped?\n"
-                          "The reason is kept in the job log.")
-                           .arg(job.id)
-                           .arg(JobLine(job)));
+  dialog->setLabelText(
+      (release ? tr("Why was the program of job %1 (%2) never cut?\n"
+                    "The reason is kept in the job log.")
+               : tr("Why were the plates of job %1 (%2) scrapped?\n"
+                    "The reason is kept in the job log."))
+          .arg(job.id)
+          .arg(JobLine(job)));
   dialog->setOkButtonText(tr("&Next..."));
   dialog->setCancelButtonText(tr("&Cancel"));
-  // A void job without a reason tells nobody anything: the reason is required.
+  // A change without a reason tells nobody anything: the reason is required.
   if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
     QPushButton* next = buttons->button(QDialogButtonBox::Ok);
     next->setEnabled(false);
     connect(dialog, &QInputDialog::textValueChanged, next,
             [next](const QString& reason) { next->setEnabled(!reason.trimmed().isEmpty()); });
   }
-  connect(dialog, &QInputDialog::textValueSelected, this, [this, job](const QString& reason) {
-    if (reason.trimmed().isEmpty()) {
-      status_->setText(tr("Job %1 was not marked void: a reason is needed.").arg(job.id));
-      return;
-    }
-    confirmVoid(job, reason.trimmed());
-  });
+  connect(dialog, &QInputDialog::textValueSelected, this,
+          [this, job, change, release](const QString& reason) {
+            if (reason.trimmed().isEmpty()) {
+              status_->setText((release ? tr("Job %1 was not released: a reason is needed.")
+                                        : tr("Job %1 was not marked void: a reason is needed."))
+                                   .arg(job.id));
+              return;
+            }
+            confirmChange(job, reason.trimmed(), change);
+          });
   dialog->open();
 }
 
-void JobLogWindow::confirmVoid(const joblog::JobRecord& job, const QString& reason) {
+void JobLogWindow::confirmChange(const joblog::JobRecord& job, const QString& reason,
+                                 job::StateChange change) {
+  const bool release = change == job::StateChange::Release;
   auto* box = new QMessageBox(
       QMessageBox::Question, windowTitle(),
-      tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: START asks before "
-         "engraving them again. This cannot be undone.")
+      (release ? tr("Release job %1 (%2)?\n\nReason: %3\n\nDo this only when you are sure its "
+                    "program was never cut: its numbers become free, and START engraves them "
+                    "again without asking. This cannot be undone.")
+               : tr("Mark job %1 (%2) void?\n\nReason: %3\n\nIts numbers stay taken: START asks "
+                    "before engraving them again. This cannot be undone."))
           .arg(job.id)
           .arg(JobLine(job), reason),
       QMessageBox::NoButton, this);
-  box->setObjectName(QStringLiteral("VoidQuestion"));
+  box->setObjectName(release ? QStringLiteral("ReleaseQuestion") : QStringLiteral("VoidQuestion"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::ApplicationModal);
-  QPushButton* confirm = box->addButton(tr("&Void Job"), QMessageBox::AcceptRole);
-  confirm->setObjectName(QStringLiteral("VoidConfirm"));
+  QPushButton* confirm =
+      box->addButton(release ? tr("&Release Job") : tr("&Void Job"), QMessageBox::AcceptRole);
+  confirm->setObjectName(release ? QStringLiteral("ReleaseConfirm")
+                                 : QStringLiteral("VoidConfirm"));
   QPushButton* cancel = box->addButton(QMessageBox::Cancel);
   cancel->setText(tr("&Cancel"));
   box->setDefaultButton(cancel);
   box->setEscapeButton(cancel);
   connect(confirm, &QPushButton::clicked, this,
-          [this, id = job.id, reason] { voidJob(id, reason); });
+          [this, id = job.id, reason, change] { changeJob(id, reason, change); });
   box->show();
 }
 
-void JobLogWindow::voidJob(std::int64_t job, const QString& reason) {
-  const job::VoidOutcome outcome = job::VoidJob(model_->path(), job, reason.toStdString());
+void JobLogWindow::changeJob(std::int64_t job, const QString& reason, job::StateChange change) {
+  const bool release = change == job::StateChange::Release;
+  const job::StateChangeOutcome outcome =
+      job::ChangeJobState(model_->path(), job, reason.toStdString(), change);
+  const QString notDone = release ? tr("Job %1 was not released.").arg(job)
+                                  : tr("Job %1 was not marked void.").arg(job);
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
     WarnLogDetail(*problem);
     ShowProblem(this, windowTitle(),
-                tr("Job %1 was not marked void. %2")
-                    .arg(job)
-                    .arg(LogProblemText(*problem, model_->path())));
+                tr("%1 %2").arg(notDone, LogProblemText(*problem, model_->path())));
     return;
   }
   if (std::holds_alternative<job::NoSuchJob>(outcome)) {
     reload();
     ShowProblem(this, windowTitle(),
-                tr("Job %1 is not a written or reserved job of the log any more (another program "
-                   "may have marked it void meanwhile). Nothing was changed.")
-                    .arg(job));
+                tr("Job %1 is not in the log any more. Nothing was changed.").arg(job));
+    return;
+  }
+  if (const auto* wrong = std::get_if<job::WrongState>(&outcome)) {
+    reload();
+    ShowProblem(this, windowTitle(),
+                tr("%1 It is %2 now (another program may have changed it meanwhile). Nothing was "
+                   "changed.")
+                    .arg(notDone, FromStd(wrong->state)));
     return;
   }
   searched_.reset();
@@ -412,7 +467,8 @@ void JobLogWindow::voidJob(std::int64_t job, const QString& reason) {
                                                                 QItemSelectionModel::Rows);
     table_->scrollTo(model_->index(row, 0));
   }
-  status_->setText(tr("Job %1 is void: %2").arg(job).arg(reason));
+  status_->setText(release ? tr("Job %1 is released, its numbers free again: %2").arg(job).arg(reason)
+                           : tr("Job %1 is void: %2").arg(job).arg(reason));
 }
 
 QString JobLogWindow::exportFolder() {

@@ -3,7 +3,8 @@
 // line's --log-export. The table follows the log: it is read again when the log
 // file changes (a job logged by the command line or another window) and whenever
 // the window is activated, and Find asks the log itself. Void... marks the selected
-// job void (its plates were scrapped), with a reason, as the command line's --void does.
+// job void (its plates were scrapped), with a reason, as the command line's --void does;
+// Release... frees a reserved or failed job whose program was never cut, as --release does.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "job/JobStateChange.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 
@@ -48,11 +50,12 @@ class JobLogWindow : public QWidget {
 
  private:
   void chooseExportFile();
-  // Void...: asks why the selected job's plates were scrapped, asks to confirm, then
-  // marks it void in the log and shows the table again.
-  void askToVoidSelectedJob();
-  void confirmVoid(const joblog::JobRecord& job, const QString& reason);
-  void voidJob(std::int64_t job, const QString& reason);
+  // Void... (its plates were scrapped) or Release... (its program was never cut):
+  // asks why, asks to confirm, then changes the selected job's state in the log
+  // and shows the table again.
+  void askToChangeSelectedJob(job::StateChange change);
+  void confirmChange(const joblog::JobRecord& job, const QString& reason, job::StateChange change);
+  void changeJob(std::int64_t job, const QString& reason, job::StateChange change);
   // Asks the log which jobs engraved serial, selects their rows and says which they are.
   void showJobsOf(const std::string& serial);
   void showProblem(const joblog::LogError& error);

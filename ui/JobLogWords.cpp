@@ -40,8 +40,17 @@ const char* ProblemSentences(joblog::LogProblem problem) {
                                "%1 is not a job log (an empty file or a database of another "
                                "program), so it was left as it is. Move it aside to start a new "
                                "log.");
+    case LogProblem::HardLinked:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 has more than one name (a hard link), so it was left as it is. "
+                               "Each name would keep its newest jobs apart (SQLite keeps one "
+                               "write-ahead file per name) and hand their numbers out again. "
+                               "Remove the other names, so that the log has one.");
     case LogProblem::Missing:
-      return QT_TRANSLATE_NOOP("JobLog", "%1 does not exist.");
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 does not exist, and nothing was made. Choose File > Job Log "
+                               "Location... to name the right one, or to make a new, empty job "
+                               "log there.");
     case LogProblem::NoSuchJob:
       return QT_TRANSLATE_NOOP("JobLog", "%1 has no such job.");
     case LogProblem::NewerVersion:
@@ -65,6 +74,14 @@ const char* ProblemSentences(joblog::LogProblem problem) {
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 cannot be written. Check that you may write to the file and "
                                "to its folder %2.");
+    case LogProblem::UnreadableAddress:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "The job log's server address cannot be read. Give it as "
+                               "postgresql://user@host/database in File > Job Log Location....");
+    case LogProblem::NoDatabase:
+      return QT_TRANSLATE_NOOP("JobLog",
+                               "%1 names no database. Give the address as "
+                               "postgresql://user@host/database in File > Job Log Location....");
     case LogProblem::ServerUnreachable:
       return QT_TRANSLATE_NOOP("JobLog",
                                "%1 could not be reached. Check the server's address and that the "

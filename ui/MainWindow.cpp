@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "Version.h"
 #include "generator/CalendarDate.h"
@@ -31,8 +32,8 @@
 #include "generator/SerialFormat.h"
 #include "generator/SerialTexts.h"
 #include "generator/TextHeight.h"
+#include "job/CreateLog.h"
 #include "job/JobRequest.h"
-#include "joblog/JobLog.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
@@ -52,6 +53,7 @@
 #include "ui/JobLogWindow.h"
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
+#include "ui/NewLogQuestion.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
@@ -399,6 +401,8 @@ void MainWindow::onStartClicked() {
   request.entries = entries();
   request.program = job::Destination::File(QFile::encodeName(location_.file_path).toStdString());
   request.log = jobLogPath_;
+  // The usual log is made on first use; one chosen on purpose was made when chosen.
+  request.make_missing_log = jobLogPath_ == joblog::DefaultLogPath();
   cycle_->press(std::move(request));
 }
 
@@ -445,6 +449,18 @@ void MainWindow::chooseJobLogLocation() {
 }
 
 void MainWindow::setJobLogLocation(const std::filesystem::path& location) {
+  // A server that cannot be reached now is taken as chosen: START names the problem.
+  const auto missing =
+      location.empty() ? std::variant<joblog::LogError, bool>(false) : job::LogIsMissing(location);
+  if (const bool* isMissing = std::get_if<bool>(&missing); isMissing != nullptr && *isMissing) {
+    AskToMakeLog(this, ProgramTitle(), location,
+                 [this, location] { useJobLogLocation(location); });
+    return;
+  }
+  useJobLogLocation(location);
+}
+
+void MainWindow::useJobLogLocation(const std::filesystem::path& location) {
   if (!SaveJobLogLocation(location)) {
     return;  // an address with a password: never kept, never used from the settings
   }
@@ -639,7 +655,8 @@ PreviewWindow* MainWindow::previewWindow() const { return preview_; }
 
 void MainWindow::showPreview() {
   if (preview_ == nullptr) {
-    preview_ = new PreviewWindow([this] { return entries(); }, this);
+    preview_ = new PreviewWindow([this] { return entries(); }, [this] { return jobLogPath_; },
+                                 this);
     preview_->placeBeside(this);
   }
   preview_->show();

@@ -73,8 +73,10 @@ class MainWindow : public QMainWindow {
   // file or a server (a PostgreSQL URI).
   [[nodiscard]] const std::filesystem::path& jobLogPath() const { return jobLogPath_; }
   // File > Job Log Location...: `location` (empty for the usual file) has passed
-  // the dialog's checks. Kept for the next run and used at once; an open Job Log
-  // window is closed, to be made again for the new place.
+  // the dialog's checks. A place that holds no job log yet is taken only when
+  // the operator answers Yes to making a new, empty one there (asked in a box
+  // that does not block; No keeps the old place). Kept for the next run and used
+  // at once; an open Job Log window is closed, to be made again for the new place.
   void setJobLogLocation(const std::filesystem::path& location);
   // File > Fixed Number of Digits...: 0 (off) or 2 to 15, saved for the next run,
   // and shown at once: in the line under the file name, the next-number hint and
@@ -133,6 +135,7 @@ class MainWindow : public QMainWindow {
   void showNextSerial();
   void showJobLog();
   void chooseJobLogLocation();
+  void useJobLogLocation(const std::filesystem::path& location);
   // The short line that tells where jobs go, shown only when it is not the usual file.
   void showJobLogLocation();
   void chooseFixedDigits();

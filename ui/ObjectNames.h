@@ -112,4 +112,9 @@ inline constexpr auto kLogOnServer = "LogOnServer";
 inline constexpr auto kLogServerAddress = "LogServerAddress";
 inline constexpr auto kLogLocationProblem = "LogLocationProblem";
 
+// The question asked when the chosen place holds no job log yet, and its answers.
+inline constexpr auto kMakeNewLogQuestion = "MakeNewLogQuestion";
+inline constexpr auto kMakeNewLog = "MakeNewLog";
+inline constexpr auto kKeepLogLocation = "KeepLogLocation";
+
 }  // namespace serial_engraver::object_names

@@ -67,8 +67,9 @@ class PlateCanvas : public QWidget {
   const preview::PreviewOutcome& outcome_;
 };
 
-PreviewWindow::PreviewWindow(std::function<JobSettings()> entries, QWidget* parent)
-    : QWidget(parent, Qt::Window), entries_(std::move(entries)) {
+PreviewWindow::PreviewWindow(std::function<JobSettings()> entries,
+                             std::function<std::filesystem::path()> jobLog, QWidget* parent)
+    : QWidget(parent, Qt::Window), entries_(std::move(entries)), jobLog_(std::move(jobLog)) {
   setObjectName(QStringLiteral("Preview"));
   setWindowTitle(tr("%1 - Preview").arg(FromStd(kProgramName)));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -238,8 +239,12 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
   const std::filesystem::path target = QFile::encodeName(path).toStdString();
-  if (const auto log = job::LogPathFor(std::nullopt); log && job::IsJobLogFile(target, *log)) {
-    return failed(TargetProblemText(TargetProblem::IsTheJobLog, path));
+  // The log the window records in, and the usual one: neither is ever replaced.
+  const std::filesystem::path chosen = jobLog_ ? jobLog_() : std::filesystem::path();
+  for (const auto& log : {std::optional(chosen), job::LogPathFor(std::nullopt)}) {
+    if (log && job::IsJobLogFile(target, *log)) {
+      return failed(TargetProblemText(TargetProblem::IsTheJobLog, path));
+    }
   }
   try {
     WriteFileAtomically(target, [&bytes](std::ostream& out) {

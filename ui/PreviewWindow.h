@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 #include "generator/JobSettings.h"
@@ -29,8 +30,11 @@ class PreviewWindow : public QWidget {
   static constexpr int kDrawingWidth = 640;
   static constexpr int kDrawingHeight = 440;
 
-  // entries gives the operator's entries as they stand (see preview::PreviewPlate).
-  explicit PreviewWindow(std::function<JobSettings()> entries, QWidget* parent = nullptr);
+  // entries gives the operator's entries as they stand (see preview::PreviewPlate);
+  // jobLog the job log the window records jobs in, never overwritten by a picture.
+  explicit PreviewWindow(std::function<JobSettings()> entries,
+                         std::function<std::filesystem::path()> jobLog = {},
+                         QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
   // Puts the window beside owner on owner's screen, so that it covers as little of
@@ -63,6 +67,7 @@ class PreviewWindow : public QWidget {
   [[nodiscard]] QSize pictureSize() const;
 
   std::function<JobSettings()> entries_;
+  std::function<std::filesystem::path()> jobLog_;
   preview::PreviewOutcome outcome_;
   JobSettings shown_;
   int updates_ = 0;

@@ -63,6 +63,9 @@ class ImportCommand : public testing_support::ScratchFolderTest {
     database_ = test_server::FreshTestDatabase();
     uri_ = test_server::TestServerUri(database_);
     station_ = folder_ / "station.sqlite";
+    // The registry is made on purpose before anything is copied into it.
+    auto made = joblog::ServerJobLog::Open(uri_, Creation::IfMissing);
+    ASSERT_TRUE(made) << made.error().detail;
   }
 
   // Adds the jobs to the station's log file, as its own runs recorded them.
@@ -283,6 +286,8 @@ TEST_F(ImportCommand, ANewFileWhoseNumbersWereCopiedBeforeIsRefused) {
 TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   test_server::RunAsOwner("postgres", "ALTER DATABASE " + database_ + " OWNER TO " +
                                       test_server::kPasswordUser);
+  // The registry made by that user, with the first import.
+  test_server::RunAsOwner(database_, "DROP SCHEMA serial_engraver CASCADE");
   const std::string folder = test_server::TestServerFolder();
   const std::string server = std::string("postgresql://") + test_server::kPasswordUser + "@/" +
                              database_ + "?host=" + folder;
@@ -293,7 +298,8 @@ TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   Record({{"1001", "1010", 10, joblog::kWritten}, {"1005", "1005", 1, joblog::kWritten, "", true}});
 
   const std::vector<std::pair<int, testing_support::ProcessResult>> runs{
-      {2, RunCli({"--log-import", station_.string(), "--log", server}, password)},  // a repeat
+      {2, RunCli({"--log-import", station_.string(), "--log", server, "--create-log"},
+                  password)},  // a repeat
       {0, RunCli({"--log-import", station_.string(), "--log", server, "--allow-repeat"}, password)},
       {1, RunCli({"--log-import", (folder_ / "none.sqlite").string(), "--log", server}, password)},
       {2, RunCli({"--log-import", with_password, "--log", server}, password)},

@@ -33,12 +33,13 @@ class JobLogCommand : public testing_support::ScratchFolderTest {
  protected:
   [[nodiscard]] fs::path LogFile() const { return folder_ / "log" / "jobs.sqlite"; }
 
-  // A job into folder_/<file> with the log in the scratch folder.
+  // A job into folder_/<file> with the log in the scratch folder, made by the
+  // first job that names it.
   testing_support::ProcessResult Job(const std::string& start, const std::string& count,
                                      const std::string& file, std::vector<std::string> more = {}) {
-    std::vector<std::string> args{
-        "--start",         start, "--count", count, "--output", (folder_ / file).string(), "--log",
-        LogFile().string()};
+    std::vector<std::string> args{"--start",  start, "--count",          count,
+                                  "--output", (folder_ / file).string(), "--log",
+                                  LogFile().string(), "--create-log"};
     args.insert(args.end(), more.begin(), more.end());
     return RunCli(args);
   }
@@ -194,7 +195,8 @@ TEST_F(JobLogCommand, AMillimetreJobIsLoggedInMillimetresWithItsSpindleAndLoadPo
 
 TEST_F(JobLogCommand, AProgramOnStandardOutputIsLoggedWithItsDigest) {
   const auto result =
-      RunCli({"--start", "5", "--count", "2", "--output", "-", "--log", LogFile().string()});
+      RunCli({"--start", "5", "--count", "2", "--output", "-", "--log", LogFile().string(),
+              "--create-log"});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto records = Logged();
   ASSERT_EQ(records.size(), 1U);
@@ -221,11 +223,11 @@ TEST_F(JobLogCommand, ExportWritesTheWholeLogAsCsvNewestLast) {
   EXPECT_NE(csv.find("\"" + (folder_ / "b,c.gc").string() + "\""), std::string::npos) << csv;
 }
 
-TEST_F(JobLogCommand, ExportOfAMissingLogIsAnErrorAndMakesNoLog) {
+TEST_F(JobLogCommand, ExportOfAMissingLogIsRefusedAndMakesNoLog) {
   const auto result = RunCli({"--log", LogFile().string(), "--log-export", "-"});
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("the job log could not be read: there is no job log there"),
+  EXPECT_NE(result.err.find("jobs.sqlite\" does not exist; nothing was exported"),
             std::string::npos)
       << result.err;
   EXPECT_FALSE(fs::exists(LogFile().parent_path()));
@@ -245,7 +247,7 @@ TEST_F(JobLogCommand, TenProcessesAtOnceAreAllLoggedAndNoneFindsTheLogLocked) {
     script += testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start " +
               std::to_string(1000 * (i + 1)) + " --count 50 --output " +
               testing_support::ShellQuoted((folder_ / ("job" + n + ".gc")).string()) + " --log " +
-              testing_support::ShellQuoted(LogFile().string()) + " 2>" +
+              testing_support::ShellQuoted(LogFile().string()) + " --create-log 2>" +
               testing_support::ShellQuoted((folder_ / ("err" + n)).string()) + "; echo $? >" +
               testing_support::ShellQuoted((folder_ / ("status" + n)).string()) + " &\n";
   }
@@ -256,7 +258,7 @@ TEST_F(JobLogCommand, TenProcessesAtOnceAreAllLoggedAndNoneFindsTheLogLocked) {
     const std::string n = std::to_string(i);
     EXPECT_EQ(ReadWhole(folder_ / ("status" + n)), "0\n") << ReadWhole(folder_ / ("err" + n));
     const std::string err = ReadWhole(folder_ / ("err" + n));
-    if (err.find("made a new job log") != std::string::npos) {
+    if (err.find("made a new, empty job log") != std::string::npos) {
       ++made;
     } else {
       EXPECT_EQ(err, "");
@@ -275,7 +277,8 @@ std::vector<int> RunTogether(const fs::path& folder, const fs::path& log, int ru
     const std::string n = std::to_string(round) + "-" + std::to_string(i);
     script += testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start 5000 --count 20 " +
               more + " --output " + testing_support::ShellQuoted((folder / (n + ".gc")).string()) +
-              " --log " + testing_support::ShellQuoted(log.string()) + " 2>/dev/null; echo $? >" +
+              " --log " + testing_support::ShellQuoted(log.string()) +
+              " --create-log 2>/dev/null; echo $? >" +
               testing_support::ShellQuoted((folder / ("status" + n)).string()) + " &\n";
   }
   script += "wait\n";
@@ -313,7 +316,7 @@ TEST_F(JobLogCommand, ARunKilledBetweenWriteAndConfirmLeavesAReservedJobThatHold
   const std::string script = testing_support::ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) +
                              " --start 7000 --count 3000 --output - --log " +
                              testing_support::ShellQuoted(LogFile().string()) +
-                             " 2>/dev/null | head -c 100 >/dev/null";
+                             " --create-log 2>/dev/null | head -c 100 >/dev/null";
   ASSERT_EQ(std::system(("sh -c " + testing_support::ShellQuoted(script)).c_str()), 0);
   ASSERT_EQ(Logged().size(), 1U);
   EXPECT_EQ(Logged()[0].state, "reserved");
@@ -329,6 +332,11 @@ TEST_F(JobLogCommand, NoOutputReplacesTheLogOrAFileBesideIt) {
   ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
   const std::string log = LogFile().string();
   fs::create_symlink(LogFile(), folder_ / "link.sqlite");
+  // The log reached through a link to it, and through a link to its folder: its
+  // side files are beside the real file, whatever name the log is given.
+  const std::string linked = (folder_ / "link.sqlite").string();
+  fs::create_directory_symlink(LogFile().parent_path(), folder_ / "data");
+  const std::string in_linked_folder = (folder_ / "data" / "jobs.sqlite").string();
   const auto before = [&] {
     return ReadWhole(LogFile()) + "|" + ReadWhole(log + "-wal");
   };
@@ -342,13 +350,169 @@ TEST_F(JobLogCommand, NoOutputReplacesTheLogOrAFileBesideIt) {
            {"--start", "9", "--count", "1", "--preview", log, "--log", log},
            {"--start", "9", "--count", "1", "--output", "-", "--preview", log, "--log", log},
            {"--log-export", log, "--log", log},
-           {"--log-export", (folder_ / "link.sqlite").string(), "--log", log}}) {
+           {"--log-export", (folder_ / "link.sqlite").string(), "--log", log},
+           {"--start", "9", "--count", "1", "--output", log + "-wal", "--log", linked},
+           {"--start", "9", "--count", "1", "--output", log + "-shm", "--log", linked},
+           {"--start", "9", "--count", "1", "--preview", log + "-journal", "--log", linked},
+           {"--log-export", log + "-wal", "--log", linked},
+           {"--start", "9", "--count", "1", "--output", log + "-wal", "--log", in_linked_folder},
+           {"--log-export", log + "-shm", "--log", in_linked_folder}}) {
     const auto result = RunCli(args);
     EXPECT_EQ(result.status, 1) << args[args.size() - 3];
     EXPECT_NE(result.err.find("it is the job log"), std::string::npos) << result.err;
     EXPECT_EQ(before(), kept) << "the log was changed";
   }
   EXPECT_EQ(Logged().size(), 1U);
+}
+
+// SQLite keeps one write-ahead file per name: two names for one log would be two
+// guards, each blind to the other's newest jobs. Both names are refused.
+TEST_F(JobLogCommand, ALogWithTwoNamesIsRefusedUnderEither) {
+  ASSERT_EQ(Job("1", "5", "a.gc").status, 0);
+  const fs::path other = folder_ / "other.sqlite";
+  fs::create_hard_link(LogFile(), other);
+  const std::string before = ReadWhole(LogFile()) + "|" + ReadWhole(LogFile().string() + "-wal");
+  for (const fs::path& name : {LogFile(), other}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--start", "1", "--count", "5", "--output", (folder_ / "b.gc").string()},
+             {"--log-export", "-"},
+             {"--void", "1", "--reason", "x"}}) {
+      std::vector<std::string> named = args;
+      named.insert(named.end(), {"--log", name.string()});
+      const auto result = RunCli(named);
+      EXPECT_NE(result.status, 0) << name << " " << args[0];
+      EXPECT_NE(result.err.find("more than one name (a hard link)"), std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find("one write-ahead file per name"), std::string::npos)
+          << result.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "b.gc"));
+  EXPECT_EQ(ReadWhole(LogFile()) + "|" + ReadWhole(LogFile().string() + "-wal"), before);
+  EXPECT_FALSE(fs::exists(other.string() + "-wal")) << "the second name got its own guard";
+}
+
+// A log named with --log that is not there is a typo or the wrong place until
+// the operator says otherwise: every command refuses it and makes nothing.
+TEST_F(JobLogCommand, ANamedLogThatIsNotThereIsRefusedUntilItIsMadeOnPurpose) {
+  const std::string log = LogFile().string();
+  const std::string job_file = (folder_ / "a.gc").string();
+  struct Refused {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Refused& refused : std::vector<Refused>{
+           {{"--start", "1", "--count", "2", "--output", job_file, "--log", log},
+            "jobs.sqlite\" does not exist, so the serials cannot be checked. Nothing was written "
+            "and nothing was made. Give --create-log"},
+           {{"--start", "1", "--count", "2", "--output", job_file, "--log", log, "--no-log"},
+            "does not exist"},
+           {{"--log-export", "-", "--log", log}, "does not exist; nothing was exported"},
+           {{"--void", "1", "--reason", "x", "--log", log}, "does not exist; nothing was changed"},
+           {{"--release", "1", "--reason", "x", "--log", log},
+            "does not exist; nothing was changed"}}) {
+    const auto result = RunCli(refused.args);
+    EXPECT_EQ(result.status, 2) << refused.args[0];
+    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(LogFile().parent_path())) << refused.args[0] << " made the log";
+    EXPECT_FALSE(fs::exists(job_file));
+  }
+  const auto made = RunCli({"--create-log", "--log", log});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("made a new, empty job log"), std::string::npos) << made.err;
+  EXPECT_TRUE(Logged().empty());
+  ASSERT_EQ(Job("1", "2", "a.gc").status, 0);
+  const auto again = RunCli({"--create-log", "--log", log});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("is a job log already; it was left as it is"), std::string::npos)
+      << again.err;
+  EXPECT_EQ(Logged().size(), 1U) << "making an existing log changed it";
+}
+
+TEST_F(JobLogCommand, CreateLogNeverAdoptsAFileThatHoldsSomethingElse) {
+  fs::create_directories(LogFile().parent_path());
+  std::ofstream(LogFile()) << "another program's notes";
+  const auto result = RunCli({"--create-log", "--log", LogFile().string()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("was not made"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadWhole(LogFile()), "another program's notes");
+  EXPECT_EQ(RunCli({"--create-log", "--log-export", "-"}).status, 2) << "reading makes no log";
+}
+
+// A reservation whose program never reached a machine is freed by the operator:
+// the job stays, marked released, and its numbers may be engraved.
+TEST_F(JobLogCommand, AReleasedReservationFreesItsNumbers) {
+  ASSERT_EQ(Job("1", "5", "a.gc").status, 0);
+  {
+    auto log = joblog::JobLog::Open(LogFile(), joblog::Creation::IfMissing);
+    ASSERT_TRUE(log.ok());
+    joblog::JobRecord stranded = Logged()[0];
+    stranded.first_serial = "10";
+    stranded.last_serial = "14";
+    ASSERT_GT(log->Reserve(stranded, {}, false)->id, 0);
+  }
+  EXPECT_EQ(Job("12", "1", "b.gc").status, 2) << "a reservation holds its numbers";
+  const std::string log = LogFile().string();
+  const auto written = RunCli({"--release", "1", "--reason", "x", "--log", log});
+  EXPECT_EQ(written.status, 2);
+  EXPECT_NE(written.err.find("job 1 is written: its program may have been cut"), std::string::npos)
+      << written.err;
+  const auto released =
+      RunCli({"--release", "2", "--reason", "stopped before a byte was written", "--log", log});
+  EXPECT_EQ(released.status, 0) << released.err;
+  EXPECT_NE(released.err.find("job 2 is released: its numbers are free again"), std::string::npos)
+      << released.err;
+  const auto twice = RunCli({"--release", "2", "--reason", "x", "--log", log});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("job 2 is released already"), std::string::npos) << twice.err;
+  EXPECT_EQ(RunCli({"--release", "9", "--reason", "x", "--log", log}).status, 2);
+  EXPECT_EQ(Job("12", "1", "b.gc").status, 0);
+  const auto jobs = Logged();
+  ASSERT_EQ(jobs.size(), 3U);
+  EXPECT_EQ(jobs[1].state, "released");
+  EXPECT_EQ(jobs[1].reason, "stopped before a byte was written");
+}
+
+// A full disk fails the program, and then the log's record that it was not
+// written: the message says that the program was not written, and which job
+// stays reserved.
+TEST_F(JobLogCommand, AFullDiskThatAlsoStopsTheLogSaysTheProgramWasNotWritten) {
+  const fs::path target = folder_ / "job.gc";
+  bool seen = false;
+  // A file size limit that the job's reservation fits under in the log's
+  // write-ahead file but the record of its failure does not; where that lies
+  // depends on SQLite's pages, so it is found by trying.
+  for (int kilobytes = 32; kilobytes <= 160 && !seen; kilobytes += 2) {
+    fs::remove_all(LogFile().parent_path());
+    ASSERT_EQ(RunCli({"--create-log", "--log", LogFile().string()}).status, 0);
+    {
+      // Closed by its last connection: the write-ahead file is copied back and
+      // removed, so the job's frames are all it will hold.
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(LogFile().c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    std::ofstream(target) << "previous program";
+    const auto result = RunCli({"--start", "1", "--count", "32766", "--output", target.string(),
+                                "--log", LogFile().string()},
+                               "ulimit -f " + std::to_string(kilobytes) + ";");
+    if (result.err.find("could not record that") == std::string::npos) {
+      continue;
+    }
+    seen = true;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.find("the program was written"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the program was not written, and the job log"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Job 1 stays reserved there"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--release 1 --reason TEXT"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWhole(target), "previous program");
+    ASSERT_EQ(Logged().size(), 1U);
+    EXPECT_EQ(Logged()[0].state, "reserved");
+  }
+  EXPECT_TRUE(seen) << "no file size limit let the job be reserved but not marked failed";
 }
 
 TEST_F(JobLogCommand, AWaitForALockedLogIsToldAfterASecond) {
@@ -375,12 +539,13 @@ TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
   EXPECT_EQ(voided.status, 0) << voided.err;
   const auto again = RunCli({"--void", "1", "--reason", "twice", "--log", log});
   EXPECT_EQ(again.status, 2);
-  EXPECT_NE(again.err.find("has no written or reserved job 1"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("job 1 is void already; nothing was changed"), std::string::npos)
+      << again.err;
   EXPECT_EQ(RunCli({"--void", "7", "--reason", "x", "--log", log}).status, 2);
   EXPECT_EQ(RunCli({"--void", "1", "--log", log}).status, 2) << "a reason is needed";
   EXPECT_EQ(RunCli({"--void", "1", "--reason", "x", "--log", (folder_ / "none.sqlite").string()})
                 .status,
-            1);
+            2);
   EXPECT_FALSE(fs::exists(folder_ / "none.sqlite"));
 
   const auto refused = Job("1005", "1", "b.gc");
@@ -396,13 +561,10 @@ TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
   std::ofstream(folder_ / "log") << "a file where the log's folder should be";
   const auto result = Job("1", "2", "a.gc");
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("cannot be used, so the serials cannot be checked: its folder could "
-                            "not be made"),
+  EXPECT_NE(result.err.find("jobs.sqlite\" was not made: its folder could not be made"),
             std::string::npos)
       << result.err;
-  EXPECT_NE(result.err.find("Nothing was written. Name another job log with --log"),
-            std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find("Nothing was written."), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
 }
 

@@ -3,8 +3,12 @@
 // and a log that cannot be used.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "generator/ProgramWriter.h"
 #include "job/JobPipeline.h"
 #include "joblog/FileDigest.h"
+#include "joblog/JobLog.h"
 
 namespace serial_engraver::job {
 namespace {
@@ -35,6 +40,7 @@ class JobPipeline : public testing_support::ScratchFolderTest {
     request.entries.plate_count = count;
     request.program = Destination::File(folder_ / file);
     request.log = Log();
+    request.make_missing_log = true;  // as the usual log is
     return request;
   }
 
@@ -268,6 +274,59 @@ TEST_F(JobPipeline, ALogLockedLongerThanTheWaitRefusesTheJobAndNothingIsWritten)
   EXPECT_EQ(ReadWhole(Log()), before) << "the log was changed";
   EXPECT_EQ(ReadWhole(Log().string() + "-wal"), before_wal) << "the log was changed";
   EXPECT_EQ(Logged().size(), 1U);
+}
+
+// A stream that raises SIGINT on its first write, as a Ctrl-C pressed while the
+// job is being written; its bytes go nowhere.
+class InterruptedStream : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (!raised_) {
+      raised_ = true;
+      std::raise(SIGINT);
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* /*bytes*/, std::streamsize count) override {
+    (void)overflow(0);
+    return count;
+  }
+
+ private:
+  bool raised_ = false;
+};
+
+// Ctrl-C after the serials were reserved and before the program reached its
+// place: the job is marked failed (its serials free), the old file stays, and
+// then the signal ends the program as it would have.
+TEST_F(JobPipeline, ACtrlCBeforeTheProgramReachesItsPlaceFreesTheSerialsThenEndsTheProgram) {
+  std::ofstream(folder_ / "plates.gc") << "previous";
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // The picture goes to the stream, which is written before the program is put in place.
+    InterruptedStream interrupted;
+    std::ostream picture(&interrupted);
+    JobRequest request = Request("100", "5");
+    request.picture = Destination::Stream(picture);
+    CheckOutcome checked = CheckJob(request);
+    if (!std::holds_alternative<Ready>(checked)) {
+      std::_Exit(3);
+    }
+    (void)WriteJob(request, std::get<Ready>(checked));
+    std::_Exit(4);  // not reached: the held signal ends the program
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_EQ(ReadWhole(folder_ / "plates.gc"), "previous");
+  const auto jobs = Logged();
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].state, "failed");
+  EXPECT_NE(jobs[0].reason.find("Interrupted"), std::string::npos) << jobs[0].reason;
+  const WriteOutcome again = Run(Request("100", "5"));
+  EXPECT_TRUE(std::holds_alternative<Written>(again)) << "the serials are free again";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct FieldCase {
 
 class CsvFields : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBe) {
+TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBeAndRunNothing) {
   EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
 }
 
@@ -36,7 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"Latin1ByteReplaced", "/jobs/pl\xE4te.gc",
                               "/jobs/pl\xEF\xBF\xBDte.gc"},
                     FieldCase{"CutSequenceReplaced", "end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD"},
-                    FieldCase{"OverlongSlashReplaced", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}),
+                    FieldCase{"OverlongSlashReplaced", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    // A terminal showing the file acts on none of them.
+                    FieldCase{"EscapeAndBellEscaped", "a\x1B[31mred\x07", "a\\x1B[31mred\\x07"},
+                    FieldCase{"DeleteAndC1Escaped", "x\x7Fy\xC2\x9Bz", "x\\x7Fy\\x9Bz"},
+                    FieldCase{"TabKept", "a\tb", "a\tb"},
+                    // A spreadsheet runs none of them as a formula.
+                    FieldCase{"FormulaShownAsText", "=HYPERLINK(\"x\")",
+                              "\"'=HYPERLINK(\"\"x\"\")\""},
+                    FieldCase{"PlusFormulaShownAsText", "+1+cmd", "\"'+1+cmd\""},
+                    FieldCase{"MinusFormulaShownAsText", "-2+3", "\"'-2+3\""},
+                    FieldCase{"AtShownAsText", "@SUM(A1)", "\"'@SUM(A1)\""},
+                    FieldCase{"TabBeforeAFormulaShownAsText", "\t=1", "\"'\t=1\""},
+                    FieldCase{"NegativeNumberKept", "-0.05", "-0.05"},
+                    FieldCase{"SignedWholeNumberKept", "+3", "+3"},
+                    FieldCase{"JustAMinusShownAsText", "-", "\"'-\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {

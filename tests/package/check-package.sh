@@ -245,7 +245,7 @@ if [[ -x "$bin/serial-engraver-cli" ]]; then
   [[ "$("$bin/serial-engraver-cli" --version)" == "serial-engraver-cli $version" ]] ||
     fail "serial-engraver-cli --version says '$("$bin/serial-engraver-cli" --version)'"
   # A log of its own in the scratch folder: the check never touches the real job log.
-  if ! "$bin/serial-engraver-cli" --start 1234 --count 2 --log "$scratch/jobs.sqlite" --output - \
+  if ! "$bin/serial-engraver-cli" --start 1234 --count 2 --log "$scratch/jobs.sqlite" --create-log --output - \
     >"$scratch/worked-example.gc"; then
     fail "the unpacked serial-engraver-cli failed"
   elif ! cmp -s "$golden" "$scratch/worked-example.gc"; then

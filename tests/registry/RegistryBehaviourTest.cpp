@@ -9,6 +9,8 @@
 #include <chrono>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,27 @@ class RegistryBehaviour : public testing_support::ScratchFolderTest,
     } else {
       test_server::RunAsOwner(database_, "SET search_path = serial_engraver; " + sql);
     }
+  }
+
+  // Something of another program where the registry would go: a file, or a
+  // table in the database.
+  void PutSomethingElseThere() {
+    if (GetParam() == Kind::File) {
+      std::ofstream(Place()) << "another program's notes";
+    } else {
+      (void)Place();
+      test_server::RunAsOwner(database_, "CREATE TABLE invoices (number integer)");
+    }
+  }
+
+  // True when the registry's place holds nothing of this program: no file, or
+  // no registry tables in the database.
+  bool NothingMade() {
+    if (GetParam() == Kind::File) {
+      return !fs::exists(Place()) && !fs::exists(Place().string() + "-wal");
+    }
+    auto reader = OpenRegistry(Place(), Creation::Never);
+    return reader && !reader.value()->exists();
   }
 
   std::unique_ptr<Registry> Open(Creation creation = Creation::IfMissing) {
@@ -272,6 +295,7 @@ TEST_P(RegistryBehaviour, AReaderOfARegistryNotMadeYetSeesNoJobsAndMakesNothing)
   {
     auto reader = Open(Creation::Never);
     ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->exists());
     EXPECT_TRUE(reader->All().value().empty());
     EXPECT_TRUE(reader->Holding("1").value().empty());
     EXPECT_EQ(reader->NextSerial(*Job("{N}", 0, 1, 1).Texts()).value(), std::nullopt);
@@ -279,6 +303,105 @@ TEST_P(RegistryBehaviour, AReaderOfARegistryNotMadeYetSeesNoJobsAndMakesNothing)
   if (GetParam() == Kind::File) {
     EXPECT_FALSE(fs::exists(Place()));
   }
+}
+
+TEST_P(RegistryBehaviour, AWriterOfARegistryNotMadeYetIsRefusedAndMakesNothing) {
+  auto opened = OpenRegistry(Place(), Creation::Existing);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().problem, LogProblem::Missing) << opened.error().detail;
+  EXPECT_TRUE(NothingMade());
+}
+
+TEST_P(RegistryBehaviour, ARegistryIsMadeOnlyWhereNothingElseIsAndOnce) {
+  {
+    auto made = Open(Creation::IfMissing);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->created());
+    EXPECT_TRUE(made->exists());
+  }
+  auto again = Open(Creation::IfMissing);
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->created()) << "a registry that is there is used as it is";
+  EXPECT_TRUE(Open(Creation::Existing));
+}
+
+TEST_P(RegistryBehaviour, AFileOrDatabaseHoldingSomethingElseIsNeverMadeIntoARegistry) {
+  PutSomethingElseThere();
+  auto opened = OpenRegistry(Place(), Creation::IfMissing);
+  ASSERT_FALSE(opened);
+  // A text file reads as no database at all (Corrupt); the database as another program's.
+  EXPECT_EQ(opened.error().problem,
+            GetParam() == Kind::File ? LogProblem::Corrupt : LogProblem::NotAJobLog)
+      << opened.error().detail;
+  if (GetParam() == Kind::File) {
+    std::ifstream kept(Place());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "another program's notes");
+  } else {
+    EXPECT_TRUE(NothingMade());
+  }
+}
+
+TEST_P(RegistryBehaviour, AReleasedReservationFreesItsTextsAndStaysInTheLog) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto stranded = registry->Reserve(Job("SN-{N}", 6, 1, 10), {}, false);
+  ASSERT_GT(stranded->id, 0);
+  EXPECT_EQ(registry->Reserve(Job("SN-{N}", 6, 5, 5), {}, false)->holders.size(), 1U);
+  ASSERT_TRUE(registry->Release(stranded->id, "run stopped before a byte was written").value());
+  EXPECT_EQ(registry->StateOf(stranded->id).value(), std::optional<std::string>("released"));
+  const auto again = registry->Reserve(Job("SN-{N}", 6, 5, 5), {}, false);
+  ASSERT_TRUE(again) << again.error().detail;
+  EXPECT_GT(again->id, 0) << "a released job holds nothing";
+  EXPECT_TRUE(registry->Holding("SN-000001").value().empty());
+  EXPECT_EQ(registry->NextSerial(*Job("SN-{N}", 6, 1, 1).Texts()).value(),
+            std::optional<Serial>(6));
+  const auto all = registry->All().value();
+  ASSERT_EQ(all.size(), 2U);
+  EXPECT_EQ(all[0].reason, "run stopped before a byte was written");
+}
+
+// Which state changes a job takes, by the state it is in: a job that may have
+// been cut is never released, and a second change says what the job is now.
+TEST_P(RegistryBehaviour, StateChangesTakeOnlyTheStatesTheyAreFor) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  JobRecord written = Job("{N}", 0, 1, 1);
+  const auto reserved = registry->Reserve(written, {}, false);
+  ASSERT_FALSE(registry->Confirm(reserved->id, written));
+  EXPECT_FALSE(registry->Release(reserved->id, "x").value()) << "a written job is not released";
+  ASSERT_TRUE(registry->Void(reserved->id, "bent").value());
+  EXPECT_FALSE(registry->Void(reserved->id, "twice").value());
+  EXPECT_FALSE(registry->Release(reserved->id, "x").value()) << "a void job is not released";
+  EXPECT_EQ(registry->StateOf(reserved->id).value(), std::optional<std::string>("void"));
+  const auto failed = registry->Reserve(Job("{N}", 0, 2, 2), {}, false);
+  ASSERT_FALSE(registry->MarkFailed(failed->id, "disk full", kFailed));
+  EXPECT_FALSE(registry->Void(failed->id, "x").value()) << "a failed job holds nothing to void";
+  EXPECT_TRUE(registry->Release(failed->id, "never cut").value());
+  EXPECT_FALSE(registry->Release(failed->id, "twice").value());
+  EXPECT_EQ(registry->StateOf(999).value(), std::nullopt);
+}
+
+// A file name from a Latin-1 folder, a reason cut off in the middle of a
+// character: the job goes through and its record names them.
+TEST_P(RegistryBehaviour, TextThatIsNotUtf8IsRecordedAndDoesNotStopTheJob) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  JobRecord record = Job("{N}", 0, 1, 2);
+  record.output_path = "/jobs/\xE9t\xE9/a.gc";
+  const auto reserved = registry->Reserve(record, {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_GT(reserved->id, 0);
+  ASSERT_FALSE(registry->Confirm(reserved->id, record));
+  const auto failed = registry->Reserve(Job("{N}", 0, 3, 3), {}, false);
+  ASSERT_FALSE(registry->MarkFailed(failed->id, "not written: \xE2\x82", kFailed));
+  ASSERT_TRUE(registry->Void(reserved->id, "plate \xFF bent").value());
+  const auto all = registry->All().value();
+  ASSERT_EQ(all.size(), 2U);
+  // The file log keeps the bytes; the server keeps each stray byte as \xNN.
+  const bool file = GetParam() == Kind::File;
+  EXPECT_EQ(all[0].output_path, file ? record.output_path : "/jobs/\\xE9t\\xE9/a.gc");
+  EXPECT_EQ(all[0].reason, file ? "plate \xFF bent" : "plate \\xFF bent");
+  EXPECT_EQ(all[1].reason, file ? "not written: \xE2\x82" : "not written: \\xE2\\x82");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, Kind::Server),
@@ -296,6 +419,30 @@ TEST(RegistryOnAServer, AServerThatCannotBeReachedIsAnErrorNeverAFileLog) {
   EXPECT_FALSE(fs::exists("postgresql:")) << "no folder named after the address";
   EXPECT_EQ(opened.error().detail.find("s3cret"), std::string::npos) << opened.error().detail;
   EXPECT_EQ(RegistryName(uri).find("s3cret"), std::string::npos) << RegistryName(uri);
+}
+
+// What is wrong with an address is told before any server is tried, without
+// repeating the address (it may hold a password).
+TEST(RegistryOnAServer, AnAddressThatCannotBeUsedIsNamedForWhatItIs) {
+  struct Case {
+    const char* uri;
+    LogProblem problem;
+  };
+  for (const Case& c : {Case{"postgresql://", LogProblem::NoDatabase},
+                        Case{"postgresql://station@db.shop.lan/", LogProblem::NoDatabase},
+                        Case{"postgresql://station:Sekr3t%zzPass@host/db",
+                             LogProblem::UnreadableAddress},
+                        Case{"postgresql://station:Sekr3t@[::1/db", LogProblem::UnreadableAddress}}) {
+    auto opened = OpenRegistry(c.uri, Creation::Never);
+    ASSERT_FALSE(opened) << c.uri;
+    EXPECT_EQ(opened.error().problem, c.problem) << c.uri << ": " << opened.error().detail;
+    EXPECT_EQ(opened.error().detail.find("Sekr3t"), std::string::npos) << opened.error().detail;
+  }
+}
+
+TEST(RegistryOnAServer, AnAddressWithoutAHostIsNamedAsTheLocalSocketItUses) {
+  EXPECT_EQ(RegistryName("postgresql://station@/db?port=5432"),
+            "the registry on station@[local socket]:5432/db");
 }
 
 }  // namespace

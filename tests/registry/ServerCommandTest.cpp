@@ -32,6 +32,8 @@ class ServerCommand : public testing_support::ScratchFolderTest {};
 
 // Runs `runs` command lines at once, as if on as many stations, each with the
 // same serials and registry, each into its own file; gives their exit statuses.
+// Each asks for the registry to be made: of stations starting together on a new
+// registry, one makes it.
 std::vector<int> RunTogether(const fs::path& folder, const std::string& registry, int runs,
                              int round) {
   std::string script;
@@ -39,7 +41,7 @@ std::vector<int> RunTogether(const fs::path& folder, const std::string& registry
     const std::string n = std::to_string(round) + "-" + std::to_string(i);
     script += ShellQuoted(SERIAL_ENGRAVER_CLI_PATH) + " --start 5000 --count 20 --output " +
               ShellQuoted((folder / (n + ".gc")).string()) + " --log " + ShellQuoted(registry) +
-              " 2>/dev/null; echo $? >" + ShellQuoted((folder / ("status" + n)).string()) +
+              " --create-log 2>/dev/null; echo $? >" + ShellQuoted((folder / ("status" + n)).string()) +
               " &\n";
   }
   script += "wait\n";
@@ -80,7 +82,7 @@ TEST_F(ServerCommand, AServerThatStoppedRefusesTheNextJobNamingItAndWritesNothin
   const std::string socket = ReadWhole(state).substr(0, ReadWhole(state).find('\n'));
   const std::string registry = "postgresql://registry_admin@/postgres?host=" + socket;
   const auto first = RunCli({"--start", "1", "--count", "2", "--output",
-                             (folder_ / "first.gc").string(), "--log", registry});
+                             (folder_ / "first.gc").string(), "--log", registry, "--create-log"});
   EXPECT_EQ(first.status, 0) << first.err;
   ASSERT_EQ(std::system((script + " stop " + ShellQuoted(state)).c_str()), 0);
   const auto second = RunCli({"--start", "3", "--count", "2", "--output",
@@ -107,7 +109,7 @@ TEST_F(ServerCommand, APasswordNeverReachesAnyOutputRowOrFile) {
   const fs::path csv = folder_ / "jobs.csv";
   const std::vector<testing_support::ProcessResult> runs{
       RunCli({"--start", "1", "--count", "2", "--output", (folder_ / "a.gc").string(), "--log",
-              registry},
+              registry, "--create-log"},
              given),
       RunCli({"--start", "2", "--count", "2", "--output", (folder_ / "b.gc").string(), "--log",
               registry},
@@ -152,7 +154,7 @@ TEST_F(ServerCommand, ALockHeldPastTheWaitRefusesTheJobAfterSayingItWaits) {
   const std::string database = test_server::FreshTestDatabase();
   const std::string registry = test_server::TestServerUri(database);
   ASSERT_EQ(RunCli({"--start", "1", "--count", "1", "--output", (folder_ / "a.gc").string(),
-                    "--log", registry})
+                    "--log", registry, "--create-log"})
                 .status,
             0);
   PGconn* station = PQconnectdb(registry.c_str());
@@ -204,6 +206,17 @@ TEST_F(ServerCommand, AnAddressWithAPasswordIsRefusedWithoutShowingIt) {
   }
   EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
   EXPECT_FALSE(fs::exists(station));
+}
+
+TEST_F(ServerCommand, AnAddressThatNamesNoDatabaseIsToldSo) {
+  for (const std::string address : {"postgresql://", "postgresql://station@db.shop.lan/"}) {
+    const auto result = RunCli({"--start", "1", "--count", "2", "--output",
+                                (folder_ / "a.gc").string(), "--log", address});
+    EXPECT_EQ(result.status, 2) << address;
+    EXPECT_NE(result.err.find("names no database"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("file name is empty"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder_ / "a.gc"));
+  }
 }
 
 }  // namespace

@@ -241,5 +241,25 @@ TEST(ServerJobLog, ARecordGoesFromReservedToWrittenFailedOrVoid) {
   EXPECT_EQ(log->NextSerial(*Range("1", "1", 1).Texts()).value(), std::optional<Serial>(1017));
 }
 
+// A station's log file keeps the bytes of a path as the system gave them: one
+// that is not UTF-8 is copied, stored as the server takes text.
+TEST(ServerJobLog, AStationJobWithAPathThatIsNotUtf8IsImported) {
+  auto log = ServerJobLog::Open(TestServerUri(FreshTestDatabase()), Creation::IfMissing);
+  ASSERT_TRUE(log) << log.error().detail;
+  JobRecord station_job = Range("1", "5", 5);
+  station_job.id = 7;
+  station_job.output_path = "/jobs/\xE9t\xE9.gc";
+  station_job.reason = "\xFF";
+  auto imported = log->Import({station_job}, false);
+  ASSERT_TRUE(imported) << imported.error().detail;
+  EXPECT_TRUE(imported.value().copied);
+  const auto all = log->All().value();
+  ASSERT_EQ(all.size(), 1U);
+  EXPECT_EQ(all[0].output_path, "/jobs/\\xE9t\\xE9.gc");
+  auto again = log->Import({station_job}, false);
+  ASSERT_TRUE(again) << again.error().detail;
+  EXPECT_EQ(log->All().value().size(), 1U) << "copied twice";
+}
+
 }  // namespace
 }  // namespace serial_engraver::joblog

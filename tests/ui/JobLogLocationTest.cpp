@@ -1,8 +1,11 @@
 // File > Job Log Location... in the window: the place is remembered across a
 // restart and shown, an address with a password (or one libpq cannot read) and a
-// file path that is no file are refused in the dialog and never kept, and START,
-// the next-number hint and the Job Log window follow the place, also on a server.
+// file path that is no file are refused in the dialog and never kept, a place
+// with no job log yet is taken only when a new one is made there on purpose, and
+// START, the next-number hint and the Job Log window follow the place, also on a
+// server.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -45,6 +48,7 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
   void theDialogRefusesWhatCannotBeKept_data();
   void theDialogRefusesWhatCannotBeKept();
   void browseFillsThePathFromTheFileDialog();
+  void aPlaceWithoutAJobLogIsTakenOnlyWhenOneIsMadeThere();
   void startRecordsOnTheServerAndTheWindowFollows();
   void aBrokenRegistryOnAServerIsNotOfferedToBeSetAside();
 
@@ -96,11 +100,33 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return open.isNull() || !open->isVisible();
   }
+  // The question asked when the place holds no job log yet, or null.
+  static QMessageBox* newLogQuestion() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr &&
+                   QApplication::activeModalWidget()->objectName() ==
+                       QLatin1String(names::kMakeNewLogQuestion)
+               ? qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+               : nullptr;
+  }
+  // Answers the question with Yes (make the log) or No (keep the old place).
+  static void answerNewLogQuestion(bool yes) {
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = newLogQuestion()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("Make a new, empty job log here?"));
+    QTest::mouseClick(Named<QPushButton>(box, yes ? names::kMakeNewLog : names::kKeepLogLocation),
+                      Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Chooses the place; one with no job log yet is made (Yes to the question).
   void setLocation(const char* option, const char* entry, const QString& text) {
     QDialog* dialog = openDialog();
     QVERIFY(dialog);
     choose(dialog, option, entry, text);
     QVERIFY2(pressOk(dialog), "the dialog refused the location");
+    QCoreApplication::processEvents();
+    if (newLogQuestion() != nullptr) {
+      answerNewLogQuestion(true);
+    }
   }
   void pressStart(const QString& first) {
     QTest::keyClicks(startingNumber(), first);
@@ -222,13 +248,45 @@ void JobLogLocationTest::browseFillsThePathFromTheFileDialog() {
   auto* files = Named<QFileDialog>(dialog, names::kLogBrowseDialog);
   QVERIFY(files);
   QTRY_VERIFY(files->isVisible());
-  // A file that is not there yet is taken: START makes it.
+  // A file that is not there yet is taken once it is made there.
   const QString chosen = home_->filePath(QStringLiteral("new.sqlite"));
   emit files->fileSelected(chosen);
   files->close();
   QCOMPARE(Named<QLineEdit>(dialog, names::kLogFilePath)->text(), chosen);
   QVERIFY(pressOk(dialog));
+  answerNewLogQuestion(true);
   QCOMPARE(window_->jobLogPath(), pathOf(chosen));
+}
+
+void JobLogLocationTest::aPlaceWithoutAJobLogIsTakenOnlyWhenOneIsMadeThere() {
+  // Folders that are not there either: a mistyped path.
+  const QString typo = home_->filePath(QStringLiteral("shop/jbos/jobs.sqlite"));
+  for (const bool yes : {false, true}) {
+    QDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    choose(dialog, names::kLogOtherFile, names::kLogFilePath, typo);
+    QVERIFY(pressOk(dialog));
+    answerNewLogQuestion(yes);
+    if (!yes) {
+      QCOMPARE(window_->jobLogPath(), joblog::DefaultLogPath());
+      QVERIFY2(!QFile::exists(home_->filePath(QStringLiteral("shop"))), "No made something");
+      QVERIFY2(!readAll(settingsFile()).contains("jbos"), "No kept the place");
+    }
+  }
+  QCOMPARE(window_->jobLogPath(), pathOf(typo));
+  auto made = joblog::OpenRegistry(pathOf(typo), joblog::Creation::Existing);
+  QVERIFY2(made, made ? "" : made.error().detail.c_str());
+  QVERIFY(made.value()->All().value().empty());
+
+  // A log that is there is taken without a question.
+  setLocation(names::kLogUsualFile, nullptr, QString());
+  QDialog* dialog = openDialog();
+  QVERIFY(dialog);
+  choose(dialog, names::kLogOtherFile, names::kLogFilePath, typo);
+  QVERIFY(pressOk(dialog));
+  QCoreApplication::processEvents();
+  QVERIFY2(newLogQuestion() == nullptr, "asked to make a log that is there");
+  QCOMPARE(window_->jobLogPath(), pathOf(typo));
 }
 
 void JobLogLocationTest::startRecordsOnTheServerAndTheWindowFollows() {

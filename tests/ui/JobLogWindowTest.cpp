@@ -57,13 +57,14 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void tableFollowsTheLog();
   void everyControlHasItsMnemonic_data();
   void everyControlHasItsMnemonic();
-  void tabGoesFieldFindTableVoidExportAndEscapeCloses();
+  void tabGoesFieldFindTableVoidReleaseExportAndEscapeCloses();
   void tableSelectsOneRow();
   void exportStartsInTheHomeFolderThenTheLastOneUsed();
   void anUnreadableLogIsNamedInOnePlainSentence_data();
   void anUnreadableLogIsNamedInOnePlainSentence();
   void opensWithinTheScreen();
   void voidMarksTheSelectedJobVoidWithItsReason();
+  void releaseFreesTheNumbersOfAReservationThatWasNeverCut();
   void voidIsRefusedWithAClearMessage_data();
   void voidIsRefusedWithAClearMessage();
   void aDamagedLogCanBeSetAsideFromTheRefusal_data();
@@ -143,26 +144,29 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   }
   // Selects the row of job `id` (none for 0) and presses Void...; the reason dialog
   // it opens, or nullptr.
-  static QInputDialog* pressVoid(JobLogWindow* jobs, std::int64_t id) {
+  static QInputDialog* pressVoid(JobLogWindow* jobs, std::int64_t id,
+                                 const char* button = "VoidJob",
+                                 const char* asked = "VoidReason") {
     auto* table = testing_support::Named<QTableView>(jobs, "JobTable");
     table->clearSelection();
     if (id != 0) {
       const auto* model = qobject_cast<const JobLogModel*>(table->model());
       table->selectRow(model->rowOfJob(id));
     }
-    QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "VoidJob"), Qt::LeftButton);
-    auto* dialog = testing_support::Named<QInputDialog>(jobs, "VoidReason");
+    QTest::mouseClick(testing_support::Named<QPushButton>(jobs, button), Qt::LeftButton);
+    auto* dialog = testing_support::Named<QInputDialog>(jobs, asked);
     return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
   }
   // Types the reason into the dialog and presses Next...; the question that follows.
-  static QMessageBox* giveReason(QInputDialog* dialog, const QString& reason) {
+  static QMessageBox* giveReason(QInputDialog* dialog, const QString& reason,
+                                 const char* question = "VoidQuestion") {
     QPushButton* next = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     if (next->isEnabled()) {
       return nullptr;  // the reason is required
     }
     QTest::keyClicks(dialog->findChild<QLineEdit*>(), reason);
     QTest::mouseClick(next, Qt::LeftButton);
-    return qobject_cast<QMessageBox*>(shownWindow("VoidQuestion"));
+    return qobject_cast<QMessageBox*>(shownWindow(question));
   }
   joblog::JobRecord loggedJob(std::int64_t id) const {
     for (const joblog::JobRecord& record : logged()) {
@@ -470,6 +474,8 @@ void JobLogWindowTest::everyControlHasItsMnemonic_data() {
   QTest::newRow("Export CSV...") << QStringLiteral("ExportCsv")
                                  << QKeySequence(Qt::ALT | Qt::Key_E);
   QTest::newRow("Void...") << QStringLiteral("VoidJob") << QKeySequence(Qt::ALT | Qt::Key_V);
+  QTest::newRow("Release...") << QStringLiteral("ReleaseJob")
+                              << QKeySequence(Qt::ALT | Qt::Key_R);
 }
 
 void JobLogWindowTest::everyControlHasItsMnemonic() {
@@ -491,7 +497,7 @@ void JobLogWindowTest::everyControlHasItsMnemonic() {
   QCOMPARE(QKeySequence::mnemonic(text), mnemonic);
 }
 
-void JobLogWindowTest::tabGoesFieldFindTableVoidExportAndEscapeCloses() {
+void JobLogWindowTest::tabGoesFieldFindTableVoidReleaseExportAndEscapeCloses() {
   logTwoJobs();
   JobLogWindow* jobs = openActiveJobLog();
   QVERIFY(jobs != nullptr);
@@ -499,12 +505,13 @@ void JobLogWindowTest::tabGoesFieldFindTableVoidExportAndEscapeCloses() {
   find->setFocus();
   QTRY_VERIFY(find->hasFocus());
   QStringList visited;
-  for (int press = 0; press < 5; ++press) {
+  for (int press = 0; press < 6; ++press) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited,
-           QStringList({"FindButton", "JobTable", "VoidJob", "ExportCsv", "FindSerial"}));
+           QStringList({"FindButton", "JobTable", "VoidJob", "ReleaseJob", "ExportCsv",
+                        "FindSerial"}));
 
   const QPointer<JobLogWindow> open(jobs);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -664,16 +671,53 @@ void JobLogWindowTest::voidMarksTheSelectedJobVoidWithItsReason() {
   QCOMPARE(testing_support::TakeProblems(), QStringList());
 }
 
+void JobLogWindowTest::releaseFreesTheNumbersOfAReservationThatWasNeverCut() {
+  logTwoJobs();
+  {
+    auto log =
+        joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
+    QVERIFY(log.ok());
+    joblog::JobRecord record = joblog::SampleRecord();
+    record.first_serial = "3001";
+    record.last_serial = "3001";
+    record.plate_count = 1;
+    QVERIFY(log->Reserve(record, {}, false).ok());  // job 3, left reserved
+  }
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  // A written job may have been cut: it is not released.
+  QVERIFY2(pressVoid(jobs, 1, "ReleaseJob", "ReleaseReason") == nullptr,
+           "a reason was asked to release a written job");
+  const QStringList refused = testing_support::TakeProblems();
+  QCOMPARE(refused.size(), 1);
+  QVERIFY2(refused[0].startsWith(QStringLiteral("Job 1 is written: its program may have been cut")),
+           qPrintable(refused[0]));
+
+  QInputDialog* reason = pressVoid(jobs, 3, "ReleaseJob", "ReleaseReason");
+  QVERIFY2(reason != nullptr, "no reason asked for");
+  QMessageBox* question =
+      giveReason(reason, QStringLiteral("stopped before a byte was written"), "ReleaseQuestion");
+  QVERIFY2(question != nullptr, "no question before releasing the job");
+  QCOMPARE(loggedJob(3).state, std::string(joblog::kReserved));  // nothing before the answer
+  QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("ReleaseConfirm")),
+                    Qt::LeftButton);
+  QCOMPARE(loggedJob(3).state, std::string(joblog::kReleased));
+  QCOMPARE(loggedJob(3).reason, std::string("stopped before a byte was written"));
+  QVERIFY2(findResult(jobs)->text().startsWith(QStringLiteral("Job 3 is released")),
+           qPrintable(findResult(jobs)->text()));
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+}
+
 void JobLogWindowTest::voidIsRefusedWithAClearMessage_data() {
   QTest::addColumn<int>("scene");
   QTest::addColumn<QString>("says");  // in the warning box, or else the status line
   QTest::newRow("no job selected") << 0 << QStringLiteral("Select the job to mark void");
   QTest::newRow("a job void already") << 1 << QStringLiteral("Job 1 is void already: dropped");
-  QTest::newRow("a failed job") << 2 << QStringLiteral("Job 3 failed: its program was never "
+  QTest::newRow("a failed job") << 2 << QStringLiteral("Job 3 is failed: its program was never "
                                                        "written and its numbers are free");
   QTest::newRow("Cancel at the question") << 3 << QString();
   QTest::newRow("marked void elsewhere meanwhile")
-      << 4 << QStringLiteral("Job 1 is not a written or reserved job of the log any more");
+      << 4 << QStringLiteral("Job 1 was not marked void. It is void now");
   QTest::newRow("the log gone meanwhile")
       << 5 << QStringLiteral("Job 1 was not marked void. The job log ");
 }

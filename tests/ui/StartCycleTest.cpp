@@ -154,6 +154,7 @@ class StartCycleTest : public QObject {
     asked.program = job::Destination::File(
         QFile::encodeName(file.isEmpty() ? home_->path() : home_->filePath(file)).toStdString());
     asked.log = QFile::encodeName(home_->jobLogPath()).toStdString();
+    asked.make_missing_log = true;  // the usual log
     return asked;
   }
 
