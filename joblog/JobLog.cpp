@@ -721,6 +721,13 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
   if (!has_range) {
     return id;
   }
+  if (auto failed = InsertRuns(id, runs)) {
+    return *failed;
+  }
+  return id;
+}
+
+std::optional<LogError> JobLog::InsertRuns(std::int64_t id, const std::vector<TextRun>& runs) {
   auto run_insert = Statement::Prepare(
       db_.get(),
       "INSERT INTO serial_runs (job_id, length, first_text, last_text) VALUES (?1, ?2, ?3, ?4)",
@@ -734,11 +741,11 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
     run_insert->Bind(3, std::string_view(run.first_text));
     run_insert->Bind(4, std::string_view(run.last_text));
     if (auto failed = run_insert->Run()) {
-      return *failed;
+      return failed;
     }
     run_insert->Reset();
   }
-  return id;
+  return std::nullopt;
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,

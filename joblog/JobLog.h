@@ -143,6 +143,9 @@ class JobLog final : public Registry {
     // Inserts one record inside the transaction that Write holds, and counts it as
   // this program's change; gives its id.
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
+  // The runs of texts of the job `id`, inside the transaction that Insert holds.
+  [[nodiscard]] std::optional<LogError> InsertRuns(std::int64_t id,
+                                                   const std::vector<TextRun>& runs);
 
   std::filesystem::path path_;
   std::shared_ptr<BusyWait> wait_;  // the connection's busy handler: outlives it

@@ -715,19 +715,21 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) c
   return HoldingAmong(text, std::move(candidates.value()));
 }
 
+LogResult<std::vector<JobRecord>> ServerJobLog::EveryHoldingJob() const {
+  static const std::string kAll = "SELECT " + SelectedColumns() +
+                                  " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
+                                  "state NOT IN ('failed', 'released') ORDER BY id";
+  std::vector<JobRecord> all;
+  if (auto failed = server_->ForEachRow(
+          kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
+    return Named(failed->error, server_->server());
+  }
+  return all;
+}
+
 LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
   if (spaced_runs_) {
-    // Read as an older version, whose runs kept their texts' spaces: every job
-    // that holds texts is a candidate, read exactly by the caller.
-    static const std::string kAll = "SELECT " + SelectedColumns() +
-                                    " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
-                                    "state NOT IN ('failed', 'released') ORDER BY id";
-    std::vector<JobRecord> all;
-    if (auto failed = server_->ForEachRow(
-            kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
-      return Named(failed->error, server_->server());
-    }
-    return all;
+    return EveryHoldingJob();
   }
   std::vector<std::int64_t> ids;
   std::vector<HeldRun> held;

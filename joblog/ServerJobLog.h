@@ -84,6 +84,9 @@ class ServerJobLog final : public Registry {
   // The jobs with a run of texts that may share a text with one of runs; each
   // job's runs are checked against its texts.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(const std::vector<TextRun>& runs) const;
+  // Every job that holds texts: the candidates of a registry read as a version
+  // whose runs kept their texts' spaces, each read exactly by the caller.
+  [[nodiscard]] LogResult<std::vector<JobRecord>> EveryHoldingJob() const;
   // Adds record with its runs of texts, inside the caller's transaction; gives its id.
   // given_id: a row of a plan that is rolled back, numbered apart from the registry's.
   [[nodiscard]] std::variant<std::int64_t, ServerFailure> InsertRecord(
