@@ -200,6 +200,9 @@ void JobLogLocationTest::theDialogRefusesWhatCannotBeKept_data() {
   QTest::newRow("an address libpq cannot read")
       << true << QStringLiteral("postgresql://[::1/serials")
       << QStringLiteral("This server address cannot be read");
+  QTest::newRow("an address naming no database")
+      << true << QStringLiteral("postgresql://station@db.shop.lan/")
+      << QStringLiteral("This address names no database");
   QTest::newRow("no server address") << true << QStringLiteral("db.shop.lan/serials")
                                      << QStringLiteral("begins with postgresql://");
   QTest::newRow("no file") << false << QString() << QStringLiteral("Give the file");
