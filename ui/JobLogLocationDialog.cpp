@@ -205,6 +205,11 @@ void JobLogLocationDialog::showProblem(LogLocationProblem problem, QLineEdit* en
                 "file, so it is not taken. Leave the password out of the address and put it in "
                 "your password file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD.");
       break;
+    case LogLocationProblem::NoDatabase:
+      text = tr("This address names no database. Write it as "
+                "postgresql://user@host:port/database, for example "
+                "postgresql://station@db.shop.lan/serials.");
+      break;
   }
   problem_->setText(text);
   problem_->show();

@@ -42,6 +42,9 @@ LogLocationProblem CheckLogServer(const std::string& uri) {
   if (joblog::HoldsPassword(uri)) {
     return LogLocationProblem::HoldsPassword;
   }
+  if (!joblog::NamesDatabase(uri)) {
+    return LogLocationProblem::NoDatabase;
+  }
   return LogLocationProblem::None;
 }
 

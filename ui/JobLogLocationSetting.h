@@ -18,6 +18,7 @@ enum class LogLocationProblem {
   NotServerAddress,    // not postgresql:// or postgres://
   UnreadableAddress,   // libpq cannot read it
   HoldsPassword,       // it would be kept in clear in the settings file
+  NoDatabase,          // it names no database ("postgresql://db.shop.lan/")
 };
 
 // The checks a file path must pass before it is kept.

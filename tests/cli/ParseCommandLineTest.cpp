@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"DigitsLargest",
                    {"--digits", "15"},
                    [](const auto& r) { return r.settings.digits == 15; }},
+        // A server's address is no file: what is wrong with it is told when it is used.
+        StoredCase{"LogServerAddressEndingInASlash",
+                   {"--log", "postgresql://db.shop.lan/"},
+                   [](const auto& r) { return r.log == "postgresql://db.shop.lan/"; }},
+        StoredCase{"CreateLog", {"--create-log"}, [](const auto& r) { return r.create_log; }},
         StoredCase{"LogSwitches",
                    {"--no-log", "--allow-repeat"},
                    [](const auto& r) { return r.no_log && r.allow_repeat; }}),
@@ -139,6 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "SwitchWithAValue", {"--swap-arcs=yes"}, "option \"--swap-arcs\" takes no value"},
         RefusedCase{"SwitchFollowedByAValue", {"--no-log", "yes"}, "unknown option \"yes\""},
+        // No raw control character or cut-off UTF-8 sequence reaches the terminal.
+        RefusedCase{"FormatWithAnEscape",
+                    {"--format", "SN\x1b[2J{N}"},
+                    "the serial format \"SN\\x1b[2J{N}\" has the character \"\\x1b\", which "
+                    "cannot be engraved: literal characters are A-Z, 0-9, -, /, . and space"},
+        RefusedCase{"FormatWithACutOffCharacter",
+                    {"--format", "SN\xe2\x82{N}"},
+                    "the serial format \"SN\\xe2\\x82{N}\" has the character \"\\xe2\", which "
+                    "cannot be engraved: literal characters are A-Z, 0-9, -, /, . and space"},
+        RefusedCase{"FormatWithAnEscapeInAField",
+                    {"--format", "SN{\x1b}{N}"},
+                    "the serial format \"SN{\\x1b}{N}\" has the field \"{\\x1b}\", which is none "
+                    "of {N} {YY} {YYYY} {MM} {DD} {WW} {DDD} {C}"},
         RefusedCase{"LogWithoutAFileName",
                     {"--log", "logs/"},
                     "the log path \"logs/\" names no file: the file name is empty"},

@@ -144,5 +144,27 @@ TEST(JobWords, LoggedValuesReachTheTerminalWithoutControlCharacters) {
   EXPECT_NE(words.find("(reserved, not confirmed written)"), std::string::npos) << words;
 }
 
+TEST(JobWords, AnImportSummaryCountsEachJobInTheRightNumber) {
+  const std::vector<joblog::ImportedJob> one_earlier{{1, 11, true, false}, {2, 12, false, false}};
+  EXPECT_EQ(ImportSummaryWords(one_earlier, "station.sqlite", "reg.sqlite"),
+            "copied 1 job from the job log \"station.sqlite\" to the job log \"reg.sqlite\"; 1 job "
+            "was copied before and left as it was");
+  const std::vector<joblog::ImportedJob> two_earlier{{1, 11, true, false}, {2, 12, true, false}};
+  EXPECT_EQ(ImportSummaryWords(two_earlier, "station.sqlite", "reg.sqlite"),
+            "copied 0 jobs from the job log \"station.sqlite\" to the job log \"reg.sqlite\"; 2 "
+            "jobs were copied before and left as they were");
+}
+
+TEST(JobWords, AJobInTheWrongStateForAChangeIsNamedForWhatItIs) {
+  EXPECT_EQ(WrongStateWords({1, "void"}, false), "job 1 is void already");
+  EXPECT_EQ(WrongStateWords({2, "released"}, true), "job 2 is released already");
+  EXPECT_EQ(WrongStateWords({3, "failed"}, false),
+            "job 3 is failed: its program was never written and its numbers are free, so it "
+            "cannot be marked void");
+  EXPECT_EQ(WrongStateWords({4, "written"}, true),
+            "job 4 is written: its program may have been cut, so its numbers stay taken (mark it "
+            "void with --void if its plates were scrapped)");
+}
+
 }  // namespace
 }  // namespace serial_engraver

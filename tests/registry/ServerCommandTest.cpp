@@ -219,5 +219,32 @@ TEST_F(ServerCommand, AnAddressThatNamesNoDatabaseIsToldSo) {
   }
 }
 
+// A station pointed at a database without the registry (the wrong one, say) is
+// refused by every command, and nothing is made there, until --create-log.
+TEST_F(ServerCommand, ADatabaseWithoutTheRegistryIsRefusedUntilItIsMadeOnPurpose) {
+  const std::string registry = test_server::TestServerUri(test_server::FreshTestDatabase());
+  const std::string job_file = (folder_ / "a.gc").string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--start", "1", "--count", "2", "--output", job_file, "--log", registry},
+           {"--start", "1", "--count", "2", "--output", job_file, "--log", registry, "--no-log"},
+           {"--log-export", "-", "--log", registry},
+           {"--void", "1", "--reason", "x", "--log", registry},
+           {"--release", "1", "--reason", "x", "--log", registry}}) {
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 2) << args[0] << ": " << result.err;
+    EXPECT_NE(result.err.find("has no registry tables"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << args[0];
+    EXPECT_FALSE(fs::exists(job_file));
+    auto reader = joblog::OpenRegistry(registry, joblog::Creation::Never);
+    ASSERT_TRUE(reader) << reader.error().detail;
+    EXPECT_FALSE(reader.value()->exists()) << args[0] << " made the registry";
+  }
+  const auto made = RunCli({"--start", "1", "--count", "2", "--output", job_file, "--log",
+                            registry, "--create-log"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("made a new, empty job log"), std::string::npos) << made.err;
+  EXPECT_EQ(Recorded(registry).size(), 1U);
+}
+
 }  // namespace
 }  // namespace serial_engraver

@@ -201,6 +201,9 @@ void JobLogLocationTest::theDialogRefusesWhatCannotBeKept_data() {
   QTest::newRow("an address libpq cannot read")
       << true << QStringLiteral("postgresql://[::1/serials")
       << QStringLiteral("This server address cannot be read");
+  QTest::newRow("an address naming no database")
+      << true << QStringLiteral("postgresql://station@db.shop.lan/")
+      << QStringLiteral("This address names no database");
   QTest::newRow("no server address") << true << QStringLiteral("db.shop.lan/serials")
                                      << QStringLiteral("begins with postgresql://");
   QTest::newRow("no file") << false << QString() << QStringLiteral("Give the file");
@@ -287,6 +290,17 @@ void JobLogLocationTest::aPlaceWithoutAJobLogIsTakenOnlyWhenOneIsMadeThere() {
   QCoreApplication::processEvents();
   QVERIFY2(newLogQuestion() == nullptr, "asked to make a log that is there");
   QCOMPARE(window_->jobLogPath(), pathOf(typo));
+
+  // Gone since (a drive not mounted): START refuses and makes nothing there.
+  QVERIFY(QDir(home_->filePath(QStringLiteral("shop"))).removeRecursively());
+  pressStart(QStringLiteral("500"));
+  QMessageBox* refused = nullptr;
+  QTRY_VERIFY((refused = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+  QVERIFY2(refused->text().contains(QStringLiteral("does not exist, and nothing was made")),
+           qPrintable(refused->text()));
+  refused->close();
+  QVERIFY2(!QFile::exists(home_->filePath(QStringLiteral("shop"))), "START made the log");
+  QVERIFY(!QFile::exists(window_->outputLocation().file_path));
 }
 
 void JobLogLocationTest::startRecordsOnTheServerAndTheWindowFollows() {

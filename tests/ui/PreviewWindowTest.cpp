@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include "WindowTestSupport.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
+#include "joblog/OpenRegistry.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "preview/PlateLayout.h"
@@ -94,6 +96,7 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   void typingMakesOneUpdateAndStaysQuick();
   void leavesTheProgramFileAndTheFieldsAlone();
   void savesThePictureAsSvgAndPng();
+  void savePictureNeverReplacesAFileOfTheChosenJobLog();
   void exitClosesThePreview();
   void closedPreviewComesBackFresh();
   void opensWithinTheScreen();
@@ -487,6 +490,37 @@ void PreviewWindowTest::savesThePictureAsSvgAndPng() {
   settle();
   QVERIFY(!preview()->savePicture(svgPath, &problem));
   QVERIFY(problem.contains(QStringLiteral("Type a Starting Number")));
+}
+
+void PreviewWindowTest::savePictureNeverReplacesAFileOfTheChosenJobLog() {
+  // The chosen log reached through a link: its files are beside the real one.
+  QVERIFY(QDir(home_->path()).mkpath(QStringLiteral("shop")));
+  const std::string real = QFile::encodeName(home_->filePath(QStringLiteral("shop/jobs.sqlite")))
+                               .toStdString();
+  {
+    auto made = joblog::OpenRegistry(real, joblog::Creation::IfMissing);
+    QVERIFY(made);
+  }
+  const QString link = home_->filePath(QStringLiteral("jobs-link.sqlite"));
+  QVERIFY(QFile::link(QString::fromStdString(real), link));
+  window_->setJobLogLocation(QFile::encodeName(link).toStdString());
+  QCOMPARE(window_->jobLogPath().string(), QFile::encodeName(link).toStdString());
+
+  openPreview();
+  QTest::keyClicks(startingNumber(), QStringLiteral("42"));
+  settle();
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const QString target = QString::fromStdString(real) + QLatin1String(suffix);
+    const QByteArray before = QFileInfo::exists(target) ? [&] {
+      QFile file(target);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }() : QByteArray();
+    QString problem;
+    QVERIFY2(!preview()->savePicture(target, &problem), suffix);
+    QVERIFY2(problem.contains(QStringLiteral("job log")), qPrintable(problem));
+    QFile after(target);
+    QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), before);
+  }
 }
 
 void PreviewWindowTest::exitClosesThePreview() {
