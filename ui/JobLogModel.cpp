@@ -43,12 +43,17 @@ Qt::Alignment AlignmentOf(joblog::CellAlignment alignment) {
 JobLogModel::JobLogModel(std::filesystem::path log, QObject* parent)
     : QAbstractTableModel(parent), log_(std::move(log)) {}
 
-std::optional<joblog::LogError> JobLogModel::reload() {
+joblog::LogResult<std::vector<joblog::JobRecord>> JobLogModel::Read(
+    const std::filesystem::path& log) {
+  auto opened = joblog::OpenRegistry(log, joblog::Creation::Never);
+  return opened ? opened.value()->All()
+                : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+}
+
+std::optional<joblog::LogError> JobLogModel::show(
+    joblog::LogResult<std::vector<joblog::JobRecord>> all) {
   beginResetModel();
   records_.clear();
-  auto opened = joblog::OpenRegistry(log_, joblog::Creation::Never);
-  auto all = opened ? opened.value()->All()
-                    : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   std::optional<joblog::LogError> problem;
   if (all) {
     records_ = std::move(all.value());

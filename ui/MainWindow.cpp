@@ -24,16 +24,12 @@
 #include <string>
 
 #include "Version.h"
-#include "generator/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
-#include "generator/PlateNumberText.h"
 #include "generator/SerialFormat.h"
-#include "generator/SerialTexts.h"
 #include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/JobLog.h"
-#include "joblog/OpenRegistry.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
 #include "rules/PathRules.h"
@@ -52,6 +48,7 @@
 #include "ui/JobLogWindow.h"
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
+#include "ui/NextSerialHint.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
@@ -165,6 +162,7 @@ void MainWindow::setUpForm() {
   KeepTabStopOnCheckedOption(zDirectionFrame_);
 
   cycle_ = new StartCycle(start_, reset_, this);
+  hint_ = new NextSerialHint(startingNumber_, this);
 }
 
 void MainWindow::applyFonts() {
@@ -404,24 +402,8 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  // It follows the jobs of the format this job engraves, its dates as START would
-  // resolve them today.
-  const JobSettings job = entries();
-  const FormatResult format = SerialFormat::Parse(job.serial_format);
-  joblog::LogResult<std::optional<joblog::Serial>> next{std::optional<joblog::Serial>()};
-  if (ProblemOf(format) == nullptr) {
-    auto log = joblog::OpenRegistry(jobLogPath_, joblog::Creation::Never);
-    next = log ? log.value()->NextSerial(
-                     SerialTexts(std::get<SerialFormat>(format).Resolved(TodayLocal()), job.digits))
-               : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
-  }
-  startingNumber_->setPlaceholderText(
-      next && next.value()
-          ? tr("next: %1")
-                .arg(FromStd(PlateNumberText(static_cast<std::uint64_t>(*next.value()),
-                                             settings_.digits)
-                                 .Text()))
-          : QString());
+  // It follows the jobs of the format this job engraves.
+  hint_->ask(jobLogPath_, settings_.serial_format, settings_.digits);
 }
 
 void MainWindow::showJobLog() {

@@ -46,6 +46,7 @@ namespace serial_engraver {
 
 class AboutBox;
 class JobLogWindow;
+class NextSerialHint;
 class PreviewWindow;
 class SelectionList;
 class EntryChecks;
@@ -188,6 +189,7 @@ class MainWindow : public QMainWindow {
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;
   StartCycle* cycle_ = nullptr;
+  NextSerialHint* hint_ = nullptr;
   EntryChecks* checks_ = nullptr;
   QAction* jobLogLocationItem_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;

@@ -22,6 +22,15 @@ namespace {
 
 QString ProgramTitle() { return FromStd(kProgramName); }
 
+// What the waiting box says while the job log keeps the job waiting: a file is
+// kept locked by another program; a server has not answered.
+QString WaitingText(const job::JobRequest& request) {
+  if (request.log && joblog::IsServerAddress(request.log->native())) {
+    return StartCycle::tr("Waiting for the job log: the server has not answered yet.");
+  }
+  return StartCycle::tr("Waiting for the job log: another program is using it.");
+}
+
 }  // namespace
 
 StartCycle::StartCycle(QPushButton* start, QPushButton* reset, QWidget* window)
@@ -38,7 +47,8 @@ StartCycle::StartCycle(QPushButton* start, QPushButton* reset, QWidget* window)
 bool StartCycle::locked() const { return reset_->isVisible(); }
 
 template <typename Result>
-Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work) {
+Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work,
+                             const QString& waitingText) {
   std::stop_source stop;
   QFutureWatcher<Result> watcher;
   QEventLoop loop;
@@ -51,7 +61,7 @@ Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work)
   later.setSingleShot(true);
   connect(&later, &QTimer::timeout, this, [&] {
     waiting = new QMessageBox(QMessageBox::Information, ProgramTitle(),
-                              tr("Waiting for the job log: another program is using it."),
+                              waitingText,
                               QMessageBox::Cancel, window_);
     waiting->setObjectName(QStringLiteral("WaitingForLog"));
     waiting->setAttribute(Qt::WA_DeleteOnClose);
@@ -87,7 +97,7 @@ void StartCycle::check(job::JobRequest request) {
     job::JobRequest asked = request;
     asked.stop = std::move(stop);
     return job::CheckJob(asked);
-  });
+  }, WaitingText(request));
   running_ = false;
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
     refuse(*refused, request);
@@ -142,7 +152,7 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
         job::JobRequest asked = request;
         asked.stop = std::move(stop);
         return job::WriteJob(asked, ready);
-      });
+      }, WaitingText(request));
   running_ = false;
 
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {

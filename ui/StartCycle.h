@@ -2,9 +2,9 @@
 // engraving serials again, write and record it, then lock the entries until the
 // reset button (shown over START, pressable two seconds after the write) is
 // pressed. The job runs beside the window's event loop: a job log that another
-// program keeps locked shows a waiting box with Cancel instead of freezing the
-// window. It knows the job pipeline and Qt, never the window: it tells it through
-// signals.
+// program keeps locked, or a server that has not answered yet, shows a waiting
+// box with Cancel instead of freezing the window. It knows the job pipeline and
+// Qt, never the window: it tells it through signals.
 #pragma once
 
 #include <QObject>
@@ -59,9 +59,11 @@ class StartCycle : public QObject {
 
  private:
   // Runs work on a worker thread, the window's events going on meanwhile; after
-  // kWaitingBoxDelayMs a box offers Cancel, which asks the job to stop waiting.
+  // kWaitingBoxDelayMs a box saying waitingText offers Cancel, which asks the job
+  // to stop waiting.
   template <typename Result>
-  Result runBeside(const std::function<Result(std::stop_token)>& work);
+  Result runBeside(const std::function<Result(std::stop_token)>& work,
+                   const QString& waitingText);
   void check(job::JobRequest request);
   void askToEngraveAgain(job::JobRequest request, job::Ready ready);
   void write(const job::JobRequest& request, const job::Ready& ready);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,15 +191,28 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
       static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     });
     QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "ExportCsv"), Qt::LeftButton);
+    answered(jobs);
     return opened;
   }
+  // The Job Log window, opened and showing what the log held.
   JobLogWindow* openJobLog() {
     auto* action = child<QAction>("actionJobLog");
     if (action == nullptr) {
       return nullptr;
     }
     action->trigger();
-    return window_->jobLogWindow();
+    JobLogWindow* jobs = window_->jobLogWindow();
+    return jobs != nullptr && answered(jobs) ? jobs : nullptr;
+  }
+  // Waits until the log answered what the window asked it (read beside its events).
+  static bool answered(const JobLogWindow* jobs) {
+    return QTest::qWaitFor([jobs] { return !jobs->busy(); });
+  }
+  // Export CSV to path; true when the window says the file was written.
+  static bool exportTo(JobLogWindow* jobs, const QString& path) {
+    QSignalSpy done(jobs, &JobLogWindow::exported);
+    jobs->exportCsv(path);
+    return done.wait(5000) && done.at(0).at(0).toBool();
   }
 };
 
@@ -279,11 +293,11 @@ void JobLogWindowTest::resetShowsTheNextSerialAsAHint() {
   startJob(QStringLiteral("1001"));
   resetForNextJob();
   QCOMPARE(startingNumber()->text(), QString());
-  QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
   startJob(QStringLiteral("1011"));  // typed, as the hint is only a hint
   QVERIFY(question() == nullptr);
   resetForNextJob();
-  QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
 }
 
 void JobLogWindowTest::aDamagedLogRefusesTheJobAndSaysWhy() {
@@ -346,6 +360,7 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("1005"));
   QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "FindButton"), Qt::LeftButton);
+  QVERIFY(answered(jobs));
   const QModelIndexList rows = table->selectionModel()->selectedRows();
   QCOMPARE(rows.size(), 1);
   QCOMPARE(rows[0].row(), 1);
@@ -357,6 +372,7 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   find->clear();
   QTest::keyClicks(find, QStringLiteral("1011"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   QCOMPARE(table->selectionModel()->selectedRows().size(), 0);
   QVERIFY(testing_support::Named<QLabel>(jobs, "FindResult")
               ->text()
@@ -368,7 +384,7 @@ void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
   JobLogWindow* jobs = openJobLog();
   QVERIFY(jobs != nullptr);
   const QString path = home_->filePath(QStringLiteral("jobs.csv"));
-  QVERIFY(jobs->exportCsv(path));
+  QVERIFY(exportTo(jobs, path));
   std::ostringstream expected;
   joblog::WriteCsv(expected, logged());
   QFile csv(path);
@@ -410,6 +426,7 @@ void JobLogWindowTest::findAsksTheLogAsItIsNow() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("802"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   const QString said = findResult(jobs)->text();
   QVERIFY2(said.startsWith(QStringLiteral("802 was engraved by job 1 (800 to 804,")),
            qPrintable(said));
@@ -595,9 +612,10 @@ void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("1003"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   QCOMPARE(findResult(jobs)->text(), sentence);
 
-  QVERIFY(!jobs->exportCsv(home_->filePath(QStringLiteral("jobs.csv"))));
+  QVERIFY(!exportTo(jobs, home_->filePath(QStringLiteral("jobs.csv"))));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
   QCOMPARE(problems[0].count(sentence), 1);
@@ -645,6 +663,7 @@ void JobLogWindowTest::voidMarksTheSelectedJobVoidWithItsReason() {
   QCOMPARE(loggedJob(1).state, std::string(joblog::kWritten));  // nothing before the answer
   QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
                     Qt::LeftButton);
+  QVERIFY(answered(jobs));
 
   QCOMPARE(loggedJob(1).state, std::string(joblog::kVoid));
   QCOMPARE(loggedJob(1).reason, std::string("scratched by the clamp"));
@@ -722,6 +741,7 @@ void JobLogWindowTest::voidIsRefusedWithAClearMessage() {
       }
       QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
                         Qt::LeftButton);
+      QVERIFY(answered(jobs));
     }
   }
   const QStringList problems = testing_support::TakeProblems();

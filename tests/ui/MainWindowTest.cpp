@@ -622,9 +622,9 @@ void MainWindowTest::nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth() {
 
   restartWindow();
   QCOMPARE(startingNumber()->text(), QString());
-  QCOMPARE(startingNumber()->placeholderText(), hintAtStartUp);
+  QTRY_COMPARE(startingNumber()->placeholderText(), hintAtStartUp);
   chooseFixedDigits(widthChosen);
-  QCOMPARE(startingNumber()->placeholderText(), hintThen);
+  QTRY_COMPARE(startingNumber()->placeholderText(), hintThen);
 }
 
 void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {

@@ -280,6 +280,7 @@ void SerialFormatTest::startEngravesTheTextsAndTheLogFindsThemAsTyped() {
     find->clear();
     QTest::keyClicks(find, typed);
     QTest::keyClick(find, Qt::Key_Return);
+    QTest::qWaitFor([jobs] { return !jobs->busy(); });
     return result->text();
   };
   QString said = findText(QStringLiteral("SN-000124"));
