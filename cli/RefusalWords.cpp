@@ -68,6 +68,9 @@ std::string FormatErrorWords(const FormatError& error) {
       return "has no {N}: each plate's number must be engraved once";
     case FormatProblem::SecondNumber:
       return "has {N} more than once: each plate's number must be engraved once";
+    case FormatProblem::CheckOverNothing:
+      return "has {C} with no letter or digit before it: a check character checks the letters "
+             "and digits before it";
     case FormatProblem::CharacterNotAllowed:
       break;
   }

@@ -39,12 +39,14 @@ enum class FormatProblem {
   UnclosedField,        // "{N" without "}": what is the text from "{"
   NoNumber,             // no {N}
   SecondNumber,         // {N} twice
+  CheckOverNothing,     // {C} with no letter or digit before it
   CharacterNotAllowed,  // what is the character
 };
 
 struct FormatError {
   FormatProblem problem = FormatProblem::NoNumber;
-  std::string what;  // the field or character as typed; empty for NoNumber and SecondNumber
+  std::string what;  // the field or character as typed (a whole UTF-8 character); empty for
+                     // NoNumber, SecondNumber and CheckOverNothing
 };
 
 // The most characters a plate's text may have, and so the widest text centred.

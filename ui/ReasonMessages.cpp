@@ -94,6 +94,9 @@ QString FormatErrorMessage(const FormatError& error) {
     case FormatProblem::SecondNumber:
       return tr(
           "The serial format has {N} more than once: each plate's number must be engraved once.");
+    case FormatProblem::CheckOverNothing:
+      return tr("The serial format has {C} with no letter or digit before it: a check "
+                "character checks the letters and digits before it.");
     case FormatProblem::CharacterNotAllowed:
       break;
   }
