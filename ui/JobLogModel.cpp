@@ -8,6 +8,7 @@
 #include "joblog/OpenRegistry.h"
 #include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
+#include "ui/UnitsSetting.h"
 
 namespace serial_engraver {
 namespace {
@@ -87,6 +88,15 @@ QVariant JobLogModel::data(const QModelIndex& index, int role) const {
       if (column->sql_name == "controller") {
         if (const std::optional<ControllerProfile> profile = ProfileNamed(text)) {
           return ControllerName(*profile);
+        }
+      }
+      // Lengths with their unit: the log holds inch and millimetre jobs side by side.
+      if ((column->sql_name == "text_height" || column->sql_name == "depth") && !text.empty()) {
+        const std::string& units = record(index.row()).units;
+        if (units == joblog::kInchUnits || units == joblog::kMillimetreUnits) {
+          return tr("%1 %2").arg(FromStd(text), UnitsSymbol(units == joblog::kMillimetreUnits
+                                                                 ? Units::Millimetre
+                                                                 : Units::Inch));
         }
       }
       return FromStd(text);

@@ -25,6 +25,7 @@
 #include "generator/JobLimits.h"
 #include "generator/SerialFormat.h"
 #include "job/ExportLog.h"
+#include "job/SetLogAside.h"
 #include "job/VoidJob.h"
 #include "joblog/CsvExport.h"
 #include "joblog/JobLog.h"
@@ -32,6 +33,7 @@
 #include "joblog/ServerAddress.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
+#include "ui/NewLogOffer.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/RunBeside.h"
@@ -104,6 +106,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   auto* voidButton = new QPushButton(tr("&Void..."), this);
   voidButton->setObjectName(QStringLiteral("VoidJob"));
   voidButton->setToolTip(tr("Mark the selected job void: its plates were scrapped"));
+  // Shown only for a log file that cannot be used as it is, as its status line says.
+  newLog_ = new QPushButton(tr("Start a &New Log..."), this);
+  newLog_->setObjectName(QStringLiteral("StartNewLog"));
+  newLog_->hide();
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
@@ -127,6 +133,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   top->addWidget(findButton);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
+  bottom->addWidget(newLog_);
   bottom->addWidget(voidButton);
   bottom->addWidget(exportButton);
   auto* layout = new QVBoxLayout(this);
@@ -152,6 +159,9 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
   connect(voidButton, &QPushButton::clicked, this, &JobLogWindow::askToVoidSelectedJob);
+  connect(newLog_, &QPushButton::clicked, this, [this] {
+    AskToSetLogAside(this, windowTitle(), model_->path(), [this] { reload(); });
+  });
 
   changed_ = new QTimer(this);
   changed_->setSingleShot(true);
@@ -266,7 +276,7 @@ void JobLogWindow::showView(LogView view) {
     showProblem(*problem);
     return;
   }
-
+  newLog_->hide();
   // After a problem the status line still names it: it is rewritten as for a change.
   const bool changed = unread_ || model_->rowCount() != rowsBefore ||
                        (model_->rowCount() > 0 && model_->record(0).id != newestBefore);
@@ -308,6 +318,9 @@ void JobLogWindow::showProblem(const joblog::LogError& error) {
   findShown_ = false;
   WarnLogDetail(error);
   status_->setText(LogProblemText(error, model_->path()));
+  // A registry on a server is no file to rename aside.
+  newLog_->setVisible(!joblog::IsServerAddress(model_->path().native()) &&
+                      job::CanSetAside(error.problem));
 }
 
 void JobLogWindow::findSerial(const QString& serial) {

@@ -26,6 +26,7 @@
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -103,6 +104,7 @@ class JobLogWindow : public QWidget {
   QTableView* table_ = nullptr;
   QLineEdit* find_ = nullptr;
   QLabel* status_ = nullptr;
+  QPushButton* newLog_ = nullptr;  // Start a New Log...: sets a damaged log aside
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer* changed_ = nullptr;  // one reload for the several changes a write makes
   std::optional<std::string> searched_;  // the serial text of the find result shown

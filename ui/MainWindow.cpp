@@ -205,7 +205,7 @@ void MainWindow::connectControls() {
           [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
-  connect(cycle_, &StartCycle::heightUsed, textHeight_, &QLineEdit::setText);
+  connect(cycle_, &StartCycle::heightUsed, this, &MainWindow::showHeightUsed);
   connect(cycle_, &StartCycle::problem, this, &MainWindow::report);
   connect(cycle_, &StartCycle::unusableLog, this, [this](const QString& text, const QString& log) {
     OfferNewLog(this, ProgramTitle(), text, QFile::encodeName(log).toStdString(),
@@ -226,7 +226,8 @@ void MainWindow::buildMenus() {
     item->setObjectName(QLatin1String(name));
   };
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
+  saveAsItem_ = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
+  named(saveAsItem_, names::kSaveAsItem);
   named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
   jobLogLocationItem_ =
       file->addAction(tr("Job Log Lo&cation..."), this, &MainWindow::chooseJobLogLocation);
@@ -333,8 +334,10 @@ void MainWindow::showChoices() {
   } else if (settings_.controller == ControllerProfile::Standard) {
     // Kept for when another profile is chosen, but not written: the operator must
     // not expect the program to start the spindle.
-    //: Short: the line is as wide as the entries. "M98", the profile's short name.
-    spindle->setText(tr("Spindle: by hand (M98 writes no spindle words)"));
+    // The preview's words for it: one note, said one way.
+    //: The standard profile's name: "M98 sub-programs".
+    spindle->setText(tr("Spindle: by hand for %1")
+                         .arg(ControllerName(settings_.controller)));
   } else {
     spindle->setText(tr("Spindle: %1 RPM, dwell %2 s")
                          .arg(FromStd(settings_.spindle_rpm), FromStd(settings_.dwell_seconds)));
@@ -363,6 +366,7 @@ SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
       directory_->setToolTip(QDir::toNativeSeparators(folder));
     });
     saveAsForm_->load(saveTo_->text());
+    saveAsForm_->setEnabled(cycle_ == nullptr || !cycle_->locked());
   }
   return saveAsForm_;
 }
@@ -492,8 +496,7 @@ void MainWindow::showUnits() {
     label->setGeometry(place);
   }
   // A smaller height is raised to the unit's minimum at START.
-  const QString heightTip =
-      mm ? tr("(%1 or more)").arg(FromStd(MinimumHeightText(units))) : tr("(greater than .030)");
+  const QString heightTip = tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)));
   form_->Label4->setToolTip(heightTip);
   textHeight_->setToolTip(heightTip);
 }
@@ -520,6 +523,7 @@ void MainWindow::setSerialFormat(const std::string& format) {
   settings_.serial_format = format;
   SaveSerialFormat(format);
   showChoices();
+  showNextSerial();  // the next number of this format's jobs
   choicesChanged();
 }
 
@@ -577,15 +581,31 @@ void MainWindow::setLoadPosition(const LoadPosition& position) {
   choicesChanged();
 }
 
+void MainWindow::showHeightUsed(const QString& used) {
+  // Only a height START changed (raised to the minimum, or read from "1.2.") is
+  // written back: ".124" stays as typed rather than turn into "0.124".
+  bool typedIsNumber = false;
+  const double typed = textHeight_->text().toDouble(&typedIsNumber);
+  if (!typedIsNumber || typed != used.toDouble()) {
+    textHeight_->setText(used);
+  }
+}
+
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
 
 void MainWindow::lockInputs(bool locked) {
   for (QWidget* input : std::initializer_list<QWidget*>{
            startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_, depth_,
-           textHeight_, feedRate_}) {
+           textHeight_, feedRate_, flipArcs_}) {
     input->setEnabled(!locked);
   }
-  // What the job was written with stays as it is until the reset.
+  // What the job was written with stays as it is until the reset: the preview
+  // draws it, the next START would take it, and the file name beside "File Saved"
+  // names the file on the disk.
+  saveAsItem_->setEnabled(!locked);
+  if (saveAsForm_ != nullptr) {
+    saveAsForm_->setEnabled(!locked);
+  }
   controllerMenu_->setEnabled(!locked);
   jobLogLocationItem_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);

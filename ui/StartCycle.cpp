@@ -44,7 +44,7 @@ StartCycle::StartCycle(QPushButton* start, QPushButton* reset, QWidget* window)
   reset_->setText(tr("File Saved:      Press for Reset"));
 }
 
-bool StartCycle::locked() const { return reset_->isVisible(); }
+bool StartCycle::locked() const { return locked_; }
 
 template <typename Result>
 Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work,
@@ -137,10 +137,8 @@ void StartCycle::askToEngraveAgain(job::JobRequest request, job::Ready ready) {
 
 void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) {
   emit heightUsed(FromStd(ready.job.used_height));
+  locked_ = true;
   emit lockChanged(true);
-  reset_->setEnabled(false);
-  reset_->show();
-  reset_->raise();
   // The keyboard leaves START; it goes to the reset button once that can be pressed.
   if (start_->hasFocus()) {
     start_->clearFocus();
@@ -156,18 +154,22 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
   running_ = false;
 
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    reset_->hide();
+    locked_ = false;
     emit lockChanged(false);
     refuse(*refused, request);
     return;
   }
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
   if (failed != nullptr && !failed->program_in_place) {
-    reset_->hide();
+    locked_ = false;
     emit lockChanged(false);
     emit problem(WriteFailedText(*failed));
     return;
   }
+  // "File Saved" only once it is: not while the job log keeps the job waiting.
+  reset_->setEnabled(false);
+  reset_->show();
+  reset_->raise();
   timer_->start();
   if (const std::optional<QString> notes = WrittenNotes(request, outcome)) {
     emit problem(*notes);
@@ -196,6 +198,7 @@ void StartCycle::onTimer() {
 
 void StartCycle::onResetClicked() {
   reset_->hide();
+  locked_ = false;
   emit lockChanged(false);
   emit reset();
 }

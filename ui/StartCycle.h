@@ -37,7 +37,7 @@ class StartCycle : public QObject {
   // START pressed with this request; ignored while a job runs or its reset shows.
   void press(job::JobRequest request);
 
-  // True from the write until the reset: the entries stay locked.
+  // True from the start of the write until the reset: the entries stay locked.
   [[nodiscard]] bool locked() const;
 
  signals:
@@ -78,6 +78,7 @@ class StartCycle : public QObject {
   QPointer<QWidget> window_;
   QTimer* timer_;
   bool running_ = false;
+  bool locked_ = false;  // from the write until the reset
 };
 
 }  // namespace serial_engraver
