@@ -82,6 +82,9 @@ std::string FormatErrorWords(const FormatError& error) {
       return "begins or ends with a space, which no one can see on a plate";
     case FormatProblem::SpacesInARow:
       return "has two spaces in a row, which read as one on a plate";
+    case FormatProblem::CheckOverNothing:
+      return "has {C} with no letter or digit before it: a check character checks the letters "
+             "and digits before it";
     case FormatProblem::CharacterNotAllowed:
       break;
   }

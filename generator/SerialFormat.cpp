@@ -1,5 +1,6 @@
 #include "generator/SerialFormat.h"
 
+#include <algorithm>
 #include <array>
 
 #include "generator/CharacterGlyphs.h"
@@ -26,6 +27,34 @@ constexpr std::array<FieldName, 8> kFields{{
 
 // A literal is any character with a glyph: what the format takes, the engraver cuts.
 bool IsLiteral(char c) { return HasGlyph(c); }
+
+// The character that starts at text[i], as typed: a whole UTF-8 sequence ("é" is
+// two bytes), or the byte alone where no whole sequence starts.
+std::string CharacterAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 1;
+  if (length == 1 || i + length > text.size()) {
+    return std::string(1, text[i]);
+  }
+  for (std::size_t next = i + 1; next < i + length; ++next) {
+    if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+      return std::string(1, text[i]);
+    }
+  }
+  return std::string(text.substr(i, length));
+}
+
+// True for a piece that engraves a letter or a digit: what {C} checks.
+bool EngravesAlphanumeric(const FormatPiece& piece) {
+  if (piece.field != SerialField::Literal) {
+    return true;
+  }
+  return (piece.literal >= '0' && piece.literal <= '9') ||
+         (piece.literal >= 'A' && piece.literal <= 'Z');
+}
 
 const FieldName* FieldOf(SerialField field) {
   for (const FieldName& row : kFields) {
@@ -58,7 +87,7 @@ FormatResult SerialFormat::Parse(std::string_view text) {
     const char c = text[i];
     if (c != '{') {
       if (!IsLiteral(c)) {
-        return FormatError{FormatProblem::CharacterNotAllowed, std::string(1, c)};
+        return FormatError{FormatProblem::CharacterNotAllowed, CharacterAt(text, i)};
       }
       pieces.push_back({SerialField::Literal, c});
       continue;
@@ -86,6 +115,12 @@ FormatResult SerialFormat::Parse(std::string_view text) {
         return FormatError{FormatProblem::SecondNumber, {}};
       }
       number_seen = true;
+    }
+    // A check character over no letter or digit checks nothing: {C} first would
+    // engrave "1" before 123 on plate 123, read as 1123.
+    if (known->field == SerialField::Check &&
+        std::none_of(pieces.begin(), pieces.end(), EngravesAlphanumeric)) {
+      return FormatError{FormatProblem::CheckOverNothing, {}};
     }
     pieces.push_back({known->field, '\0'});
     i = close;

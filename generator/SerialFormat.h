@@ -39,6 +39,7 @@ enum class FormatProblem {
   UnclosedField,        // "{N" without "}": what is the text from "{"
   NoNumber,             // no {N}
   SecondNumber,         // {N} twice
+  CheckOverNothing,     // {C} with no letter or digit before it
   CharacterNotAllowed,  // what is the character
   SpaceAtEdge,          // begins or ends with a space (typed formats only)
   SpacesInARow,         // two spaces side by side (typed formats only)
@@ -46,7 +47,8 @@ enum class FormatProblem {
 
 struct FormatError {
   FormatProblem problem = FormatProblem::NoNumber;
-  std::string what;  // the field or character as typed; empty for NoNumber and SecondNumber
+  std::string what;  // the field or character as typed (a whole UTF-8 character); empty for
+                     // NoNumber, SecondNumber and CheckOverNothing
 };
 
 // The most characters a plate's text may have, and so the widest text centred.

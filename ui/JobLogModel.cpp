@@ -7,6 +7,7 @@
 #include "joblog/OpenRegistry.h"
 #include "ui/ControllerChoice.h"
 #include "ui/QtText.h"
+#include "ui/UnitsSetting.h"
 
 namespace serial_engraver {
 namespace {
@@ -42,12 +43,17 @@ Qt::Alignment AlignmentOf(joblog::CellAlignment alignment) {
 JobLogModel::JobLogModel(std::filesystem::path log, QObject* parent)
     : QAbstractTableModel(parent), log_(std::move(log)) {}
 
-std::optional<joblog::LogError> JobLogModel::reload() {
+joblog::LogResult<std::vector<joblog::JobRecord>> JobLogModel::Read(
+    const std::filesystem::path& log) {
+  auto opened = joblog::OpenRegistry(log, joblog::Creation::Never);
+  return opened ? opened.value()->All()
+                : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
+}
+
+std::optional<joblog::LogError> JobLogModel::show(
+    joblog::LogResult<std::vector<joblog::JobRecord>> all) {
   beginResetModel();
   records_.clear();
-  auto opened = joblog::OpenRegistry(log_, joblog::Creation::Never);
-  auto all = opened ? opened.value()->All()
-                    : joblog::LogResult<std::vector<joblog::JobRecord>>(opened.error());
   std::optional<joblog::LogError> problem;
   if (all) {
     records_ = std::move(all.value());
@@ -81,6 +87,15 @@ QVariant JobLogModel::data(const QModelIndex& index, int role) const {
       if (column->sql_name == "controller") {
         if (const std::optional<ControllerProfile> profile = ProfileNamed(text)) {
           return ControllerName(*profile);
+        }
+      }
+      // Lengths with their unit: the log holds inch and millimetre jobs side by side.
+      if ((column->sql_name == "text_height" || column->sql_name == "depth") && !text.empty()) {
+        const std::string& units = record(index.row()).units;
+        if (units == joblog::kInchUnits || units == joblog::kMillimetreUnits) {
+          return tr("%1 %2").arg(FromStd(text), UnitsSymbol(units == joblog::kMillimetreUnits
+                                                                 ? Units::Millimetre
+                                                                 : Units::Inch));
         }
       }
       return FromStd(text);

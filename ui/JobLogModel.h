@@ -1,5 +1,6 @@
 // The logged jobs as a table for QTableView, newest first; read through joblog/,
-// the same code the command line uses.
+// the same code the command line uses, by the window that shows them (beside its
+// event loop: a registry on a server may take long to answer).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -19,8 +20,13 @@ class JobLogModel : public QAbstractTableModel {
  public:
   explicit JobLogModel(std::filesystem::path log, QObject* parent = nullptr);
 
-  // Reads the log again; the reason when it could not be read (the table is then empty).
-  std::optional<joblog::LogError> reload();
+  // Every record of the log at `log`, oldest first. Safe on any thread: the view's
+  // reads run on a worker.
+  [[nodiscard]] static joblog::LogResult<std::vector<joblog::JobRecord>> Read(
+      const std::filesystem::path& log);
+  // Shows what a Read() gave: the records, or an empty table with the reason when
+  // the log could not be read.
+  std::optional<joblog::LogError> show(joblog::LogResult<std::vector<joblog::JobRecord>> read);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -26,13 +26,16 @@
 #include "generator/SerialFormat.h"
 #include "job/ExportLog.h"
 #include "job/JobStateChange.h"
+#include "job/SetLogAside.h"
 #include "joblog/CsvExport.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
+#include "ui/NewLogOffer.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
+#include "ui/RunBeside.h"
 #include "ui/StartWords.h"
 #include "ui/ScreenFit.h"
 #include "ui/StoredSettings.h"
@@ -47,6 +50,8 @@ constexpr const char* kExportFolderKey = "jobLog/exportFolder";
 constexpr int kChangeSettleMs = 100;
 // How often a registry on a server is read again while the window is open.
 constexpr int kServerPollMs = 5000;
+// An answer of the log later than this is waited for in words.
+constexpr int kLateAnswerMs = 400;
 
 // The selected jobs by their ids, which stay the same when the table is read again.
 std::vector<std::int64_t> SelectedJobs(const QTableView* table, const JobLogModel* model) {
@@ -104,6 +109,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   releaseButton->setObjectName(QStringLiteral("ReleaseJob"));
   releaseButton->setToolTip(
       tr("Free the numbers of the selected reserved or failed job: its program was never cut"));
+  // Shown only for a log file that cannot be used as it is, as its status line says.
+  newLog_ = new QPushButton(tr("Start a &New Log..."), this);
+  newLog_->setObjectName(QStringLiteral("StartNewLog"));
+  newLog_->hide();
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("JobTable"));
@@ -127,6 +136,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   top->addWidget(findButton);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
+  bottom->addWidget(newLog_);
   bottom->addWidget(voidButton);
   bottom->addWidget(releaseButton);
   bottom->addWidget(exportButton);
@@ -143,6 +153,13 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
+  late_ = new QTimer(this);
+  late_->setSingleShot(true);
+  late_->setInterval(kLateAnswerMs);
+  connect(late_, &QTimer::timeout, this, [this] {
+    status_->setText(tr("Waiting for the job log…"));
+    unread_ = true;  // the answer says again what the log holds
+  });
   connect(findButton, &QPushButton::clicked, this, [this] { findSerial(find_->text()); });
   connect(find_, &QLineEdit::returnPressed, this, [this] { findSerial(find_->text()); });
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
@@ -150,6 +167,9 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
           [this] { askToChangeSelectedJob(job::StateChange::Void); });
   connect(releaseButton, &QPushButton::clicked, this,
           [this] { askToChangeSelectedJob(job::StateChange::Release); });
+  connect(newLog_, &QPushButton::clicked, this, [this] {
+    AskToSetLogAside(this, windowTitle(), model_->path(), [this] { reload(); });
+  });
 
   changed_ = new QTimer(this);
   changed_->setSingleShot(true);
@@ -165,7 +185,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
     auto* poll = new QTimer(this);
     poll->setInterval(kServerPollMs);
     connect(poll, &QTimer::timeout, this, [this] {
-      if (isVisible()) {
+      // A server still answering the last question is not asked again.
+      if (isVisible() && !busy()) {
         reload();
       }
     });
@@ -202,33 +223,94 @@ void JobLogWindow::logTouched() {
   }
 }
 
-bool JobLogWindow::reload() {
+void JobLogWindow::ask(Kind kind, Question question) {
+  // A read of the table waiting already will read whatever this one would.
+  const bool tableWaits = std::any_of(questions_.begin(), questions_.end(),
+                                      [](const auto& waiting) { return waiting.first == Kind::Table; });
+  if (kind == Kind::Table && tableWaits) {
+    return;
+  }
+  questions_.emplace_back(kind, std::move(question));
+  askNext();
+}
+
+void JobLogWindow::askNext() {
+  if (asking_ || questions_.empty()) {
+    return;
+  }
+  auto [kind, question] = std::move(questions_.front());
+  questions_.pop_front();
+  if (kind == Kind::Table) {
+    // A read of the table asks as things are when it starts: the serial searched
+    // for last.
+    question = [this, log = model_->path(), serial = searched_] {
+      return Answer([this, view = Read(log, serial)]() mutable { showView(std::move(view)); });
+    };
+  }
+  asking_ = true;
+  late_->start();
+  RunBeside<Answer>(this, std::move(question), [this](Answer answer) {
+    asking_ = false;
+    late_->stop();
+    answer();
+    askNext();
+  });
+}
+
+JobLogWindow::LogView JobLogWindow::Read(const std::filesystem::path& log,
+                                         const std::optional<std::string>& serial) {
+  LogView view{LogFileState(log), joblog::LogError{joblog::LogProblem::Failed, {}}, serial, {}};
+  auto opened = joblog::OpenRegistry(log, joblog::Creation::Never);
+  if (!opened) {
+    view.all = opened.error();
+    return view;
+  }
+  view.all = opened.value()->All();
+  if (view.all && serial) {
+    view.holding = opened.value()->Holding(*serial);
+  }
+  return view;
+}
+
+void JobLogWindow::reload() { ask(Kind::Table, {}); }
+
+void JobLogWindow::showView(LogView view) {
   const int rowsBefore = model_->rowCount();
   const std::int64_t newestBefore = rowsBefore > 0 ? model_->record(0).id : 0;
   const std::vector<std::int64_t> selected = SelectedJobs(table_, model_);
 
-  readState_ = LogFileState(model_->path());
-  const auto problem = model_->reload();
-  if (problem) {
+  readState_ = std::move(view.state);
+  if (const auto problem = model_->show(std::move(view.all))) {
     showProblem(*problem);
-    return false;
+    return;
   }
+  newLog_->hide();
   // After a problem the status line still names it: it is rewritten as for a change.
   const bool changed = unread_ || model_->rowCount() != rowsBefore ||
                        (model_->rowCount() > 0 && model_->record(0).id != newestBefore);
   unread_ = false;
-  if (changed) {
+  const bool searchedNow = searched_ && view.serial == searched_;
+  if (changed || (searchedNow && !findShown_)) {
     table_->resizeColumnsToContents();
   }
-  if (searched_ && changed) {
-    showJobsOf(*searched_);  // a job logged since may have engraved it too
-    return true;
+  // A job logged since may have engraved the searched serial too.
+  if (searchedNow && view.holding && (changed || !findShown_)) {
+    showJobsOf(*searched_, *view.holding);
+    return;
   }
   for (const std::int64_t id : selected) {
     if (const int row = model_->rowOfJob(id); row >= 0) {
       table_->selectionModel()->select(model_->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+  }
+  if (selectAfterRead_) {
+    if (const int row = model_->rowOfJob(*selectAfterRead_); row >= 0) {
+      table_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+      table_->scrollTo(model_->index(row, 0));
+    }
+    selectAfterRead_.reset();
   }
   if (!searched_ && changed) {
     const QString where = LogDisplayName(model_->path());
@@ -237,13 +319,16 @@ bool JobLogWindow::reload() {
                          .arg(where)
                          .arg(model_->rowCount()));
   }
-  return true;
 }
 
 void JobLogWindow::showProblem(const joblog::LogError& error) {
   unread_ = true;
+  findShown_ = false;
   WarnLogDetail(error);
   status_->setText(LogProblemText(error, model_->path()));
+  // A registry on a server is no file to rename aside.
+  newLog_->setVisible(!joblog::IsServerAddress(model_->path().native()) &&
+                      job::CanSetAside(error.problem));
 }
 
 void JobLogWindow::findSerial(const QString& serial) {
@@ -251,6 +336,7 @@ void JobLogWindow::findSerial(const QString& serial) {
   // As engraved: a serial is found by its whole text ("SN-000123", "000042"), in
   // the capitals every letter is engraved as.
   const std::string text = serial.trimmed().toUpper().toStdString();
+  findShown_ = false;
   if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSerialLength)) {
     searched_.reset();
     status_->setText(tr("Type a serial as it is engraved, at most %1 characters.")
@@ -258,31 +344,24 @@ void JobLogWindow::findSerial(const QString& serial) {
     return;
   }
   searched_ = text;
-  // The table first, so that it holds every job the log names.
-  readState_ = LogFileState(model_->path());
-  if (const auto problem = model_->reload()) {
-    showProblem(*problem);
-    return;
-  }
-  table_->resizeColumnsToContents();
-  showJobsOf(*searched_);
+  // The table too, so that it holds every job the log names.
+  reload();
 }
 
-void JobLogWindow::showJobsOf(const std::string& serial) {
+void JobLogWindow::showJobsOf(const std::string& serial,
+                              const joblog::LogResult<std::vector<joblog::JobRecord>>& found) {
   table_->clearSelection();
-  auto log = joblog::OpenRegistry(model_->path(), joblog::Creation::Never);
-  auto found = log ? log.value()->Holding(serial)
-                   : joblog::LogResult<std::vector<joblog::JobRecord>>(log.error());
   if (!found) {
     showProblem(found.error());
     return;
   }
+  findShown_ = true;
   if (found.value().empty()) {
     status_->setText(tr("No logged job engraved %1.").arg(FromStd(serial)));
     return;
   }
   // Newest first, as the table lists them.
-  std::vector<joblog::JobRecord>& jobs = found.value();
+  std::vector<joblog::JobRecord> jobs = found.value();
   std::reverse(jobs.begin(), jobs.end());
   QStringList words;
   int firstRow = -1;
@@ -304,26 +383,35 @@ void JobLogWindow::showJobsOf(const std::string& serial) {
   status_->setText(tr("%1 was engraved by %2.").arg(FromStd(serial)).arg(words.join(QStringLiteral("; "))));
 }
 
-bool JobLogWindow::exportCsv(const QString& path) {
+void JobLogWindow::exportCsv(const QString& path) {
   // The newest state of the log, read and written as the command line's export.
-  const job::ExportOutcome exported =
-      job::ExportLog(model_->path(), job::Destination::File(QFile::encodeName(path).toStdString()));
-  if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
+  ask(Kind::Change, [this, path, log = model_->path()] {
+    job::ExportOutcome outcome =
+        job::ExportLog(log, job::Destination::File(QFile::encodeName(path).toStdString()));
+    return Answer([this, path, outcome = std::move(outcome)] { showExported(path, outcome); });
+  });
+}
+
+void JobLogWindow::showExported(const QString& path, const job::ExportOutcome& outcome) {
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
     WarnLogDetail(*problem);
     ShowProblem(this, windowTitle(),
                 tr("Nothing was exported. %1").arg(LogProblemText(*problem, model_->path())));
-    return false;
+    emit exported(false);
+    return;
   }
-  if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
+  if (const auto* failure = std::get_if<WriteFailure>(&outcome)) {
     ShowProblem(this, windowTitle(),
                 tr("Could not export the job log to \"%1\": %2.")
                     .arg(QDir::toNativeSeparators(path), WriteFailureReason(*failure)));
-    return failure->replaced;
+    emit exported(failure->replaced);
+    return;
   }
   status_->setText(
-      tr("Jobs exported to %1: %2").arg(path).arg(std::get<job::Exported>(exported).jobs));
+      tr("Jobs exported to %1: %2").arg(path).arg(std::get<job::Exported>(outcome).jobs));
+  unread_ = false;  // the line tells of the export, until the log changes
   reload();
-  return true;
+  emit exported(true);
 }
 
 namespace {
@@ -435,9 +523,17 @@ void JobLogWindow::confirmChange(const joblog::JobRecord& job, const QString& re
 }
 
 void JobLogWindow::changeJob(std::int64_t job, const QString& reason, job::StateChange change) {
+  ask(Kind::Change, [this, job, reason, change, log = model_->path()] {
+    job::StateChangeOutcome outcome = job::ChangeJobState(log, job, reason.toStdString(), change);
+    return Answer([this, job, reason, change, outcome = std::move(outcome)] {
+      showChanged(job, reason, change, outcome);
+    });
+  });
+}
+
+void JobLogWindow::showChanged(std::int64_t job, const QString& reason, job::StateChange change,
+                               const job::StateChangeOutcome& outcome) {
   const bool release = change == job::StateChange::Release;
-  const job::StateChangeOutcome outcome =
-      job::ChangeJobState(model_->path(), job, reason.toStdString(), change);
   const QString notDone = release ? tr("Job %1 was not released.").arg(job)
                                   : tr("Job %1 was not marked void.").arg(job);
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
@@ -461,14 +557,12 @@ void JobLogWindow::changeJob(std::int64_t job, const QString& reason, job::State
     return;
   }
   searched_.reset();
-  reload();
-  if (const int row = model_->rowOfJob(job); row >= 0) {
-    table_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
-    table_->scrollTo(model_->index(row, 0));
-  }
+  findShown_ = false;
+  selectAfterRead_ = job;
   status_->setText(release ? tr("Job %1 is released, its numbers free again: %2").arg(job).arg(reason)
                            : tr("Job %1 is void: %2").arg(job).arg(reason));
+  unread_ = false;  // the line tells of the change, until the log changes
+  reload();
 }
 
 QString JobLogWindow::exportFolder() {

@@ -25,12 +25,9 @@
 #include <variant>
 
 #include "Version.h"
-#include "generator/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
-#include "generator/PlateNumberText.h"
 #include "generator/SerialFormat.h"
-#include "generator/SerialTexts.h"
 #include "generator/TextHeight.h"
 #include "job/CreateLog.h"
 #include "job/JobRequest.h"
@@ -54,6 +51,7 @@
 #include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
 #include "ui/NewLogQuestion.h"
+#include "ui/NextSerialHint.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
@@ -167,6 +165,7 @@ void MainWindow::setUpForm() {
   KeepTabStopOnCheckedOption(zDirectionFrame_);
 
   cycle_ = new StartCycle(start_, reset_, this);
+  hint_ = new NextSerialHint(startingNumber_, this);
 }
 
 void MainWindow::applyFonts() {
@@ -209,7 +208,7 @@ void MainWindow::connectControls() {
           [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
-  connect(cycle_, &StartCycle::heightUsed, textHeight_, &QLineEdit::setText);
+  connect(cycle_, &StartCycle::heightUsed, this, &MainWindow::showHeightUsed);
   connect(cycle_, &StartCycle::problem, this, &MainWindow::report);
   connect(cycle_, &StartCycle::unusableLog, this, [this](const QString& text, const QString& log) {
     OfferNewLog(this, ProgramTitle(), text, QFile::encodeName(log).toStdString(),
@@ -230,7 +229,8 @@ void MainWindow::buildMenus() {
     item->setObjectName(QLatin1String(name));
   };
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  named(file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs), names::kSaveAsItem);
+  saveAsItem_ = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
+  named(saveAsItem_, names::kSaveAsItem);
   named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
   jobLogLocationItem_ =
       file->addAction(tr("Job Log Lo&cation..."), this, &MainWindow::chooseJobLogLocation);
@@ -337,8 +337,10 @@ void MainWindow::showChoices() {
   } else if (settings_.controller == ControllerProfile::Standard) {
     // Kept for when another profile is chosen, but not written: the operator must
     // not expect the program to start the spindle.
-    //: Short: the line is as wide as the entries. "M98", the profile's short name.
-    spindle->setText(tr("Spindle: by hand (M98 writes no spindle words)"));
+    // The preview's words for it: one note, said one way.
+    //: The standard profile's name: "M98 sub-programs".
+    spindle->setText(tr("Spindle: by hand for %1")
+                         .arg(ControllerName(settings_.controller)));
   } else {
     spindle->setText(tr("Spindle: %1 RPM, dwell %2 s")
                          .arg(FromStd(settings_.spindle_rpm), FromStd(settings_.dwell_seconds)));
@@ -367,6 +369,7 @@ SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
       directory_->setToolTip(QDir::toNativeSeparators(folder));
     });
     saveAsForm_->load(saveTo_->text());
+    saveAsForm_->setEnabled(cycle_ == nullptr || !cycle_->locked());
   }
   return saveAsForm_;
 }
@@ -408,24 +411,8 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  // It follows the jobs of the format this job engraves, its dates as START would
-  // resolve them today.
-  const JobSettings job = entries();
-  const FormatResult format = SerialFormat::Parse(job.serial_format);
-  joblog::LogResult<std::optional<joblog::Serial>> next{std::optional<joblog::Serial>()};
-  if (ProblemOf(format) == nullptr) {
-    auto log = joblog::OpenRegistry(jobLogPath_, joblog::Creation::Never);
-    next = log ? log.value()->NextSerial(
-                     SerialTexts(std::get<SerialFormat>(format).Resolved(TodayLocal()), job.digits))
-               : joblog::LogResult<std::optional<joblog::Serial>>(log.error());
-  }
-  startingNumber_->setPlaceholderText(
-      next && next.value()
-          ? tr("next: %1")
-                .arg(FromStd(PlateNumberText(static_cast<std::uint64_t>(*next.value()),
-                                             settings_.digits)
-                                 .Text()))
-          : QString());
+  // It follows the jobs of the format this job engraves.
+  hint_->ask(jobLogPath_, settings_.serial_format, settings_.digits);
 }
 
 void MainWindow::showJobLog() {
@@ -553,6 +540,7 @@ void MainWindow::setSerialFormat(const std::string& format) {
   settings_.serial_format = format;
   SaveSerialFormat(format);
   showChoices();
+  showNextSerial();  // the next number of this format's jobs
   choicesChanged();
 }
 
@@ -610,15 +598,31 @@ void MainWindow::setLoadPosition(const LoadPosition& position) {
   choicesChanged();
 }
 
+void MainWindow::showHeightUsed(const QString& used) {
+  // Only a height START changed (raised to the minimum, or read from "1.2.") is
+  // written back: ".124" stays as typed rather than turn into "0.124".
+  bool typedIsNumber = false;
+  const double typed = textHeight_->text().toDouble(&typedIsNumber);
+  if (!typedIsNumber || typed != used.toDouble()) {
+    textHeight_->setText(used);
+  }
+}
+
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
 
 void MainWindow::lockInputs(bool locked) {
   for (QWidget* input : std::initializer_list<QWidget*>{
            startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_, depth_,
-           textHeight_, feedRate_}) {
+           textHeight_, feedRate_, flipArcs_}) {
     input->setEnabled(!locked);
   }
-  // What the job was written with stays as it is until the reset.
+  // What the job was written with stays as it is until the reset: the preview
+  // draws it, the next START would take it, and the file name beside "File Saved"
+  // names the file on the disk.
+  saveAsItem_->setEnabled(!locked);
+  if (saveAsForm_ != nullptr) {
+    saveAsForm_->setEnabled(!locked);
+  }
   controllerMenu_->setEnabled(!locked);
   jobLogLocationItem_->setEnabled(!locked);
   fixedDigitsItem_->setEnabled(!locked);

@@ -46,6 +46,7 @@ namespace serial_engraver {
 
 class AboutBox;
 class JobLogWindow;
+class NextSerialHint;
 class PreviewWindow;
 class SelectionList;
 class EntryChecks;
@@ -149,6 +150,8 @@ class MainWindow : public QMainWindow {
   // After the reset: the starting number emptied, the count back at its default.
   void onReset();
   void report(const QString& text);
+  // The text height START engraved, shown in its box when it differs from the typed one.
+  void showHeightUsed(const QString& used);
 
   void showSaveAs();
   void showAbout();
@@ -191,7 +194,9 @@ class MainWindow : public QMainWindow {
   QLabel* zpicture_ = nullptr;
   QCheckBox* flipArcs_ = nullptr;
   StartCycle* cycle_ = nullptr;
+  NextSerialHint* hint_ = nullptr;
   EntryChecks* checks_ = nullptr;
+  QAction* saveAsItem_ = nullptr;
   QAction* jobLogLocationItem_ = nullptr;
   QAction* fixedDigitsItem_ = nullptr;
   QAction* serialFormatItem_ = nullptr;

@@ -56,6 +56,27 @@ void SetAside(QWidget* parent, const QString& title, const std::filesystem::path
 
 }  // namespace
 
+void AskToSetLogAside(QWidget* parent, const QString& title, const std::filesystem::path& log,
+                      std::function<void()> setAside) {
+  QMessageBox* question = Box(
+      QMessageBox::Question, title,
+      tr("Set the job log %1 aside and start a new one?\n\nThe old log is renamed in its folder "
+         "(to a name ending in .damaged and the date and time) and kept as it is. The new log "
+         "knows none of the numbers engraved before: START cannot warn you before they are "
+         "engraved again.")
+          .arg(NativePath(log)),
+      "SetLogAsideQuestion", parent);
+  QPushButton* confirm = question->addButton(tr("&Set Aside"), QMessageBox::AcceptRole);
+  confirm->setObjectName(QStringLiteral("SetLogAside"));
+  QPushButton* cancel = question->addButton(QMessageBox::Cancel);
+  cancel->setText(tr("&Cancel"));
+  question->setDefaultButton(cancel);
+  question->setEscapeButton(cancel);
+  QObject::connect(confirm, &QPushButton::clicked, question,
+                   [parent, title, log, setAside] { SetAside(parent, title, log, setAside); });
+  question->show();
+}
+
 QMessageBox* OfferNewLog(QWidget* parent, const QString& title, const QString& refusal,
                          const std::filesystem::path& log, std::function<void()> setAside) {
   // A warning box as every refusal is, with one more way out.
@@ -67,23 +88,7 @@ QMessageBox* OfferNewLog(QWidget* parent, const QString& title, const QString& r
   box->setDefaultButton(ok);
   box->setEscapeButton(ok);
   QObject::connect(newLog, &QPushButton::clicked, box, [parent, title, log, setAside] {
-    QMessageBox* question = Box(
-        QMessageBox::Question, title,
-        tr("Set the job log %1 aside and start a new one?\n\nThe old log is renamed in its folder "
-           "(to a name ending in .damaged and the date and time) and kept as it is. The new log "
-           "knows none of the numbers engraved before: START cannot warn you before they are "
-           "engraved again.")
-            .arg(NativePath(log)),
-        "SetLogAsideQuestion", parent);
-    QPushButton* confirm = question->addButton(tr("&Set Aside"), QMessageBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("SetLogAside"));
-    QPushButton* cancel = question->addButton(QMessageBox::Cancel);
-    cancel->setText(tr("&Cancel"));
-    question->setDefaultButton(cancel);
-    question->setEscapeButton(cancel);
-    QObject::connect(confirm, &QPushButton::clicked, question,
-                     [parent, title, log, setAside] { SetAside(parent, title, log, setAside); });
-    question->show();
+    AskToSetLogAside(parent, title, log, setAside);
   });
   box->show();
   return box;

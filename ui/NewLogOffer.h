@@ -13,6 +13,11 @@ class QWidget;
 
 namespace serial_engraver {
 
+// Asks once more, then sets the log aside and tells its new name; `setAside` runs
+// after the log was set aside. Also the Job Log window's Start a New Log... button.
+void AskToSetLogAside(QWidget* parent, const QString& title, const std::filesystem::path& log,
+                      std::function<void()> setAside);
+
 // Shows the refusal (a warning box, as every refusal) with Start a New Log... beside
 // OK; `setAside` runs after the log was set aside.
 QMessageBox* OfferNewLog(QWidget* parent, const QString& title, const QString& refusal,

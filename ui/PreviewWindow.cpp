@@ -122,19 +122,30 @@ PreviewWindow::PreviewWindow(std::function<JobSettings()> entries,
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::placeBeside(const QWidget* owner) {
+void PreviewWindow::placeBeside(QWidget* owner) {
   const QScreen* screen = owner->screen();
   if (screen == nullptr) {
     return;
   }
   constexpr int kGap = 8;
   const QRect available = screen->availableGeometry();
-  const QRect beside = owner->frameGeometry();
+  QRect beside = owner->frameGeometry();
   // The frame is not known before the window is shown: allow for a title bar.
   constexpr int kTitleBar = 32;
   QSize size = sizeHint().expandedTo(minimumSizeHint()) + QSize(0, kTitleBar);
-  const int roomRight = available.right() - beside.right() - kGap;
-  const int roomLeft = beside.left() - kGap - available.left();
+  int roomRight = available.right() - beside.right() - kGap;
+  int roomLeft = beside.left() - kGap - available.left();
+  // A main window centred on a small or highly scaled screen leaves neither side
+  // room for the smallest preview, though the two sides together would: it moves
+  // to the left edge rather than have the preview opened over it.
+  const int least = minimumSizeHint().width();
+  if (roomRight < least && roomLeft < least && roomRight + roomLeft + kGap >= least &&
+      beside.left() > available.left()) {
+    beside.moveLeft(available.left());
+    owner->move(beside.topLeft());
+    roomRight = available.right() - beside.right() - kGap;
+    roomLeft = beside.left() - kGap - available.left();
+  }
   int x = beside.right() + 1 + kGap;
   if (roomRight < size.width() && roomLeft >= size.width()) {
     x = beside.left() - kGap - size.width();

@@ -38,8 +38,10 @@ class PreviewWindow : public QWidget {
   ~PreviewWindow() override;
 
   // Puts the window beside owner on owner's screen, so that it covers as little of
-  // it as it can: to its right, else to its left, else against the screen's right edge.
-  void placeBeside(const QWidget* owner);
+  // it as it can: to its right, else to its left; where neither side has room but
+  // both together would, owner moves to the screen's left edge first; else against
+  // the screen's right edge.
+  void placeBeside(QWidget* owner);
 
   // The settings changed: the preview follows once the event loop runs again.
   void settingsChanged();

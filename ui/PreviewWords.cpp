@@ -100,7 +100,8 @@ QString MachineOptionLines(const JobSettings& settings) {
     lines += QLatin1Char('\n');
     if (settings.controller == ControllerProfile::Standard) {
       //: The standard profile's name: "M98 sub-programs".
-      lines += tr("spindle: by hand (%1 writes no spindle words)")
+      // The strip under the lists says it in the same words.
+      lines += tr("spindle: by hand for %1")
                    .arg(ControllerName(settings.controller));
     } else {
       lines += tr("spindle: %1 RPM, dwell %2 s")

@@ -108,6 +108,9 @@ QString FormatErrorMessage(const FormatError& error) {
                 "plate.");
     case FormatProblem::SpacesInARow:
       return tr("The serial format has two spaces in a row, which read as one on a plate.");
+    case FormatProblem::CheckOverNothing:
+      return tr("The serial format has {C} with no letter or digit before it: a check "
+                "character checks the letters and digits before it.");
     case FormatProblem::CharacterNotAllowed:
       break;
   }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -196,11 +197,33 @@ void SerialFormatDialog::showTemplate() {
   example_->show();
 }
 
+void SerialFormatDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  fitWords();
+}
+
+void SerialFormatDialog::fitWords() {
+  layout()->activate();
+  for (QLabel* words : findChildren<QLabel*>()) {
+    // The fixed words; the example and the problem change as the format is typed.
+    if (words->wordWrap() && words != example_ && words != problem_) {
+      words->setMinimumHeight(words->heightForWidth(words->width()));
+    }
+  }
+  layout()->activate();
+  const int needed = std::max(layout()->totalMinimumSize().height(),
+                              layout()->totalHeightForWidth(width()));
+  if (needed > height()) {
+    resize(width(), needed);
+  }
+}
+
 void SerialFormatDialog::accept() {
   const std::string text = template_->text().toStdString();
   if (!problemOf(text).isEmpty()) {
     showTemplate();
     adjustSize();  // room for the message, the entries keeping theirs
+    fitWords();
     template_->setFocus();
     return;
   }

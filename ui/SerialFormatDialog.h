@@ -30,7 +30,13 @@ class SerialFormatDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Tall enough for every wrapped line at the width the dialog has (a scaled
+  // font's lines are not always what the layout's first guess allowed for).
+  void fitWords();
   // The example, or why the typed template cannot be taken.
   void showTemplate();
   // Why the typed template cannot be taken for this job; empty when it can.

@@ -22,6 +22,15 @@ namespace {
 
 QString ProgramTitle() { return FromStd(kProgramName); }
 
+// What the waiting box says while the job log keeps the job waiting: a file is
+// kept locked by another program; a server has not answered.
+QString WaitingText(const job::JobRequest& request) {
+  if (request.log && joblog::IsServerAddress(request.log->native())) {
+    return StartCycle::tr("Waiting for the job log: the server has not answered yet.");
+  }
+  return StartCycle::tr("Waiting for the job log: another program is using it.");
+}
+
 }  // namespace
 
 StartCycle::StartCycle(QPushButton* start, QPushButton* reset, QWidget* window)
@@ -35,10 +44,11 @@ StartCycle::StartCycle(QPushButton* start, QPushButton* reset, QWidget* window)
   reset_->setText(tr("File Saved:      Press for Reset"));
 }
 
-bool StartCycle::locked() const { return reset_->isVisible(); }
+bool StartCycle::locked() const { return locked_; }
 
 template <typename Result>
-Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work) {
+Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work,
+                             const QString& waitingText) {
   std::stop_source stop;
   QFutureWatcher<Result> watcher;
   QEventLoop loop;
@@ -51,7 +61,7 @@ Result StartCycle::runBeside(const std::function<Result(std::stop_token)>& work)
   later.setSingleShot(true);
   connect(&later, &QTimer::timeout, this, [&] {
     waiting = new QMessageBox(QMessageBox::Information, ProgramTitle(),
-                              tr("Waiting for the job log: another program is using it."),
+                              waitingText,
                               QMessageBox::Cancel, window_);
     waiting->setObjectName(QStringLiteral("WaitingForLog"));
     waiting->setAttribute(Qt::WA_DeleteOnClose);
@@ -87,7 +97,7 @@ void StartCycle::check(job::JobRequest request) {
     job::JobRequest asked = request;
     asked.stop = std::move(stop);
     return job::CheckJob(asked);
-  });
+  }, WaitingText(request));
   running_ = false;
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
     refuse(*refused, request);
@@ -127,10 +137,8 @@ void StartCycle::askToEngraveAgain(job::JobRequest request, job::Ready ready) {
 
 void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) {
   emit heightUsed(FromStd(ready.job.used_height));
+  locked_ = true;
   emit lockChanged(true);
-  reset_->setEnabled(false);
-  reset_->show();
-  reset_->raise();
   // The keyboard leaves START; it goes to the reset button once that can be pressed.
   if (start_->hasFocus()) {
     start_->clearFocus();
@@ -142,22 +150,26 @@ void StartCycle::write(const job::JobRequest& request, const job::Ready& ready) 
         job::JobRequest asked = request;
         asked.stop = std::move(stop);
         return job::WriteJob(asked, ready);
-      });
+      }, WaitingText(request));
   running_ = false;
 
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    reset_->hide();
+    locked_ = false;
     emit lockChanged(false);
     refuse(*refused, request);
     return;
   }
   const auto* failed = std::get_if<job::WriteFailed>(&outcome);
   if (failed != nullptr && !failed->program_in_place) {
-    reset_->hide();
+    locked_ = false;
     emit lockChanged(false);
     emit problem(WriteFailedText(*failed));
     return;
   }
+  // "File Saved" only once it is: not while the job log keeps the job waiting.
+  reset_->setEnabled(false);
+  reset_->show();
+  reset_->raise();
   timer_->start();
   if (const std::optional<QString> notes = WrittenNotes(request, outcome)) {
     emit problem(*notes);
@@ -186,6 +198,7 @@ void StartCycle::onTimer() {
 
 void StartCycle::onResetClicked() {
   reset_->hide();
+  locked_ = false;
   emit lockChanged(false);
   emit reset();
 }

@@ -2,9 +2,9 @@
 // engraving serials again, write and record it, then lock the entries until the
 // reset button (shown over START, pressable two seconds after the write) is
 // pressed. The job runs beside the window's event loop: a job log that another
-// program keeps locked shows a waiting box with Cancel instead of freezing the
-// window. It knows the job pipeline and Qt, never the window: it tells it through
-// signals.
+// program keeps locked, or a server that has not answered yet, shows a waiting
+// box with Cancel instead of freezing the window. It knows the job pipeline and
+// Qt, never the window: it tells it through signals.
 #pragma once
 
 #include <QObject>
@@ -37,7 +37,7 @@ class StartCycle : public QObject {
   // START pressed with this request; ignored while a job runs or its reset shows.
   void press(job::JobRequest request);
 
-  // True from the write until the reset: the entries stay locked.
+  // True from the start of the write until the reset: the entries stay locked.
   [[nodiscard]] bool locked() const;
 
  signals:
@@ -59,9 +59,11 @@ class StartCycle : public QObject {
 
  private:
   // Runs work on a worker thread, the window's events going on meanwhile; after
-  // kWaitingBoxDelayMs a box offers Cancel, which asks the job to stop waiting.
+  // kWaitingBoxDelayMs a box saying waitingText offers Cancel, which asks the job
+  // to stop waiting.
   template <typename Result>
-  Result runBeside(const std::function<Result(std::stop_token)>& work);
+  Result runBeside(const std::function<Result(std::stop_token)>& work,
+                   const QString& waitingText);
   void check(job::JobRequest request);
   void askToEngraveAgain(job::JobRequest request, job::Ready ready);
   void write(const job::JobRequest& request, const job::Ready& ready);
@@ -76,6 +78,7 @@ class StartCycle : public QObject {
   QPointer<QWidget> window_;
   QTimer* timer_;
   bool running_ = false;
+  bool locked_ = false;  // from the write until the reset
 };
 
 }  // namespace serial_engraver

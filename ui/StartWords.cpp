@@ -18,8 +18,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("StartCycle", text); }
 
-// An operator reads a few jobs; a long list would hide the question.
+// An operator reads a few jobs and ranges; a long list would hide the question
+// and its buttons below the screen. The Job Log names them all.
 constexpr std::size_t kJobsNamed = 10;
+constexpr std::size_t kRangesNamed = 10;
 
 QString NativePath(const std::filesystem::path& path) {
   return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path.c_str())));
@@ -79,8 +81,13 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
 
 QString RepeatedSerialsText(const job::RepeatedSerials& repeated) {
   QStringList ranges;
-  for (const joblog::SerialRange& range : repeated.ranges) {
-    ranges << RangeText(range, repeated.texts);
+  for (std::size_t i = 0; i < repeated.ranges.size() && i < kRangesNamed; ++i) {
+    ranges << RangeText(repeated.ranges[i], repeated.texts);
+  }
+  if (const std::size_t all = repeated.ranges.size(); all > kRangesNamed) {
+    return Tr("%1 and %2 more (see the Job Log)")
+        .arg(ranges.join(QStringLiteral(", ")))
+        .arg(all - kRangesNamed);
   }
   if (ranges.size() <= 1) {
     return ranges.join(QString());

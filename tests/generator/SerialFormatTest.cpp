@@ -85,7 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TwoNumbers", "{N}-{N}", FormatProblem::SecondNumber, ""},
         RefusalCase{"LowerCaseLetter", "sn{N}", FormatProblem::CharacterNotAllowed, "s"},
         RefusalCase{"Underscore", "SN_{N}", FormatProblem::CharacterNotAllowed, "_"},
-        RefusalCase{"LoneClosingBrace", "{N}}", FormatProblem::CharacterNotAllowed, "}"}),
+        RefusalCase{"LoneClosingBrace", "{N}}", FormatProblem::CharacterNotAllowed, "}"},
+        // Shown as typed, not as a broken first byte.
+        RefusalCase{"NonAsciiLetterWhole", "SN\xC3\xA9{N}", FormatProblem::CharacterNotAllowed,
+                    "\xC3\xA9"},
+        RefusalCase{"ThreeByteCharacterWhole", "\xE2\x82\xAC{N}",
+                    FormatProblem::CharacterNotAllowed, "\xE2\x82\xAC"},
+        RefusalCase{"BrokenSequenceByteAlone", "\xC3{N}", FormatProblem::CharacterNotAllowed,
+                    "\xC3"},
+        // A check character needs something to check.
+        RefusalCase{"CheckFirst", "{C}{N}", FormatProblem::CheckOverNothing, ""},
+        RefusalCase{"CheckAfterPunctuationOnly", "-{C}{N}", FormatProblem::CheckOverNothing, ""},
+        RefusalCase{"CheckFirstAfterNumber", "{C}{N}{C}", FormatProblem::CheckOverNothing, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A format as typed: the spaces of a text as a person reads it. Parse alone

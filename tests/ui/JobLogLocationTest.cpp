@@ -333,7 +333,7 @@ void JobLogLocationTest::startRecordsOnTheServerAndTheWindowFollows() {
 
   QTest::mouseClick(reset, Qt::LeftButton);
   QVERIFY(item()->isEnabled());
-  QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 510"));
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 510"));
   child<QAction>(names::kJobLogItem)->trigger();
   QVERIFY(window_->jobLogWindow());
   auto* table = Named<QTableView>(window_->jobLogWindow(), "JobTable");

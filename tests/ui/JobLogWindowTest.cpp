@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,10 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void numbersEngravedBeforeAreAskedAbout_data();
   void numbersEngravedBeforeAreAskedAbout();
   void resetShowsTheNextSerialAsAHint();
+  void theHintFollowsTheSerialFormat();
+  void aLongRepeatQuestionNamesTenRangesAndFitsTheScreen();
+  void heightsAndDepthsShowTheirUnit_data();
+  void heightsAndDepthsShowTheirUnit();
   void aDamagedLogRefusesTheJobAndSaysWhy();
   void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
@@ -194,15 +199,28 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
       static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     });
     QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "ExportCsv"), Qt::LeftButton);
+    answered(jobs);
     return opened;
   }
+  // The Job Log window, opened and showing what the log held.
   JobLogWindow* openJobLog() {
     auto* action = child<QAction>("actionJobLog");
     if (action == nullptr) {
       return nullptr;
     }
     action->trigger();
-    return window_->jobLogWindow();
+    JobLogWindow* jobs = window_->jobLogWindow();
+    return jobs != nullptr && answered(jobs) ? jobs : nullptr;
+  }
+  // Waits until the log answered what the window asked it (read beside its events).
+  static bool answered(const JobLogWindow* jobs) {
+    return QTest::qWaitFor([jobs] { return !jobs->busy(); });
+  }
+  // Export CSV to path; true when the window says the file was written.
+  static bool exportTo(JobLogWindow* jobs, const QString& path) {
+    QSignalSpy done(jobs, &JobLogWindow::exported);
+    jobs->exportCsv(path);
+    return done.wait(5000) && done.at(0).at(0).toBool();
   }
 };
 
@@ -283,11 +301,86 @@ void JobLogWindowTest::resetShowsTheNextSerialAsAHint() {
   startJob(QStringLiteral("1001"));
   resetForNextJob();
   QCOMPARE(startingNumber()->text(), QString());
-  QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
   startJob(QStringLiteral("1011"));  // typed, as the hint is only a hint
   QVERIFY(question() == nullptr);
   resetForNextJob();
-  QCOMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
+}
+
+// The hint counts on from the jobs of the format START would engrave now.
+void JobLogWindowTest::theHintFollowsTheSerialFormat() {
+  startJob(QStringLiteral("1001"));
+  resetForNextJob();
+  window_->setSerialFormat("SN-{N}");
+  startJob(QStringLiteral("5"));
+  resetForNextJob();
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 15"));
+  window_->setSerialFormat("{N}");
+  QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
+  window_->setSerialFormat("LOT-{N}");  // no job of it yet
+  QTest::qWait(300);
+  QCOMPARE(startingNumber()->placeholderText(), QString());
+}
+
+// 150 repeated ranges: the question names ten and sends the operator to the Job
+// Log for the rest; its buttons stay on the screen (also on a 1000-pixel screen at
+// 200%, run as ui.JobLogWindow.RepeatQuestionSmallScreenScale2).
+void JobLogWindowTest::aLongRepeatQuestionNamesTenRangesAndFitsTheScreen() {
+  for (int first = 1; first < 300; first += 2) {
+    logJob(first, 1);
+  }
+  numberofPlates()->selectAll();
+  QTest::keyClicks(numberofPlates(), QStringLiteral("300"));
+  startJob(QStringLiteral("1"));
+  QMessageBox* box = question();
+  QVERIFY2(box != nullptr, "no question before engraving 150 numbers again");
+  QVERIFY2(box->text().startsWith(QStringLiteral(
+               "The numbers 1, 3, 5, 7, 9, 11, 13, 15, 17, 19 and 140 more (see the Job Log) "
+               "were engraved before")),
+           qPrintable(box->text()));
+  QVERIFY(QTest::qWaitForWindowExposed(box));
+  const QRect screen = box->screen()->availableGeometry();
+  QVERIFY2(screen.contains(box->frameGeometry()),
+           qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                          .arg(box->frameGeometry().width())
+                          .arg(box->frameGeometry().height())
+                          .arg(screen.width())
+                          .arg(screen.height())));
+  for (QAbstractButton* button : box->buttons()) {
+    QVERIFY(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  }
+}
+
+void JobLogWindowTest::heightsAndDepthsShowTheirUnit_data() {
+  QTest::addColumn<QString>("units");
+  QTest::addColumn<QString>("height");
+  QTest::addColumn<QString>("depth");
+  QTest::newRow("an inch job") << "inch" << "0.124 in" << ".002 in";
+  QTest::newRow("a millimetre job") << "mm" << "3.0 mm" << ".05 mm";
+}
+
+void JobLogWindowTest::heightsAndDepthsShowTheirUnit() {
+  QFETCH(QString, units);
+  QFETCH(QString, height);
+  QFETCH(QString, depth);
+  {
+    auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::IfMissing);
+    QVERIFY(log.ok());
+    joblog::JobRecord record = joblog::SampleRecord();
+    record.units = units.toStdString();
+    record.text_height = height.section(QLatin1Char(' '), 0, 0).toStdString();
+    record.depth = depth.section(QLatin1Char(' '), 0, 0).toStdString();
+    QVERIFY(log->Add(record).ok());
+  }
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  const QAbstractItemModel* model = testing_support::Named<QTableView>(jobs, "JobTable")->model();
+  QStringList cells;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    cells << model->index(0, column).data().toString();
+  }
+  QVERIFY2(cells.contains(height) && cells.contains(depth), qPrintable(cells.join(u'|')));
 }
 
 void JobLogWindowTest::aDamagedLogRefusesTheJobAndSaysWhy() {
@@ -331,9 +424,11 @@ void JobLogWindowTest::logWindowShowsEachFieldUnderItsHeader() {
   QCOMPARE(newest,
            QStringList(
                {"2", QString::fromStdString(sample.time), "2001", "2005", "5", "/jobs/a, \"b\".gc",
-                QString::fromStdString(sample.text_height), QString::fromStdString(sample.depth),
+                // With their unit: a log holds inch and millimetre jobs.
+                QString::fromStdString(sample.text_height) + QStringLiteral(" in"),
+                QString::fromStdString(sample.depth) + QStringLiteral(" in"),
                 // The profile by the window's one name for it, as the menu and the caption say.
-                ControllerName(*ProfileNamed(sample.controller)), QString::fromStdString(sample.user),
+                QStringLiteral("M98 sub-programs"), QString::fromStdString(sample.user),
                 QString::fromStdString(sample.host), QString::fromStdString(sample.sha256),
                 QStringLiteral("written"), QString()}));
 }
@@ -350,6 +445,7 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("1005"));
   QTest::mouseClick(testing_support::Named<QPushButton>(jobs, "FindButton"), Qt::LeftButton);
+  QVERIFY(answered(jobs));
   const QModelIndexList rows = table->selectionModel()->selectedRows();
   QCOMPARE(rows.size(), 1);
   QCOMPARE(rows[0].row(), 1);
@@ -361,6 +457,7 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   find->clear();
   QTest::keyClicks(find, QStringLiteral("1011"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   QCOMPARE(table->selectionModel()->selectedRows().size(), 0);
   QVERIFY(testing_support::Named<QLabel>(jobs, "FindResult")
               ->text()
@@ -372,7 +469,7 @@ void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
   JobLogWindow* jobs = openJobLog();
   QVERIFY(jobs != nullptr);
   const QString path = home_->filePath(QStringLiteral("jobs.csv"));
-  QVERIFY(jobs->exportCsv(path));
+  QVERIFY(exportTo(jobs, path));
   std::ostringstream expected;
   joblog::WriteCsv(expected, logged());
   QFile csv(path);
@@ -414,6 +511,7 @@ void JobLogWindowTest::findAsksTheLogAsItIsNow() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("802"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   const QString said = findResult(jobs)->text();
   QVERIFY2(said.startsWith(QStringLiteral("802 was engraved by job 1 (800 to 804,")),
            qPrintable(said));
@@ -602,14 +700,31 @@ void JobLogWindowTest::anUnreadableLogIsNamedInOnePlainSentence() {
   auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
   QTest::keyClicks(find, QStringLiteral("1003"));
   QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
   QCOMPARE(findResult(jobs)->text(), sentence);
 
-  QVERIFY(!jobs->exportCsv(home_->filePath(QStringLiteral("jobs.csv"))));
+  QVERIFY(!exportTo(jobs, home_->filePath(QStringLiteral("jobs.csv"))));
   const QStringList problems = testing_support::TakeProblems();
   QCOMPARE(problems.size(), 1);
   QCOMPARE(problems[0].count(sentence), 1);
   QVERIFY2(!problems[0].contains(QStringLiteral("***")) && !problems[0].contains("database"),
            qPrintable(problems[0]));
+
+  // "Move it aside": the window offers the button that does it.
+  auto* newLog = testing_support::Named<QPushButton>(jobs, "StartNewLog");
+  QVERIFY2(newLog != nullptr && newLog->isVisible(), "no button to set the damaged log aside");
+  QTest::mouseClick(newLog, Qt::LeftButton);
+  auto* ask = qobject_cast<QMessageBox*>(shownWindow("SetLogAsideQuestion"));
+  QVERIFY(ask != nullptr);
+  QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("SetLogAside")), Qt::LeftButton);
+  QVERIFY(!QFile::exists(path));
+  QVERIFY(!QFileInfo(path).dir().entryList({QStringLiteral("jobs.sqlite.damaged-*")}, QDir::Files)
+               .isEmpty());
+  if (QWidget* told = shownWindow("LogSetAside")) {
+    told->close();
+  }
+  QVERIFY(answered(jobs));
+  QTRY_VERIFY(!newLog->isVisible());
 }
 
 void JobLogWindowTest::opensWithinTheScreen() {
@@ -652,6 +767,7 @@ void JobLogWindowTest::voidMarksTheSelectedJobVoidWithItsReason() {
   QCOMPARE(loggedJob(1).state, std::string(joblog::kWritten));  // nothing before the answer
   QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
                     Qt::LeftButton);
+  QVERIFY(answered(jobs));
 
   QCOMPARE(loggedJob(1).state, std::string(joblog::kVoid));
   QCOMPARE(loggedJob(1).reason, std::string("scratched by the clamp"));
@@ -766,6 +882,7 @@ void JobLogWindowTest::voidIsRefusedWithAClearMessage() {
       }
       QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidConfirm")),
                         Qt::LeftButton);
+      QVERIFY(answered(jobs));
     }
   }
   const QStringList problems = testing_support::TakeProblems();

@@ -404,8 +404,11 @@ void MachineOptionsTest::startWritesTheSpindleAndTheLoadPosition() {
 
 void MachineOptionsTest::theStandardProfileWritesNoSpindleWordsAndSaysSo() {
   setSpindle(QStringLiteral("12000"), QStringLiteral("2"));
-  QCOMPARE(shown(names::kSpindleShown)->text(),
-           QStringLiteral("Spindle: by hand (M98 writes no spindle words)"));
+  // The preview's words for the same note, and whole on its line.
+  QLabel* strip = shown(names::kSpindleShown);
+  QCOMPARE(strip->text(), QStringLiteral("Spindle: by hand for M98 sub-programs"));
+  QVERIFY2(strip->fontMetrics().horizontalAdvance(strip->text()) <= strip->contentsRect().width(),
+           qPrintable(strip->text()));
   pressStart(QStringLiteral("7"));
   const QByteArray program = readAll(output());
   QVERIFY(!program.isEmpty());

@@ -168,7 +168,9 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   void startWritesWhatTheGeneratorWrites_data();
   void startWritesWhatTheGeneratorWrites();
   void wholeCycle();
-  void checkBoxStaysUsableWhileLockedAndAppliesNextTime();
+  void everyInputIsLockedUntilTheResetAndTheCheckBoxAppliesNextTime();
+  void textHeightKeepsWhatWasTypedUnlessStartChangedIt_data();
+  void textHeightKeepsWhatWasTypedUnlessStartChangedIt();
   void nothingRunsStartUnderTheResetButton_data();
   void nothingRunsStartUnderTheResetButton();
   void lockedEntriesAllTurnGrey();
@@ -217,6 +219,32 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
       }
     }
     return locked;
+  }
+  // What the operator can still change while the written job waits for the reset:
+  // the enabled inputs of the client area and the enabled menu items, START and
+  // the reset button aside.
+  QStringList unlockedInputs() const {
+    QStringList open;
+    for (QWidget* input : window_->centralWidget()->findChildren<QWidget*>()) {
+      const bool takesInput = qobject_cast<QLineEdit*>(input) != nullptr ||
+                              qobject_cast<QAbstractButton*>(input) != nullptr ||
+                              qobject_cast<QAbstractItemView*>(input) != nullptr ||
+                              qobject_cast<QComboBox*>(input) != nullptr;
+      if (takesInput && input != start() && input != reset() && input->isEnabled() &&
+          !input->objectName().isEmpty()) {
+        open << input->objectName();
+      }
+    }
+    for (QAction* item : window_->menuBar()->findChildren<QAction*>()) {
+      const QMenu* menu = qobject_cast<QMenu*>(item->parent());
+      const bool reachable = menu == nullptr || menu->menuAction()->isEnabled();
+      if (item->isEnabled() && reachable && !item->objectName().isEmpty() &&
+          item->menu() == nullptr) {
+        open << item->objectName();
+      }
+    }
+    open.sort();
+    return open;
   }
   QStringList homeEntries() const {
     return QDir(home_->path())
@@ -329,7 +357,8 @@ void MainWindowTest::controlsSitWhereTheOperatorExpectsThem_data() {
   QTest::addColumn<bool>("bold");
 
   const QString numbers = QStringLiteral("(numbers only)");
-  const QString height = QStringLiteral("(greater than .030)");
+  // The real minimum: a smaller height is cut at .040.
+  const QString height = QStringLiteral("(.040 or more)");
   const auto row = [](const char* name, const char* parent, QRect place, const QString& caption,
                       const QString& tip, int pixels, bool bold = false) {
     QTest::newRow(name) << QString::fromLatin1(parent) << place << caption << tip << pixels << bold;
@@ -622,9 +651,9 @@ void MainWindowTest::nextNumberHintShowsAtStartUpForTheJobsOfTheFixedWidth() {
 
   restartWindow();
   QCOMPARE(startingNumber()->text(), QString());
-  QCOMPARE(startingNumber()->placeholderText(), hintAtStartUp);
+  QTRY_COMPARE(startingNumber()->placeholderText(), hintAtStartUp);
   chooseFixedDigits(widthChosen);
-  QCOMPARE(startingNumber()->placeholderText(), hintThen);
+  QTRY_COMPARE(startingNumber()->placeholderText(), hintThen);
 }
 
 void MainWindowTest::startingNumberAcceptsDigitsOnly_data() {
@@ -978,7 +1007,7 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
                                              << ".124"
                                              << ".002"
                                              << ".050"
-                                             << "10" << 2 << false << false << "0.124";
+                                             << "10" << 2 << false << false << ".124";
   QTest::newRow("every other choice") << "1234"
                                       << "2"
                                       << ".25"
@@ -1008,7 +1037,7 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
                                << ".124"
                                << ".002"
                                << ".050"
-                               << "10" << 1 << false << false << "0.124";
+                               << "10" << 1 << false << false << ".124";
 }
 
 void MainWindowTest::startWritesWhatTheGeneratorWrites() {
@@ -1077,15 +1106,15 @@ void MainWindowTest::wholeCycle() {
 
   // Written, waiting: inputs locked, the red reset button over START, disabled.
   QCOMPARE(lockedInputs(), (QStringList{"StartingNumber", "NumberofPlates", "Txtheight", "Depth",
-                                        "Zsafe", "Feedrate", "Frame1", "Frame2"}));
+                                        "Zsafe", "Feedrate", "Frame1", "Frame2",
+                                        "FlipG2withG3Checkbox"}));
   QVERIFY(reset()->isVisible());
   QVERIFY(!reset()->isEnabled());
   QCOMPARE(reset()->text(), kResetCaption);
   QCOMPARE(reset()->palette().color(QPalette::Button), QColor(255, 0, 0));
   QCOMPARE(startLook(), kReady);  // beneath the reset button, as the last readiness step left it
-  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));
-  for (const char* item :
-       {"actionSaveAs", "actionExit", "actionMinimize", "actionReadMe", "actionAbout"}) {
+  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));  // as typed: the height engraved
+  for (const char* item : {"actionExit", "actionMinimize", "actionReadMe", "actionAbout"}) {
     QVERIFY2(action(item)->isEnabled(), item);
   }
 
@@ -1102,7 +1131,7 @@ void MainWindowTest::wholeCycle() {
   QVERIFY2(startingNumber()->hasFocus(), "the next starting number can be typed at once");
   QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
   QCOMPARE(startLook(), kNotReady);
-  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));  // as START rewrote it
+  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
   QVERIFY(child<QRadioButton>("Option6")->isChecked());
   QCOMPARE(child<QListWidget>("Depth")->selectedItems().first()->text(), QStringLiteral(".002"));
 
@@ -1113,20 +1142,36 @@ void MainWindowTest::wholeCycle() {
   QCOMPARE(TakeProblems(), QStringList());
   job.starting_number = "101";
   job.plate_count = "10";
-  job.text_height = "0.124";
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 
-void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
+// While the written job waits for the reset nothing it was written with can change:
+// the check box would make the preview draw arcs the file does not have, and Save As
+// would rename the file beside "File Saved" while the file on the disk keeps its name.
+void MainWindowTest::everyInputIsLockedUntilTheResetAndTheCheckBoxAppliesNextTime() {
   child<QTimer>("Timer1")->setInterval(10);  // the two seconds themselves are wholeCycle's
+  const QStringList editing = unlockedInputs();
+  form()->show();  // an open Save As dialog too
+  QVERIFY(QTest::qWaitForWindowExposed(form()));
   typeInto(startingNumber(), QStringLiteral("1"));
   QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  QVERIFY(reset()->isVisible());
+  // Only what shows, opens a window or leaves stays.
+  QCOMPARE(unlockedInputs(),
+           (QStringList{"actionAbout", "actionExit", "actionJobLog", "actionMinimize",
+                        "actionPreview", "actionReadMe"}));
+  QVERIFY2(!form()->isEnabled(), "the open Save As dialog can still rename the file");
   auto* box = child<QCheckBox>("FlipG2withG3Checkbox");
-  QVERIFY(box->isEnabled());
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 10));  // on the caption
-  QVERIFY(box->isChecked());
+  QVERIFY(!box->isChecked());
   QTRY_VERIFY(reset()->isEnabled());
   QTest::mouseClick(reset(), Qt::LeftButton);
+  QCOMPARE(unlockedInputs(), editing);
+  QVERIFY(form()->isEnabled());
+
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 10));
+  QVERIFY(box->isChecked());
 
   typeInto(startingNumber(), QStringLiteral("11"));  // after 1 to 10: no number engraved twice
   QTest::mouseClick(start(), Qt::LeftButton);
@@ -1136,9 +1181,33 @@ void MainWindowTest::checkBoxStaysUsableWhileLockedAndAppliesNextTime() {
   QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
 }
 
+void MainWindowTest::textHeightKeepsWhatWasTypedUnlessStartChangedIt_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<double>("engraved");  // inches
+  QTest::addColumn<bool>("kept");        // the box still says what was typed
+  QTest::newRow("a height engraved as typed") << ".124" << 0.124 << true;
+  QTest::newRow("with its leading zero") << "0.124" << 0.124 << true;
+  QTest::newRow("rounded to a quarter height of three decimals") << ".25" << 0.248 << false;
+  QTest::newRow("below the minimum, raised") << ".035" << 0.04 << false;
+}
+
+void MainWindowTest::textHeightKeepsWhatWasTypedUnlessStartChangedIt() {
+  QFETCH(QString, typed);
+  QFETCH(double, engraved);
+  QFETCH(bool, kept);
+  txtheight()->selectAll();
+  typeInto(txtheight(), typed);
+  typeInto(startingNumber(), QStringLiteral("1"));
+  QTest::mouseClick(start(), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  QVERIFY(reset()->isVisible());
+  QCOMPARE(txtheight()->text() == typed, kept);
+  QCOMPARE(txtheight()->text().toDouble(), engraved);
+}
+
 void MainWindowTest::nothingRunsStartUnderTheResetButton_data() {
   QTest::addColumn<int>("gesture");
-  QTest::addColumn<bool>("tickMeanwhile");  // the check box stays usable while locked
+  QTest::addColumn<bool>("tickMeanwhile");  // a click on the locked check box meanwhile
   enum Gesture { Mouse, Space, Enter, Return };
   QTest::newRow("mouse") << int{Mouse} << false;
   QTest::newRow("space") << int{Space} << false;
@@ -1444,13 +1513,13 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
   QCOMPARE(ReadAll(defaultOutput()), old);
   QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});  // no temporary file left behind
 
-  // Back to editing; the height shows what START derived.
+  // Back to editing; the height as typed, the height START engraves.
   QVERIFY(lockedInputs().isEmpty());
   QVERIFY(!reset()->isVisible());
   QVERIFY(!child<QTimer>("Timer1")->isActive());
   QCOMPARE(startLook(), kReady);
   QCOMPARE(startingNumber()->text(), QStringLiteral("1"));
-  QCOMPARE(txtheight()->text(), QStringLiteral("0.124"));
+  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
 
   // With room again, the same START writes the program.
   QTest::mouseClick(start(), Qt::LeftButton);

@@ -91,7 +91,7 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   void followsEveryChangeOfTheSettings();
   void showsTheRefusalForAnOutOfRangeJob_data();
   void showsTheRefusalForAnOutOfRangeJob();
-  void followsTheCheckBoxWhileTheResetButtonIsShown();
+  void showsTheWrittenJobWhileTheResetButtonIsShown();
   void plateSelectorPicksThePlateWithinTheCount();
   void typingMakesOneUpdateAndStaysQuick();
   void leavesTheProgramFileAndTheFieldsAlone();
@@ -309,7 +309,9 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
   QVERIFY(inPreview<QPushButton>("SavePicture")->isEnabled());
 }
 
-void PreviewWindowTest::followsTheCheckBoxWhileTheResetButtonIsShown() {
+// While the reset button shows, the preview draws what the written file holds: the
+// check box is locked with the entries, so no arc the file lacks is drawn.
+void PreviewWindowTest::showsTheWrittenJobWhileTheResetButtonIsShown() {
   child<QTimer>("Timer1")->setInterval(10);
   openPreview();
   QTest::keyClicks(startingNumber(), QStringLiteral("98"));
@@ -317,12 +319,11 @@ void PreviewWindowTest::followsTheCheckBoxWhileTheResetButtonIsShown() {
   QCOMPARE(TakeProblems(), QStringList());
   QVERIFY(child<QPushButton>("Command2")->isVisible());
   JobSettings entries = defaults("98");
-  entries.text_height = "0.124";  // as START rewrote the box
   verifyShows(expected(entries));
 
   QTest::mouseClick(child<QCheckBox>("FlipG2withG3Checkbox"), Qt::LeftButton, {}, QPoint(60, 10));
   QVERIFY(child<QPushButton>("Command2")->isVisible());
-  ApplyArcCodes(entries, true);
+  QVERIFY(!child<QCheckBox>("FlipG2withG3Checkbox")->isChecked());
   verifyShows(expected(entries));
 
   // The reset empties the starting number: nothing to draw until the next one is typed.
@@ -560,6 +561,20 @@ void PreviewWindowTest::opensWithinTheScreen() {
                                                      .arg(frame.y())
                                                      .arg(available.width())
                                                      .arg(available.height())));
+  // Beside the main window, not over its entries, where the screen has room for both.
+  const QRect main = window_->frameGeometry();
+  if (available.width() >= main.width() + shown->minimumSizeHint().width() + 16) {
+    QVERIFY2(!frame.intersects(main),
+             qPrintable(QStringLiteral("preview %1x%2 at %3,%4, window %5x%6 at %7,%8")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(main.width())
+                            .arg(main.height())
+                            .arg(main.x())
+                            .arg(main.y())));
+  }
   // The caption line under the drawing is on the screen.
   const auto* caption = inPreview<QLabel>("PlateInfo");
   QVERIFY(!caption->text().isEmpty());

@@ -293,7 +293,7 @@ void PreviewWordsTest::aLineForEachMachineOptionThatIsNotItsDefault_data() {
                                      << QStringLiteral("\nspindle: 12000 RPM, dwell 2 s");
   QTest::newRow("a spindle the standard profile does not write")
       << standard << false << QStringLiteral("12000") << QStringList()
-      << QStringLiteral("\nspindle: by hand (M98 sub-programs writes no spindle words)");
+      << QStringLiteral("\nspindle: by hand for M98 sub-programs");
   QTest::newRow("a load position in inches")
       << standard << false << QString() << QStringList{"-4", "2.5", "1"}
       << QStringLiteral("\nload position: X-4 Y2.5 Z1 in");

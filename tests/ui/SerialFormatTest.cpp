@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,7 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
   void theFormatIsLockedWhileAWrittenFileWaits();
   void startEngravesTheTextsAndTheLogFindsThemAsTyped();
   void thePreviewDrawsTheText();
+  void everyWordOfTheDialogIsShown();
 
  private:
   QAction* action(const char* name) const { return child<QAction>(name); }
@@ -69,7 +71,15 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
     auto* field = templateOf(dialog);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    // Keys for what a keyboard types; a character beyond ASCII as a keyboard layout
+    // or an input method puts it in.
+    for (const QChar typed : text) {
+      if (typed.unicode() < 0x80) {
+        QTest::keyClicks(field, QString(typed));
+      } else {
+        field->insert(QString(typed));
+      }
+    }
     return dialog;
   }
   static QLineEdit* templateOf(QDialog* dialog) {
@@ -158,6 +168,12 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses_data() {
                                    << "" << format(" SN{N}");
   QTest::newRow("two spaces in a row") << "SN  {N}"
                                        << "" << format("SN  {N}");
+  // A check over nothing: plate 123 would read 1123.
+  QTest::newRow("{C} first") << "{C}{N}"
+                             << "" << format("{C}{N}");
+  // Named as typed, not as a broken byte.
+  QTest::newRow("a letter with an accent") << QString::fromUtf8("SN\u00e9{N}") << ""
+                                           << format("SN\u00e9{N}");
   // 23 characters and the number: one digit fits, the job's five do not.
   QTest::newRow("too long for any number") << "ABCDEFGHIJKLMNOPQRSTUVWX{N}"
                                            << "" << tooLong;
@@ -181,6 +197,7 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses() {
   // The window's sentence is the command line's, capitalised and ended.
   QVERIFY2(problem->text().startsWith(says.left(1).toUpper() + says.mid(1)),
            qPrintable(problem->text() + QStringLiteral(" / ") + says));
+  QVERIFY2(!problem->text().contains(QChar::ReplacementCharacter), qPrintable(problem->text()));
   dialog->reject();
   QCOMPARE(window_->serialFormat(), std::string("{N}"));
   restartWindow();
@@ -286,6 +303,9 @@ void SerialFormatTest::startEngravesTheTextsAndTheLogFindsThemAsTyped() {
     find->clear();
     QTest::keyClicks(find, typed);
     QTest::keyClick(find, Qt::Key_Return);
+    if (!QTest::qWaitFor([jobs] { return !jobs->busy(); })) {
+      return QStringLiteral("(the log did not answer)");
+    }
     return result->text();
   };
   QString said = findText(QStringLiteral("SN-000124"));
@@ -296,6 +316,30 @@ void SerialFormatTest::startEngravesTheTextsAndTheLogFindsThemAsTyped() {
   QVERIFY2(said.startsWith(QStringLiteral("SN-000125 was engraved by job 1")), qPrintable(said));
   said = findText(QStringLiteral("000124"));
   QVERIFY2(said.startsWith(QStringLiteral("No logged job engraved 000124")), qPrintable(said));
+}
+
+// Every label whole, the two-line field descriptions too (run again at 200% on a
+// 1600x1000 screen as ui.SerialFormat.SmallScreenScale2), and the dialog on the screen.
+void SerialFormatTest::everyWordOfTheDialogIsShown() {
+  QDialog* dialog = openDialog(QStringLiteral("SN-{N}{C}"));
+  QVERIFY(dialog);
+  QCoreApplication::processEvents();
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) {
+      continue;
+    }
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                         : label->sizeHint().height();
+    QVERIFY2(label->height() >= needed && label->width() >= label->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("%1: %2x%3, needs height %4")
+                            .arg(label->text())
+                            .arg(label->width())
+                            .arg(label->height())
+                            .arg(needed)));
+  }
+  const QRect available = dialog->screen()->availableGeometry();
+  QVERIFY(available.contains(dialog->frameGeometry()));
+  dialog->reject();
 }
 
 void SerialFormatTest::thePreviewDrawsTheText() {

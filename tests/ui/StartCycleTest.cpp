@@ -145,6 +145,40 @@ class StartCycleTest : public QObject {
     sqlite3_close(other);
   }
 
+  // "File Saved: Press for Reset" says the file is saved: not while the write still
+  // waits for the job log (locked here after the check, while the repeat question is open).
+  void fileSavedShowsOnlyOnceTheFileIs() {
+    cycle_->press(request(QStringLiteral("1"), QStringLiteral("first.gc")));
+    QTRY_VERIFY_WITH_TIMEOUT(reset_->isEnabled(), StartCycle::kResetDelayMs + 1000);
+    QTest::mouseClick(reset_, Qt::LeftButton);
+    cycle_->press(request(QStringLiteral("1"), QStringLiteral("second.gc")));
+    QMessageBox* question = ShownBox("RepeatQuestion");
+    QVERIFY(question != nullptr);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(home_->jobLogPath()).constData(), &other), SQLITE_OK);
+    // Another writer: the check's reading is done, the write's reservation waits.
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    QSignalSpy locks(cycle_, &StartCycle::lockChanged);
+    bool waited = false;
+    bool savedShown = true;
+    QTimer::singleShot(StartCycle::kWaitingBoxDelayMs + 300, this, [&] {
+      if (QMessageBox* waiting = ShownBox("WaitingForLog")) {
+        waited = true;
+        savedShown = reset_->isVisible();
+        waiting->button(QMessageBox::Cancel)->click();
+      }
+    });
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("EngraveAgain")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(ShownBox("RepeatQuestion") == nullptr);
+    QVERIFY2(waited, "no waiting box while the log was locked");
+    QVERIFY2(!savedShown, "File Saved showed while the job waited for the log");
+    QCOMPARE(locks.size(), 2);  // locked for the write, unlocked when it was stopped
+    QVERIFY(!reset_->isVisible());
+    QVERIFY(!QFile::exists(home_->filePath(QStringLiteral("second.gc"))));
+    sqlite3_close(other);
+  }
+
  private:
   job::JobRequest request(const QString& start, const QString& file,
                           const QString& count = QStringLiteral("2")) const {
