@@ -119,6 +119,20 @@ void AddLegend(Builder& out, const PlateLayout& layout) {
            MarkName::Rapid);
 }
 
+// The retract, as the picture seen from +Z can show a move along Z: a dashed line
+// straight up from X0 Y0 to the top of the drawing, named at its top.
+void AddRetract(Builder& out, const PlateLayout& layout, const PlatePreview& preview) {
+  const MarkName name = preview.classic ? MarkName::RetractClassic
+                        : preview.retract == Retract::SafeZ ? MarkName::RetractToSafeZ
+                                                            : MarkName::RetractToTop;
+  const double top = layout.top + style::kFontPixels + kZeroLabelGap;
+  if (!preview.classic) {
+    out.Line(Part::Retract, Ink::Rapid, {layout.origin_x, layout.origin_y}, {layout.origin_x, top});
+  }
+  out.Text(Part::Retract, Ink::Text, {layout.origin_x + kYLabelGap + style::kFontPixels * 2.0, top},
+           name);
+}
+
 }  // namespace
 
 Pen PenOf(Ink ink) {
@@ -152,6 +166,7 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
   for (const Stroke& stroke : preview.drawing.strokes) {
     out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
   }
+  AddRetract(out, layout, preview);
   AddZeroMark(out, layout, preview.drawing.engraved);
   AddScaleBar(out, layout, preview.units);
   AddLegend(out, layout);
