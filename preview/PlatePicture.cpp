@@ -17,6 +17,7 @@ constexpr double kLegendMarkShrink = 1.0;  // the legend's X0 Y0 mark is this mu
 constexpr double kBaselineDrop =
     4.0;  // a label beside a symbol: its baseline below the symbol's centre line
 constexpr double kScaleLabelGap = 8.0;  // the scale bar's label after the bar
+constexpr double kRetractReach = 60.0;   // the retract line's rise and run, at most
 
 class Builder {
  public:
@@ -119,18 +120,21 @@ void AddLegend(Builder& out, const PlateLayout& layout) {
            MarkName::Rapid);
 }
 
-// The retract, as the picture seen from +Z can show a move along Z: a dashed line
-// straight up from X0 Y0 to the top of the drawing, named at its top.
+// The retract, as a picture seen from +Z can show a move along Z: a dashed line up
+// from X0 Y0 drawn aslant, up and to the right as Z is drawn in an oblique view (an
+// upright one would lie on the Y axis), named at its end.
 void AddRetract(Builder& out, const PlateLayout& layout, const PlatePreview& preview) {
   const MarkName name = preview.classic ? MarkName::RetractClassic
                         : preview.retract == Retract::SafeZ ? MarkName::RetractToSafeZ
                                                             : MarkName::RetractToTop;
-  const double top = layout.top + style::kFontPixels + kZeroLabelGap;
+  // As far up as the drawing allows, below the axis' label.
+  const double reach =
+      std::max(0.0, std::min(kRetractReach, layout.origin_y - layout.top - 2.0 * style::kFontPixels));
+  const PixelPoint end{layout.origin_x + reach, layout.origin_y - reach};
   if (!preview.classic) {
-    out.Line(Part::Retract, Ink::Rapid, {layout.origin_x, layout.origin_y}, {layout.origin_x, top});
+    out.Line(Part::Retract, Ink::Rapid, {layout.origin_x, layout.origin_y}, end);
   }
-  out.Text(Part::Retract, Ink::Text, {layout.origin_x + kYLabelGap + style::kFontPixels * 2.0, top},
-           name);
+  out.Text(Part::Retract, Ink::Text, {end.x + kZeroLabelGap, end.y}, name);
 }
 
 }  // namespace
