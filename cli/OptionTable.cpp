@@ -322,8 +322,8 @@ std::vector<OptionSpec> MakeOptions() {
        .help = "how the tool leaves where it stands at the start and after\n"
                "every stop (the operator may have jogged it anywhere),\n"
                "before any move over X and Y (default top):\n"
-               "  top   up to the top of Z travel (G90 G53 G0 Z0; in standard\n"
-               "        G91 G28 Z0), over X0 Y0, then down to the safe Z\n"
+               "  top   up to the top of Z travel (G90 G53 G0 Z0; in\n"
+               "        standard G91 G28 Z0), over X0 Y0, down to safe Z\n"
                "  safe  to the safe Z alone, for machines without homing"},
       {.name = "--classic",
        .target = StoreClassic,

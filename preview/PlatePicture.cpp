@@ -17,6 +17,7 @@ constexpr double kLegendMarkShrink = 1.0;  // the legend's X0 Y0 mark is this mu
 constexpr double kBaselineDrop =
     4.0;  // a label beside a symbol: its baseline below the symbol's centre line
 constexpr double kScaleLabelGap = 8.0;  // the scale bar's label after the bar
+constexpr double kRetractReach = 60.0;   // the retract line's rise and run, at most
 
 class Builder {
  public:
@@ -119,6 +120,23 @@ void AddLegend(Builder& out, const PlateLayout& layout) {
            MarkName::Rapid);
 }
 
+// The retract, as a picture seen from +Z can show a move along Z: a dashed line up
+// from X0 Y0 drawn aslant, up and to the right as Z is drawn in an oblique view (an
+// upright one would lie on the Y axis), named at its end.
+void AddRetract(Builder& out, const PlateLayout& layout, const PlatePreview& preview) {
+  const MarkName name = preview.classic ? MarkName::RetractClassic
+                        : preview.retract == Retract::SafeZ ? MarkName::RetractToSafeZ
+                                                            : MarkName::RetractToTop;
+  // As far up as the drawing allows, below the axis' label.
+  const double reach =
+      std::max(0.0, std::min(kRetractReach, layout.origin_y - layout.top - 2.0 * style::kFontPixels));
+  const PixelPoint end{layout.origin_x + reach, layout.origin_y - reach};
+  if (!preview.classic) {
+    out.Line(Part::Retract, Ink::Rapid, {layout.origin_x, layout.origin_y}, end);
+  }
+  out.Text(Part::Retract, Ink::Text, {end.x + kZeroLabelGap, end.y}, name);
+}
+
 }  // namespace
 
 Pen PenOf(Ink ink) {
@@ -152,6 +170,7 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
   for (const Stroke& stroke : preview.drawing.strokes) {
     out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
   }
+  AddRetract(out, layout, preview);
   AddZeroMark(out, layout, preview.drawing.engraved);
   AddScaleBar(out, layout, preview.units);
   AddLegend(out, layout);

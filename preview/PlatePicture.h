@@ -57,6 +57,11 @@ enum class MarkName {
   Origin,    // the X0 Y0 mark, beside it or in the legend: "X0 Y0"
   Engraved,  // the legend's cut: "engraved"
   Rapid,     // the legend's rapid move: "rapid"
+  // The retract line's name: where the tool rises before it comes over X0 Y0 at
+  // the start and after every stop.
+  RetractToTop,     // "retract: top of Z travel"
+  RetractToSafeZ,   // "retract: safe Z only"
+  RetractClassic,   // "no retract: X, Y and Z together (classic)"
 };
 
 // The scale bar's length in the job's unit, as a locale-free number: "0.1" for
@@ -104,6 +109,7 @@ enum class Part {
   AxisLabels,
   Rapids,
   Engraved,
+  Retract,  // the dashed line up from X0 Y0 and its name
   ZeroMark,
   ScaleBar,
   ScaleLabel,

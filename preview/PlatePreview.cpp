@@ -97,6 +97,8 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;
   preview.units = job.units;
+  preview.retract = job.retract;
+  preview.classic = job.classic;
   preview.spindle_rpm = job.spindle_rpm;
   preview.dwell_seconds = job.spindle_rpm.empty() ? std::string() : job.dwell_seconds;
   if (!job.park_x.empty()) {
@@ -141,7 +143,9 @@ PlateCaption CaptionOf(const PlatePreview& preview) {
           preview.dwell_seconds,
           preview.park_x,
           preview.park_y,
-          preview.park_z};
+          preview.park_z,
+          preview.retract,
+          preview.classic};
 }
 
 }  // namespace serial_engraver::preview

@@ -25,6 +25,10 @@ struct PlatePreview {
   ControllerProfile controller = ControllerProfile::Standard;  // whose program was read back
   ZDirection zdirection = ZDirection::Plus;                    // the sign of Z into the work
   Units units = Units::Inch;  // of the drawing and every length here
+  // How the tool leaves where the operator left it; classic: the first standard
+  // file's one rapid in X, Y and Z, without a retract.
+  Retract retract = Retract::MachineTop;
+  bool classic = false;
   // As the file prints them: the spindle's speed (empty without spindle words) and
   // the dwell after it starts; the load position (all empty without one).
   std::string spindle_rpm{};
@@ -111,6 +115,9 @@ struct PlateCaption {
   std::string park_x{};
   std::string park_y{};
   std::string park_z{};
+  // Said only when it is not the rise to the top of Z travel.
+  Retract retract = Retract::MachineTop;
+  bool classic = false;
 
   bool operator==(const PlateCaption&) const = default;
 };

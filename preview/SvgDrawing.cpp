@@ -102,6 +102,8 @@ PartForm FormOf(Part part) {
       return {"rapids", true, true};
     case Part::Engraved:
       return {"engraved", true, true};
+    case Part::Retract:
+      return {"retract"};
     case Part::ZeroMark:
       return {"zero"};
     case Part::ScaleBar:

@@ -18,6 +18,12 @@ std::string_view MarkWords(MarkName name) {
       return "X0 Y0";
     case MarkName::Engraved:
       return "engraved";
+    case MarkName::RetractToTop:
+      return "retract: top of Z travel";
+    case MarkName::RetractToSafeZ:
+      return "retract: safe Z only";
+    case MarkName::RetractClassic:
+      return "no retract: X, Y and Z together (classic)";
     case MarkName::Rapid:
       break;
   }
@@ -52,6 +58,11 @@ std::string SvgCaption(const PlateCaption& c) {
   // reads as it always has.
   if (c.units == Units::Millimetre) {
     text += "; in millimetres (G21)";
+  }
+  if (c.classic) {
+    text += "; classic file: no retract before X0 Y0, plunges at rapid";
+  } else if (c.retract == Retract::SafeZ) {
+    text += "; retract to the safe Z only";
   }
   if (!c.spindle_rpm.empty()) {
     text += "; spindle " + c.spindle_rpm + " RPM, dwell " + c.dwell_seconds + " s";

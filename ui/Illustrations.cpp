@@ -120,7 +120,14 @@ QPixmap OrientationIllustration(int orientation) {
 
   canvas.Text(QRect(4, kCornerY + 1, 14, 18), QStringLiteral("0"), 14);
 
-  // The sample number stands on the reading axis.
+  // Seen from above, these orientations cut mirror images of the characters.
+  if (row.mirrored) {
+    canvas.Text(QRect(kCornerX + 16, 0, kRightX - kCornerX - 10, 16),
+                QCoreApplication::translate("Illustrations", "mirrored"), 11, true,
+                Qt::AlignRight | Qt::AlignTop);
+  }
+
+    // The sample number stands on the reading axis.
   canvas.Text(QRect(kCornerX + 6, 20, kRightX - kCornerX - 12, kCornerY - 22),
               QStringLiteral("1234"), 24, true, Qt::AlignHCenter | Qt::AlignBottom);
   return canvas.Finish();

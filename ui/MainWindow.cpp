@@ -61,6 +61,7 @@
 #include "ui/SerialFormatSetting.h"
 #include "ui/SpindleDialog.h"
 #include "ui/StartCycle.h"
+#include "ui/RetractSetting.h"
 #include "ui/UnitsSetting.h"
 #include "ui/ZDirectionSetting.h"
 #include "ui_MainWindow.h"
@@ -148,6 +149,11 @@ void MainWindow::setUpForm() {
   for (const Units units : {Units::Inch, Units::Millimetre}) {
     units_->addItem(UnitsName(units), static_cast<int>(units));
   }
+  retract_ = form_->Retract;
+  for (const Retract retract : {Retract::MachineTop, Retract::SafeZ}) {
+    retract_->addItem(RetractName(retract), static_cast<int>(retract));
+    retract_->setItemData(retract_->count() - 1, RetractDescription(retract), Qt::ToolTipRole);
+  }
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
@@ -206,6 +212,9 @@ void MainWindow::connectControls() {
   // Only the operator's choice: applyDefaults sets the remembered unit before this runs.
   connect(units_, &QComboBox::activated, this,
           [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
+  connect(retract_, &QComboBox::activated, this, [this](int index) {
+    setRetract(static_cast<Retract>(retract_->itemData(index).toInt()));
+  });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
   connect(cycle_, &StartCycle::heightUsed, this, &MainWindow::showHeightUsed);
@@ -295,6 +304,9 @@ void MainWindow::applyDefaults() {
   settings_.units = LoadUnits();
   units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
   showUnits();
+  settings_.retract = LoadRetract();
+  retract_->setCurrentIndex(retract_->findData(static_cast<int>(settings_.retract)));
+  retract_->setToolTip(RetractDescription(settings_.retract));
   const SpindleChoice spindle = LoadSpindle();
   settings_.spindle_rpm = spindle.rpm;
   settings_.dwell_seconds = spindle.dwell;
@@ -566,6 +578,14 @@ void MainWindow::setUnits(Units units) {
   choicesChanged();
 }
 
+void MainWindow::setRetract(Retract retract) {
+  settings_.retract = retract;
+  SaveRetract(retract);
+  retract_->setCurrentIndex(retract_->findData(static_cast<int>(retract)));
+  retract_->setToolTip(RetractDescription(retract));
+  choicesChanged();
+}
+
 void MainWindow::chooseSpindle() {
   OpenSpindleDialog(this, {settings_.spindle_rpm, settings_.dwell_seconds}, settings_.controller,
                     [this](const SpindleChoice& spindle) { setSpindle(spindle); });
@@ -628,6 +648,7 @@ void MainWindow::lockInputs(bool locked) {
   fixedDigitsItem_->setEnabled(!locked);
   serialFormatItem_->setEnabled(!locked);
   units_->setEnabled(!locked);
+  retract_->setEnabled(!locked);
   spindleItem_->setEnabled(!locked);
   loadPositionItem_->setEnabled(!locked);
 }

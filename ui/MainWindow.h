@@ -93,6 +93,8 @@ class MainWindow : public QMainWindow {
   // is kept for each unit). A position or spindle these setters are given has
   // passed the dialogs' checks.
   void setUnits(Units units);
+  // The Retract choice under the unit: saved for the next run and used at once.
+  void setRetract(Retract retract);
   void setSpindle(const SpindleChoice& spindle);
   void setLoadPosition(const LoadPosition& position);
 
@@ -203,6 +205,7 @@ class MainWindow : public QMainWindow {
   QAction* spindleItem_ = nullptr;
   QAction* loadPositionItem_ = nullptr;
   QComboBox* units_ = nullptr;
+  QComboBox* retract_ = nullptr;
   // The captions that name the unit, with their boxes as the form draws them.
   std::vector<std::pair<QLabel*, QRect>> unitCaptionBoxes_;
   QMenu* controllerMenu_ = nullptr;

@@ -22,6 +22,8 @@ inline constexpr auto kFixedDigitsShown = "FixedDigits";
 inline constexpr auto kSerialFormatShown = "SerialFormat";
 // The unit of every length, chosen beside the controller.
 inline constexpr auto kUnits = "Units";
+// How the tool leaves where the operator left it, chosen under the unit.
+inline constexpr auto kRetract = "Retract";
 // The machine options, each shown under the lists only while it is set.
 inline constexpr auto kSpindleShown = "Spindle";
 inline constexpr auto kLoadPositionShown = "LoadPosition";

@@ -23,6 +23,12 @@ QString MarkText(preview::MarkName name) {
       return tr("X0 Y0");
     case preview::MarkName::Engraved:
       return tr("engraved");
+    case preview::MarkName::RetractToTop:
+      return tr("retract: top of Z travel");
+    case preview::MarkName::RetractToSafeZ:
+      return tr("retract: safe Z only");
+    case preview::MarkName::RetractClassic:
+      return tr("no retract: X, Y and Z together (classic)");
     case preview::MarkName::Rapid:
       break;
   }
@@ -78,6 +84,11 @@ QString PlateCaptionText(const preview::PlateCaption& c) {
   QString text = PlateLineText(c);
   if (c.units == Units::Millimetre) {
     text += tr("; in millimetres (G21)");
+  }
+  if (c.classic) {
+    text += tr("; classic file: no retract before X0 Y0, plunges at rapid");
+  } else if (c.retract == Retract::SafeZ) {
+    text += tr("; retract to the safe Z only");
   }
   if (!c.spindle_rpm.empty()) {
     text +=

@@ -94,7 +94,8 @@ void SpindleDialog::accept() {
                   .arg(kMaxSpindleRpm);
     speed_->setFocus();
   } else if (!dwell) {
-    problem = tr("The dwell must be a number of seconds such as 2 or 1.5.");
+    problem = tr("The dwell must be a number of seconds from 0 to %1, such as 2 or 1.5.")
+                  .arg(kMaxDwellSeconds);
     dwell_->setFocus();
   }
   if (!problem.isEmpty()) {

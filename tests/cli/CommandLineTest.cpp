@@ -171,7 +171,7 @@ TEST_F(CommandLine, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.empty());
   EXPECT_EQ(ReadWhole(target),
-            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "safe-worked-example" / "expected.gc"));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ExpectFolderHolds({"job.gc"});
@@ -260,7 +260,7 @@ TEST_F(CommandLine, WritesThroughASymbolicLink) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "current.gc")));
   EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
-            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "safe-worked-example" / "expected.gc"));
   ExpectFolderHolds({"current.gc", "programs"});
 }
 
@@ -287,7 +287,7 @@ TEST_F(CommandLine, WritesThroughALinkToAFileNotMadeYet) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(fs::read_symlink(folder_ / "current.gc"), "programs/job.gc");
   EXPECT_EQ(ReadWhole(folder_ / "programs" / "job.gc"),
-            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "safe-worked-example" / "expected.gc"));
   ExpectFolderHolds({"current.gc", "programs"});
 }
 
@@ -326,7 +326,7 @@ TEST_F(CommandLine, RunsWithASmallStack) {
       RunCli({"--start", "1234", "--count", "2", "--output", target.string()}, "ulimit -s 256;");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadWhole(target),
-            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "safe-worked-example" / "expected.gc"));
 }
 
 // The window's rule: full stops after the last digit are accepted and change nothing.

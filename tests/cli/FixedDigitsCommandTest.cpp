@@ -39,12 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WidthCase{"OffEngravesTheValue",
                               {"--start", "0042", "--count", "1"},
                               0,
-                              "\r\n;42\r\nG90 G0 X0 Y0 Z-.050\r\nG91 G0 Y+0.062\r\n"},
+                              "\r\n;42\r\nG91 G28 Z0\r\nG90 G0 X0 Y0\r\nG90 G0 Z-.050\r\n"
+                              "G91 G0 Y+0.062\r\n"},
                     WidthCase{
                         "SixDigitsFor42",
                         {"--start", "42", "--count", "1", "--digits", "6"},
                         0,
-                        "\r\n;000042\r\nG90 G0 X0 Y0 Z-.050\r\nG91 G0 Y+0.31\r\nG91 M98 P20\r\n"},
+                        "\r\n;000042\r\nG91 G28 Z0\r\nG90 G0 X0 Y0\r\nG90 G0 Z-.050\r\n"
+                        "G91 G0 Y+0.31\r\nG91 M98 P20\r\n"},
                     WidthCase{"FiveDigitsFor99999",
                               {"--start", "99999", "--count", "1", "--digits", "5"},
                               0,

@@ -106,7 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"CreateLog", {"--create-log"}, [](const auto& r) { return r.create_log; }},
         StoredCase{"LogSwitches",
                    {"--no-log", "--allow-repeat"},
-                   [](const auto& r) { return r.no_log && r.allow_repeat; }}),
+                   [](const auto& r) { return r.no_log && r.allow_repeat; }},
+        StoredCase{"RetractToTheTopByDefault",
+                   {},
+                   [](const auto& r) {
+                     return r.settings.retract == Retract::MachineTop && !r.settings.classic;
+                   }},
+        StoredCase{"RetractToTheSafeZ",
+                   {"--retract", "safe"},
+                   [](const auto& r) { return r.settings.retract == Retract::SafeZ; }},
+        StoredCase{"ClassicWithTheOptionsItsFileCarries",
+                   {"--classic", "--units", "inch", "--controller", "standard", "--z", "minus",
+                    "--orientation", "5", "--swap-arcs"},
+                   [](const auto& r) { return r.settings.classic; }},
+        StoredCase{"DwellOfAMinuteWithTheSpindle",
+                   {"--controller", "grbl", "--spindle", "9000", "--dwell", "60."},
+                   [](const auto& r) { return r.settings.dwell_seconds == "60."; }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusedCase {
@@ -177,7 +192,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "the --log server address \"station@db.shop.lan:5432/serials\" holds a "
                     "password, which every user of this computer could read while the program "
                     "runs: leave it out of the address and put it in your password file "
-                    "(~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD"}),
+                    "(~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD"},
+        RefusedCase{"RetractUnknown",
+                    {"--retract", "home"},
+                    "the retract \"home\" must be top or safe"},
+        // A dwell alone would be dropped without a word.
+        RefusedCase{"DwellWithoutTheSpindle",
+                    {"--controller", "grbl", "--dwell", "2"},
+                    "--dwell needs --spindle: the dwell is the wait after the spindle starts"},
+        RefusedCase{"DwellPastAMinute",
+                    {"--controller", "grbl", "--spindle", "9000", "--dwell", "60.5"},
+                    "the dwell \"60.5\" must be a number of seconds from 0 to 60, such as 2 or "
+                    "1.5"},
+        RefusedCase{"DwellOfTenDigits",
+                    {"--controller", "grbl", "--spindle", "9000", "--dwell", "9999999999"},
+                    "the dwell \"9999999999\" must be a number of seconds from 0 to 60, such as "
+                    "2 or 1.5"},
+        RefusedCase{"ClassicForAnotherController",
+                    {"--classic", "--controller", "linuxcnc"},
+                    "--classic writes the standard file as first written: it goes with "
+                    "--controller standard only"},
+        RefusedCase{"ClassicInMillimetres",
+                    {"--classic", "--units", "mm"},
+                    "--classic writes the standard file as first written, in inches: --units mm "
+                    "cannot go with it"},
+        RefusedCase{"ClassicWithARetract",
+                    {"--classic", "--retract", "top"},
+                    "--classic writes the standard file as first written, which cannot carry "
+                    "--retract"},
+        RefusedCase{"ClassicWithALoadPosition",
+                    {"--classic", "--park", "1,2,1"},
+                    "--classic writes the standard file as first written, which cannot carry "
+                    "--park"},
+        RefusedCase{"ClassicWithAFormat",
+                    {"--classic", "--format", "SN-{N}"},
+                    "--classic writes the standard file as first written, which cannot carry "
+                    "--format"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A job in millimetres: every length is checked against the millimetre lists and

@@ -126,8 +126,8 @@ std::vector<PictureCase> PictureCases() {
                    {"--start", "000987654321098", "--count", "1", "--height", ".5"},
                    "987654321098",
                    true});
-  cases.push_back({"OneDigitHeightRaisedDeepCut",
-                   {"--start", "8", "--count", "1", "--height", ".01", "--depth", ".020"},
+  cases.push_back({"OneDigitSmallestHeightDeepCut",
+                   {"--start", "8", "--count", "1", "--height", ".04", "--depth", ".020"},
                    "8",
                    true});
   return cases;
@@ -162,7 +162,7 @@ TEST_F(PreviewCommand, LeavesTheProgramByteForByteAsWithoutIt) {
                               "--output", program.string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadWhole(program),
-            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "worked-example" / "expected.gc"));
+            ReadWhole(fs::path(SERIAL_ENGRAVER_GOLDEN_DIR) / "safe-worked-example" / "expected.gc"));
   EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"job.gc", "plate.svg"}));
 }
 

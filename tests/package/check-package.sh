@@ -25,7 +25,7 @@ build_dir="$(cd "$2" && pwd -P)"
 source_dir="$(cd "$3" && pwd -P)"
 version="$4"
 package_version="$5"
-golden="$source_dir/tests/golden/worked-example/expected.gc"
+golden="$source_dir/tests/golden/safe-worked-example/expected.gc"
 
 failures=0
 fail() {

@@ -399,14 +399,17 @@ TEST(PlatePreview, BringsThePlateIntoTheJob) {
   }
 }
 
-TEST(PlatePreview, AppliesTheMinimumHeightAsStartDoes) {
+// As START: a height below the smallest is refused, never drawn raised.
+TEST(PlatePreview, RefusesAHeightBelowTheSmallestAsStartDoes) {
   JobSettings entries = Entries(2, false);
   entries.text_height = ".01";
   const PreviewOutcome outcome = PreviewPlate(entries, 1);
-  ASSERT_TRUE(outcome.preview) << outcome.reason;
-  EXPECT_EQ(outcome.preview->digit_height, "0.04");
-  EXPECT_EQ(entries.text_height, ".01");
-  EXPECT_NEAR(outcome.preview->drawing.engraved.Width(), 0.04,
+  EXPECT_FALSE(outcome.preview);
+  EXPECT_EQ(outcome.reason, NoDrawingReason::Because(JobProblem::TextHeightTooSmall));
+  entries.text_height = ".04";
+  const PreviewOutcome smallest = PreviewPlate(entries, 1);
+  ASSERT_TRUE(smallest.preview) << smallest.reason;
+  EXPECT_NEAR(smallest.preview->drawing.engraved.Width(), 0.04,
               kTolerance);  // orientation 2: up is +X
 }
 

@@ -117,6 +117,41 @@ TEST(SvgDrawing, PutsYUpAndShowsTheAxesTheZeroMarkTheScaleAndTheCaption) {
             std::string::npos);
 }
 
+// The retract at the start and after every stop: a dashed line up from X0 Y0,
+// named; the caption says it too when it is not the rise to the top of Z travel.
+TEST(SvgDrawing, ShowsAndNamesTheRetract) {
+  struct Row {
+    Retract retract;
+    bool classic;
+    const char* name;
+    const char* caption;  // "" when the caption does not say it
+  };
+  for (const Row& row :
+       {Row{Retract::MachineTop, false, "retract: top of Z travel", ""},
+        Row{Retract::SafeZ, false, "retract: safe Z only", "; retract to the safe Z only"},
+        Row{Retract::MachineTop, true, "no retract: X, Y and Z together (classic)",
+            "; classic file: no retract before X0 Y0, plunges at rapid"}}) {
+    JobSettings entries;
+    entries.starting_number = "1234";
+    entries.plate_count = "1";
+    entries.retract = row.retract;
+    entries.classic = row.classic;
+    const PreviewOutcome outcome = PreviewPlate(entries, 1);
+    ASSERT_TRUE(outcome.preview) << outcome.reason;
+    const std::string svg = SvgText(*outcome.preview, 800, 600);
+    const std::size_t group = svg.find(R"(<g id="retract")");
+    ASSERT_NE(group, std::string::npos) << row.name;
+    const std::string retract = svg.substr(group, svg.find("</g>", group) - group);
+    EXPECT_NE(retract.find(std::string(">") + row.name + "</text>"), std::string::npos) << retract;
+    // The classic file has no retract to draw: it goes over X and Y and down at once.
+    EXPECT_EQ(retract.find("stroke-dasharray=") != std::string::npos, !row.classic) << retract;
+    const std::string caption = SvgCaption(CaptionOf(*outcome.preview));
+    EXPECT_TRUE(*row.caption == '\0' ? caption.find("retract") == std::string::npos
+                                     : caption.ends_with(row.caption))
+        << caption;
+  }
+}
+
 TEST(SvgDrawing, SwappedArcCodesTurnEveryArcTheOtherWay) {
   const std::vector<std::string> as_is = CutPaths(SvgText(Preview(5)));
   const std::vector<std::string> swapped = CutPaths(SvgText(Preview(5, true)));

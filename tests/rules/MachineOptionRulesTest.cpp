@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"Empty", "", std::nullopt}, ValueCase{"Negative", "-2", std::nullopt},
                     ValueCase{"Unit", "2s", std::nullopt},
                     ValueCase{"DecimalComma", "1,5", std::nullopt},
-                    ValueCase{"ElevenCharacters", "12345678901", std::nullopt}),
+                    ValueCase{"ElevenCharacters", "12345678901", std::nullopt},
+                    // At most a minute: a longer wait is a slip of the keyboard.
+                    ValueCase{"AMinute", "60", "60"}, ValueCase{"AMinuteWithZeros", "060.000", "060.000"},
+                    ValueCase{"JustPastAMinute", "60.001", std::nullopt},
+                    ValueCase{"SixtyOne", "61", std::nullopt},
+                    ValueCase{"TenDigits", "9999999999", std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct NumberCase {

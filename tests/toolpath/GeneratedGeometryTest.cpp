@@ -106,7 +106,12 @@ Toolpath Generate(const GeneratedCase& c, const Job& job) {
 [[nodiscard]] double SafeZ(ZDirection z) { return z == ZDirection::Plus ? -kZsafe : kZsafe; }
 [[nodiscard]] double DepthZ(ZDirection z) { return z == ZDirection::Plus ? kDepth : -kDepth; }
 
-[[nodiscard]] bool IsCut(const Move& move) { return move.kind != MoveKind::Rapid; }
+// A move that cuts: a feed move across the plane. The plunge, a feed move along Z
+// alone, goes into the work but cuts nothing across it.
+[[nodiscard]] bool IsCut(const Move& move) {
+  return move.kind != MoveKind::Rapid &&
+         (std::abs(move.to.x - move.from.x) > 1e-12 || std::abs(move.to.y - move.from.y) > 1e-12);
+}
 
 // The digit calls a plate makes, in order: the calls made by the main program.
 std::vector<const Call*> DigitCalls(const Toolpath& path, const Plate& plate) {

@@ -45,12 +45,14 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
   void dialogsRefuseWhatTheCommandLineRefuses();
   void theSpindleDialogSaysTheStandardProfileWritesNoSpindleWords();
   void everyOptionIsLockedWhileAWrittenFileWaits();
+  void startWritesTheRetractChosen();
   void startWritesTheSpindleAndTheLoadPosition();
   void theStandardProfileWritesNoSpindleWordsAndSaysSo();
   void thePreviewTakesEveryOptionAndNamesIt();
 
  private:
   QComboBox* units() const { return child<QComboBox>(names::kUnits); }
+  QComboBox* retract() const { return child<QComboBox>(names::kRetract); }
   QAction* action(const char* name) const { return child<QAction>(name); }
   QLabel* shown(const char* name) const { return child<QLabel>(name); }
   QString output() const { return window_->outputLocation().file_path; }
@@ -65,18 +67,20 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
     action(qPrintable(QLatin1String(names::kControllerItemPrefix) + QLatin1String(name)))
         ->trigger();
   }
-  void chooseUnits(const QString& name) {
-    units()->setFocus();
-    const int index = units()->findText(name);
+  void chooseUnits(const QString& name) { choose(units(), name); }
+  void chooseRetract(const QString& name) { choose(retract(), name); }
+  static void choose(QComboBox* list, const QString& name) {
+    list->setFocus();
+    const int index = list->findText(name);
     QVERIFY(index >= 0);
     // As the operator picks it: the list opened, the item clicked.
-    units()->showPopup();
-    QTest::keyClick(units()->view(), Qt::Key_Home);
+    list->showPopup();
+    QTest::keyClick(list->view(), Qt::Key_Home);
     for (int row = 0; row < index; ++row) {
-      QTest::keyClick(units()->view(), Qt::Key_Down);
+      QTest::keyClick(list->view(), Qt::Key_Down);
     }
-    QTest::keyClick(units()->view(), Qt::Key_Return);
-    QCOMPARE(units()->currentText(), name);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(list->currentText(), name);
   }
   // Opens the dialog from its menu item and types the texts into its entries.
   QDialog* openDialog(const char* item, const char* dialogName,
@@ -145,7 +149,7 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
 };
 
 void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart_data() {
-  QTest::addColumn<int>("option");  // 0 units, 1 spindle, 2 load position
+  QTest::addColumn<int>("option");  // 0 units, 1 spindle, 2 load position, 3 retract
   QTest::addColumn<QString>("shownLabel");
   QTest::addColumn<QString>("shownText");
   QTest::newRow("units") << 0 << QString() << QStringLiteral("mm");
@@ -153,6 +157,7 @@ void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart_data(
                            << QStringLiteral("Spindle: 12000 RPM, dwell 1.5 s");
   QTest::newRow("load position") << 2 << QString::fromLatin1(names::kLoadPositionShown)
                                  << QStringLiteral("Load Position: X-4 Y2.5 Z1 in");
+  QTest::newRow("retract") << 3 << QString() << QStringLiteral("safe Z");
 }
 
 void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart() {
@@ -161,6 +166,7 @@ void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart() {
   QFETCH(QString, shownText);
   // Off at first: inches, and no line for the spindle or the load position.
   QCOMPARE(units()->currentText(), QStringLiteral("inch"));
+  QCOMPARE(retract()->currentText(), QStringLiteral("top"));
   QVERIFY(!shown(names::kSpindleShown)->isVisible());
   QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
 
@@ -172,13 +178,16 @@ void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart() {
     case 1:
       setSpindle(QStringLiteral("12000"), QStringLiteral("1.5"));
       break;
+    case 3:
+      chooseRetract(QStringLiteral("safe Z"));
+      break;
     default:
       setLoadPosition(QStringLiteral("-4"), QStringLiteral("2.5"), QStringLiteral("1"));
       break;
   }
   const auto check = [&] {
     if (shownLabel.isEmpty()) {
-      QCOMPARE(units()->currentText(), shownText);
+      QCOMPARE((option == 3 ? retract() : units())->currentText(), shownText);
     } else {
       QLabel* label = shown(qPrintable(shownLabel));
       QVERIFY(label->isVisible());
@@ -310,7 +319,8 @@ void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses_data() {
   QTest::newRow("speed 0") << true << QStringList{"0", "2"} << speed;
   QTest::newRow("speed above 99999") << true << QStringList{"100000", "2"} << speed;
   QTest::newRow("speed with a unit") << true << QStringList{"12k", "2"} << speed;
-  const QString dwell = QStringLiteral("number of seconds such as 2 or 1.5");
+  const QString dwell = QStringLiteral("number of seconds from 0 to 60, such as 2 or 1.5");
+  QTest::newRow("dwell above a minute") << true << QStringList{"9000", "60.5"} << dwell;
   QTest::newRow("dwell with two full stops") << true << QStringList{"9000", "1.2."} << dwell;
   QTest::newRow("dwell empty") << true << QStringList{"9000", ""} << dwell;
   QTest::newRow("dwell negative") << true << QStringList{"9000", "-1"} << dwell;
@@ -373,6 +383,9 @@ void MachineOptionsTest::everyOptionIsLockedWhileAWrittenFileWaits() {
     if (!units()->isEnabled()) {
       names << QStringLiteral("Units");
     }
+    if (!retract()->isEnabled()) {
+      names << QStringLiteral("Retract");
+    }
     for (const char* item : {names::kSpindleItem, names::kLoadPositionItem}) {
       if (!action(item)->isEnabled()) {
         names << QLatin1String(item);
@@ -384,10 +397,32 @@ void MachineOptionsTest::everyOptionIsLockedWhileAWrittenFileWaits() {
   child<QTimer>(names::kResetTimer)->setInterval(10);
   pressStart(QStringLiteral("1"));
   QVERIFY(child<QPushButton>(names::kReset)->isVisible());
-  QCOMPARE(locked(), (QStringList{"Units", names::kSpindleItem, names::kLoadPositionItem}));
+  QCOMPARE(locked(),
+           (QStringList{"Units", "Retract", names::kSpindleItem, names::kLoadPositionItem}));
   QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
   QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
   QCOMPARE(locked(), QStringList());
+}
+
+// The rise to the top of Z travel by default; the safe Z alone for a machine
+// without homing, as the command line's --retract safe.
+void MachineOptionsTest::startWritesTheRetractChosen() {
+  child<QTimer>(names::kResetTimer)->setInterval(10);
+  chooseController("linuxcnc");
+  pressStart(QStringLiteral("7"));
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+  QVERIFY2(readAll(output()).contains("\nG90 G53 G0 Z0\nG90 G0 X0 Y0 F10\n"),
+           readAll(output()).constData());
+  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
+  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
+  chooseRetract(QStringLiteral("safe Z"));
+  pressStart(QStringLiteral("100"));  // past the first job's plates: no repeat to agree to
+  QCOMPARE(testing_support::TakeProblems(), QStringList());
+  const QByteArray program = readAll(output());
+  QVERIFY2(program.contains("(100)"), program.constData());
+  QVERIFY2(!program.contains("G53"), program.constData());
+  // LinuxCNC's convention: into the work is -Z, the safe Z +.050.
+  QVERIFY2(program.contains("\nG90 G0 Z+.050 F10\nG90 G0 X0 Y0\n"), program.constData());
 }
 
 void MachineOptionsTest::startWritesTheSpindleAndTheLoadPosition() {

@@ -357,7 +357,6 @@ void MainWindowTest::controlsSitWhereTheOperatorExpectsThem_data() {
   QTest::addColumn<bool>("bold");
 
   const QString numbers = QStringLiteral("(numbers only)");
-  // The real minimum: a smaller height is cut at .040.
   const QString height = QStringLiteral("(.040 or more)");
   const auto row = [](const char* name, const char* parent, QRect place, const QString& caption,
                       const QString& tip, int pixels, bool bold = false) {
@@ -1014,15 +1013,15 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
                                       << ".020"
                                       << "1.000"
                                       << ".5" << 7 << true << true << "0.248";
-  QTest::newRow("below the minimum height") << "5"
+  QTest::newRow("the smallest height") << "5"
                                             << "1"
-                                            << ".03"
+                                            << ".04"
                                             << ".001"
                                             << ".025"
                                             << "30" << 5 << false << false << "0.04";
-  QTest::newRow("three full stops") << "0042"
+  QTest::newRow("full stops after the digits") << "0042"
                                     << "2"
-                                    << "..."
+                                    << ".04..."
                                     << ".010"
                                     << ".100"
                                     << "1" << 4 << true << false << "0.04";
@@ -1352,6 +1351,12 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
       {"32766", "Number of Items to Engrave"});
   row("a plate number of 16 digits", "999999999999999", "2", earlierProgram,
       {"16 or more digits", "Starting Number"});
+  // Never raised behind the operator's back: the smallest is named.
+  row("a text height below the smallest", "1", "10",
+      RefusalScene{earlierProgram.arrange,
+                   [](MainWindowTest& t) { t.txtheight()->setText(QStringLiteral(".03")); },
+                   nullptr},
+      {"below the smallest, .040 inches", "Enter a larger Text Height"});
   row("empty file name", "1", "10",
       RefusalScene{earlierProgram.arrange,
                    // After the last readiness step, so that START is still offered.
@@ -1453,6 +1458,7 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   if (scene.beforeStart) {
     scene.beforeStart(*this);
   }
+  const QString height = txtheight()->text();
   QTest::mouseClick(start(), Qt::LeftButton);
 
   const QStringList problems = TakeProblems();
@@ -1475,7 +1481,7 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   QCOMPARE(startLook(), kReady);
   QCOMPARE(this->startingNumber()->text(), startingNumber);
   QCOMPARE(numberofPlates()->text(), count);
-  QCOMPARE(txtheight()->text(), QStringLiteral(".124"));
+  QCOMPARE(txtheight()->text(), height);
   QCOMPARE(homeEntries(), before);
   if (scene.check) {
     scene.check(*this);

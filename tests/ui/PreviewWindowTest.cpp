@@ -405,12 +405,12 @@ void PreviewWindowTest::leavesTheProgramFileAndTheFieldsAlone() {
   openPreview();
   QTest::keyClicks(startingNumber(), QStringLiteral("0042"));
   setCount(QStringLiteral("3"));
-  txtheight()->setText(QStringLiteral(".03"));
+  txtheight()->setText(QStringLiteral(".125"));
   clickOption(4);
   settle();
-  QCOMPARE(preview()->outcome().preview->digit_height, std::string("0.04"));
-  // The preview raised the height only in its own copy.
-  QCOMPARE(txtheight()->text(), QStringLiteral(".03"));
+  QCOMPARE(preview()->outcome().preview->digit_height, std::string("0.124"));
+  // The preview rounded the height only in its own copy.
+  QCOMPARE(txtheight()->text(), QStringLiteral(".125"));
   QCOMPARE(startingNumber()->text(), QStringLiteral("0042"));
   QCOMPARE(numberofPlates()->text(), QStringLiteral("3"));
 
@@ -419,7 +419,7 @@ void PreviewWindowTest::leavesTheProgramFileAndTheFieldsAlone() {
   JobSettings job;
   job.starting_number = "0042";
   job.plate_count = "3";
-  job.text_height = ".03";
+  job.text_height = ".125";
   ApplyOrientation(job, 4);
   std::ostringstream program;
   WriteProgram(program, std::get<PreparedJob>(PrepareJob(job)));

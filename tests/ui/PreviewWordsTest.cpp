@@ -179,6 +179,18 @@ void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
   QTest::newRow("caption in inches with a load position")
       << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
                             ZDirection::Plus, Units::Inch, "", "", "-4", "2.5", "1"}};
+  // The retract is named beside its line, and in the caption when it is not the rise
+  // to the top of Z travel.
+  QTest::newRow("retract to the top") << Words{MarkName::RetractToTop};
+  QTest::newRow("retract to the safe Z") << Words{MarkName::RetractToSafeZ};
+  QTest::newRow("no retract, classic") << Words{MarkName::RetractClassic};
+  QTest::newRow("caption, retract to the safe Z only")
+      << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Grbl,
+                            ZDirection::Minus, Units::Inch, "", "", "", "", "", Retract::SafeZ}};
+  QTest::newRow("caption, classic file")
+      << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
+                            ZDirection::Plus, Units::Inch, "", "", "", "", "", Retract::MachineTop,
+                            true}};
 }
 
 void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays() {
@@ -195,10 +207,10 @@ void PreviewWordsTest::thePainterWordsEveryLabelThroughTr_data() {
   QTest::addColumn<int>("labels");
   for (const bool shouting : {false, true}) {
     const char* how = shouting ? "through a translation" : "as written";
-    // +X, +Y, the scale bar, the legend's three names and the caption.
-    QTest::addRow("with the legend, %s", how) << shouting << QSize(800, 600) << 7;
-    // +X, +Y, X0 Y0 beside the mark, the scale bar and the caption.
-    QTest::addRow("narrow, %s", how) << shouting << QSize(360, 420) << 5;
+    // +X, +Y, the retract's name, the scale bar, the legend's three names and the caption.
+    QTest::addRow("with the legend, %s", how) << shouting << QSize(800, 600) << 8;
+    // +X, +Y, the retract's name, X0 Y0 beside the mark, the scale bar and the caption.
+    QTest::addRow("narrow, %s", how) << shouting << QSize(360, 420) << 6;
   }
 }
 
