@@ -5,10 +5,10 @@
 --   GRANT serial_engraver_station TO station;
 -- The role serial_engraver_station (made here when this user may make roles)
 -- has only what a station needs: to read the registry, to add jobs, their runs
--- and checks, and to move a job's state on (written, failed, void), never to
--- delete a job or a run, nor to change what a job engraves or claims. Changes
--- by the tables' owner are recorded in registry_changes, and stations check
--- the whole registry before their next job.
+-- and checks, and to move a job's state on (written, failed, void, released),
+-- never to delete a job or a run, nor to change what a job engraves or claims.
+-- Changes by the tables' owner are recorded in registry_changes, and stations
+-- check the whole registry before their next job.
 BEGIN;
 CREATE EXTENSION IF NOT EXISTS btree_gist;
 CREATE SCHEMA serial_engraver;
@@ -115,7 +115,24 @@ UPDATE serial_engraver.jobs AS copy
     WHERE other.id < copy.id AND other.imported_from ~ ' at [^ ]*$'
       AND regexp_replace(other.imported_from, ' at [^ ]*$', '') =
           regexp_replace(copy.imported_from, ' at [^ ]*$', ''));
-UPDATE serial_engraver.registry_version SET version = 4;
+ALTER TABLE serial_engraver.jobs DROP CONSTRAINT jobs_state_check;
+ALTER TABLE serial_engraver.jobs ADD CONSTRAINT jobs_state_check
+  CHECK (state IN ('reserved', 'written', 'failed', 'void', 'released'));
+ALTER TABLE serial_engraver.jobs DROP CONSTRAINT serials_claimed_once;
+ALTER TABLE serial_engraver.jobs ADD CONSTRAINT serials_claimed_once EXCLUDE USING gist
+  (claim_format WITH =, claim_counters WITH &&) WHERE (state NOT IN ('failed', 'released'));
+CREATE OR REPLACE FUNCTION serial_engraver.refuse_state_going_back() RETURNS trigger
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.state <> OLD.state AND NOT (OLD.state = 'reserved'
+      OR (OLD.state = 'written' AND NEW.state = 'void')
+      OR (OLD.state = 'failed' AND NEW.state = 'released')) THEN
+    RAISE EXCEPTION 'job %: a % job cannot become %', OLD.id, OLD.state, NEW.state
+      USING ERRCODE = 'check_violation';
+  END IF;
+  RETURN NEW;
+END $$;
+UPDATE serial_engraver.registry_version SET version = 5;
 DO $$
 BEGIN
   BEGIN

@@ -218,9 +218,9 @@ std::string RegistryScript() {
       "-- The role serial_engraver_station (made here when this user may make roles)\n"
       "-- has only what a station needs: to read the registry, to add jobs, their runs\n"
       "-- and checks, and to move a job's state on (written, failed, void, released),\n"
-      "-- never to delete a job or a run, nor to change what a job engraves or claims. Changes\n"
-      "-- by the tables' owner are recorded in registry_changes, and stations check\n"
-      "-- the whole registry before their next job.\n"
+      "-- never to delete a job or a run, nor to change what a job engraves or claims.\n"
+      "-- Changes by the tables' owner are recorded in registry_changes, and stations\n"
+      "-- check the whole registry before their next job.\n"
       "BEGIN;\n";
   for (int step = 0; step < kServerSchemaVersion; ++step) {
     script += kServerSteps[static_cast<std::size_t>(step)];

@@ -817,10 +817,11 @@ void JobLogWindowTest::releaseFreesTheNumbersOfAReservationThatWasNeverCut() {
   QCOMPARE(loggedJob(3).state, std::string(joblog::kReserved));  // nothing before the answer
   QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("ReleaseConfirm")),
                     Qt::LeftButton);
-  QCOMPARE(loggedJob(3).state, std::string(joblog::kReleased));
+  // The change is made beside the window's event loop.
+  QTRY_COMPARE(loggedJob(3).state, std::string(joblog::kReleased));
   QCOMPARE(loggedJob(3).reason, std::string("stopped before a byte was written"));
-  QVERIFY2(findResult(jobs)->text().startsWith(QStringLiteral("Job 3 is released")),
-           qPrintable(findResult(jobs)->text()));
+  QTRY_VERIFY2(findResult(jobs)->text().startsWith(QStringLiteral("Job 3 is released")),
+               qPrintable(findResult(jobs)->text()));
   QCOMPARE(testing_support::TakeProblems(), QStringList());
 }
 

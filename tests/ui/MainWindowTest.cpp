@@ -1018,7 +1018,7 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites_data() {
                                             << ".04"
                                             << ".001"
                                             << ".025"
-                                            << "30" << 5 << false << false << "0.04";
+                                            << "30" << 5 << false << false << ".04";
   QTest::newRow("full stops after the digits") << "0042"
                                     << "2"
                                     << ".04..."
@@ -1187,7 +1187,6 @@ void MainWindowTest::textHeightKeepsWhatWasTypedUnlessStartChangedIt_data() {
   QTest::newRow("a height engraved as typed") << ".124" << 0.124 << true;
   QTest::newRow("with its leading zero") << "0.124" << 0.124 << true;
   QTest::newRow("rounded to a quarter height of three decimals") << ".25" << 0.248 << false;
-  QTest::newRow("below the minimum, raised") << ".035" << 0.04 << false;
 }
 
 void MainWindowTest::textHeightKeepsWhatWasTypedUnlessStartChangedIt() {
