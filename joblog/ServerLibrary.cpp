@@ -65,8 +65,8 @@ using serial_engraver::joblog::Find;
 // already handles; none of the latter can be reached without a connection.
 #define SERIAL_ENGRAVER_FORWARD(name, fallback, ...)                  \
   if (auto* real = Find<decltype(&::name)>(#name); real != nullptr) { \
-    return real(__VA_ARGS__);                                          \
-  }                                                                    \
+    return real(__VA_ARGS__);                                         \
+  }                                                                   \
   return fallback
 
 extern "C" {
@@ -95,9 +95,7 @@ ConnStatusType PQstatus(const PGconn* conn) {
   SERIAL_ENGRAVER_FORWARD(PQstatus, CONNECTION_BAD, conn);
 }
 
-char* PQerrorMessage(const PGconn* conn) {
-  SERIAL_ENGRAVER_FORWARD(PQerrorMessage, nullptr, conn);
-}
+char* PQerrorMessage(const PGconn* conn) { SERIAL_ENGRAVER_FORWARD(PQerrorMessage, nullptr, conn); }
 
 PQnoticeProcessor PQsetNoticeProcessor(PGconn* conn, PQnoticeProcessor proc, void* arg) {
   SERIAL_ENGRAVER_FORWARD(PQsetNoticeProcessor, nullptr, conn, proc, arg);

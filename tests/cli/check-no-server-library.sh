@@ -39,4 +39,14 @@ if ! loads_libpq "$cli" --start 200 --count 1 --output "$work/server.nc" \
   --log postgresql://127.0.0.1:1/serials; then
   fail "naming a server did not load libpq: this check cannot see it"
 fi
+
+# Without a client library that loads, naming a server is refused with the file's name.
+mkdir "$work/lib" && : >"$work/lib/libpq.so.5"
+if HOME="$work" LD_LIBRARY_PATH="$work/lib" "$cli" --start 300 --count 1 \
+  --output "$work/none.nc" --log postgresql://127.0.0.1:1/serials >"$work/out" 2>&1; then
+  fail "a server was named without a client library, and the run succeeded"
+fi
+grep -q "the PostgreSQL client library libpq.so.5 could not be loaded" "$work/out" ||
+  fail "the refusal does not name the client library: $(cat "$work/out")"
+[ ! -e "$work/none.nc" ] || fail "a program was written without the job log"
 echo "libpq is loaded only when a server is named"
