@@ -403,7 +403,8 @@ std::vector<OptionSpec> MakeOptions() {
                "literal A-Z 0-9 - / . and space (one at a time, not at\n"
                "either end), and the fields\n"
                "{N} the number (exactly once; --digits pads it),\n"
-               "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week,\n"
+               "{YY} {YYYY} {MM} {DD} today's date, {WW} its ISO week\n"
+               "(beside {WW}, {YY} {YYYY} are the week's year),\n"
                "{DDD} its day of the year, {C} a check character\n"
                "(ISO/IEC 7064) over the letters and digits before it.\n"
                "At most " + std::to_string(kMaxSerialLength) +

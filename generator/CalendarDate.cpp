@@ -53,4 +53,15 @@ int IsoWeek(const CalendarDate& date) {
   return week;
 }
 
+int IsoWeekYear(const CalendarDate& date) {
+  const int week = IsoWeek(date);
+  if (date.month == 1 && week >= 52) {
+    return date.year - 1;
+  }
+  if (date.month == 12 && week == 1) {
+    return date.year + 1;
+  }
+  return date.year;
+}
+
 }  // namespace serial_engraver

@@ -24,4 +24,9 @@ struct CalendarDate {
 // last days of December in week 1.
 [[nodiscard]] int IsoWeek(const CalendarDate& date);
 
+// The year the ISO 8601 week belongs to: the calendar year except on the days at
+// either end of it that lie in a week of the year before or after (1 January
+// 2027 is in week 53 of 2026, 29 December 2025 in week 1 of 2026).
+[[nodiscard]] int IsoWeekYear(const CalendarDate& date);
+
 }  // namespace serial_engraver

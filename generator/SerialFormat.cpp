@@ -146,14 +146,19 @@ FormatResult SerialFormat::ParseTyped(std::string_view text) {
 }
 
 SerialFormat SerialFormat::Resolved(const CalendarDate& date) const {
+  // A week code is read with its year: beside {WW}, the year is the week's, so that
+  // the days of a week that spans New Year all carry one code.
+  const bool has_week = std::ranges::any_of(
+      pieces_, [](const FormatPiece& piece) { return piece.field == SerialField::Week; });
+  const int year = has_week ? IsoWeekYear(date) : date.year;
   std::vector<FormatPiece> pieces;
   for (const FormatPiece& piece : pieces_) {
     switch (piece.field) {
       case SerialField::YearShort:
-        AppendDigits(pieces, date.year % 100, 2);
+        AppendDigits(pieces, year % 100, 2);
         break;
       case SerialField::Year:
-        AppendDigits(pieces, date.year, 4);
+        AppendDigits(pieces, year, 4);
         break;
       case SerialField::Month:
         AppendDigits(pieces, date.month, 2);

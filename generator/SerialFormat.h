@@ -4,8 +4,9 @@
 //
 // Fields: {N} the plate number (exactly one), {YY} {YYYY} {MM} {DD} the date at
 // START, {WW} its ISO week, {DDD} its day of the year, {C} a check character over
-// the letters and digits before it. Literal characters: A-Z, 0-9, '-', '/', '.'
-// and the space.
+// the letters and digits before it. Beside {WW}, {YY} and {YYYY} are the year the
+// week belongs to (ISO 8601), so "{YY}{WW}" reads 2653 on 1 January 2027.
+// Literal characters: A-Z, 0-9, '-', '/', '.' and the space.
 #pragma once
 
 #include <string>

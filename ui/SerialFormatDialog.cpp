@@ -85,8 +85,9 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   const std::pair<const char*, QString> fields[] = {
       {"{N}", tr("the plate number, with the fixed number of digits of File > Fixed Number of "
                  "Digits; exactly once")},
-      {"{YY}", tr("the year at START, two digits: %1").arg(year.right(2))},
-      {"{YYYY}", tr("the year at START: %1").arg(year)},
+      {"{YY}", tr("the year at START, two digits (beside {WW}, the week's year): %1")
+                   .arg(year.right(2))},
+      {"{YYYY}", tr("the year at START (beside {WW}, the week's year): %1").arg(year)},
       {"{MM}", tr("the month, 01 to 12: %1").arg(two(date_.month))},
       {"{DD}", tr("the day of the month, 01 to 31: %1").arg(two(date_.day))},
       {"{WW}", tr("the ISO week, 01 to 53: %1").arg(two(IsoWeek(date_)))},

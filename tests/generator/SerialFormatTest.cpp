@@ -219,6 +219,7 @@ TEST(SerialTexts, RunsSplitWhereTheDigitCountChanges) {
 struct WeekCase {
   CalendarDate date;
   int week;
+  int week_year;
   int day_of_year;
 };
 
@@ -226,6 +227,7 @@ class CalendarDates : public testing::TestWithParam<WeekCase> {};
 
 TEST_P(CalendarDates, IsoWeekAndDayOfYear) {
   EXPECT_EQ(IsoWeek(GetParam().date), GetParam().week);
+  EXPECT_EQ(IsoWeekYear(GetParam().date), GetParam().week_year);
   EXPECT_EQ(DayOfYear(GetParam().date), GetParam().day_of_year);
 }
 
@@ -233,9 +235,42 @@ TEST_P(CalendarDates, IsoWeekAndDayOfYear) {
 // 2024-12-30 in 2025's week 1, 2020-12-31 (a leap year) is day 366.
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalendarDates,
-    testing::Values(WeekCase{{2021, 1, 3}, 53, 3}, WeekCase{{2021, 1, 4}, 1, 4},
-                    WeekCase{{2024, 12, 30}, 1, 365}, WeekCase{{2020, 12, 31}, 53, 366},
-                    WeekCase{{2026, 3, 9}, 11, 68}, WeekCase{{2023, 1, 1}, 52, 1}));
+    testing::Values(WeekCase{{2021, 1, 3}, 53, 2020, 3}, WeekCase{{2021, 1, 4}, 1, 2021, 4},
+                    WeekCase{{2024, 12, 30}, 1, 2025, 365},
+                    WeekCase{{2020, 12, 31}, 53, 2020, 366}, WeekCase{{2026, 3, 9}, 11, 2026, 68},
+                    WeekCase{{2023, 1, 1}, 52, 2022, 1}, WeekCase{{2027, 1, 3}, 53, 2026, 3},
+                    WeekCase{{2025, 12, 29}, 1, 2026, 363},
+                    WeekCase{{2026, 12, 31}, 53, 2026, 365}));
+
+// A week code is the week's year with the week: on the days where the calendar
+// year and the week's year part, {YY}{WW} must not name a week a year away.
+// Without {WW} the year fields stay the calendar's.
+struct NewYearCase {
+  const char* name;
+  std::string format;
+  CalendarDate date;
+  std::string text;  // of plate 1
+};
+
+class NewYearTexts : public testing::TestWithParam<NewYearCase> {};
+
+TEST_P(NewYearTexts, DateTheWeekWithItsOwnYear) {
+  const SerialFormat format =
+      std::get<SerialFormat>(SerialFormat::Parse(GetParam().format)).Resolved(GetParam().date);
+  EXPECT_EQ(SerialTexts(format, 0).Text(1), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewYearTexts,
+    testing::Values(
+        NewYearCase{"FirstOfJanuaryInLastYearsWeek53", "{YY}{WW}-{N}", {2027, 1, 1}, "2653-1"},
+        NewYearCase{"ThirdOfJanuaryStillInWeek53", "{YYYY}W{WW}-{N}", {2027, 1, 3}, "2026W53-1"},
+        NewYearCase{"FirstMondayStartsTheYearsWeek1", "{YY}{WW}-{N}", {2027, 1, 4}, "2701-1"},
+        NewYearCase{"LateDecemberInNextYearsWeek1", "{YY}{WW}-{N}", {2025, 12, 29}, "2601-1"},
+        NewYearCase{"WithoutAWeekTheCalendarYear", "{YY}{MM}{DD}-{N}", {2027, 1, 1},
+                    "270101-1"},
+        NewYearCase{"DayOfYearBesideAWeekYear", "{YY}{WW}{DDD}-{N}", {2027, 1, 1}, "2653001-1"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace serial_engraver
