@@ -410,6 +410,13 @@ std::vector<OptionSpec> MakeOptions() {
                "At most " + std::to_string(kMaxSerialLength) +
                " characters: SN-{YY}{N} with --digits 6\n"
                "is SN-26000042"},
+      {.name = "--date",
+       .kind = Date,
+       .target = &JobSettings::job_date,
+       .what = "the job's date",
+       .value_name = "YYYY-MM-DD",
+       .help = "the day the format's date fields are dated (default\n"
+               "today): a lot made yesterday, or a job made again"},
       {.name = "--log",
        .kind = Path,
        .use = OptionUse::Log,
@@ -536,6 +543,8 @@ std::string RuleOf(const OptionSpec& option, Units units) {
       return "must not be empty";
     case ValueKind::Format:
       return "is not a serial format";
+    case ValueKind::Date:
+      return "must be a calendar date, YYYY-MM-DD";
     case ValueKind::None:
     case ValueKind::Height:
     case ValueKind::Seconds:
@@ -603,6 +612,11 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       return std::string(value);
     case ValueKind::Format:
       if (ProblemOf(SerialFormat::ParseTyped(value))) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::Date:
+      if (!ParseCalendarDate(value)) {
         return std::nullopt;
       }
       return std::string(value);

@@ -26,6 +26,7 @@ enum class ValueKind {
   Position,     // X,Y,Z: plain decimal numbers, X and Y may start with "-": -2,3.5,1
   Text,         // any text that is not empty: --reason
   Format,       // a serial format template: --format SN-{N}
+  Date,         // a calendar date, YYYY-MM-DD: --date 2027-01-01
 };
 
 // Which command an option belongs to. --help and --version go with anything;

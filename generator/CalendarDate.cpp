@@ -1,5 +1,7 @@
 #include "generator/CalendarDate.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace serial_engraver {
@@ -34,6 +36,41 @@ CalendarDate TodayLocal() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return std::nullopt;
+  }
+  const auto number = [text](std::size_t from, std::size_t length) -> std::optional<int> {
+    int value = 0;
+    for (std::size_t i = from; i < from + length; ++i) {
+      if (text[i] < '0' || text[i] > '9') {
+        return std::nullopt;
+      }
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const std::optional<int> year = number(0, 4);
+  const std::optional<int> month = number(5, 2);
+  const std::optional<int> day = number(8, 2);
+  if (!year || !month || !day || *year < 1) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day civil{std::chrono::year{*year},
+                                          std::chrono::month{static_cast<unsigned>(*month)},
+                                          std::chrono::day{static_cast<unsigned>(*day)}};
+  if (!civil.ok()) {
+    return std::nullopt;
+  }
+  return CalendarDate{*year, *month, *day};
+}
+
+std::string CalendarDateText(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
 }
 
 int DayOfYear(const CalendarDate& date) {

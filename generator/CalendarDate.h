@@ -3,6 +3,10 @@
 // of the job and its record in the log carry the same date.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace serial_engraver {
 
 struct CalendarDate {
@@ -15,6 +19,14 @@ struct CalendarDate {
 
 // Today in the computer's time zone.
 [[nodiscard]] CalendarDate TodayLocal();
+
+// The date an ISO 8601 calendar date names, "2027-01-01": four digits of a year
+// from 0001, two of a month and two of a day that month has. Nothing for any
+// other text ("2027-1-1", "2026-02-29", "2027-01-01 ").
+[[nodiscard]] std::optional<CalendarDate> ParseCalendarDate(std::string_view text);
+
+// "2027-01-01".
+[[nodiscard]] std::string CalendarDateText(const CalendarDate& date);
 
 // 1 for 1 January, up to 366.
 [[nodiscard]] int DayOfYear(const CalendarDate& date);

@@ -47,6 +47,10 @@ struct JobSettings {
   // (generator/SerialFormat.h). The default, "{N}", engraves the number alone.
   std::string serial_format{kDefaultSerialFormat};
 
+  // The day the format's date fields are dated, "YYYY-MM-DD"; empty: today in the
+  // computer's time zone, taken once for the whole job (its program and picture).
+  std::string job_date;
+
   // The spindle: empty (off, the default) writes no spindle words; otherwise its
   // speed in revolutions per minute, whole digits, started (M3 S...) and waited for
   // (dwell_seconds) before the first cut of every plate and stopped (M5) before

@@ -70,7 +70,16 @@ bool CanWriteClassic(const JobSettings& entries) {
          entries.serial_format == kDefaultSerialFormat;
 }
 
-PrepareResult PrepareJob(const JobSettings& entries) { return PrepareJob(entries, TodayLocal()); }
+PrepareResult PrepareJob(const JobSettings& entries) {
+  if (entries.job_date.empty()) {
+    return PrepareJob(entries, TodayLocal());
+  }
+  const std::optional<CalendarDate> date = ParseCalendarDate(entries.job_date);
+  if (!date) {
+    throw std::invalid_argument("the job's date must be a calendar date, YYYY-MM-DD");
+  }
+  return PrepareJob(entries, *date);
+}
 
 PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   if (!IsDigitText(entries.starting_number) || !IsDigitText(entries.plate_count)) {

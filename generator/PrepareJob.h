@@ -30,7 +30,8 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 // position, spindle, fixed digits or serial format.
 [[nodiscard]] bool CanWriteClassic(const JobSettings& entries);
 
-// The same, with today's date.
+// The same, dated the entries' job_date, or today when it is empty (a job_date
+// that is no calendar date throws std::invalid_argument: the front end's check).
 [[nodiscard]] PrepareResult PrepareJob(const JobSettings& entries);
 
 // The problem of a result, or nullptr when the job was prepared.

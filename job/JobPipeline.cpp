@@ -221,7 +221,13 @@ std::optional<fs::path> LogPathFor(const std::optional<fs::path>& given) {
   return path;
 }
 
-CheckOutcome CheckJob(const JobRequest& request) {
+CheckOutcome CheckJob(const JobRequest& given) {
+  // The job is dated once: its program and its picture carry the same day even
+  // when the check runs across midnight.
+  JobRequest request = given;
+  if (request.entries.job_date.empty()) {
+    request.entries.job_date = CalendarDateText(TodayLocal());
+  }
   PrepareResult prepared = PrepareJob(request.entries);
   if (const JobProblem* problem = ProblemOf(prepared)) {
     return Refused{*problem};

@@ -107,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "ZsafeNotInTheList", {"--start", "1", "--count", "1", "--zsafe", ".05"}, ".025 .050"},
         RefusalCase{"FeedNotInTheList", {"--start", "1", "--count", "1", "--feed", "31"}, ".5 1 2"},
+        RefusalCase{"DateNotInTheCalendar",
+                    {"--start", "1", "--count", "1", "--date", "2027-02-29"},
+                    "the job's date \"2027-02-29\" must be a calendar date, YYYY-MM-DD"},
+        RefusalCase{"DateWithoutLeadingZeros",
+                    {"--start", "1", "--count", "1", "--date", "2027-1-1"},
+                    "must be a calendar date, YYYY-MM-DD"},
+        RefusalCase{"DateInAnotherOrder",
+                    {"--start", "1", "--count", "1", "--date", "01.01.2027"},
+                    "must be a calendar date, YYYY-MM-DD"},
+        RefusalCase{"DateOfYearZero",
+                    {"--start", "1", "--count", "1", "--date", "0000-01-01"},
+                    "must be a calendar date, YYYY-MM-DD"},
         RefusalCase{"OrientationNine",
                     {"--start", "1", "--count", "1", "--orientation", "9"},
                     "must be 1 to 8"},
@@ -337,6 +349,38 @@ TEST_F(CommandLine, FullStopsAfterTheHeightsDigitsChangeNothing) {
   EXPECT_EQ(dotted.status, 0) << dotted.err;
   EXPECT_EQ(dotted.out, plain.out);
 }
+
+// The date a job is dated by: the program's texts and its picture's carry it,
+// a leap day included, and the week code takes the week's year.
+struct DatedCase {
+  const char* name;
+  const char* format;
+  const char* date;
+  const char* text;  // of the first plate
+  friend void PrintTo(const DatedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DatedJobs : public CommandLine, public testing::WithParamInterface<DatedCase> {};
+
+TEST_P(DatedJobs, EngraveTheGivenDay) {
+  const fs::path picture = folder_ / "plate.svg";
+  const auto result = RunCli({"--start", "7", "--count", "1", "--no-log", "--format",
+                              GetParam().format, "--date", GetParam().date, "--output", "-",
+                              "--preview", picture.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(std::string(";") + GetParam().text + "\r\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(ReadWhole(picture).find(GetParam().text), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatedJobs,
+    testing::Values(DatedCase{"LeapDay", "{YYYY}{MM}{DD}-{N}", "2028-02-29", "20280229-7"},
+                    DatedCase{"LastDayOfALeapYear", "{YY}{DDD}-{N}", "2028-12-31", "28366-7"},
+                    DatedCase{"NewYearInLastYearsWeek", "{YY}{WW}-{N}", "2027-01-01", "2653-7"},
+                    DatedCase{"DecemberInNextYearsWeek", "{YY}{WW}-{N}", "2025-12-29",
+                              "2601-7"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct StandardOutputCase {
   const char* name;
