@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace serial_engraver::joblog {
 namespace {
@@ -43,31 +44,75 @@ class Sha256 {
 
 class DigestingBuffer::Hash : public Sha256 {};
 
-DigestingBuffer::DigestingBuffer(std::streambuf& target)
-    : target_(target), hash_(std::make_unique<Hash>()) {}
+namespace {
 
-DigestingBuffer::~DigestingBuffer() = default;
+// Large enough that handing a chunk over costs nothing beside hashing it, small
+// enough that the two chunks add little to a job's memory.
+constexpr std::size_t kChunk = 256 * 1024;
+
+}  // namespace
+
+DigestingBuffer::DigestingBuffer(std::streambuf& target)
+    : target_(target), hash_(std::make_unique<Hash>()), filling_(kChunk, '\0') {
+  setp(filling_.data(), filling_.data() + filling_.size());
+}
+
+DigestingBuffer::~DigestingBuffer() { WaitForHash(); }
+
+void DigestingBuffer::WaitForHash() {
+  if (hashed_.valid()) {
+    hashed_.get();
+  }
+}
+
+bool DigestingBuffer::PassOn() {
+  const std::streamsize count = pptr() - pbase();
+  if (count == 0) {
+    return true;
+  }
+  if (target_.sputn(pbase(), count) != count) {
+    return false;
+  }
+  size_ += count;
+  WaitForHash();  // SHA-256 takes the chunks in order
+  const auto length = static_cast<std::size_t>(count);
+  if (length == kChunk) {
+    filling_.swap(hashing_);
+    if (filling_.size() != kChunk) {
+      filling_.assign(kChunk, '\0');
+    }
+    try {
+      hashed_ = std::async(std::launch::async,
+                           [this] { hash_->Update(hashing_.data(), hashing_.size()); });
+    } catch (const std::system_error&) {  // no thread to be had: hash it here
+      hash_->Update(hashing_.data(), hashing_.size());
+    }
+  } else {
+    hash_->Update(pbase(), length);
+  }
+  setp(filling_.data(), filling_.data() + filling_.size());
+  return true;
+}
 
 DigestingBuffer::int_type DigestingBuffer::overflow(int_type c) {
+  if (!PassOn()) {
+    return traits_type::eof();
+  }
   if (traits_type::eq_int_type(c, traits_type::eof())) {
     return traits_type::not_eof(c);
   }
-  const char byte = traits_type::to_char_type(c);
-  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
 }
 
-std::streamsize DigestingBuffer::xsputn(const char* data, std::streamsize count) {
-  const std::streamsize passed = target_.sputn(data, count);
-  if (passed > 0) {
-    hash_->Update(data, static_cast<std::size_t>(passed));
-    size_ += passed;
-  }
-  return passed;
+int DigestingBuffer::sync() { return PassOn() ? target_.pubsync() : -1; }
+
+FileDigest DigestingBuffer::Finish() {
+  PassOn();
+  WaitForHash();
+  return {size_, hash_->HexDigest()};
 }
-
-int DigestingBuffer::sync() { return target_.pubsync(); }
-
-FileDigest DigestingBuffer::Finish() { return {size_, hash_->HexDigest()}; }
 
 FileDigest DigestBytes(std::string_view bytes) {
   Sha256 hash;

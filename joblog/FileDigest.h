@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -25,6 +26,11 @@ struct FileDigest {
 // A stream buffer that passes everything on to another and keeps the size and
 // SHA-256 of what passed: the digest of a program on its way to its file or to
 // standard output.
+//
+// The bytes are gathered into chunks. A full chunk goes on to the target and is
+// hashed on another thread while the writer fills the next, so that a large
+// program's hash costs no time of the writer's own; a program smaller than a
+// chunk is hashed where it is written, with no thread at all.
 class DigestingBuffer : public std::streambuf {
  public:
   explicit DigestingBuffer(std::streambuf& target);
@@ -32,19 +38,27 @@ class DigestingBuffer : public std::streambuf {
   DigestingBuffer(const DigestingBuffer&) = delete;
   DigestingBuffer& operator=(const DigestingBuffer&) = delete;
 
-  // The digest of everything written so far; call once, at the end.
+  // The digest of everything written so far; call once, at the end, after the
+  // stream was flushed.
   [[nodiscard]] FileDigest Finish();
 
  protected:
   int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* data, std::streamsize count) override;
   int sync() override;
 
  private:
   class Hash;
+  // Passes the gathered bytes on and hashes them; false when the target took
+  // fewer than all of them.
+  bool PassOn();
+  void WaitForHash();
+
   std::streambuf& target_;
   std::unique_ptr<Hash> hash_;
   std::int64_t size_ = 0;
+  std::string filling_;  // the put area
+  std::string hashing_;  // the chunk the other thread hashes
+  std::future<void> hashed_;
 };
 
 }  // namespace serial_engraver::joblog

@@ -17,13 +17,16 @@ TEST(FileDigest, MatchesTheStandardTestVectors) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-TEST(DigestingBuffer, PassesEveryByteOnAndDigestsThemInOrder) {
-  // Written in pieces of every size, so the pieces must be joined in order.
+// Written in pieces of every size, so the pieces must be joined in order: less
+// than one of the buffer's chunks (hashed where it is written), exactly one, and
+// many, with the last one part full (hashed on another thread as the next fills).
+class DigestingBufferSizes : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(DigestingBufferSizes, PassesEveryByteOnAndDigestsThemInOrder) {
   std::string content;
-  for (int i = 0; i < 200000; ++i) {
-    content += static_cast<char>('0' + i % 10);
+  for (std::size_t i = 0; i < GetParam(); ++i) {
+    content += static_cast<char>('0' + (i * 7 + i / 4096) % 43);
   }
-  content += "\r\n";
   std::ostringstream target;
   DigestingBuffer digesting(*target.rdbuf());
   std::ostream out(&digesting);
@@ -36,6 +39,36 @@ TEST(DigestingBuffer, PassesEveryByteOnAndDigestsThemInOrder) {
   EXPECT_EQ(target.str(), content + "!");
   EXPECT_EQ(digest.size, static_cast<std::int64_t>(content.size() + 1));
   EXPECT_EQ(digest.sha256, DigestBytes(content + "!").sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DigestingBufferSizes,
+                         testing::Values(0, 200000, 256 * 1024 - 1, 3 * 1024 * 1024 + 12345));
+
+// A target that takes the first `room` bytes and no more, as a full disk does.
+class FullTarget : public std::streambuf {
+ public:
+  explicit FullTarget(std::size_t room) : room_(room) {}
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    const auto taken = std::min(static_cast<std::size_t>(count), room_);
+    room_ -= taken;
+    return static_cast<std::streamsize>(taken);
+  }
+  int_type overflow(int_type c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(DigestingBuffer, AFailedTargetFailsTheStream) {
+  FullTarget target(600 * 1024);
+  DigestingBuffer digesting(target);
+  std::ostream out(&digesting);
+  const std::string megabyte(1024 * 1024, 'x');
+  out.write(megabyte.data(), static_cast<std::streamsize>(megabyte.size()));
+  out.flush();
+  EXPECT_FALSE(out) << "a write the target could not take must show in the stream";
 }
 
 }  // namespace
