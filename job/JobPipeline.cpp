@@ -260,6 +260,154 @@ CheckOutcome CheckJob(const JobRequest& given) {
   return ready;
 }
 
+namespace {
+
+// One write of a checked job: its products in order, what reached its place, and
+// the reserved record completed as the write ended.
+class JobWrite {
+ public:
+  JobWrite(const JobRequest& request, const Ready& ready, std::optional<Reserved> reserved)
+      : request_(request), ready_(ready), reserved_(std::move(reserved)) {
+    if (request.program) {
+      products_.push_back({Product::Program, &*request.program,
+                           ProgramWriter(ready.job, reserved_ ? &digest_ : nullptr)});
+    }
+    if (request.picture && ready.picture) {
+      products_.push_back({Product::Picture, &*request.picture, [&ready](std::ostream& out) {
+                             preview::WriteSvg(out, *ready.picture);
+                           }});
+    }
+  }
+
+  WriteOutcome Run() {
+    if (auto failure = MakeFiles()) {
+      return std::move(*failure);
+    }
+    if (auto failure = SendStreams()) {
+      return std::move(*failure);
+    }
+    if (auto failure = CommitFiles()) {
+      return std::move(*failure);
+    }
+    return Finished();
+  }
+
+ private:
+  // Every file is complete beside its target before any is put in place.
+  std::optional<WriteOutcome> MakeFiles() {
+    for (const Pending& product : products_) {
+      if (product.destination->stream != nullptr) {
+        continue;
+      }
+      if (SignalHeld()) {
+        return Fail(product.product, Stopped(product));
+      }
+      try {
+        files_.emplace_back(product.product, std::make_unique<PendingFile>(
+                                                 product.destination->file, product.write));
+      } catch (const FileWriteError& error) {
+        return Fail(product.product, error.failure());
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<WriteOutcome> SendStreams() {
+    for (const Pending& product : products_) {
+      if (product.destination->stream == nullptr) {
+        continue;
+      }
+      if (SignalHeld() && !failed_.program_in_place) {
+        return Fail(product.product, Stopped(product), true);
+      }
+      if (auto failure = WriteToStream(*product.destination->stream, product.write)) {
+        return Fail(product.product, std::move(*failure));
+      }
+      InPlace(product.product);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<WriteOutcome> CommitFiles() {
+    for (auto& [product, file] : files_) {
+      if (SignalHeld() && !failed_.program_in_place) {
+        return Fail(product, Stopped(PendingOf(product)));
+      }
+      try {
+        file->Commit();
+      } catch (const FileWriteError& error) {
+        if (error.target_changed()) {
+          InPlace(product);
+        }
+        return Fail(product, error.failure());
+      }
+      InPlace(product);
+    }
+    return std::nullopt;
+  }
+
+  WriteOutcome Finished() {
+    Written written;
+    written.program = digest_;
+    if (reserved_ && digest_) {
+      written.not_recorded = Confirm(request_, *reserved_, ready_, *digest_);
+      written.recorded = !written.not_recorded;
+      written.job = reserved_->id;
+      written.log_created = reserved_->log_created;
+    }
+    return written;
+  }
+
+  // nothing_sent: a stream's write was not begun, so no byte can have reached a machine.
+  WriteOutcome Fail(Product product, WriteFailure failure, bool nothing_sent = false) {
+    failed_.product = product;
+    failed_.failure = std::move(failure);
+    if (!reserved_) {
+      return failed_;
+    }
+    failed_.job = reserved_->id;
+    if (failed_.program_in_place && digest_) {
+      failed_.not_recorded = Confirm(request_, *reserved_, ready_, *digest_);
+      return failed_;
+    }
+    // Nothing of a file reached its place: the serials are free again. A program
+    // that failed part way out to a stream may have reached a machine: it stays
+    // reserved, its serials taken.
+    const bool partly_sent =
+        product == Product::Program && request_.program->stream != nullptr && !nothing_sent;
+    reserved_->log->StopWaitingOn({});
+    failed_.not_recorded =
+        reserved_->log->MarkFailed(reserved_->id, FailureReason(failed_.failure),
+                                   partly_sent ? joblog::kReserved : joblog::kFailed);
+    return failed_;
+  }
+
+  void InPlace(Product product) {
+    failed_.replaced.push_back(product);
+    failed_.program_in_place = failed_.program_in_place || product == Product::Program;
+  }
+
+  // Stopped by a held signal before the product's bytes went anywhere.
+  static WriteFailure Stopped(const Pending& product) {
+    return WriteFailure{product.destination->file, std::nullopt, {}, EINTR, false};
+  }
+
+  const Pending& PendingOf(Product which) const {
+    return *std::find_if(products_.begin(), products_.end(),
+                         [which](const Pending& each) { return each.product == which; });
+  }
+
+  const JobRequest& request_;
+  const Ready& ready_;
+  std::optional<Reserved> reserved_;
+  std::optional<joblog::FileDigest> digest_;
+  std::vector<Pending> products_;
+  std::vector<std::pair<Product, std::unique_ptr<PendingFile>>> files_;
+  WriteFailed failed_;
+};
+
+}  // namespace
+
 WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
   // The serials are taken before a byte is written: of the runs started together
   // with the same serials, only one gets them.
@@ -277,107 +425,7 @@ WriteOutcome WriteJob(const JobRequest& request, const Ready& ready) {
     hold.emplace();
     reserved = std::move(std::get<Reserved>(reservation));
   }
-
-  std::optional<joblog::FileDigest> digest;
-  std::vector<Pending> products;
-  if (request.program) {
-    products.push_back({Product::Program, &*request.program,
-                        ProgramWriter(ready.job, reserved ? &digest : nullptr)});
-  }
-  if (request.picture && ready.picture) {
-    products.push_back({Product::Picture, &*request.picture,
-                        [&ready](std::ostream& out) { preview::WriteSvg(out, *ready.picture); }});
-  }
-
-  WriteFailed failed;
-  // nothing_sent: a stream's write was not begun, so no byte can have reached a machine.
-  const auto fail = [&](Product product, WriteFailure failure,
-                        bool nothing_sent = false) -> WriteOutcome {
-    failed.product = product;
-    failed.failure = std::move(failure);
-    if (reserved) {
-      failed.job = reserved->id;
-      if (failed.program_in_place && digest) {
-        failed.not_recorded = Confirm(request, *reserved, ready, *digest);
-      } else {
-        // Nothing of a file reached its place: the serials are free again. A
-        // program that failed part way out to a stream may have reached a
-        // machine: it stays reserved, its serials taken.
-        const bool partly_sent =
-            product == Product::Program && request.program->stream != nullptr && !nothing_sent;
-        reserved->log->StopWaitingOn({});
-        failed.not_recorded = reserved->log->MarkFailed(
-            reserved->id, FailureReason(failed.failure),
-            partly_sent ? joblog::kReserved : joblog::kFailed);
-      }
-    }
-    return failed;
-  };
-  const auto in_place = [&](Product product) {
-    failed.replaced.push_back(product);
-    failed.program_in_place = failed.program_in_place || product == Product::Program;
-  };
-
-  // Stopped by a held signal before the product's bytes went anywhere.
-  const auto stopped = [](const Pending& product) {
-    return WriteFailure{product.destination->file, std::nullopt, {}, EINTR, false};
-  };
-  const auto pending = [&products](Product which) -> const Pending& {
-    return *std::find_if(products.begin(), products.end(),
-                         [which](const Pending& each) { return each.product == which; });
-  };
-  // Every file is complete beside its target before any is put in place.
-  std::vector<std::pair<Product, std::unique_ptr<PendingFile>>> files;
-  for (const Pending& product : products) {
-    if (product.destination->stream != nullptr) {
-      continue;
-    }
-    if (SignalHeld()) {
-      return fail(product.product, stopped(product));
-    }
-    try {
-      files.emplace_back(product.product,
-                         std::make_unique<PendingFile>(product.destination->file, product.write));
-    } catch (const FileWriteError& error) {
-      return fail(product.product, error.failure());
-    }
-  }
-  for (const Pending& product : products) {
-    if (product.destination->stream == nullptr) {
-      continue;
-    }
-    if (SignalHeld() && !failed.program_in_place) {
-      return fail(product.product, stopped(product), true);
-    }
-    if (auto failure = WriteToStream(*product.destination->stream, product.write)) {
-      return fail(product.product, std::move(*failure));
-    }
-    in_place(product.product);
-  }
-  for (auto& [product, file] : files) {
-    if (SignalHeld() && !failed.program_in_place) {
-      return fail(product, stopped(pending(product)));
-    }
-    try {
-      file->Commit();
-    } catch (const FileWriteError& error) {
-      if (error.target_changed()) {
-        in_place(product);
-      }
-      return fail(product, error.failure());
-    }
-    in_place(product);
-  }
-
-  Written written;
-  written.program = digest;
-  if (reserved && digest) {
-    written.not_recorded = Confirm(request, *reserved, ready, *digest);
-    written.recorded = !written.not_recorded;
-    written.job = reserved->id;
-    written.log_created = reserved->log_created;
-  }
-  return written;
+  return JobWrite(request, ready, std::move(reserved)).Run();
 }
 
 }  // namespace serial_engraver::job
