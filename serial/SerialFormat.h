@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "generator/CalendarDate.h"
+#include "serial/CalendarDate.h"
 
 namespace serial_engraver {
 
