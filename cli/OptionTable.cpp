@@ -12,7 +12,7 @@
 #include "generator/OrientationTable.h"
 #include "generator/TextHeight.h"
 #include "joblog/ServerAddress.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "rules/InputRules.h"
 #include "rules/MachineOptionRules.h"
 

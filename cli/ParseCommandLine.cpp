@@ -9,7 +9,7 @@
 #include "cli/QuotedText.h"
 #include "generator/JobOptions.h"
 #include "rules/OutputTarget.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "joblog/ServerAddress.h"
 #include "joblog/ServerLibrary.h"
 #include "cli/RefusalWords.h"

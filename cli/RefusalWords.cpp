@@ -1,7 +1,7 @@
 #include "cli/RefusalWords.h"
 
 #include "cli/QuotedText.h"
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {

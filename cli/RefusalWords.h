@@ -7,7 +7,7 @@
 
 #include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "preview/PlatePreview.h"
 #include "rules/InputRules.h"
 

@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include "serial/SerialCharacters.h"
+
 namespace serial_engraver {
 
 enum class GlyphStepKind { Rapid, Line, Clockwise, CounterClockwise, Plunge, Retract };
@@ -33,7 +35,7 @@ struct CharacterGlyph {
 
 // Every character with a glyph, in the order of the character sheet: the digits,
 // the capital letters, the marks "-", "/" and ".", and the space.
-inline constexpr std::string_view kGlyphCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-/. ";
+inline constexpr std::string_view kGlyphCharacters = kSerialCharacters;
 
 // Whether c is one of kGlyphCharacters. Lower-case letters have no glyph.
 [[nodiscard]] bool HasGlyph(char c);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/NumberText.h"
-#include "generator/SerialFormat.h"
+#include "serial/NumberText.h"
+#include "serial/SerialFormat.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {

@@ -14,7 +14,7 @@
 
 #include "generator/ControllerProfile.h"
 #include "generator/JobDefaults.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 
 namespace serial_engraver {
 
@@ -44,7 +44,7 @@ struct JobSettings {
   int digits = 0;
 
   // What each plate engraves: a template of literal characters and fields
-  // (generator/SerialFormat.h). The default, "{N}", engraves the number alone.
+  // (serial/SerialFormat.h). The default, "{N}", engraves the number alone.
   std::string serial_format{kDefaultSerialFormat};
 
   // The day the format's date fields are dated, "YYYY-MM-DD"; empty: today in the

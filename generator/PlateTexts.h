@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/PlateNumberText.h"
+#include "serial/PlateNumberText.h"
 #include "generator/PreparedJob.h"
 
 namespace serial_engraver {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "generator/JobLayout.h"
-#include "generator/NumberText.h"
-#include "generator/PlateNumberText.h"
+#include "serial/NumberText.h"
+#include "serial/PlateNumberText.h"
 #include "generator/TextHeight.h"
 
 namespace serial_engraver {

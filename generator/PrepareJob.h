@@ -5,7 +5,7 @@
 
 #include <variant>
 
-#include "generator/CalendarDate.h"
+#include "serial/CalendarDate.h"
 #include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
 #include "generator/PreparedJob.h"

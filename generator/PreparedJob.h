@@ -9,7 +9,7 @@
 
 #include "generator/JobSettings.h"
 #include "generator/OrientationTable.h"
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 
 namespace serial_engraver {
 

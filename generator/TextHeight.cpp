@@ -1,6 +1,6 @@
 #include "generator/TextHeight.h"
 
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 
 namespace serial_engraver {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "joblog/JobDescription.h"
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 #include "joblog/JobRecord.h"
 
 namespace serial_engraver::job {

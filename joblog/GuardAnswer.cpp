@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generator/JobLimits.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "joblog/SharedTexts.h"
 
 namespace serial_engraver::joblog {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 

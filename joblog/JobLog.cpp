@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "generator/SerialFormat.h"
-#include "generator/SerialTexts.h"
+#include "serial/SerialFormat.h"
+#include "serial/SerialTexts.h"
 #include "joblog/BusyWait.h"
 #include "joblog/GuardAnswer.h"
 #include "joblog/JobChanges.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 
 namespace serial_engraver::joblog {
 

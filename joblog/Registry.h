@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 #include "joblog/JobDescription.h"
 
 namespace serial_engraver::joblog {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 
 namespace serial_engraver::preview {
 namespace {

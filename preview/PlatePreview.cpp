@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "generator/JobLimits.h"
-#include "generator/NumberText.h"
-#include "generator/PlateNumberText.h"
+#include "serial/NumberText.h"
+#include "serial/PlateNumberText.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"

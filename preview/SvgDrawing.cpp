@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
 #include "preview/SvgWords.h"

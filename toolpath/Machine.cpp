@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 #include "toolpath/ArcGeometry.h"
 #include "toolpath/ToolpathError.h"
 

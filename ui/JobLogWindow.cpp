@@ -23,7 +23,7 @@
 #include <algorithm>
 
 #include "generator/JobLimits.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "job/ExportLog.h"
 #include "job/JobStateChange.h"
 #include "job/SetLogAside.h"

@@ -27,7 +27,7 @@
 #include "Version.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "generator/TextHeight.h"
 #include "job/CreateLog.h"
 #include "job/JobRequest.h"

@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <utility>
 
-#include "generator/CalendarDate.h"
-#include "generator/PlateNumberText.h"
-#include "generator/SerialFormat.h"
+#include "serial/CalendarDate.h"
+#include "serial/PlateNumberText.h"
+#include "serial/SerialFormat.h"
 #include "joblog/OpenRegistry.h"
 #include "ui/QtText.h"
 #include "ui/RunBeside.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 
 class QLineEdit;
 class QTimer;

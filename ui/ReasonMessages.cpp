@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "generator/NumberText.h"
-#include "generator/SerialFormat.h"
+#include "serial/NumberText.h"
+#include "serial/SerialFormat.h"
 #include "generator/TextHeight.h"
 #include "ui/QtText.h"
 #include "ui/UnitsSetting.h"

@@ -15,8 +15,8 @@
 #include <variant>
 
 #include "generator/JobLimits.h"
-#include "generator/SerialFormat.h"
-#include "generator/SerialTexts.h"
+#include "serial/SerialFormat.h"
+#include "serial/SerialTexts.h"
 #include "rules/InputRules.h"
 #include "ui/ObjectNames.h"
 #include "ui/QtText.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "generator/CalendarDate.h"
+#include "serial/CalendarDate.h"
 #include "generator/JobSettings.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 #include "ui/QtText.h"
 #include "ui/StoredSettings.h"
 

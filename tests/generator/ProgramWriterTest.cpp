@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "TestJobs.h"
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 
 namespace serial_engraver {
 namespace {

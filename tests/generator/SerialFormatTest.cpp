@@ -1,6 +1,6 @@
 // The serial format: which templates are read, the texts they engrave, and the
 // number a text is read back to.
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "generator/CharacterGlyphs.h"
-#include "generator/CheckCharacter.h"
-#include "generator/SerialTexts.h"
+#include "serial/CheckCharacter.h"
+#include "serial/SerialTexts.h"
 
 namespace serial_engraver {
 namespace {

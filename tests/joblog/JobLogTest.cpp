@@ -2,7 +2,7 @@
 // writers at once, and logs that cannot be used reported and left as they are.
 #include "joblog/JobLog.h"
 #include "joblog/Schema.h"
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 
 #include <gtest/gtest.h>
 

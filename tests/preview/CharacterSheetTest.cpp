@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "generator/CharacterGlyphs.h"
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 #include "preview/PlateDrawing.h"
 #include "preview/PlatePicture.h"
 #include "preview/SvgDrawing.h"

@@ -21,8 +21,8 @@
 
 #include "MainWindowFixture.h"
 #include "cli/RefusalWords.h"
-#include "generator/CalendarDate.h"
-#include "generator/SerialFormat.h"
+#include "serial/CalendarDate.h"
+#include "serial/SerialFormat.h"
 #include "ui/JobLogWindow.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"

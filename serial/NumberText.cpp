@@ -1,4 +1,4 @@
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 
 namespace serial_engraver {
 

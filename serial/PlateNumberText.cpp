@@ -1,4 +1,4 @@
-#include "generator/PlateNumberText.h"
+#include "serial/PlateNumberText.h"
 
 namespace serial_engraver {
 

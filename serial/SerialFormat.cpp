@@ -1,9 +1,9 @@
-#include "generator/SerialFormat.h"
+#include "serial/SerialFormat.h"
 
 #include <algorithm>
 #include <array>
 
-#include "generator/CharacterGlyphs.h"
+#include "serial/SerialCharacters.h"
 
 namespace serial_engraver {
 namespace {
@@ -26,7 +26,7 @@ constexpr std::array<FieldName, 8> kFields{{
 }};
 
 // A literal is any character with a glyph: what the format takes, the engraver cuts.
-bool IsLiteral(char c) { return HasGlyph(c); }
+bool IsLiteral(char c) { return IsSerialCharacter(c); }
 
 // The character that starts at text[i], as typed: a whole UTF-8 sequence ("é" is
 // two bytes), or the byte alone where no whole sequence starts.

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "generator/CalendarDate.h"
+#include "serial/CalendarDate.h"
 
 namespace serial_engraver {
 

@@ -1,6 +1,6 @@
 // NumberText, FixedText, RoundHalfEven and LeadingNumber: the rules every number in the
 // program passes through.
-#include "generator/NumberText.h"
+#include "serial/NumberText.h"
 
 #include <gtest/gtest.h>
 

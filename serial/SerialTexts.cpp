@@ -1,10 +1,10 @@
-#include "generator/SerialTexts.h"
+#include "serial/SerialTexts.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "generator/CheckCharacter.h"
-#include "generator/PlateNumberText.h"
+#include "serial/CheckCharacter.h"
+#include "serial/PlateNumberText.h"
 
 namespace serial_engraver {
 namespace {

@@ -1,4 +1,4 @@
-#include "generator/CalendarDate.h"
+#include "serial/CalendarDate.h"
 
 #include <chrono>
 #include <cstdio>

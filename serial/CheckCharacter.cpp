@@ -1,4 +1,4 @@
-#include "generator/CheckCharacter.h"
+#include "serial/CheckCharacter.h"
 
 namespace serial_engraver {
 namespace {
