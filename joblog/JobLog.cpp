@@ -19,6 +19,7 @@
 #include "generator/SerialTexts.h"
 #include "joblog/BusyWait.h"
 #include "joblog/GuardAnswer.h"
+#include "joblog/GuardQueries.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
 #include "joblog/LogChecks.h"
@@ -75,23 +76,10 @@ std::string SelectedColumns(int version = kSchemaVersion) {
 // The INSERT of one record: the columns the record gives, numbered ?1 onwards in
 // the table's order, then the range as numbers (first_value, last_value).
 std::string InsertStatement() {
-  std::string names;
-  std::string values;
-  int index = 0;
-  const auto add = [&](std::string_view name) {
-    names += names.empty() ? "" : ", ";
-    names += name;
-    values += values.empty() ? "?" : ", ?";
-    values += std::to_string(++index);
-  };
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      add(column.sql_name);
-    }
-  }
-  add("first_value");
-  add("last_value");
-  return "INSERT INTO jobs (" + names + ") VALUES (" + values + ")";
+  InsertColumns columns(kFileDialect);
+  columns.Add("first_value");
+  columns.Add("last_value");
+  return "INSERT INTO jobs (" + columns.Names() + ") VALUES (" + columns.Values() + ")";
 }
 
 // Makes the missing folders of path, each readable by its owner only, as the
@@ -131,23 +119,8 @@ LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::strin
 
 // The record in the current row of a query for SelectedColumns().
 JobRecord RecordAt(const Statement& row) {
-  JobRecord record;
-  int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    std::visit(
-        [&](auto member) {
-          auto& value = record.*member;
-          using Value = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, std::string>) {
-            value = row.Text(index);
-          } else {
-            value = static_cast<Value>(row.Int(index));
-          }
-        },
-        column.field);
-    ++index;
-  }
-  return record;
+  return RecordFromRow([&row](int i) { return row.Text(i); },
+                       [&row](int i) { return row.Int(i); });
 }
 
 // The problem a failed system call on the log's files is.
@@ -310,12 +283,7 @@ std::optional<LogError> CheckEveryJobsRuns(sqlite3* db, int version, const std::
   if (version < 7) {
     return std::nullopt;
   }
-  auto query = Statement::Prepare(
-      db,
-      "SELECT " + SelectedColumns(version) +
-          ", r.length, r.first_text, r.last_text FROM jobs LEFT JOIN serial_runs AS r"
-          " ON r.job_id = jobs.id ORDER BY jobs.id",
-      name);
+  auto query = Statement::Prepare(db, JobsWithRunsSql(kFileDialect, SelectedColumns(version)), name);
   if (!query) {
     return query.error();
   }
@@ -407,10 +375,10 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
 
 // The runs of other jobs that may share a text with the run ?1 (length), ?2..?3
 // (first and last text), through the text index: from ?2 up, of that length.
-constexpr const char* kRunsSql =
-    "SELECT r.job_id, r.first_text, r.last_text FROM serial_runs AS r JOIN jobs AS j"
-    " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
-    " AND j.state NOT IN ('failed', 'released')";
+const std::string& RunsSql() {
+  static const std::string sql = CandidateRunsSql(kFileDialect);
+  return sql;
+}
 
 // The write-ahead file's size in pages after each commit, kept where `pages`
 // points: SQLite's own checkpoint after a commit is replaced by CheckpointWhenDue.
@@ -425,7 +393,7 @@ constexpr int kCheckpointPages = 1000;
 
 }  // namespace
 
-std::string OverlappingSql() { return kRunsSql; }
+std::string OverlappingSql() { return RunsSql(); }
 
 void JobLog::CheckpointWhenDue() {
   if (!wal_pages_ || *wal_pages_ < kCheckpointPages) {
@@ -653,9 +621,8 @@ std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
 }
 
 std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& written) {
-  return UpdateRow(id,
-                   "UPDATE jobs SET state = 'written', time = ?2, output_path = ?3, "
-                   "file_size = ?4, sha256 = ?5 WHERE id = ?1 AND state = 'reserved'",
+  static const std::string kConfirm = ConfirmSql(kFileDialect);
+  return UpdateRow(id, kConfirm.c_str(),
                    [&written](Statement& update) {
                      update.Bind(2, std::string_view(written.time));
                      update.Bind(3, std::string_view(written.output_path));
@@ -666,8 +633,8 @@ std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& writte
 
 std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& reason,
                                            std::string_view state) {
-  return UpdateRow(id,
-                   "UPDATE jobs SET state = ?3, reason = ?2 WHERE id = ?1 AND state = 'reserved'",
+  static const std::string kMarkFailed = MarkFailedSql(kFileDialect);
+  return UpdateRow(id, kMarkFailed.c_str(),
                    [&reason, state](Statement& update) {
                      update.Bind(2, std::string_view(reason));
                      update.Bind(3, state);
@@ -689,22 +656,13 @@ LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
     return insert.error();
   }
   int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    if (!column.inserted) {
-      continue;
+  ForEachInsertedValue(record, [&](const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      insert->Bind(++index, std::string_view(value));
+    } else {
+      insert->Bind(++index, value);
     }
-    ++index;
-    std::visit(
-        [&](auto member) {
-          const auto& value = record.*member;
-          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-            insert->Bind(index, std::string_view(value));
-          } else {
-            insert->Bind(index, static_cast<std::int64_t>(value));
-          }
-        },
-        column.field);
-  }
+  });
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
   insert->Bind(index + 1, has_range ? record.FirstValue() : std::nullopt);
   insert->Bind(index + 2, has_range ? record.LastValue() : std::nullopt);
@@ -787,9 +745,8 @@ LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::opt
 }
 
 LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE jobs SET state = 'void', reason = ?2 WHERE id = ?1 AND state IN "
-                          "('written', 'reserved')",
+  static const std::string kVoidSql = VoidSql(kFileDialect);
+  auto failed = UpdateRow(id, kVoidSql.c_str(),
                           [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
   if (failed && failed->problem == LogProblem::NoSuchJob) {
     return false;
@@ -801,9 +758,8 @@ LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
 }
 
 LogResult<bool> JobLog::Release(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE jobs SET state = 'released', reason = ?2 WHERE id = ?1 AND state "
-                          "IN ('reserved', 'failed')",
+  static const std::string kRelease = ReleaseSql(kFileDialect);
+  auto failed = UpdateRow(id, kRelease.c_str(),
                           [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
   if (failed && failed->problem == LogProblem::NoSuchJob) {
     return false;
@@ -915,7 +871,7 @@ LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRu
     }
     return candidates;
   }
-  auto query = Statement::Prepare(db_.get(), kRunsSql, name);
+  auto query = Statement::Prepare(db_.get(), RunsSql(), name);
   if (!query) {
     return query.error();
   }
@@ -968,14 +924,11 @@ LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts)
   const std::string digits_column =
       version_ < 6 ? "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END"
                    : "digits";
-  const std::string holds = version_ < 2 ? "" : " AND state NOT IN ('failed', 'released')";
   // From the newest job backwards: the newest of the format is found at once when
   // the log goes on with it, as it does.
-  auto newest = Statement::Prepare(db_.get(),
-                                   "SELECT last_value FROM jobs WHERE last_value IS NOT NULL AND " +
-                                       format_column + " = ?1 AND " + digits_column + " = ?2" +
-                                       holds + " ORDER BY id DESC LIMIT 1",
-                                   name);
+  auto newest = Statement::Prepare(
+      db_.get(), NewestOfFormatSql(kFileDialect, format_column, digits_column, version_ >= 2),
+      name);
   if (!newest) {
     return newest.error();
   }

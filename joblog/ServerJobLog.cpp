@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "joblog/GuardAnswer.h"
+#include "joblog/GuardQueries.h"
 #include "joblog/JobDescription.h"
 #include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
@@ -17,56 +18,38 @@ namespace {
 
 // The runs of other jobs that may share a text with the run $1 (length),
 // $2..$3 (first and last text), through the text index, as in the file log.
-constexpr const char* kRunsSql =
-    "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
-    "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
-    "AND r.first_text <= $3 AND j.state NOT IN ('failed', 'released')";
+const std::string& RunsSql() {
+  static const std::string sql = CandidateRunsSql(kServerDialect);
+  return sql;
+}
 
 // The server's word for a second claim on the same serials.
 constexpr std::string_view kExclusionViolation = "23P01";
 
 // "id, time, ...": every column, in the table's order.
-std::string SelectedColumns() {
-  std::string list;
-  for (const JobColumn& column : JobColumns()) {
-    list += list.empty() ? "" : ", ";
-    list += column.sql_name;
-  }
-  return list;
-}
+std::string SelectedColumns() { return JobColumnList(); }
 
 // The INSERT of one record: the columns the record gives as $1 onwards, then the
 // range as numbers, the claim and where a copied job came from; gives the new id.
 // With given_id, the id is the last value, given rather than drawn from the
 // identity (which a rolled-back row would use up).
 std::string InsertStatement(bool given_id = false) {
-  std::string names;
-  std::string values;
-  int index = 0;
-  const auto add = [&](std::string_view name) {
-    names += names.empty() ? "" : ", ";
-    names += name;
-    values += values.empty() ? "$" : ", $";
-    values += std::to_string(++index);
-  };
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      add(column.sql_name);
-    }
-  }
-  add("first_value");
-  add("last_value");
-  add("claim_format");
-  names += ", claim_counters";
-  values += ", int8range($" + std::to_string(index + 1) + "::bigint, $" +
-            std::to_string(index + 2) + "::bigint, '[]')";
-  index += 2;
-  add("imported_from");
+  InsertColumns columns(kServerDialect);
+  columns.Add("first_value");
+  columns.Add("last_value");
+  columns.Add("claim_format");
+  const int claim = columns.Parameters() + 1;
+  columns.AddExpression("claim_counters", "int8range(" + Parameter(kServerDialect, claim) +
+                                              "::bigint, " + Parameter(kServerDialect, claim + 1) +
+                                              "::bigint, '[]')",
+                        2);
+  columns.Add("imported_from");
   if (given_id) {
-    add("id");
+    columns.Add("id");
   }
-  return "INSERT INTO serial_engraver.jobs (" + names + ") " +
-         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + values + ") RETURNING id";
+  return "INSERT INTO serial_engraver.jobs (" + columns.Names() + ") " +
+         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + columns.Values() +
+         ") RETURNING id";
 }
 
 // The record's inserted columns as texts, in InsertStatement's order. A job that
@@ -76,11 +59,13 @@ std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, 
   std::vector<std::optional<std::string>> values;
   // A path or a reason is stored as valid UTF-8 (see ValidUtf8): the server
   // refuses any other text, and the job with it.
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      values.emplace_back(ValidUtf8(FieldText(column, record)));
+  ForEachInsertedValue(record, [&values](const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      values.emplace_back(ValidUtf8(value));
+    } else {
+      values.emplace_back(std::to_string(value));
     }
-  }
+  });
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
   values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
   values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
@@ -96,23 +81,8 @@ std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, 
 }
 
 JobRecord RecordAt(const ServerRows& rows, int row) {
-  JobRecord record;
-  int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    std::visit(
-        [&](auto member) {
-          auto& value = record.*member;
-          using Value = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, std::string>) {
-            value = rows.Text(row, index);
-          } else {
-            value = static_cast<Value>(rows.Int(row, index));
-          }
-        },
-        column.field);
-    ++index;
-  }
-  return record;
+  return RecordFromRow([&rows, row](int i) { return rows.Text(row, i); },
+                       [&rows, row](int i) { return rows.Int(row, i); });
 }
 
 LogError Named(LogError error, const std::string& server) {
@@ -221,10 +191,7 @@ LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
 }
 
 std::optional<LogError> ServerJobLog::CheckEveryJobsRuns() {
-  static const std::string kSelect =
-      "SELECT " + SelectedColumns() +
-      ", r.length, r.first_text, r.last_text FROM serial_engraver.jobs LEFT JOIN "
-      "serial_engraver.serial_runs AS r ON r.job_id = jobs.id ORDER BY jobs.id";
+  static const std::string kSelect = JobsWithRunsSql(kServerDialect, SelectedColumns());
   const int kept = static_cast<int>(JobColumns().size());
   std::optional<JobRecord> job;
   std::vector<KeptRun> runs;
@@ -607,26 +574,22 @@ std::optional<LogError> ServerJobLog::UpdateRow(
 }
 
 std::optional<LogError> ServerJobLog::Confirm(std::int64_t id, const JobRecord& written) {
-  return UpdateRow(id,
-                   "UPDATE serial_engraver.jobs SET state = 'written', time = $2, "
-                   "output_path = $3, file_size = $4, sha256 = $5 WHERE id = $1 AND state = "
-                   "'reserved'",
+  static const std::string kConfirm = ConfirmSql(kServerDialect);
+  return UpdateRow(id, kConfirm.c_str(),
                    {written.time, written.output_path, std::to_string(written.file_size),
                     written.sha256});
 }
 
 std::optional<LogError> ServerJobLog::MarkFailed(std::int64_t id, const std::string& reason,
                                                  std::string_view state) {
-  return UpdateRow(id,
-                   "UPDATE serial_engraver.jobs SET state = $3, reason = $2 WHERE id = $1 AND "
-                   "state = 'reserved'",
+  static const std::string kMarkFailed = MarkFailedSql(kServerDialect);
+  return UpdateRow(id, kMarkFailed.c_str(),
                    {reason, std::string(state)});
 }
 
 LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE serial_engraver.jobs SET state = 'void', reason = $2 WHERE id "
-                          "= $1 AND state IN ('written', 'reserved')",
+  static const std::string kVoidSql = VoidSql(kServerDialect);
+  auto failed = UpdateRow(id, kVoidSql.c_str(),
                           {reason});
   if (failed && failed->problem == LogProblem::NoSuchJob) {
     return false;
@@ -640,9 +603,8 @@ LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
 LogResult<bool> ServerJobLog::Release(std::int64_t id, const std::string& reason) {
   // Its claim stays as written: the server's own guard passes over a released
   // job's claim as over a failed one's, so a station needs no right to change claims.
-  auto failed = UpdateRow(id,
-                          "UPDATE serial_engraver.jobs SET state = 'released', reason = $2 "
-                          "WHERE id = $1 AND state IN ('reserved', 'failed')",
+  static const std::string kRelease = ReleaseSql(kServerDialect);
+  auto failed = UpdateRow(id, kRelease.c_str(),
                           {reason});
   if (failed && failed->problem == LogProblem::NoSuchJob) {
     return false;
@@ -717,8 +679,8 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) c
 
 LogResult<std::vector<JobRecord>> ServerJobLog::EveryHoldingJob() const {
   static const std::string kAll = "SELECT " + SelectedColumns() +
-                                  " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
-                                  "state NOT IN ('failed', 'released') ORDER BY id";
+                                  " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND " +
+                                  std::string(kHoldsSerials) + " ORDER BY id";
   std::vector<JobRecord> all;
   if (auto failed = server_->ForEachRow(
           kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
@@ -734,7 +696,7 @@ LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<Tex
   std::vector<std::int64_t> ids;
   std::vector<HeldRun> held;
   for (const TextRun& run : runs) {
-    auto rows = server_->Run(kRunsSql, {std::to_string(run.first_text.size()), run.first_text,
+    auto rows = server_->Run(RunsSql(), {std::to_string(run.first_text.size()), run.first_text,
                                         run.last_text});
     if (auto* failure = std::get_if<ServerFailure>(&rows)) {
       return Named(failure->error, server_->server());
@@ -780,11 +742,8 @@ LogResult<std::optional<Serial>> ServerJobLog::NextSerial(const SerialTexts& tex
   if (!has_tables_) {
     return std::optional<Serial>();
   }
-  auto newest = server_->Run(
-      "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND "
-      "serial_format = $1 AND digits = $2 AND state NOT IN ('failed', 'released') ORDER BY id "
-      "DESC LIMIT 1",
-      {texts.Format().Template(), std::to_string(texts.Width())});
+  static const std::string kNewest = NewestOfFormatSql(kServerDialect);
+  auto newest = server_->Run(kNewest, {texts.Format().Template(), std::to_string(texts.Width())});
   if (auto* failure = std::get_if<ServerFailure>(&newest)) {
     return Named(failure->error, server_->server());
   }

@@ -831,65 +831,6 @@ TEST_F(JobLogTest, ARunThatDisagreesWithItsJobsTextsIsDamageNotAnAnswer) {
       << overlapping.error().detail;
 }
 
-// Two jobs clash when any text would be engraved twice, whatever their formats.
-struct GuardCase {
-  const char* name;
-  std::string logged_format;
-  int logged_digits;
-  Serial logged_first;
-  Serial logged_last;
-  std::string format;
-  int digits;
-  Serial first;
-  Serial last;
-  bool clash;
-  friend void PrintTo(const GuardCase& row, std::ostream* out) { *out << row.name; }
-};
-
-JobRecord FormattedJob(const std::string& format, int digits, Serial first, Serial last) {
-  const SerialTexts texts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
-  JobRecord record = SampleRecord();
-  record.serial_format = format;
-  record.digits = digits;
-  record.first_serial = texts.Text(static_cast<std::uint64_t>(first));
-  record.last_serial = texts.Text(static_cast<std::uint64_t>(last));
-  record.plate_count = last - first + 1;
-  return record;
-}
-
-class Guard : public JobLogTest, public testing::WithParamInterface<GuardCase> {};
-
-TEST_P(Guard, FindsEveryTextEngravedTwiceAndNoOther) {
-  const GuardCase& row = GetParam();
-  JobLog log = OpenLog();
-  Log(log, FormattedJob(row.logged_format, row.logged_digits, row.logged_first, row.logged_last));
-  const auto sharing = log.Sharing(FormattedJob(row.format, row.digits, row.first, row.last));
-  ASSERT_TRUE(sharing.ok()) << sharing.error().detail;
-  EXPECT_EQ(!sharing.value().empty(), row.clash);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Guard,
-    testing::Values(
-        GuardCase{"OtherLettersNeverClash", "SN-{N}", 0, 1, 10, "AB-{N}", 0, 5, 8, false},
-        GuardCase{"SameFormatOverlappingRanges", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 10, 20, true},
-        GuardCase{"SameFormatRangesApart", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 11, 20, false},
-        GuardCase{"ALiteralZeroIsAPaddingDigit", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 150, 150,
-                  true},
-        GuardCase{"ALiteralZeroOutsideTheRange", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 201, 300,
-                  false},
-        GuardCase{"PaddedAndUnpaddedNumbersDiffer", "{N}", 6, 42, 42, "{N}", 0, 42, 42, false},
-        GuardCase{"PaddingReachedByTheValue", "{N}", 3, 990, 1005, "{N}", 0, 1000, 1000, true},
-        GuardCase{"UnpaddedCrossingDigitCounts", "{N}", 0, 98, 102, "10{N}", 0, 0, 1, true},
-        GuardCase{"CrossingDigitCountsApart", "{N}", 0, 98, 102, "10{N}", 0, 3, 9, false},
-        GuardCase{"DateLiteralsMeetTheNumber", "{N}", 0, 2600000, 2600100, "26{N}", 5, 50, 60,
-                  true},
-        GuardCase{"CheckCharactersDecide", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79465, 79470, true},
-        GuardCase{"ACheckCharacterThatDiffers", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79460, 79468,
-                  false},
-        GuardCase{"LetterChecks", "A{N}{C}", 0, 1, 30, "A{N}", 0, 1, 400, true}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST_F(JobLogTest, AWriterKeepsTheTimeOfTheDaysFullCheckInTheLog) {
   { (void)OpenLog(); }
   RunSql(LogPath(), "UPDATE log_checks SET checked_at = '2026-01-01T00:00:00Z'");

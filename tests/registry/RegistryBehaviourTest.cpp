@@ -13,8 +13,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "generator/SerialFormat.h"
+#include "generator/SerialTexts.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
 #include "tests/support/TestServer.h"
@@ -409,6 +412,87 @@ INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, 
                            return param.param == Kind::File ? std::string("File")
                                                            : std::string("Server");
                          });
+
+// Two jobs clash when any text would be engraved twice, whatever their formats.
+struct GuardCase {
+  const char* name;
+  std::string logged_format;
+  int logged_digits;
+  Serial logged_first;
+  Serial logged_last;
+  std::string format;
+  int digits;
+  Serial first;
+  Serial last;
+  bool clash;
+  friend void PrintTo(const GuardCase& row, std::ostream* out) { *out << row.name; }
+};
+
+JobRecord FormattedJob(const std::string& format, int digits, Serial first, Serial last) {
+  const SerialTexts texts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
+  JobRecord record = SampleRecord();
+  record.serial_format = format;
+  record.digits = digits;
+  record.first_serial = texts.Text(static_cast<std::uint64_t>(first));
+  record.last_serial = texts.Text(static_cast<std::uint64_t>(last));
+  record.plate_count = last - first + 1;
+  return record;
+}
+
+class Guard : public testing_support::ScratchFolderTest,
+              public ::testing::WithParamInterface<std::tuple<Kind, GuardCase>> {
+ protected:
+  std::unique_ptr<Registry> Open() {
+    fs::path place = folder_ / "jobs.sqlite";
+    if (std::get<0>(GetParam()) == Kind::Server) {
+      place = test_server::TestServerUri(test_server::FreshTestDatabase());
+    }
+    auto opened = OpenRegistry(place, Creation::IfMissing);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().detail);
+    return opened ? std::move(opened.value()) : nullptr;
+  }
+};
+
+TEST_P(Guard, FindsEveryTextEngravedTwiceAndNoOther) {
+  const GuardCase& row = std::get<1>(GetParam());
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const JobRecord logged =
+      FormattedJob(row.logged_format, row.logged_digits, row.logged_first, row.logged_last);
+  auto reserved = registry->Reserve(logged, {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_FALSE(registry->Confirm(reserved->id, logged));
+  const auto sharing = registry->Sharing(FormattedJob(row.format, row.digits, row.first, row.last));
+  ASSERT_TRUE(sharing) << sharing.error().detail;
+  EXPECT_EQ(!sharing.value().empty(), row.clash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, Guard,
+    ::testing::Combine(
+        ::testing::Values(Kind::File, Kind::Server),
+        ::testing::Values(
+            GuardCase{"OtherLettersNeverClash", "SN-{N}", 0, 1, 10, "AB-{N}", 0, 5, 8, false},
+            GuardCase{"SameFormatOverlappingRanges", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 10, 20, true},
+            GuardCase{"SameFormatRangesApart", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 11, 20, false},
+            GuardCase{"ALiteralZeroIsAPaddingDigit", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 150, 150,
+                      true},
+            GuardCase{"ALiteralZeroOutsideTheRange", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 201, 300,
+                      false},
+            GuardCase{"PaddedAndUnpaddedNumbersDiffer", "{N}", 6, 42, 42, "{N}", 0, 42, 42, false},
+            GuardCase{"PaddingReachedByTheValue", "{N}", 3, 990, 1005, "{N}", 0, 1000, 1000, true},
+            GuardCase{"UnpaddedCrossingDigitCounts", "{N}", 0, 98, 102, "10{N}", 0, 0, 1, true},
+            GuardCase{"CrossingDigitCountsApart", "{N}", 0, 98, 102, "10{N}", 0, 3, 9, false},
+            GuardCase{"DateLiteralsMeetTheNumber", "{N}", 0, 2600000, 2600100, "26{N}", 5, 50, 60,
+                      true},
+            GuardCase{"CheckCharactersDecide", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79465, 79470, true},
+            GuardCase{"ACheckCharacterThatDiffers", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79460, 79468,
+                      false},
+            GuardCase{"LetterChecks", "A{N}{C}", 0, 1, 30, "A{N}", 0, 1, 400, true})),
+    [](const ::testing::TestParamInfo<std::tuple<Kind, GuardCase>>& param) {
+      return std::string(std::get<0>(param.param) == Kind::File ? "File" : "Server") +
+             std::get<1>(param.param).name;
+    });
 
 TEST(RegistryOnAServer, AServerThatCannotBeReachedIsAnErrorNeverAFileLog) {
   const std::string uri = "postgresql://station:s3cret@/serials?host=" +
