@@ -11,6 +11,7 @@
 #include "rules/OutputTarget.h"
 #include "generator/SerialFormat.h"
 #include "joblog/ServerAddress.h"
+#include "joblog/ServerLibrary.h"
 #include "cli/RefusalWords.h"
 
 namespace serial_engraver {
@@ -61,6 +62,10 @@ std::vector<GivenOption> ReadArguments(std::span<const std::string_view> args) {
 // password on the command line is seen by every user of the computer for the
 // whole run). The address is never repeated in a refusal, as it may hold one.
 void CheckServerAddress(std::string_view value) {
+  // Without the client library no address can be read: that is said, not blamed on the address.
+  if (auto problem = joblog::ServerLibraryProblem()) {
+    throw Refusal("the --log server cannot be used: " + *problem);
+  }
   if (!joblog::IsReadableAddress(value)) {
     throw Refusal(
         "the --log server address cannot be read (it is not repeated here, as it may hold a "

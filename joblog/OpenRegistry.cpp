@@ -3,6 +3,7 @@
 #include "joblog/JobLog.h"
 #include "joblog/ServerAddress.h"
 #include "joblog/ServerJobLog.h"
+#include "joblog/ServerLibrary.h"
 
 namespace serial_engraver::joblog {
 
@@ -11,6 +12,11 @@ LogResult<std::unique_ptr<Registry>> OpenRegistry(const std::filesystem::path& w
                                                   std::function<void()> waiting,
                                                   std::chrono::milliseconds wait_limit) {
   if (IsServerAddress(where.native())) {
+    // The client library is loaded only now: without it the address cannot
+    // even be read, and that is not the address's fault.
+    if (auto problem = ServerLibraryProblem()) {
+      return LogError{LogProblem::Failed, std::move(*problem)};
+    }
     // Told apart before connecting: an address that cannot be read was never
     // tried, so it is not "could not be reached".
     if (!IsReadableAddress(where.native())) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "joblog/ServerAddress.h"
+#include "joblog/ServerLibrary.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -59,6 +60,9 @@ std::int64_t ServerRows::Changed() const {
 }
 
 LogResult<ServerConnection> ServerConnection::Connect(const std::string& uri) {
+  if (auto problem = ServerLibraryProblem()) {
+    return LogError{LogProblem::Failed, std::move(*problem)};
+  }
   std::string server = Describe(uri);
   if (!IsReadableAddress(uri)) {
     // libpq's message would quote the address, password and all: it is not repeated.

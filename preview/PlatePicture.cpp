@@ -31,9 +31,18 @@ class Builder {
     Add(part, ink, Polyline{{from, to}});
   }
 
+// GCC 12 at -O2 says a moved caption's strings "may be used uninitialized"
+// inside std::variant's move: a known false positive of that compiler.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   void Text(Part part, Ink ink, PixelPoint at, Words words, Anchor anchor = Anchor::Start) {
     Add(part, ink, Label{at, std::move(words), anchor});
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // A circle with a cross through it, reaching past it.
   void ZeroMark(Part part, PixelPoint centre, double r) {

@@ -145,11 +145,13 @@ TEST(JobWords, LoggedValuesReachTheTerminalWithoutControlCharacters) {
 }
 
 TEST(JobWords, AnImportSummaryCountsEachJobInTheRightNumber) {
-  const std::vector<joblog::ImportedJob> one_earlier{{1, 11, true, false}, {2, 12, false, false}};
+  const std::vector<joblog::ImportedJob> one_earlier{{1, 11, true, false, false, ""},
+                                                     {2, 12, false, false, false, ""}};
   EXPECT_EQ(ImportSummaryWords(one_earlier, "station.sqlite", "reg.sqlite"),
             "copied 1 job from the job log \"station.sqlite\" to the job log \"reg.sqlite\"; 1 job "
             "was copied before and left as it was");
-  const std::vector<joblog::ImportedJob> two_earlier{{1, 11, true, false}, {2, 12, true, false}};
+  const std::vector<joblog::ImportedJob> two_earlier{{1, 11, true, false, false, ""},
+                                                     {2, 12, true, false, false, ""}};
   EXPECT_EQ(ImportSummaryWords(two_earlier, "station.sqlite", "reg.sqlite"),
             "copied 0 jobs from the job log \"station.sqlite\" to the job log \"reg.sqlite\"; 2 "
             "jobs were copied before and left as they were");

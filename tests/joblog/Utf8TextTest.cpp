@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"PastTheLastCharacter", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
         Utf8Case{"BackslashesStayAsTheyAre", "C:\\jobs\\x41", "C:\\jobs\\x41"},
         Utf8Case{"Empty", "", ""}),
-    [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Utf8Case>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace serial_engraver::joblog

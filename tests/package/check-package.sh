@@ -80,6 +80,9 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
   grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" ||
     fail "Depends lacks $library with a version: '$depends'"
 done
+# The PostgreSQL client library is loaded only when a server is named, so the
+# shared-library scan cannot see it: it is named by hand.
+grep -Eq "(^|, )libpq5( \(|,|$)" <<<"$depends" || fail "Depends lacks libpq5: '$depends'"
 
 # --- Contents: exactly these files, owned by root, with plain modes ------------
 expected_files="$(sort <<'EOF'
