@@ -14,6 +14,7 @@
 #include <string>
 
 #include "joblog/JobLog.h"
+#include "tests/support/SampleRecord.h"
 
 namespace {
 
@@ -22,25 +23,12 @@ using serial_engraver::joblog::Creation;
 using serial_engraver::joblog::JobLog;
 using serial_engraver::joblog::JobRecord;
 
+// The sample job's record for the plates first to first + count - 1.
 JobRecord Plates(std::int64_t first, std::int64_t count) {
-  JobRecord record;
-  record.time = "2026-05-04T13:02:11Z";
+  JobRecord record = serial_engraver::joblog::SampleRecord();
   record.first_serial = std::to_string(first);
   record.last_serial = std::to_string(first + count - 1);
   record.plate_count = count;
-  record.text_height = "0.124";
-  record.depth = ".002";
-  record.safe_z = ".050";
-  record.feed_rate = "10";
-  record.orientation = 2;
-  record.z_direction = "plus";
-  record.arc_codes = "standard";
-  record.controller = "standard";
-  record.output_path = "/jobs/plates.gc";
-  record.sha256 = std::string(64, 'a');
-  record.program_version = "bench";
-  record.user = "bench";
-  record.host = "bench";
   return record;
 }
 

@@ -4,30 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <type_traits>
-#include <variant>
 
-#include "serial/SerialFormat.h"
-#include "serial/SerialTexts.h"
 #include "joblog/BusyWait.h"
-#include "joblog/GuardAnswer.h"
+#include "joblog/GuardQueries.h"
 #include "joblog/JobChanges.h"
 #include "joblog/JobColumns.h"
 #include "joblog/LogChecks.h"
 #include "joblog/LogFileLayer.h"
+#include "joblog/RegistryCore.h"
 #include "joblog/Schema.h"
-#include "joblog/SharedTexts.h"
 #include "joblog/SqliteError.h"
+#include "joblog/SqliteLink.h"
 #include "joblog/Statement.h"
-#include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -75,23 +68,25 @@ std::string SelectedColumns(int version = kSchemaVersion) {
 // The INSERT of one record: the columns the record gives, numbered ?1 onwards in
 // the table's order, then the range as numbers (first_value, last_value).
 std::string InsertStatement() {
-  std::string names;
-  std::string values;
-  int index = 0;
-  const auto add = [&](std::string_view name) {
-    names += names.empty() ? "" : ", ";
-    names += name;
-    values += values.empty() ? "?" : ", ?";
-    values += std::to_string(++index);
-  };
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      add(column.sql_name);
-    }
+  const InsertColumns columns = JobInsertColumns(kFileDialect);
+  return "INSERT INTO jobs (" + columns.Names() + ") VALUES (" + columns.Values() +
+         ") RETURNING id";
+}
+
+// How the guard reads the tables of a log of `version`, as SelectedColumns has them.
+GuardLayout LayoutOf(int version) {
+  GuardLayout layout;
+  layout.columns = SelectedColumns(version);
+  if (version < 6) {
+    // Logs before version 6 kept numbers only: "{N}", padded when the first
+    // serial has a leading zero.
+    layout.format_column = "'{N}'";
+    layout.digits_column = "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END";
   }
-  add("first_value");
-  add("last_value");
-  return "INSERT INTO jobs (" + names + ") VALUES (" + values + ")";
+  layout.has_states = version >= 2;
+  // Runs kept with their texts' spaces, or none: every job is a candidate.
+  layout.compared_runs = version >= 7;
+  return layout;
 }
 
 // Makes the missing folders of path, each readable by its owner only, as the
@@ -127,27 +122,6 @@ LogResult<std::string> SingleText(sqlite3* db, const char* sql, const std::strin
     return *failed;
   }
   return query->Text(0);
-}
-
-// The record in the current row of a query for SelectedColumns().
-JobRecord RecordAt(const Statement& row) {
-  JobRecord record;
-  int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    std::visit(
-        [&](auto member) {
-          auto& value = record.*member;
-          using Value = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, std::string>) {
-            value = row.Text(index);
-          } else {
-            value = static_cast<Value>(row.Int(index));
-          }
-        },
-        column.field);
-    ++index;
-  }
-  return record;
 }
 
 // The problem a failed system call on the log's files is.
@@ -228,20 +202,6 @@ std::optional<LogError> OneName(const fs::path& path) {
   }
 }
 
-// A row whose range as numbers disagrees with its texts or its count is damaged:
-// the guard would answer for other serials than the job names.
-std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial last) {
-  if (record.FirstValue() == first && record.LastValue() == last &&
-      record.plate_count == last - first + 1) {
-    return std::nullopt;
-  }
-  return LogError{LogProblem::Corrupt,
-                  "job " + std::to_string(record.id) + " names " + record.first_serial + " to " +
-                      record.last_serial + " (" + std::to_string(record.plate_count) +
-                      " plates) but holds " + std::to_string(first) + " to " +
-                      std::to_string(last)};
-}
-
 // Switching a new log to write-ahead logging needs the file to itself, and SQLite
 // reports a busy file at once instead of waiting: while other processes are
 // opening the same new log, try again until the busy timeout has passed.
@@ -305,44 +265,13 @@ void RecordFullCheck(sqlite3* db, const JobChanges& seen, const std::string& nam
 // Every job's runs of texts, as the log keeps them, are the runs of its texts:
 // a run deleted, added or changed by another program is damage, found here
 // before the guard answers without it. Logs before version 7 kept runs with
-// their spaces, and are read without them (CandidatesNow).
-std::optional<LogError> CheckEveryJobsRuns(sqlite3* db, int version, const std::string& name) {
+// their spaces, and are read without them (GuardLayout::compared_runs).
+std::optional<LogError> CheckRunsOfEveryJob(sqlite3* db, int version, const std::string& name) {
   if (version < 7) {
     return std::nullopt;
   }
-  auto query = Statement::Prepare(
-      db,
-      "SELECT " + SelectedColumns(version) +
-          ", r.length, r.first_text, r.last_text FROM jobs LEFT JOIN serial_runs AS r"
-          " ON r.job_id = jobs.id ORDER BY jobs.id",
-      name);
-  if (!query) {
-    return query.error();
-  }
-  const int kept = static_cast<int>(JobColumns().size());
-  std::optional<JobRecord> job;
-  std::vector<KeptRun> runs;
-  std::optional<LogError> damaged;
-  const auto check = [&] {
-    if (job && !damaged) {
-      damaged = CheckJobRuns(*job, runs, name);
-    }
-    runs.clear();
-  };
-  if (auto failed = query->ForEachRow([&](const Statement& row) {
-        JobRecord record = RecordAt(row);
-        if (!job || job->id != record.id) {
-          check();
-          job = std::move(record);
-        }
-        if (!row.IsNull(kept)) {
-          runs.push_back({row.Int(kept), row.Text(kept + 1), row.Text(kept + 2)});
-        }
-      })) {
-    return failed;
-  }
-  check();
-  return damaged;
+  SqliteLink link(db, name);
+  return CheckEveryJobsRuns(link, SelectedColumns(version));
 }
 
 // The full check: every page and index entry (PRAGMA integrity_check), then
@@ -355,7 +284,7 @@ std::optional<LogError> CheckWholeLog(sqlite3* db, int version, const std::strin
   if (check.value() != "ok") {
     return LogError{LogProblem::Corrupt, name + ": " + check.value()};
   }
-  return CheckEveryJobsRuns(db, version, name);
+  return CheckRunsOfEveryJob(db, version, name);
 }
 
 // True when the guard's data may have been changed other than by this program:
@@ -405,13 +334,6 @@ LogResult<Readable> CheckReadable(sqlite3* db, const std::string& name) {
   return readable;
 }
 
-// The runs of other jobs that may share a text with the run ?1 (length), ?2..?3
-// (first and last text), through the text index: from ?2 up, of that length.
-constexpr const char* kRunsSql =
-    "SELECT r.job_id, r.first_text, r.last_text FROM serial_runs AS r JOIN jobs AS j"
-    " ON j.id = r.job_id WHERE r.length = ?1 AND r.last_text >= ?2 AND r.first_text <= ?3"
-    " AND j.state NOT IN ('failed', 'released')";
-
 // The write-ahead file's size in pages after each commit, kept where `pages`
 // points: SQLite's own checkpoint after a commit is replaced by CheckpointWhenDue.
 int CountWalPages(void* pages, sqlite3* /*db*/, const char* /*name*/, int count) {
@@ -423,9 +345,132 @@ int CountWalPages(void* pages, sqlite3* /*db*/, const char* /*name*/, int count)
 // database file once it has grown past this many pages.
 constexpr int kCheckpointPages = 1000;
 
+// What is at the log's path once a missing log is made where that is asked for.
+struct LogFile {
+  bool exists = false;   // false: a log for reading that is not there
+  bool created = false;  // this opening made it
+};
+
+// A missing log: nothing for a reader, refused unless it may be made, else made
+// whole with its folders.
+LogResult<LogFile> MakeMissingLog(const fs::path& path, Creation creation) {
+  if (creation == Creation::Never) {
+    return LogFile{};
+  }
+  if (creation == Creation::Existing) {
+    return LogError{LogProblem::Missing, path.string() + ": no such file"};
+  }
+  if (auto failed = MakeFolders(path.parent_path())) {
+    return LogError{LogProblem::FolderNotMade, *failed};
+  }
+  auto made = MakeNewLog(path);
+  if (!made) {
+    return made.error();
+  }
+  return LogFile{true, made.value()};
+}
+
+// The file at path, made first when missing and asked for: one regular,
+// non-empty file with one name.
+LogResult<LogFile> FindLogFile(const fs::path& path, Creation creation) {
+  const std::string name = path.string();
+  std::error_code error;
+  LogFile file{true, false};
+  if (!fs::exists(fs::status(path, error))) {
+    auto made = MakeMissingLog(path, creation);
+    if (!made || !made.value().exists) {
+      return made;
+    }
+    file = made.value();
+  }
+  if (!fs::is_regular_file(fs::status(path, error))) {
+    return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
+  }
+  if (auto linked = OneName(path)) {
+    return *linked;
+  }
+  // A log is made whole under another name and then put in place, so an empty
+  // file is never a log being made: it is left alone, not made into one.
+  if (fs::file_size(path, error) == 0 && !error) {
+    return LogError{LogProblem::NotAJobLog, name + ": an empty file"};
+  }
+  return file;
+}
+
+// Opens the file through SQLite, waiting through `wait` while it is locked; a
+// writer counts the write-ahead file's pages into wal_pages.
+LogResult<Connection> OpenFile(const std::string& name, bool reads_only, BusyWait& wait,
+                               int* wal_pages) {
+  // A write-ahead file already beside the log may hold the only copy of its newest
+  // jobs. It is kept from the start, before anything is read: closing the
+  // connection of a log refused below would otherwise copy it into a database
+  // file that may be damaged, and delete it.
+  std::error_code error;
+  const bool had_write_ahead_file = fs::is_regular_file(fs::path(name + "-wal"), error);
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(
+      name.c_str(), &raw, reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+      LogFileLayerName());
+  Connection db(raw);
+  if (opened != SQLITE_OK) {
+    return ErrorOf(db.get(), opened, name);
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  wait.Attach(db.get());
+  // This program's writers copy the write-ahead file into the database file
+  // themselves, and keep the file's stamp after (joblog/LogChecks.h).
+  if (!reads_only) {
+    sqlite3_wal_hook(db.get(), CountWalPages, wal_pages);
+  }
+  if (had_write_ahead_file) {
+    KeepWriteAheadLog(db.get());
+  }
+  return db;
+}
+
+// Reads the version and checks the log before anything is written.
+LogResult<Readable> ReadVersion(sqlite3* db, const std::string& name) {
+  // Reading the version reads the header, which tells a file that is no
+  // database; the quick check then finds damaged pages. Both come before the
+  // first write (switching to write-ahead logging writes the header). One read
+  // transaction, so that the version and the tables are seen as of one moment
+  // while another process may be making a new log's tables.
+  if (auto failed = Execute(db, "BEGIN", name)) {
+    return *failed;
+  }
+  auto checked = CheckReadable(db, name);
+  (void)Execute(db, "COMMIT", name);
+  if (!checked) {
+    return checked;
+  }
+  // A log that is used keeps its write-ahead file. A refused one without one
+  // before is closed as SQLite closes it, which removes the files that reading it
+  // has made.
+  KeepWriteAheadLog(db);
+  // Every log this program makes has its tables: a database without them is not
+  // made into a log.
+  if (checked.value().version == 0) {
+    return LogError{LogProblem::NotAJobLog, name + ": an SQLite database without a job table"};
+  }
+  return checked;
+}
+
+// A writer brings the tables up to date (a reader reads an older version's
+// tables as they are), and keeps a full check that found the log sound.
+std::optional<LogError> MakeWritable(sqlite3* db, const Readable& checked, const std::string& name,
+                                     const BusyWait& wait) {
+  if (auto failed = PrepareForWriting(db, checked.version, name, wait)) {
+    return failed;
+  }
+  if (checked.fully_checked) {
+    RecordFullCheck(db, checked.changes, name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::string OverlappingSql() { return kRunsSql; }
+std::string OverlappingSql() { return CandidateRunsSql(kFileDialect); }
 
 void JobLog::CheckpointWhenDue() {
   if (!wal_pages_ || *wal_pages_ < kCheckpointPages) {
@@ -453,105 +498,44 @@ LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::sto
   return opened;
 }
 
+JobLog::JobLog(fs::path path, Connection db, bool writable, std::shared_ptr<BusyWait> wait,
+               int version)
+    : path_(std::move(path)),
+      wait_(std::move(wait)),
+      db_(std::move(db)),
+      link_(db_ ? std::make_unique<SqliteLink>(db_.get(), path_.string()) : nullptr),
+      writable_(writable),
+      layout_(LayoutOf(version)) {}
+
 LogResult<JobLog> JobLog::OpenWaiting(const fs::path& path, Creation creation,
                                       const std::shared_ptr<BusyWait>& wait) {
-  const std::string name = path.string();
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  bool created = false;
-  if (!fs::exists(status)) {
-    if (creation == Creation::Never) {
-      return JobLog(path, nullptr, false, wait);
-    }
-    if (creation == Creation::Existing) {
-      return LogError{LogProblem::Missing, name + ": no such file"};
-    }
-    if (auto failed = MakeFolders(path.parent_path())) {
-      return LogError{LogProblem::FolderNotMade, *failed};
-    }
-    auto made = MakeNewLog(path);
-    if (!made) {
-      return made.error();
-    }
-    created = made.value();
-    status = fs::status(path, error);
+  auto found = FindLogFile(path, creation);
+  if (!found) {
+    return found.error();
   }
-  if (!fs::is_regular_file(status)) {
-    return LogError{LogProblem::CannotOpen, name + ": not a regular file"};
-  }
-  if (auto linked = OneName(path)) {
-    return *linked;
-  }
-  // A log is made whole under another name and then put in place, so an empty
-  // file is never a log being made: it is left alone, not made into one.
-  if (fs::file_size(path, error) == 0 && !error) {
-    return LogError{LogProblem::NotAJobLog, name + ": an empty file"};
+  if (!found.value().exists) {
+    return JobLog(path, nullptr, false, wait, kSchemaVersion);
   }
   // A reader opens the file read-only: reading a log never changes it.
   const bool reads_only = creation == Creation::Never;
-  const int flags = reads_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-
-  // A write-ahead file already beside the log may hold the only copy of its newest
-  // jobs. It is kept from the start, before anything is read: closing the
-  // connection of a log refused below would otherwise copy it into a database
-  // file that may be damaged, and delete it.
-  const bool had_write_ahead_file = fs::is_regular_file(fs::path(name + "-wal"), error);
-
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, LogFileLayerName());
-  Connection db(raw);
-  if (opened != SQLITE_OK) {
-    return ErrorOf(db.get(), opened, name);
-  }
-  sqlite3_extended_result_codes(db.get(), 1);
-  wait->Attach(db.get());
-  // This program's writers copy the write-ahead file into the database file
-  // themselves, and keep the file's stamp after (joblog/LogChecks.h).
   auto wal_pages = std::make_shared<int>(0);
-  if (!reads_only) {
-    sqlite3_wal_hook(db.get(), CountWalPages, wal_pages.get());
+  auto db = OpenFile(path.string(), reads_only, *wait, wal_pages.get());
+  if (!db) {
+    return db.error();
   }
-  if (had_write_ahead_file) {
-    KeepWriteAheadLog(db.get());
-  }
-
-  // Read first, write later: reading the version reads the header, which tells a
-  // file that is no database; the quick check then finds damaged pages. Both come
-  // before the first write (switching to write-ahead logging writes the header).
-  // One read transaction, so that the version and the tables are seen as of one
-  // moment while another process may be making a new log's tables.
-  if (auto failed = Execute(db.get(), "BEGIN", name)) {
-    return *failed;
-  }
-  auto checked = CheckReadable(db.get(), name);
-  (void)Execute(db.get(), "COMMIT", name);
+  auto checked = ReadVersion(db.value().get(), path.string());
   if (!checked) {
     return checked.error();
   }
-  const int version = checked.value().version;
-  // A log that is used keeps its write-ahead file. A refused one without one
-  // before is closed as SQLite closes it, which removes the files that reading it
-  // has made.
-  KeepWriteAheadLog(db.get());
-
-  // Every log this program makes has its tables: a database without them is not
-  // made into a log. A reader changes nothing (it reads an older version's
-  // tables as they are); a writer brings them up to date.
-  if (version == 0) {
-    return LogError{LogProblem::NotAJobLog, name + ": an SQLite database without a job table"};
-  }
   if (!reads_only) {
-    if (auto failed = PrepareForWriting(db.get(), version, name, *wait)) {
+    if (auto failed = MakeWritable(db.value().get(), checked.value(), path.string(), *wait)) {
       return *failed;
     }
-    if (checked.value().fully_checked) {
-      RecordFullCheck(db.get(), checked.value().changes, name);
-    }
   }
-  JobLog log(path, std::move(db), !reads_only, wait);
+  JobLog log(path, std::move(db.value()), !reads_only, wait,
+             reads_only ? checked.value().version : kSchemaVersion);
   log.wal_pages_ = std::move(wal_pages);
-  log.created_ = created;
-  log.version_ = reads_only ? version : kSchemaVersion;
+  log.created_ = found.value().created;
   return log;
 }
 
@@ -590,16 +574,12 @@ LogResult<JobLog::Reservation> JobLog::Reserve(const JobRecord& record,
     }
     Reservation reservation;
     if (!accept_all && record.plate_count > 0) {
-      auto overlapping = SharingNow(record);
-      if (!overlapping) {
-        return overlapping.error();
+      auto holders = UnacceptedHolders(record, accepted);
+      if (!holders) {
+        return holders.error();
       }
-      for (JobRecord& holder : overlapping.value()) {
-        if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
-          reservation.holders.push_back(std::move(holder));
-        }
-      }
-      if (!reservation.holders.empty()) {
+      if (!holders.value().empty()) {
+        reservation.holders = std::move(holders.value());
         return reservation;  // nothing added
       }
     }
@@ -627,231 +607,31 @@ std::optional<LogError> JobLog::CheckBeforeTaking() {
   return KeepFullCheck(db, changes, name);
 }
 
-std::optional<LogError> JobLog::UpdateRow(std::int64_t id, const char* sql,
-                                          const std::function<void(Statement&)>& bind) {
-  auto updated = Write<std::int64_t>([&]() -> LogResult<std::int64_t> {
-    const std::string name = path_.string();
-    auto update = Statement::Prepare(db_.get(), sql, name);
-    if (!update) {
-      return update.error();
+LogResult<std::int64_t> JobLog::ChangeAlone(const std::string& sql,
+                                            const std::vector<SqlValue>& values) {
+  return Write<std::int64_t>([&]() -> LogResult<std::int64_t> {
+    auto changed = link_->Change(sql, values);
+    if (!changed || changed.value() == 0) {
+      return changed;
     }
-    update->Bind(1, id);
-    bind(update.value());
-    if (auto failed = update->Run()) {
+    if (auto failed = CountOwnChanges(db_.get(), changed.value(), path_.string())) {
       return *failed;
     }
-    if (sqlite3_changes(db_.get()) != 1) {
-      return LogError{LogProblem::NoSuchJob, name + ": job " + std::to_string(id) +
-                                                 " is not a job of this log in that state"};
-    }
-    if (auto failed = CountOwnChanges(db_.get(), 1, name)) {
-      return *failed;
-    }
-    return id;
+    return changed;
   });
-  return updated ? std::nullopt : std::optional<LogError>(updated.error());
-}
-
-std::optional<LogError> JobLog::Confirm(std::int64_t id, const JobRecord& written) {
-  return UpdateRow(id,
-                   "UPDATE jobs SET state = 'written', time = ?2, output_path = ?3, "
-                   "file_size = ?4, sha256 = ?5 WHERE id = ?1 AND state = 'reserved'",
-                   [&written](Statement& update) {
-                     update.Bind(2, std::string_view(written.time));
-                     update.Bind(3, std::string_view(written.output_path));
-                     update.Bind(4, written.file_size);
-                     update.Bind(5, std::string_view(written.sha256));
-                   });
-}
-
-std::optional<LogError> JobLog::MarkFailed(std::int64_t id, const std::string& reason,
-                                           std::string_view state) {
-  return UpdateRow(id,
-                   "UPDATE jobs SET state = ?3, reason = ?2 WHERE id = ?1 AND state = 'reserved'",
-                   [&reason, state](Statement& update) {
-                     update.Bind(2, std::string_view(reason));
-                     update.Bind(3, state);
-                   });
 }
 
 LogResult<std::int64_t> JobLog::Insert(const JobRecord& record) {
-  // A job whose texts its format does not give would be logged without runs: it
-  // would guard none of the texts it engraves.
-  if (record.plate_count > 0 && !(record.FirstValue() && record.LastValue())) {
-    return LogError{LogProblem::Failed, path_.string() + ": the serials " + record.first_serial +
-                                            " to " + record.last_serial +
-                                            " are not texts of the format " +
-                                            record.serial_format};
-  }
   static const std::string kInsert = InsertStatement();
-  auto insert = Statement::Prepare(db_.get(), kInsert, path_.string());
-  if (!insert) {
-    return insert.error();
+  auto inserted = InsertJob(kInsert, InsertedValues(record), record);
+  if (!inserted) {
+    return inserted.error();
   }
-  int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    if (!column.inserted) {
-      continue;
-    }
-    ++index;
-    std::visit(
-        [&](auto member) {
-          const auto& value = record.*member;
-          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-            insert->Bind(index, std::string_view(value));
-          } else {
-            insert->Bind(index, static_cast<std::int64_t>(value));
-          }
-        },
-        column.field);
-  }
-  const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
-  insert->Bind(index + 1, has_range ? record.FirstValue() : std::nullopt);
-  insert->Bind(index + 2, has_range ? record.LastValue() : std::nullopt);
-  if (auto failed = insert->Run()) {
-    return *failed;
-  }
-  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
-  const std::vector<TextRun> runs = has_range ? RunsOf(record) : std::vector<TextRun>{};
   // The job and each of its runs, counted as this program's changes.
-  if (auto failed =
-          CountOwnChanges(db_.get(), 1 + static_cast<std::int64_t>(runs.size()), path_.string())) {
+  if (auto failed = CountOwnChanges(db_.get(), inserted.value().rows, path_.string())) {
     return *failed;
   }
-  if (!has_range) {
-    return id;
-  }
-  if (auto failed = InsertRuns(id, runs)) {
-    return *failed;
-  }
-  return id;
-}
-
-std::optional<LogError> JobLog::InsertRuns(std::int64_t id, const std::vector<TextRun>& runs) {
-  auto run_insert = Statement::Prepare(
-      db_.get(),
-      "INSERT INTO serial_runs (job_id, length, first_text, last_text) VALUES (?1, ?2, ?3, ?4)",
-      path_.string());
-  if (!run_insert) {
-    return run_insert.error();
-  }
-  for (const TextRun& run : runs) {
-    run_insert->Bind(1, id);
-    run_insert->Bind(2, static_cast<std::int64_t>(run.first_text.size()));
-    run_insert->Bind(3, std::string_view(run.first_text));
-    run_insert->Bind(4, std::string_view(run.last_text));
-    if (auto failed = run_insert->Run()) {
-      return failed;
-    }
-    run_insert->Reset();
-  }
-  return std::nullopt;
-}
-
-LogResult<std::vector<JobRecord>> JobLog::Select(const char* condition, std::optional<Serial> first,
-                                                 std::optional<Serial> last, bool in_order) const {
-  std::vector<JobRecord> records;
-  if (!db_) {
-    return records;
-  }
-  // The guard's answer comes from the range as numbers: each row's numbers are
-  // read too, and must agree with its texts and its count.
-  const bool guard = first && last;
-  auto query = Statement::Prepare(
-      db_.get(),
-      "SELECT " + SelectedColumns(version_) + (guard ? ", first_value, last_value" : "") +
-          " FROM jobs " + condition + (in_order ? " ORDER BY id" : ""),
-      path_.string());
-  if (!query) {
-    return query.error();
-  }
-  if (guard) {
-    query->Bind(1, *first);
-    query->Bind(2, *last);
-  }
-  std::optional<LogError> mismatch;
-  const int numbers = static_cast<int>(JobColumns().size());
-  if (auto failed = query->ForEachRow([&](const Statement& row) {
-        records.push_back(RecordAt(row));
-        if (guard && !mismatch) {
-          mismatch = CheckRange(records.back(), row.Int(numbers), row.Int(numbers + 1));
-        }
-      })) {
-    return *failed;
-  }
-  if (mismatch) {
-    mismatch->detail = path_.string() + ": " + mismatch->detail;
-    return *mismatch;
-  }
-  return records;
-}
-
-LogResult<bool> JobLog::Void(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE jobs SET state = 'void', reason = ?2 WHERE id = ?1 AND state IN "
-                          "('written', 'reserved')",
-                          [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
-  if (failed && failed->problem == LogProblem::NoSuchJob) {
-    return false;
-  }
-  if (failed) {
-    return *failed;
-  }
-  return true;
-}
-
-LogResult<bool> JobLog::Release(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE jobs SET state = 'released', reason = ?2 WHERE id = ?1 AND state "
-                          "IN ('reserved', 'failed')",
-                          [&reason](Statement& update) { update.Bind(2, std::string_view(reason)); });
-  if (failed && failed->problem == LogProblem::NoSuchJob) {
-    return false;
-  }
-  if (failed) {
-    return *failed;
-  }
-  return true;
-}
-
-LogResult<std::optional<std::string>> JobLog::StateOf(std::int64_t id) const {
-  std::optional<std::string> state;
-  if (!db_) {
-    return state;
-  }
-  auto query = Statement::Prepare(
-      db_.get(),
-      version_ < 2 ? "SELECT 'written' FROM jobs WHERE id = ?1" : "SELECT state FROM jobs WHERE id = ?1",
-      path_.string());
-  if (!query) {
-    return wait_->Explain(query.error());
-  }
-  query->Bind(1, id);
-  if (auto failed = query->ForEachRow([&state](const Statement& row) { state = row.Text(0); })) {
-    return wait_->Explain(*failed);
-  }
-  return state;
-}
-
-std::optional<LogError> JobLog::ForEachRecord(
-    const std::function<void(const JobRecord&)>& each) const {
-  if (!db_) {
-    return std::nullopt;
-  }
-  auto query = Statement::Prepare(
-      db_.get(), "SELECT " + SelectedColumns(version_) + " FROM jobs ORDER BY id", path_.string());
-  if (!query) {
-    return wait_->Explain(query.error());
-  }
-  if (auto failed = query->ForEachRow([&each](const Statement& row) { each(RecordAt(row)); })) {
-    return wait_->Explain(*failed);
-  }
-  return std::nullopt;
-}
-
-LogResult<std::vector<JobRecord>> JobLog::All() const {
-  auto all = Select("", std::nullopt, std::nullopt, true);
-  return all ? all : LogResult<std::vector<JobRecord>>(wait_->Explain(all.error()));
+  return inserted.value().id;
 }
 
 LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last) const {
@@ -860,138 +640,6 @@ LogResult<std::vector<JobRecord>> JobLog::Overlapping(Serial first, Serial last)
   numbers.first_serial = std::to_string(first);
   numbers.last_serial = std::to_string(last);
   return Sharing(numbers);
-}
-
-LogResult<std::vector<JobRecord>> JobLog::Sharing(const JobRecord& record) const {
-  auto sharing = SharingNow(record);
-  return sharing ? sharing : LogResult<std::vector<JobRecord>>(wait_->Explain(sharing.error()));
-}
-
-LogResult<std::vector<JobRecord>> JobLog::Holding(std::string_view text) const {
-  std::vector<JobRecord> holders;
-  if (!db_) {
-    return holders;
-  }
-  // A text this program engraves read back by any logged job's format: every job
-  // whose runs of that length reach over it, then each read exactly.
-  auto candidates = CandidatesNow({{0, 0, ComparedText(text), ComparedText(text)}});
-  if (!candidates) {
-    return wait_->Explain(candidates.error());
-  }
-  return HoldingAmong(text, std::move(candidates.value()));
-}
-
-LogResult<std::vector<JobRecord>> JobLog::SharingNow(const JobRecord& record) const {
-  std::vector<JobRecord> sharing;
-  const std::vector<TextRun> runs = RunsOf(record);
-  const std::optional<SerialTexts> texts = record.Texts();
-  if (runs.empty() || !texts || !db_) {
-    return sharing;
-  }
-  auto candidates = CandidatesNow(runs);
-  if (!candidates) {
-    return candidates.error();
-  }
-  return SharingAmong(record, std::move(candidates.value()));
-}
-
-LogResult<std::vector<JobRecord>> JobLog::CandidatesNow(const std::vector<TextRun>& runs) const {
-  const std::string name = path_.string();
-  std::vector<std::int64_t> ids;
-  // Each candidate's runs as the log holds them: they must be the runs of its texts.
-  std::vector<std::pair<std::int64_t, TextRun>> held;
-  if (version_ < 7) {
-    // A log read as an older version has no runs, or runs of texts with their
-    // spaces: every job is a candidate.
-    auto all = Select("WHERE first_value IS NOT NULL AND ?1 <= ?2", Serial{0}, Serial{0}, true);
-    if (!all) {
-      return all.error();
-    }
-    std::vector<JobRecord> candidates;
-    for (JobRecord& record : all.value()) {
-      if (!HoldsNoSerials(record.state)) {
-        candidates.push_back(std::move(record));
-      }
-    }
-    return candidates;
-  }
-  auto query = Statement::Prepare(db_.get(), kRunsSql, name);
-  if (!query) {
-    return query.error();
-  }
-  for (const TextRun& run : runs) {
-    query->Bind(1, static_cast<std::int64_t>(run.first_text.size()));
-    query->Bind(2, std::string_view(run.first_text));
-    query->Bind(3, std::string_view(run.last_text));
-    if (auto failed = query->ForEachRow([&](const Statement& row) {
-          TextRun their_run;
-          their_run.first_text = row.Text(1);
-          their_run.last_text = row.Text(2);
-          held.emplace_back(row.Int(0), std::move(their_run));
-          ids.push_back(row.Int(0));
-        })) {
-      return *failed;
-    }
-    query->Reset();
-  }
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  std::vector<JobRecord> candidates;
-  for (const std::int64_t id : ids) {
-    auto rows = Select("WHERE id BETWEEN ?1 AND ?2", id, id, false);
-    if (!rows) {
-      return rows.error();
-    }
-    for (JobRecord& record : rows.value()) {
-      candidates.push_back(std::move(record));
-    }
-  }
-  if (auto damaged = CheckHeldRuns(candidates, held, name)) {
-    return *damaged;
-  }
-  return candidates;
-}
-
-LogResult<std::optional<Serial>> JobLog::NextSerial(const SerialTexts& texts) const {
-  auto next = NextSerialNow(texts);
-  return next ? next : LogResult<std::optional<Serial>>(wait_->Explain(next.error()));
-}
-
-LogResult<std::optional<Serial>> JobLog::NextSerialNow(const SerialTexts& texts) const {
-  if (!db_) {
-    return std::optional<Serial>();
-  }
-  const std::string name = path_.string();
-  // Logs read as an older version kept numbers only: "{N}", padded when the first
-  // serial has a leading zero, as SelectedColumns has them.
-  const std::string format_column = version_ < 6 ? "'{N}'" : "serial_format";
-  const std::string digits_column =
-      version_ < 6 ? "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END"
-                   : "digits";
-  const std::string holds = version_ < 2 ? "" : " AND state NOT IN ('failed', 'released')";
-  // From the newest job backwards: the newest of the format is found at once when
-  // the log goes on with it, as it does.
-  auto newest = Statement::Prepare(db_.get(),
-                                   "SELECT last_value FROM jobs WHERE last_value IS NOT NULL AND " +
-                                       format_column + " = ?1 AND " + digits_column + " = ?2" +
-                                       holds + " ORDER BY id DESC LIMIT 1",
-                                   name);
-  if (!newest) {
-    return newest.error();
-  }
-  const std::string format = texts.Format().Template();
-  newest->Bind(1, std::string_view(format));
-  newest->Bind(2, static_cast<std::int64_t>(texts.Width()));
-  std::optional<Serial> newest_last;
-  if (auto failed =
-          newest->ForEachRow([&newest_last](const Statement& row) { newest_last = row.Int(0); })) {
-    return *failed;
-  }
-  if (!newest_last) {
-    return std::optional<Serial>();
-  }
-  return NextFreeSerial(texts, *newest_last,
-                        [this](const TextRun& run) { return CandidatesNow({run}); });
 }
 
 }  // namespace serial_engraver::joblog

@@ -22,10 +22,10 @@
 #include "generator/JobLimits.h"
 #include "joblog/LogError.h"
 #include "joblog/Registry.h"
+#include "joblog/RegistryCore.h"
+#include "joblog/SqliteLink.h"
 
 namespace serial_engraver::joblog {
-
-class Statement;
 
 // The SELECT of the runs of texts that may share a text with the run of length
 // ?1 from ?2 to ?3, through the text index (a failed job holds none): for a look
@@ -36,7 +36,7 @@ class Statement;
 // a range for the jobs that reach into it.
 inline constexpr Serial kWidestJob = kMaxPlateCount;
 
-class JobLog final : public Registry {
+class JobLog final : public RegistryCore {
  public:
   // Opens the log at path. An existing file is opened without the right to
   // create, and its header and pages are checked before anything is written; an
@@ -62,43 +62,15 @@ class JobLog final : public Registry {
   // tests and tools: a job is added through Reserve.
   [[nodiscard]] LogResult<std::int64_t> Add(const JobRecord& record);
 
-  // The Registry's operations; a reservation holds the file's write lock from
-  // the check to the record.
+  // Takes the serials (Registry::Reserve) holding the file's write lock from the
+  // check to the record.
   [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
                                                bool accept_all) override;
-  [[nodiscard]] std::optional<LogError> Confirm(std::int64_t id,
-                                                const JobRecord& written) override;
-  [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
-                                                   std::string_view state) override;
-  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
-  [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) override;
-  [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const override;
-  [[nodiscard]] std::optional<LogError> ForEachRecord(
-      const std::function<void(const JobRecord&)>& each) const override;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
 
   // The jobs that engraved a text of the numbers first..last engraved alone
   // ("{N}", not padded), oldest first.
   [[nodiscard]] LogResult<std::vector<JobRecord>> Overlapping(Serial first, Serial last) const;
-
-  // The jobs that engraved at least one text that record engraves (its format,
-  // width and range), oldest first, texts compared without their spaces
-  // (ComparedText). A failed job holds none.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const override;
-
-  // The jobs that engraved text, as typed ("SN-000123"), oldest first. Texts
-  // are read as a person reads them: "SN 000123" finds a job of "SN{N}" too.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
-
-  // The number to start from for a job of `texts` (its format, dates resolved,
-  // and width): the first number after the newest job of that same format and
-  // width whose text no logged job holds, whatever their formats; a failed job
-  // holds none (its program was never written) and is passed over. Nothing when
-  // no job of that format and width holds a text yet, or when the number would
-  // no longer fit (16 digits, wider than the width, a text over
-  // kMaxSerialLength characters).
-  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(const SerialTexts& texts) const override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
@@ -108,9 +80,21 @@ class JobLog final : public Registry {
   // Later waits for the locked log end when `stop` is asked to stop.
   void StopWaitingOn(std::stop_token stop) override { wait_->StopOn(std::move(stop)); }
 
+ protected:
+  [[nodiscard]] GuardConnection* Link() const override { return link_.get(); }
+  [[nodiscard]] const SqlDialect& Dialect() const override { return kFileDialect; }
+  [[nodiscard]] const GuardLayout& Layout() const override { return layout_; }
+  // In a write transaction of its own; counted as this program's change.
+  [[nodiscard]] LogResult<std::int64_t> ChangeAlone(const std::string& sql,
+                                                    const std::vector<SqlValue>& values) override;
+  [[nodiscard]] LogError Explain(LogError error) const override {
+    return wait_->Explain(std::move(error));
+  }
+
  private:
-  JobLog(std::filesystem::path path, Connection db, bool writable, std::shared_ptr<BusyWait> wait)
-      : path_(std::move(path)), wait_(std::move(wait)), db_(std::move(db)), writable_(writable) {}
+  // version: of the tables as they are read.
+  JobLog(std::filesystem::path path, Connection db, bool writable, std::shared_ptr<BusyWait> wait,
+         int version);
   [[nodiscard]] static LogResult<JobLog> OpenWaiting(const std::filesystem::path& path,
                                                      Creation creation,
                                                      const std::shared_ptr<BusyWait>& wait);
@@ -118,21 +102,6 @@ class JobLog final : public Registry {
   // commits it; a failure of body or of the commit rolls it all back.
   template <typename T>
   [[nodiscard]] LogResult<T> Write(const std::function<LogResult<T>()>& body);
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Select(const char* condition,
-                                                         std::optional<Serial> first,
-                                                         std::optional<Serial> last,
-                                                         bool in_order) const;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> SharingNow(const JobRecord& record) const;
-  [[nodiscard]] LogResult<std::optional<Serial>> NextSerialNow(const SerialTexts& texts) const;
-  // The jobs, oldest first, with a run of texts that may share a text with one of
-  // runs (same length, overlapping first..last texts); each job's runs are checked
-  // against its texts.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> CandidatesNow(
-      const std::vector<TextRun>& runs) const;
-  // Runs one UPDATE of the row `id` in its own transaction; binds ?1 to id and
-  // `bind` the rest. NoSuchJob when it changed no row.
-  [[nodiscard]] std::optional<LogError> UpdateRow(std::int64_t id, const char* sql,
-                                                  const std::function<void(Statement&)>& bind);
   // Copies the write-ahead file into the database file once it has grown large,
   // and keeps the file's new stamp (joblog/LogChecks.h).
   void CheckpointWhenDue();
@@ -140,20 +109,18 @@ class JobLog final : public Registry {
   // changed other than by this program since it was last seen, the whole log is
   // checked now, and damage refuses the job.
   [[nodiscard]] std::optional<LogError> CheckBeforeTaking();
-    // Inserts one record inside the transaction that Write holds, and counts it as
-  // this program's change; gives its id.
+  // Inserts one record inside the transaction that Write holds, and counts it
+  // and its runs as this program's changes; gives its id.
   [[nodiscard]] LogResult<std::int64_t> Insert(const JobRecord& record);
-  // The runs of texts of the job `id`, inside the transaction that Insert holds.
-  [[nodiscard]] std::optional<LogError> InsertRuns(std::int64_t id,
-                                                   const std::vector<TextRun>& runs);
 
   std::filesystem::path path_;
   std::shared_ptr<BusyWait> wait_;  // the connection's busy handler: outlives it
   std::shared_ptr<int> wal_pages_;  // the connection's write-ahead file size, from its hook
   Connection db_;  // null for a missing or empty log opened with Creation::Never
+  std::unique_ptr<SqliteLink> link_;  // on db_; null with it
   bool writable_ = false;
   bool created_ = false;
-  int version_ = 0;  // of the tables as read
+  GuardLayout layout_;  // of the tables as read
 };
 
 }  // namespace serial_engraver::joblog

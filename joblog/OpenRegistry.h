@@ -14,7 +14,6 @@
 
 #include "joblog/BusyWait.h"
 #include "joblog/Registry.h"
-#include "joblog/Registry.h"
 
 namespace serial_engraver::joblog {
 

@@ -1,126 +1,61 @@
 #include "joblog/ServerJobLog.h"
 
-#include <algorithm>
 #include <map>
 #include <thread>
-#include <type_traits>
-#include <variant>
 
 #include "joblog/GuardAnswer.h"
+#include "joblog/GuardQueries.h"
 #include "joblog/JobDescription.h"
-#include "joblog/JobColumns.h"
 #include "joblog/ServerSchema.h"
-#include "joblog/Utf8Text.h"
 
 namespace serial_engraver::joblog {
 namespace {
 
-// The runs of other jobs that may share a text with the run $1 (length),
-// $2..$3 (first and last text), through the text index, as in the file log.
-constexpr const char* kRunsSql =
-    "SELECT r.job_id, r.first_text, r.last_text FROM serial_engraver.serial_runs AS r JOIN "
-    "serial_engraver.jobs AS j ON j.id = r.job_id WHERE r.length = $1 AND r.last_text >= $2 "
-    "AND r.first_text <= $3 AND j.state NOT IN ('failed', 'released')";
-
-// The server's word for a second claim on the same serials.
-constexpr std::string_view kExclusionViolation = "23P01";
-
-// "id, time, ...": every column, in the table's order.
-std::string SelectedColumns() {
-  std::string list;
-  for (const JobColumn& column : JobColumns()) {
-    list += list.empty() ? "" : ", ";
-    list += column.sql_name;
-  }
-  return list;
-}
-
-// The INSERT of one record: the columns the record gives as $1 onwards, then the
-// range as numbers, the claim and where a copied job came from; gives the new id.
-// With given_id, the id is the last value, given rather than drawn from the
-// identity (which a rolled-back row would use up).
+// The INSERT of one record: InsertedValues as $1 onwards, then the claim and
+// where a copied job came from; gives the new id. With given_id, the id is the
+// last value, given rather than drawn from the identity (which a rolled-back
+// row would use up).
 std::string InsertStatement(bool given_id = false) {
-  std::string names;
-  std::string values;
-  int index = 0;
-  const auto add = [&](std::string_view name) {
-    names += names.empty() ? "" : ", ";
-    names += name;
-    values += values.empty() ? "$" : ", $";
-    values += std::to_string(++index);
-  };
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      add(column.sql_name);
-    }
-  }
-  add("first_value");
-  add("last_value");
-  add("claim_format");
-  names += ", claim_counters";
-  values += ", int8range($" + std::to_string(index + 1) + "::bigint, $" +
-            std::to_string(index + 2) + "::bigint, '[]')";
-  index += 2;
-  add("imported_from");
+  InsertColumns columns = JobInsertColumns(kServerDialect);
+  columns.Add("claim_format");
+  const int claim = columns.Parameters() + 1;
+  columns.AddExpression("claim_counters", "int8range(" + Parameter(kServerDialect, claim) +
+                                              "::bigint, " + Parameter(kServerDialect, claim + 1) +
+                                              "::bigint, '[]')",
+                        2);
+  columns.Add("imported_from");
   if (given_id) {
-    add("id");
+    columns.Add("id");
   }
-  return "INSERT INTO serial_engraver.jobs (" + names + ") " +
-         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + values + ") RETURNING id";
+  return "INSERT INTO serial_engraver.jobs (" + columns.Names() + ") " +
+         (given_id ? "OVERRIDING SYSTEM VALUE " : "") + "VALUES (" + columns.Values() +
+         ") RETURNING id";
 }
 
-// The record's inserted columns as texts, in InsertStatement's order. A job that
-// claims its serials gives its format and width as the claim's name.
-std::vector<std::optional<std::string>> InsertedValues(const JobRecord& record, bool claims,
-                                                       const std::optional<std::string>& source) {
-  std::vector<std::optional<std::string>> values;
-  // A path or a reason is stored as valid UTF-8 (see ValidUtf8): the server
-  // refuses any other text, and the job with it.
-  for (const JobColumn& column : JobColumns()) {
-    if (column.inserted) {
-      values.emplace_back(ValidUtf8(FieldText(column, record)));
-    }
-  }
+// The record's values in InsertStatement's order. A job that claims its serials
+// gives its format and width as the claim's name.
+std::vector<SqlValue> ServerValues(const JobRecord& record, bool claims,
+                                   const std::optional<std::string>& source) {
+  std::vector<SqlValue> values = InsertedValues(record);
   const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
-  values.push_back(has_range ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
-  values.push_back(has_range ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
   // A released job holds no serials: it claims none (a failed one's claim is
   // passed over by the constraint itself).
   const bool claimed = claims && has_range && record.state != kReleased;
-  values.push_back(claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
-                           : std::nullopt);
-  values.push_back(claimed ? std::optional(std::to_string(*record.FirstValue())) : std::nullopt);
-  values.push_back(claimed ? std::optional(std::to_string(*record.LastValue())) : std::nullopt);
-  values.push_back(source ? std::optional(ValidUtf8(*source)) : std::nullopt);
+  values.push_back(SqlValue::TextOrNull(
+      claimed ? std::optional(record.serial_format + " " + std::to_string(record.digits))
+              : std::nullopt));
+  values.push_back(SqlValue::NumberOrNull(claimed ? record.FirstValue() : std::nullopt));
+  values.push_back(SqlValue::NumberOrNull(claimed ? record.LastValue() : std::nullopt));
+  values.push_back(SqlValue::TextOrNull(source));
   return values;
 }
 
-JobRecord RecordAt(const ServerRows& rows, int row) {
-  JobRecord record;
-  int index = 0;
-  for (const JobColumn& column : JobColumns()) {
-    std::visit(
-        [&](auto member) {
-          auto& value = record.*member;
-          using Value = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, std::string>) {
-            value = rows.Text(row, index);
-          } else {
-            value = static_cast<Value>(rows.Int(row, index));
-          }
-        },
-        column.field);
-    ++index;
-  }
-  return record;
-}
-
-LogError Named(LogError error, const std::string& server) {
-  error.detail = server + ": " + error.detail;
-  return error;
-}
-
 }  // namespace
+
+ServerJobLog::ServerJobLog(std::unique_ptr<ServerConnection> server, bool has_tables)
+    : server_(std::move(server)),
+      link_(std::make_unique<ServerLink>(*server_)),
+      has_tables_(has_tables) {}
 
 LogResult<ServerJobLog> ServerJobLog::Open(const std::string& uri, Creation creation,
                                            std::stop_token stop, std::function<void()> waiting,
@@ -140,7 +75,7 @@ std::optional<LogError> ServerJobLog::TakeLock() {
   while (true) {
     auto taken = server_->Run(kTryRegistryLock);
     if (auto* failure = std::get_if<ServerFailure>(&taken)) {
-      return Named(failure->error, server_->server());
+      return NamedFor(failure->error, server_->server());
     }
     if (std::get<ServerRows>(taken).Text(0, 0) == "t") {
       return std::nullopt;
@@ -181,7 +116,7 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
   }
   auto version = ServerSchemaVersionOf(*server);
   if (!version) {
-    return Named(version.error(), server->server());
+    return NamedFor(version.error(), server->server());
   }
   if (version.value() > kServerSchemaVersion) {
     return LogError{LogProblem::NewerVersion,
@@ -190,7 +125,7 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
   }
   const bool has_tables = version.value() > 0;
   ServerJobLog log(std::move(server), has_tables);
-  log.spaced_runs_ = version.value() < kComparedRunsVersion;
+  log.layout_.compared_runs = version.value() >= kComparedRunsVersion;
   return log;
 }
 
@@ -203,52 +138,17 @@ LogResult<Registry::Reservation> ServerJobLog::Reserve(const JobRecord& record,
   }
   // The server refused a second claim that the check did not see (a station
   // that did not take the lock): its holders, read now, are the answer.
-  Reservation refused;
-  auto holders = Sharing(record);
+  auto holders = UnacceptedHolders(record, accepted);
   if (!holders) {
-    return holders.error();
+    return Explain(holders.error());
   }
-  for (JobRecord& holder : holders.value()) {
-    if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
-      refused.holders.push_back(std::move(holder));
-    }
-  }
+  Reservation refused;
+  refused.holders = std::move(holders.value());
   if (refused.holders.empty()) {
     return LogError{LogProblem::Failed,
                     server_->server() + ": the server refused the job's serials as taken"};
   }
   return refused;
-}
-
-std::optional<LogError> ServerJobLog::CheckEveryJobsRuns() {
-  static const std::string kSelect =
-      "SELECT " + SelectedColumns() +
-      ", r.length, r.first_text, r.last_text FROM serial_engraver.jobs LEFT JOIN "
-      "serial_engraver.serial_runs AS r ON r.job_id = jobs.id ORDER BY jobs.id";
-  const int kept = static_cast<int>(JobColumns().size());
-  std::optional<JobRecord> job;
-  std::vector<KeptRun> runs;
-  std::optional<LogError> damaged;
-  const auto check = [&] {
-    if (job && !damaged) {
-      damaged = CheckJobRuns(*job, runs, server_->server());
-    }
-    runs.clear();
-  };
-  if (auto failed = server_->ForEachRow(kSelect, [&](const ServerRows& rows) {
-        JobRecord record = RecordAt(rows, 0);
-        if (!job || job->id != record.id) {
-          check();
-          job = std::move(record);
-        }
-        if (!rows.IsNull(0, kept)) {
-          runs.push_back({rows.Int(0, kept), rows.Text(0, kept + 1), rows.Text(0, kept + 2)});
-        }
-      })) {
-    return Named(failed->error, server_->server());
-  }
-  check();
-  return damaged;
 }
 
 std::optional<LogError> ServerJobLog::CheckBeforeTaking() {
@@ -257,20 +157,20 @@ std::optional<LogError> ServerJobLog::CheckBeforeTaking() {
       "SELECT (SELECT coalesce(max(id), 0) FROM serial_engraver.registry_changes), "
       "(SELECT coalesce(max(changes_seen), 0) FROM serial_engraver.registry_checks)");
   if (auto* failure = std::get_if<ServerFailure>(&counts)) {
-    return Named(failure->error, server.server());
+    return NamedFor(failure->error, server.server());
   }
   const auto& read = std::get<ServerRows>(counts);
   const std::int64_t recorded = read.Int(0, 0);
   if (recorded <= read.Int(0, 1)) {
     return std::nullopt;
   }
-  if (auto damaged = CheckEveryJobsRuns()) {
+  if (auto damaged = CheckEveryJobsRuns(*link_, JobColumnList())) {
     return damaged;
   }
   auto kept = server.Run("INSERT INTO serial_engraver.registry_checks (changes_seen) VALUES ($1)",
                          {std::to_string(recorded)});
   if (auto* failure = std::get_if<ServerFailure>(&kept)) {
-    return Named(failure->error, server.server());
+    return NamedFor(failure->error, server.server());
   }
   return std::nullopt;
 }
@@ -279,39 +179,34 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
                                                           const std::vector<std::int64_t>& accepted,
                                                           bool accept_all) {
   ServerConnection& server = *server_;
-  const auto fail = [&server](const ServerFailure& failure) {
+  // Taken back whole on any failure; a second claim the server refused is told
+  // apart (Reserve answers it with its holders).
+  const auto fail = [&server](LogError error, std::string_view sqlstate = {}) {
     (void)server.Execute("ROLLBACK");
-    if (failure.sqlstate == kExclusionViolation) {
+    if (sqlstate == kExclusionViolation) {
       return LogResult<Reservation>(LogError{LogProblem::Failed, std::string(kExclusionViolation)});
     }
-    return LogResult<Reservation>(Named(failure.error, server.server()));
+    return LogResult<Reservation>(std::move(error));
   };
   // One station at a time from the check to the record (one round trip).
   if (auto failed = server.Execute("BEGIN")) {
-    return fail(*failed);
+    return NamedFor(failed->error, server.server());
   }
   if (auto busy = TakeLock()) {
-    (void)server.Execute("ROLLBACK");
-    return *busy;
+    return fail(*busy);
   }
   if (auto damaged = CheckBeforeTaking()) {
-    (void)server.Execute("ROLLBACK");
-    return *damaged;
+    return fail(*damaged);
   }
   Reservation reservation;
   if (!accept_all && record.plate_count > 0) {
-    auto sharing = Sharing(record);
-    if (!sharing) {
+    auto holders = UnacceptedHolders(record, accepted);
+    if (!holders || !holders.value().empty()) {
       (void)server.Execute("ROLLBACK");
-      return sharing.error();
-    }
-    for (JobRecord& holder : sharing.value()) {
-      if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
-        reservation.holders.push_back(std::move(holder));
+      if (!holders) {
+        return holders.error();
       }
-    }
-    if (!reservation.holders.empty()) {
-      (void)server.Execute("ROLLBACK");
+      reservation.holders = std::move(holders.value());
       return reservation;
     }
   }
@@ -320,52 +215,30 @@ LogResult<Registry::Reservation> ServerJobLog::ReserveNow(const JobRecord& recor
   // A job that engraves serials again, as agreed, claims none: they are claimed already.
   const bool claims = !accept_all && accepted.empty();
   auto inserted = InsertRecord(reserved, claims, std::nullopt);
-  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-    return fail(*failure);
+  if (!inserted) {
+    return fail(inserted.error(), link_->FailedState());
   }
-  reservation.id = std::get<std::int64_t>(inserted);
+  reservation.id = inserted.value();
   if (auto failed = server.Execute("COMMIT")) {
-    return fail(*failed);
+    return fail(NamedFor(failed->error, server.server()), failed->sqlstate);
   }
   return reservation;
 }
 
-std::variant<std::int64_t, ServerFailure> ServerJobLog::InsertRecord(
-    const JobRecord& record, bool claims, const std::optional<std::string>& source,
-    std::optional<std::int64_t> given_id) {
+LogResult<std::int64_t> ServerJobLog::InsertRecord(const JobRecord& record, bool claims,
+                                                   const std::optional<std::string>& source,
+                                                   std::optional<std::int64_t> given_id) {
   static const std::string kInsert = InsertStatement();
   static const std::string kInsertGivenId = InsertStatement(true);
-  std::vector<std::optional<std::string>> values = InsertedValues(record, claims, source);
+  std::vector<SqlValue> values = ServerValues(record, claims, source);
   if (given_id) {
-    values.emplace_back(std::to_string(*given_id));
+    values.emplace_back(*given_id);
   }
-  auto inserted = server_->Run(given_id ? kInsertGivenId : kInsert, values);
-  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-    return *failure;
+  auto inserted = InsertJob(given_id ? kInsertGivenId : kInsert, values, record);
+  if (!inserted) {
+    return inserted.error();
   }
-  const std::int64_t id = std::get<ServerRows>(inserted).Int(0, 0);
-  // Every run in one statement: the texts go as arrays, each a value apart.
-  const std::vector<TextRun> runs = RunsOf(record);
-  if (!runs.empty()) {
-    std::string lengths = "{";
-    std::string firsts = "{";
-    std::string lasts = "{";
-    for (const TextRun& run : runs) {
-      const char* comma = lengths.size() > 1 ? "," : "";
-      lengths += comma + std::to_string(run.first_text.size());
-      // Texts hold A-Z 0-9 - / . and spaces only; quoted as array elements.
-      firsts += comma + ("\"" + run.first_text + "\"");
-      lasts += comma + ("\"" + run.last_text + "\"");
-    }
-    auto runs_inserted = server_->Run(
-        "INSERT INTO serial_engraver.serial_runs (job_id, length, first_text, last_text) "
-        "SELECT $1, * FROM unnest($2::integer[], $3::text[], $4::text[])",
-        {std::to_string(id), lengths + "}", firsts + "}", lasts + "}"});
-    if (auto* failure = std::get_if<ServerFailure>(&runs_inserted)) {
-      return *failure;
-    }
-  }
-  return id;
+  return inserted.value().id;
 }
 
 namespace {
@@ -404,7 +277,7 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
   // The long part without the lock, in a transaction that changes nothing
   // (rolled back): which jobs were copied before, and which clash.
   if (auto failed = server_->Execute("BEGIN")) {
-    return Named(failed->error, server_->server());
+    return NamedFor(failed->error, server_->server());
   }
   auto plan = PlanImport(file_jobs);
   (void)server_->Execute("ROLLBACK");
@@ -413,7 +286,7 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
   }
   // Then, under the registry's lock, only the final check and the writes.
   if (auto failed = server_->Execute("BEGIN")) {
-    return Named(failed->error, server_->server());
+    return NamedFor(failed->error, server_->server());
   }
   auto imported = ImportNow(file_jobs, plan.value(), allow_repeat);
   if (!imported || !imported.value().copied) {
@@ -422,23 +295,20 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
   }
   if (auto failed = server_->Execute("COMMIT")) {
     (void)server_->Execute("ROLLBACK");
-    return Named(failed->error, server_->server());
+    return NamedFor(failed->error, server_->server());
   }
   return imported;
 }
 
 LogResult<std::optional<JobRecord>> ServerJobLog::CopyOf(const JobRecord& file_job) const {
-  static const std::string kSelect =
-      "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs WHERE imported_from = $1";
-  auto rows = server_->Run(kSelect, {ValidUtf8(ImportSource(file_job))});
-  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
-    return Named(failure->error, server_->server());
+  auto rows = JobsWhere("imported_from = $1", {ImportSource(file_job)});
+  if (!rows) {
+    return rows.error();
   }
-  const auto& read = std::get<ServerRows>(rows);
-  if (read.Count() == 0) {
+  if (rows.value().empty()) {
     return std::optional<JobRecord>();
   }
-  JobRecord copy = RecordAt(read, 0);
+  JobRecord copy = std::move(rows.value().front());
   if (!SameEngraving(copy, file_job)) {
     return LogError{LogProblem::Failed,
                     server_->server() + ": file job " + std::to_string(file_job.id) + " of " +
@@ -454,7 +324,7 @@ LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<J
   ImportPlan plan;
   auto newest = server_->Run("SELECT coalesce(max(id), 0) FROM serial_engraver.jobs");
   if (auto* failure = std::get_if<ServerFailure>(&newest)) {
-    return Named(failure->error, server_->server());
+    return NamedFor(failure->error, server_->server());
   }
   plan.newest_seen = std::get<ServerRows>(newest).Int(0, 0);
   // The registry number each job of this import got here, to name a clash
@@ -490,10 +360,10 @@ LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<J
     // under an id below every registry job's, so that no registry number is used up.
     const std::int64_t dry_id = -1 - static_cast<std::int64_t>(copied_from.size());
     auto inserted = InsertRecord(file_job, false, std::nullopt, dry_id);
-    if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-      return Named(failure->error, server_->server());
+    if (!inserted) {
+      return inserted.error();
     }
-    copied_from.emplace(std::get<std::int64_t>(inserted), &file_job);
+    copied_from.emplace(inserted.value(), &file_job);
     plan.jobs.push_back(std::move(planned));
   }
   return plan;
@@ -501,7 +371,6 @@ LogResult<ServerJobLog::ImportPlan> ServerJobLog::PlanImport(const std::vector<J
 
 LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& file_jobs,
                                                 ImportPlan plan, bool allow_repeat) {
-  ServerConnection& server = *server_;
   if (auto busy = TakeLock()) {
     return *busy;
   }
@@ -509,16 +378,11 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
     return *damaged;
   }
   // The final check: the jobs recorded since the plan was made.
-  static const std::string kSince = "SELECT " + SelectedColumns() +
-                                    " FROM serial_engraver.jobs WHERE id > $1 ORDER BY id";
-  auto since = server.Run(kSince, {std::to_string(plan.newest_seen)});
-  if (auto* failure = std::get_if<ServerFailure>(&since)) {
-    return Named(failure->error, server.server());
+  auto since = JobsWhere("id > $1", {plan.newest_seen});
+  if (!since) {
+    return since.error();
   }
-  std::vector<JobRecord> recorded_since;
-  for (int row = 0; row < std::get<ServerRows>(since).Count(); ++row) {
-    recorded_since.push_back(RecordAt(std::get<ServerRows>(since), row));
-  }
+  const std::vector<JobRecord>& recorded_since = since.value();
   ImportReport report;
   for (std::size_t i = 0; i < file_jobs.size(); ++i) {
     PlannedJob& planned = plan.jobs[i];
@@ -561,14 +425,18 @@ LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,
     const JobRecord& copy = *planned.copy;
     const std::optional<std::string_view> state = StateToCarry(copy.state, file_job.state);
     if (state) {
-      if (auto failed = UpdateRow(copy.id,
-                                  "UPDATE serial_engraver.jobs SET state = $2, reason = $3, time "
-                                  "= $4, output_path = $5, file_size = $6, sha256 = $7 WHERE id "
-                                  "= $1",
-                                  {std::string(*state), file_job.reason, file_job.time,
-                                   file_job.output_path, std::to_string(file_job.file_size),
-                                   file_job.sha256})) {
-        return *failed;
+      auto carried = link_->Change(
+          "UPDATE serial_engraver.jobs SET state = $2, reason = $3, time = $4, output_path = $5, "
+          "file_size = $6, sha256 = $7 WHERE id = $1",
+          {copy.id, std::string(*state), file_job.reason, file_job.time, file_job.output_path,
+           file_job.file_size, file_job.sha256});
+      if (!carried) {
+        return carried.error();
+      }
+      if (carried.value() != 1) {
+        return LogError{LogProblem::NoSuchJob, server_->server() + ": job " +
+                                                   std::to_string(copy.id) +
+                                                   " is not a job of this log in that state"};
       }
     }
     return ImportedJob{file_job.id, copy.id, true, false, state.has_value(),
@@ -578,222 +446,19 @@ LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,
       !planned.clash.registry_holders.empty() || !planned.clash.file_holders.empty();
   // A clashing job copied as agreed claims nothing: its texts are claimed already.
   auto inserted = InsertRecord(file_job, !clashes, ImportSource(file_job));
-  if (auto* failure = std::get_if<ServerFailure>(&inserted)) {
-    if (failure->sqlstate == kExclusionViolation) {
+  if (!inserted) {
+    if (link_->FailedState() == kExclusionViolation) {
       return LogError{LogProblem::Failed, server_->server() + ": the server refused job " +
                                               std::to_string(file_job.id) + "'s serials as taken"};
     }
-    return Named(failure->error, server_->server());
+    return inserted.error();
   }
-  return ImportedJob{file_job.id, std::get<std::int64_t>(inserted), false, clashes, false,
-                     file_job.state};
+  return ImportedJob{file_job.id, inserted.value(), false, clashes, false, file_job.state};
 }
 
-std::optional<LogError> ServerJobLog::UpdateRow(
-    std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values) {
-  std::vector<std::optional<std::string>> all{std::to_string(id)};
-  for (const std::optional<std::string>& value : values) {
-    all.push_back(value ? std::optional(ValidUtf8(*value)) : std::nullopt);
-  }
-  auto updated = server_->Run(sql, all);
-  if (auto* failure = std::get_if<ServerFailure>(&updated)) {
-    return Named(failure->error, server_->server());
-  }
-  if (std::get<ServerRows>(updated).Changed() != 1) {
-    return LogError{LogProblem::NoSuchJob, server_->server() + ": job " + std::to_string(id) +
-                                               " is not a job of this log in that state"};
-  }
-  return std::nullopt;
-}
-
-std::optional<LogError> ServerJobLog::Confirm(std::int64_t id, const JobRecord& written) {
-  return UpdateRow(id,
-                   "UPDATE serial_engraver.jobs SET state = 'written', time = $2, "
-                   "output_path = $3, file_size = $4, sha256 = $5 WHERE id = $1 AND state = "
-                   "'reserved'",
-                   {written.time, written.output_path, std::to_string(written.file_size),
-                    written.sha256});
-}
-
-std::optional<LogError> ServerJobLog::MarkFailed(std::int64_t id, const std::string& reason,
-                                                 std::string_view state) {
-  return UpdateRow(id,
-                   "UPDATE serial_engraver.jobs SET state = $3, reason = $2 WHERE id = $1 AND "
-                   "state = 'reserved'",
-                   {reason, std::string(state)});
-}
-
-LogResult<bool> ServerJobLog::Void(std::int64_t id, const std::string& reason) {
-  auto failed = UpdateRow(id,
-                          "UPDATE serial_engraver.jobs SET state = 'void', reason = $2 WHERE id "
-                          "= $1 AND state IN ('written', 'reserved')",
-                          {reason});
-  if (failed && failed->problem == LogProblem::NoSuchJob) {
-    return false;
-  }
-  if (failed) {
-    return *failed;
-  }
-  return true;
-}
-
-LogResult<bool> ServerJobLog::Release(std::int64_t id, const std::string& reason) {
-  // Its claim stays as written: the server's own guard passes over a released
-  // job's claim as over a failed one's, so a station needs no right to change claims.
-  auto failed = UpdateRow(id,
-                          "UPDATE serial_engraver.jobs SET state = 'released', reason = $2 "
-                          "WHERE id = $1 AND state IN ('reserved', 'failed')",
-                          {reason});
-  if (failed && failed->problem == LogProblem::NoSuchJob) {
-    return false;
-  }
-  if (failed) {
-    return *failed;
-  }
-  return true;
-}
-
-LogResult<std::optional<std::string>> ServerJobLog::StateOf(std::int64_t id) const {
-  std::optional<std::string> state;
-  if (!has_tables_) {
-    return state;
-  }
-  auto rows = server_->Run("SELECT state FROM serial_engraver.jobs WHERE id = $1",
-                           {std::to_string(id)});
-  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
-    return Named(failure->error, server_->server());
-  }
-  if (const auto& read = std::get<ServerRows>(rows); read.Count() > 0) {
-    state = read.Text(0, 0);
-  }
-  return state;
-}
-
-std::optional<LogError> ServerJobLog::ForEachRecord(
-    const std::function<void(const JobRecord&)>& each) const {
-  if (!has_tables_) {
-    return std::nullopt;
-  }
-  static const std::string kSelect =
-      "SELECT " + SelectedColumns() + " FROM serial_engraver.jobs ORDER BY id";
-  if (auto failed = server_->ForEachRow(kSelect, [&each](const ServerRows& rows) {
-        each(RecordAt(rows, 0));
-      })) {
-    return Named(failed->error, server_->server());
-  }
-  return std::nullopt;
-}
-
-LogResult<std::vector<JobRecord>> ServerJobLog::All() const {
-  std::vector<JobRecord> records;
-  if (auto failed = ForEachRecord([&records](const JobRecord& record) { records.push_back(record); })) {
-    return *failed;
-  }
-  return records;
-}
-
-LogResult<std::vector<JobRecord>> ServerJobLog::Sharing(const JobRecord& record) const {
-  const std::vector<TextRun> runs = RunsOf(record);
-  if (runs.empty() || !has_tables_) {
-    return std::vector<JobRecord>{};
-  }
-  auto candidates = Candidates(runs);
-  if (!candidates) {
-    return candidates.error();
-  }
-  return SharingAmong(record, std::move(candidates.value()));
-}
-
-LogResult<std::vector<JobRecord>> ServerJobLog::Holding(std::string_view text) const {
-  if (!has_tables_) {
-    return std::vector<JobRecord>{};
-  }
-  auto candidates = Candidates({{0, 0, ComparedText(text), ComparedText(text)}});
-  if (!candidates) {
-    return candidates.error();
-  }
-  return HoldingAmong(text, std::move(candidates.value()));
-}
-
-LogResult<std::vector<JobRecord>> ServerJobLog::EveryHoldingJob() const {
-  static const std::string kAll = "SELECT " + SelectedColumns() +
-                                  " FROM serial_engraver.jobs WHERE first_value IS NOT NULL AND "
-                                  "state NOT IN ('failed', 'released') ORDER BY id";
-  std::vector<JobRecord> all;
-  if (auto failed = server_->ForEachRow(
-          kAll, [&all](const ServerRows& rows) { all.push_back(RecordAt(rows, 0)); })) {
-    return Named(failed->error, server_->server());
-  }
-  return all;
-}
-
-LogResult<std::vector<JobRecord>> ServerJobLog::Candidates(const std::vector<TextRun>& runs) const {
-  if (spaced_runs_) {
-    return EveryHoldingJob();
-  }
-  std::vector<std::int64_t> ids;
-  std::vector<HeldRun> held;
-  for (const TextRun& run : runs) {
-    auto rows = server_->Run(kRunsSql, {std::to_string(run.first_text.size()), run.first_text,
-                                        run.last_text});
-    if (auto* failure = std::get_if<ServerFailure>(&rows)) {
-      return Named(failure->error, server_->server());
-    }
-    const auto& read = std::get<ServerRows>(rows);
-    for (int row = 0; row < read.Count(); ++row) {
-      TextRun their_run;
-      their_run.first_text = read.Text(row, 1);
-      their_run.last_text = read.Text(row, 2);
-      held.emplace_back(read.Int(row, 0), std::move(their_run));
-      ids.push_back(read.Int(row, 0));
-    }
-  }
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  std::vector<JobRecord> candidates;
-  if (ids.empty()) {
-    return candidates;
-  }
-  std::string list = "{";
-  for (const std::int64_t id : ids) {
-    list += (list.size() > 1 ? "," : "") + std::to_string(id);
-  }
-  list += "}";
-  static const std::string kSelect = "SELECT " + SelectedColumns() +
-                                     " FROM serial_engraver.jobs WHERE id = ANY($1::bigint[]) "
-                                     "ORDER BY id";
-  auto rows = server_->Run(kSelect, {list});
-  if (auto* failure = std::get_if<ServerFailure>(&rows)) {
-    return Named(failure->error, server_->server());
-  }
-  const auto& read = std::get<ServerRows>(rows);
-  for (int row = 0; row < read.Count(); ++row) {
-    candidates.push_back(RecordAt(read, row));
-  }
-  if (auto damaged = CheckHeldRuns(candidates, held, server_->server())) {
-    return *damaged;
-  }
-  return candidates;
-}
-
-LogResult<std::optional<Serial>> ServerJobLog::NextSerial(const SerialTexts& texts) const {
-  if (!has_tables_) {
-    return std::optional<Serial>();
-  }
-  auto newest = server_->Run(
-      "SELECT last_value FROM serial_engraver.jobs WHERE last_value IS NOT NULL AND "
-      "serial_format = $1 AND digits = $2 AND state NOT IN ('failed', 'released') ORDER BY id "
-      "DESC LIMIT 1",
-      {texts.Format().Template(), std::to_string(texts.Width())});
-  if (auto* failure = std::get_if<ServerFailure>(&newest)) {
-    return Named(failure->error, server_->server());
-  }
-  const auto& rows = std::get<ServerRows>(newest);
-  if (rows.Count() == 0) {
-    return std::optional<Serial>();
-  }
-  return NextFreeSerial(texts, rows.Int(0, 0),
-                        [this](const TextRun& run) { return Candidates({run}); });
+LogResult<std::int64_t> ServerJobLog::ChangeAlone(const std::string& sql,
+                                                  const std::vector<SqlValue>& values) {
+  return link_->Change(sql, values);
 }
 
 }  // namespace serial_engraver::joblog

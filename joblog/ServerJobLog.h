@@ -19,11 +19,13 @@
 #include "joblog/BusyWait.h"
 #include "joblog/LogImport.h"
 #include "joblog/Registry.h"
+#include "joblog/RegistryCore.h"
 #include "joblog/ServerConnection.h"
+#include "joblog/ServerLink.h"
 
 namespace serial_engraver::joblog {
 
-class ServerJobLog final : public Registry {
+class ServerJobLog final : public RegistryCore {
  public:
   // Connects to the server the URI names. With Creation::IfMissing the tables
   // are made (in a database that holds no other tables) or brought up to date;
@@ -37,23 +39,11 @@ class ServerJobLog final : public Registry {
       const std::string& uri, Creation creation, std::stop_token stop = {},
       std::function<void()> waiting = {}, std::chrono::milliseconds wait_limit = kBusyTimeout);
 
+  // Takes the serials (Registry::Reserve) under the registry's lock, in one
+  // transaction from the check to the record.
   [[nodiscard]] LogResult<Reservation> Reserve(const JobRecord& record,
                                                const std::vector<std::int64_t>& accepted,
                                                bool accept_all) override;
-  [[nodiscard]] std::optional<LogError> Confirm(std::int64_t id,
-                                                const JobRecord& written) override;
-  [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
-                                                   std::string_view state) override;
-  [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) override;
-  [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) override;
-  [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const override;
-  [[nodiscard]] std::optional<LogError> ForEachRecord(
-      const std::function<void(const JobRecord&)>& each) const override;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> All() const override;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const override;
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const override;
-  [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(
-      const SerialTexts& texts) const override;
   [[nodiscard]] bool created() const override { return created_; }
   [[nodiscard]] bool exists() const override { return has_tables_; }
   void StopWaitingOn(std::stop_token stop) override { stop_ = std::move(stop); }
@@ -76,28 +66,28 @@ class ServerJobLog final : public Registry {
   // The server as messages name it: "user@host:port/database", no password.
   [[nodiscard]] const std::string& server() const { return server_->server(); }
 
+ protected:
+  [[nodiscard]] GuardConnection* Link() const override {
+    return has_tables_ ? link_.get() : nullptr;
+  }
+  [[nodiscard]] const SqlDialect& Dialect() const override { return kServerDialect; }
+  [[nodiscard]] const GuardLayout& Layout() const override { return layout_; }
+  // Committed at once: one statement needs no transaction of its own.
+  [[nodiscard]] LogResult<std::int64_t> ChangeAlone(const std::string& sql,
+                                                    const std::vector<SqlValue>& values) override;
+
  private:
-  ServerJobLog(std::unique_ptr<ServerConnection> server, bool has_tables)
-      : server_(std::move(server)), has_tables_(has_tables) {}
-  [[nodiscard]] std::optional<LogError> UpdateRow(
-      std::int64_t id, const char* sql, const std::vector<std::optional<std::string>>& values);
-  // The jobs with a run of texts that may share a text with one of runs; each
-  // job's runs are checked against its texts.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(const std::vector<TextRun>& runs) const;
-  // Every job that holds texts: the candidates of a registry read as a version
-  // whose runs kept their texts' spaces, each read exactly by the caller.
-  [[nodiscard]] LogResult<std::vector<JobRecord>> EveryHoldingJob() const;
+  ServerJobLog(std::unique_ptr<ServerConnection> server, bool has_tables);
   // Adds record with its runs of texts, inside the caller's transaction; gives its id.
   // given_id: a row of a plan that is rolled back, numbered apart from the registry's.
-  [[nodiscard]] std::variant<std::int64_t, ServerFailure> InsertRecord(
+  [[nodiscard]] LogResult<std::int64_t> InsertRecord(
       const JobRecord& record, bool claims, const std::optional<std::string>& source,
       std::optional<std::int64_t> given_id = std::nullopt);
   // Under the registry's lock, before serials are taken: when the server has
   // recorded changes of the guard's data since the last check, every job's runs
   // are checked now, and damage refuses the job.
   [[nodiscard]] std::optional<LogError> CheckBeforeTaking();
-  [[nodiscard]] std::optional<LogError> CheckEveryJobsRuns();
-    // What an import will do with each job of the file, found without the lock.
+  // What an import will do with each job of the file, found without the lock.
   struct PlannedJob {
     std::optional<JobRecord> copy;  // the registry's copy, when copied before
     ImportClash clash;              // the holders of its texts, as found then
@@ -124,9 +114,10 @@ class ServerJobLog final : public Registry {
   [[nodiscard]] std::optional<LogError> TakeLock();
 
   std::unique_ptr<ServerConnection> server_;
+  std::unique_ptr<ServerLink> link_;  // on server_
   bool has_tables_ = false;
   bool created_ = false;
-  bool spaced_runs_ = false;  // read as a version whose runs kept their texts' spaces
+  GuardLayout layout_;  // compared_runs false: read as a version whose runs kept their spaces
   std::stop_token stop_;
   std::function<void()> waiting_;
   std::chrono::milliseconds wait_limit_ = kBusyTimeout;

@@ -252,6 +252,31 @@ LogResult<int> ServerSchemaVersionOf(ServerConnection& server) {
   return static_cast<int>(read.Int(0, 0));
 }
 
+namespace {
+
+// Runs the steps from version `from` to this program's, and records the version,
+// inside the caller's transaction.
+std::optional<LogError> RunSteps(ServerConnection& server, int from) {
+  for (int step = from; step < kServerSchemaVersion; ++step) {
+    if (auto failed = server.Execute(kServerSteps[static_cast<std::size_t>(step)])) {
+      if (failed->sqlstate == "42501") {
+        return LogError{LogProblem::NoRegistry,
+                        server.server() + ": this user may not make the registry's tables (" +
+                            failed->error.detail +
+                            "); have the server's administrator run registry.sql, found with "
+                            "this program's documents (docs/registry.sql in its source)"};
+      }
+      return failed->error;
+    }
+  }
+  if (auto failed = server.Execute(SetVersion(kServerSchemaVersion).c_str())) {
+    return failed->error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 LogResult<bool> MigrateServer(ServerConnection& server, bool make) {
   // Up to date, as nearly always: one question, no lock. (Without the tables the
   // question fails, and they are looked at below.)
@@ -297,20 +322,8 @@ LogResult<bool> MigrateServer(ServerConnection& server, bool make) {
       return fail(*other);
     }
   }
-  for (int step = version.value(); step < kServerSchemaVersion; ++step) {
-    if (auto failed = server.Execute(kServerSteps[static_cast<std::size_t>(step)])) {
-      if (failed->sqlstate == "42501") {
-        return fail({LogProblem::NoRegistry,
-                     server.server() + ": this user may not make the registry's tables (" +
-                         failed->error.detail +
-                         "); have the server's administrator run registry.sql, found with this "
-                         "program's documents (docs/registry.sql in its source)"});
-      }
-      return fail(failed->error);
-    }
-  }
-  if (auto failed = server.Execute(SetVersion(kServerSchemaVersion).c_str())) {
-    return fail(failed->error);
+  if (auto failed = RunSteps(server, version.value())) {
+    return fail(*failed);
   }
   if (auto failed = server.Execute("COMMIT")) {
     return fail(failed->error);

@@ -215,20 +215,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ClassicInMillimetres",
                     {"--classic", "--units", "mm"},
                     "--classic writes the standard file as first written, in inches: --units mm "
-                    "cannot go with it"},
-        RefusedCase{"ClassicWithARetract",
-                    {"--classic", "--retract", "top"},
-                    "--classic writes the standard file as first written, which cannot carry "
-                    "--retract"},
-        RefusedCase{"ClassicWithALoadPosition",
-                    {"--classic", "--park", "1,2,1"},
-                    "--classic writes the standard file as first written, which cannot carry "
-                    "--park"},
-        RefusedCase{"ClassicWithAFormat",
-                    {"--classic", "--format", "SN-{N}"},
-                    "--classic writes the standard file as first written, which cannot carry "
-                    "--format"}),
+                    "cannot go with it"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// What the file as first written has no place for: refused with --classic,
+// naming the option.
+struct ClassicCase {
+  const char* name;
+  std::vector<std::string_view> option;  // the option and its value
+  friend void PrintTo(const ClassicCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ClassicRefuses : public testing::TestWithParam<ClassicCase> {};
+
+TEST_P(ClassicRefuses, WhatItsFileCannotCarry) {
+  std::vector<std::string_view> args{"--classic"};
+  args.insert(args.end(), GetParam().option.begin(), GetParam().option.end());
+  try {
+    (void)Parsed(args);
+    ADD_FAILURE() << "accepted";
+  } catch (const Refusal& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "--classic writes the standard file as first written, which cannot carry " +
+                  std::string(GetParam().option.front()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClassicRefuses,
+                         testing::Values(ClassicCase{"ARetract", {"--retract", "top"}},
+                                         ClassicCase{"ALoadPosition", {"--park", "1,2,1"}},
+                                         ClassicCase{"AFormat", {"--format", "SN-{N}"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A job in millimetres: every length is checked against the millimetre lists and
 // rules, wherever --units stands on the line, and what is not given takes the

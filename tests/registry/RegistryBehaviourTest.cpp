@@ -13,8 +13,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "serial/SerialFormat.h"
+#include "serial/SerialTexts.h"
 #include "tests/support/SampleRecord.h"
 #include "tests/support/ScratchFolderTest.h"
 #include "tests/support/TestServer.h"
@@ -409,6 +412,318 @@ INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, 
                            return param.param == Kind::File ? std::string("File")
                                                            : std::string("Server");
                          });
+
+// Two jobs clash when any text would be engraved twice, whatever their formats.
+struct GuardCase {
+  const char* name;
+  std::string logged_format;
+  int logged_digits;
+  Serial logged_first;
+  Serial logged_last;
+  std::string format;
+  int digits;
+  Serial first;
+  Serial last;
+  bool clash;
+  friend void PrintTo(const GuardCase& row, std::ostream* out) { *out << row.name; }
+};
+
+JobRecord FormattedJob(const std::string& format, int digits, Serial first, Serial last) {
+  const SerialTexts texts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
+  JobRecord record = SampleRecord();
+  record.serial_format = format;
+  record.digits = digits;
+  record.first_serial = texts.Text(static_cast<std::uint64_t>(first));
+  record.last_serial = texts.Text(static_cast<std::uint64_t>(last));
+  record.plate_count = last - first + 1;
+  return record;
+}
+
+// A table of cases run against both back ends: each case on a new registry.
+template <typename Case>
+class BothBackEnds : public testing_support::ScratchFolderTest,
+                     public ::testing::WithParamInterface<std::tuple<Kind, Case>> {
+ protected:
+  [[nodiscard]] const Case& Row() const { return std::get<1>(this->GetParam()); }
+
+  std::unique_ptr<Registry> Open() {
+    fs::path place = folder_ / "jobs.sqlite";
+    if (std::get<0>(this->GetParam()) == Kind::Server) {
+      place = test_server::TestServerUri(test_server::FreshTestDatabase());
+    }
+    auto opened = OpenRegistry(place, Creation::IfMissing);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().detail);
+    return opened ? std::move(opened.value()) : nullptr;
+  }
+
+  // Records record as a job reaches its state: reserved (its texts taken
+  // whatever holds them already), then written, failed or void.
+  static void Record(Registry& registry, const JobRecord& record) {
+    auto reserved = registry.Reserve(record, {}, true);
+    ASSERT_TRUE(reserved) << reserved.error().detail;
+    const std::int64_t id = reserved->id;
+    if (record.state == kWritten) {
+      ASSERT_FALSE(registry.Confirm(id, record));
+    } else if (record.state == kFailed) {
+      ASSERT_FALSE(registry.MarkFailed(id, "never written", kFailed));
+    } else if (record.state == kVoid) {
+      ASSERT_EQ(registry.Void(id, "plates scrapped").value(), true);
+    }
+  }
+};
+
+// "File" or "Server", then the case's name.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, Case>>& param) {
+  return std::string(std::get<0>(param.param) == Kind::File ? "File" : "Server") +
+         std::get<1>(param.param).name;
+}
+
+class Guard : public BothBackEnds<GuardCase> {};
+
+TEST_P(Guard, FindsEveryTextEngravedTwiceAndNoOther) {
+  const GuardCase& row = Row();
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const JobRecord logged =
+      FormattedJob(row.logged_format, row.logged_digits, row.logged_first, row.logged_last);
+  auto reserved = registry->Reserve(logged, {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_FALSE(registry->Confirm(reserved->id, logged));
+  const auto sharing = registry->Sharing(FormattedJob(row.format, row.digits, row.first, row.last));
+  ASSERT_TRUE(sharing) << sharing.error().detail;
+  EXPECT_EQ(!sharing.value().empty(), row.clash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, Guard,
+    ::testing::Combine(
+        ::testing::Values(Kind::File, Kind::Server),
+        ::testing::Values(
+            GuardCase{"OtherLettersNeverClash", "SN-{N}", 0, 1, 10, "AB-{N}", 0, 5, 8, false},
+            GuardCase{"SameFormatOverlappingRanges", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 10, 20, true},
+            GuardCase{"SameFormatRangesApart", "SN-{N}", 0, 1, 10, "SN-{N}", 0, 11, 20, false},
+            GuardCase{"ALiteralZeroIsAPaddingDigit", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 150, 150,
+                      true},
+            GuardCase{"ALiteralZeroOutsideTheRange", "SN-{N}", 6, 100, 200, "SN-0{N}", 5, 201, 300,
+                      false},
+            GuardCase{"PaddedAndUnpaddedNumbersDiffer", "{N}", 6, 42, 42, "{N}", 0, 42, 42, false},
+            GuardCase{"PaddingReachedByTheValue", "{N}", 3, 990, 1005, "{N}", 0, 1000, 1000, true},
+            GuardCase{"UnpaddedCrossingDigitCounts", "{N}", 0, 98, 102, "10{N}", 0, 0, 1, true},
+            GuardCase{"CrossingDigitCountsApart", "{N}", 0, 98, 102, "10{N}", 0, 3, 9, false},
+            GuardCase{"DateLiteralsMeetTheNumber", "{N}", 0, 2600000, 2600100, "26{N}", 5, 50, 60,
+                      true},
+            GuardCase{"CheckCharactersDecide", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79465, 79470, true},
+            GuardCase{"ACheckCharacterThatDiffers", "{N}{C}", 0, 7946, 7946, "{N}", 0, 79460, 79468,
+                      false},
+            GuardCase{"LetterChecks", "A{N}{C}", 0, 1, 30, "A{N}", 0, 1, 400, true})),
+    CaseName<GuardCase>);
+
+// The sample record for the range first..last of count plates, as typed: a
+// serial with a leading zero was padded to its width, as the window pads it.
+JobRecord Plates(std::string first, std::string last, std::int64_t count) {
+  JobRecord record = SampleRecord();
+  record.first_serial = std::move(first);
+  record.last_serial = std::move(last);
+  record.plate_count = count;
+  if (record.first_serial.size() > 1 && record.first_serial.front() == '0') {
+    record.digits = static_cast<int>(record.first_serial.size());
+  }
+  return record;
+}
+
+struct OverlapCase {
+  const char* name;
+  Serial first;
+  Serial last;
+  std::vector<std::string> found;  // first serials of the overlapping jobs
+  friend void PrintTo(const OverlapCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Overlaps : public BothBackEnds<OverlapCase> {};
+
+TEST_P(Overlaps, FindTheJobsThatShareASerial) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  Record(*registry, Plates("1001", "1010", 10));
+  Record(*registry, Plates("9", "12", 4));  // as numbers 9..12, though "9" > "12" as text
+  Record(*registry, Plates("", "", 0));     // no plates: engraved nothing
+  Record(*registry, Plates("999999999999990", "999999999999999", 10));
+  Record(*registry, Plates("1005", "1005", 1));
+  const auto found = registry->Sharing(Plates(std::to_string(Row().first),
+                                              std::to_string(Row().last),
+                                              Row().last - Row().first + 1));
+  ASSERT_TRUE(found) << found.error().detail;
+  std::vector<std::string> firsts;
+  for (const JobRecord& record : found.value()) {
+    firsts.push_back(record.first_serial);
+  }
+  EXPECT_EQ(firsts, Row().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, Overlaps,
+    ::testing::Combine(
+        ::testing::Values(Kind::File, Kind::Server),
+        ::testing::Values(
+            OverlapCase{"InsideAnEarlierRange", 1005, 1006, {"1001", "1005"}},
+            OverlapCase{"TouchingTheFirstSerial", 990, 1001, {"1001"}},
+            OverlapCase{"TouchingTheLastSerial", 1010, 1020, {"1001"}},
+            OverlapCase{"RightAfter", 1011, 1020, {}},
+            OverlapCase{"RightBefore", 990, 1000, {}},
+            OverlapCase{"CoveringSeveralJobs", 1, 2000, {"1001", "9", "1005"}},
+            OverlapCase{"ComparedAsNumbersNotText", 10, 10, {"9"}},
+            OverlapCase{"FifteenDigits", 999999999999999, 999999999999999, {"999999999999990"}},
+            OverlapCase{"SerialZero", 0, 0, {}})),
+    CaseName<OverlapCase>);
+
+// One logged job of the hint's cases: its range and its state.
+struct LoggedJob {
+  std::string first;
+  std::string last;
+  std::string_view state = kWritten;
+  std::string format = "{N}";
+  int digits = -1;
+};
+
+struct NextCase {
+  const char* name;
+  std::vector<LoggedJob> jobs;  // oldest first
+  std::optional<Serial> next;
+  // The job the hint is for.
+  std::string format = "{N}";
+  int digits = 0;
+  friend void PrintTo(const NextCase& row, std::ostream* out) { *out << row.name; }
+};
+
+SerialTexts TextsOf(const std::string& format, int digits) {
+  return SerialTexts(std::get<SerialFormat>(SerialFormat::Parse(format)), digits);
+}
+
+// The record of a logged job of the hint's cases.
+JobRecord LoggedRecord(const LoggedJob& job) {
+  JobRecord record = Plates("", "", 0);
+  if (!job.first.empty()) {
+    const int digits = job.digits >= 0 ? job.digits
+                       : job.first.size() > 1 && job.first.front() == '0'
+                           ? static_cast<int>(job.first.size())
+                           : 0;
+    const SerialTexts texts = TextsOf(job.format, digits);
+    record = Plates(texts.Text(std::stoull(job.first)), texts.Text(std::stoull(job.last)),
+                    std::stoll(job.last) - std::stoll(job.first) + 1);
+    record.serial_format = job.format;
+    record.digits = digits;
+  }
+  record.state = std::string(job.state);
+  return record;
+}
+
+class NextSerials : public BothBackEnds<NextCase> {};
+
+TEST_P(NextSerials, FollowTheNewestJobOfTheFormatAndSkipTheTextsJobsHold) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  for (const LoggedJob& job : Row().jobs) {
+    Record(*registry, LoggedRecord(job));
+  }
+  const SerialTexts texts = TextsOf(Row().format, Row().digits);
+  const auto next = registry->NextSerial(texts);
+  ASSERT_TRUE(next.ok()) << next.error().detail;
+  EXPECT_EQ(next.value(), Row().next);
+  if (next.value()) {
+    const auto n = static_cast<std::uint64_t>(*next.value());
+    EXPECT_TRUE(registry->Holding(texts.Text(n)).value().empty())
+        << "the guard would refuse the text the hint offers";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, NextSerials,
+    ::testing::Combine(
+        ::testing::Values(Kind::File, Kind::Server),
+        ::testing::Values(
+            NextCase{"EmptyLog", {}, std::nullopt},
+            NextCase{"AfterTheNewestJob", {{"1001", "1010"}}, 1011},
+            NextCase{"ZeroPaddedSerials", {{"000042", "000051"}}, 52, "{N}", 6},
+            NextCase{"NewestJobCountsNotHighest", {{"5000", "5009"}, {"1001", "1010"}}, 1011},
+            NextCase{"SkipsSerialsAnOlderJobUsed",
+                     {{"1011", "1015"}, {"1016", "1020"}, {"1001", "1010"}},
+                     1021},
+            NextCase{"AJobWithoutPlatesIsPassedOver", {{"1001", "1010"}, {"", ""}}, 1011},
+            NextCase{"NoneAfterTheLargestSerial",
+                     {{"999999999999990", "999999999999999"}},
+                     std::nullopt},
+            // A failed job wrote nothing: its serials are free, as the guard has them.
+            NextCase{"ANewestFailedJobIsPassedOver",
+                     {{"1001", "1010"}, {"1011", "1020", kFailed}},
+                     1011},
+            NextCase{"OnlyFailedJobsGiveNoHint", {{"1001", "1010", kFailed}}, std::nullopt},
+            NextCase{"AFailedOlderJobIsNotSkipped",
+                     {{"1011", "1015", kFailed}, {"1001", "1010"}},
+                     1011},
+            // Reserved and void jobs hold their serials.
+            NextCase{"ANewestReservedJobCounts",
+                     {{"1001", "1010"}, {"1011", "1020", kReserved}},
+                     1021},
+            NextCase{"ANewestVoidJobCounts", {{"1001", "1010"}, {"1011", "1020", kVoid}}, 1021},
+            NextCase{"AReservedOlderJobIsSkipped",
+                     {{"1011", "1015", kReserved}, {"1001", "1010"}},
+                     1016},
+            NextCase{"AVoidOlderJobIsSkipped", {{"1011", "1015", kVoid}, {"1001", "1010"}}, 1016},
+            NextCase{"SkipsTheWidestJobFromItsFirstSerial",
+                     {{"1", "32766"}, {"32765", "32765"}},
+                     32767},
+            // Texts: the newest job of the same format and width is followed.
+            NextCase{"TheNewestJobOfTheFormatNotTheNewestJob",
+                     {{"1", "10", kWritten, "SN-{N}", 6}, {"1001", "1010"}},
+                     11,
+                     "SN-{N}",
+                     6},
+            NextCase{"NoJobOfTheFormatGivesNoHint", {{"1001", "1010"}}, std::nullopt, "SN-{N}", 6},
+            NextCase{"TheSameFormatAtAnotherWidthIsNotFollowed",
+                     {{"1", "10", kWritten, "SN-{N}", 6}},
+                     std::nullopt,
+                     "SN-{N}",
+                     0},
+            // SN-000011 is not SN-11: the padded job holds none of the unpadded texts.
+            NextCase{"PaddedTextsDoNotHoldUnpaddedOnes",
+                     {{"11", "20", kWritten, "SN-{N}", 6}, {"1", "10", kWritten, "SN-{N}", 0}},
+                     11,
+                     "SN-{N}",
+                     0},
+            NextCase{"UnpaddedAfterNumbersAloneOfTheSameWidth",
+                     {{"1", "10", kWritten, "SN-{N}", 0}, {"11", "20", kWritten, "{N}", 0}},
+                     11,
+                     "SN-{N}",
+                     0},
+            // "SN-1{N}" engraved SN-11 to SN-15: the texts of SN-{N}'s 11 to 15.
+            NextCase{"SkipsTextsAJobOfAnotherFormatEngraved",
+                     {{"1", "5", kWritten, "SN-1{N}", 0}, {"1", "10", kWritten, "SN-{N}", 0}},
+                     16,
+                     "SN-{N}",
+                     0},
+            NextCase{"AFailedJobOfAnotherFormatHoldsNothing",
+                     {{"1", "5", kFailed, "SN-1{N}", 0}, {"1", "10", kWritten, "SN-{N}", 0}},
+                     11,
+                     "SN-{N}",
+                     0},
+            NextCase{"APaddedWidthThatIsFullGivesNoHint",
+                     {{"999990", "999999", kWritten, "SN-{N}", 6}},
+                     std::nullopt,
+                     "SN-{N}",
+                     6},
+            NextCase{"ACheckCharacterFollowsTheNumber",
+                     {{"120", "129", kWritten, "A{N}{C}", 0}, {"100", "119", kWritten, "A{N}{C}", 0}},
+                     130,
+                     "A{N}{C}",
+                     0},
+            // 22 characters of the format leave room for two digits: 100 is too long.
+            NextCase{"NoHintPastTheLongestText",
+                     {{"90", "99", kWritten, "ABCDEFGHIJKLMNOPQRSTUV{N}", 0}},
+                     std::nullopt,
+                     "ABCDEFGHIJKLMNOPQRSTUV{N}",
+                     0})),
+    CaseName<NextCase>);
 
 TEST(RegistryOnAServer, AServerThatCannotBeReachedIsAnErrorNeverAFileLog) {
   const std::string uri = "postgresql://station:s3cret@/serials?host=" +

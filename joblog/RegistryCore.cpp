@@ -1,0 +1,391 @@
+#include "joblog/RegistryCore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "serial/SerialTexts.h"
+#include "joblog/GuardAnswer.h"
+#include "joblog/JobColumns.h"
+#include "joblog/SharedTexts.h"
+
+namespace serial_engraver::joblog {
+namespace {
+
+// The record in a row of a query for GuardLayout::columns.
+JobRecord RecordAt(const GuardRow& row) {
+  return RecordFromRow([&row](int i) { return row.Text(i); }, [&row](int i) { return row.Int(i); });
+}
+
+// A row whose range as numbers disagrees with its texts or its count is damaged:
+// the guard would answer for other serials than the job names.
+std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial last,
+                                   const std::string& log) {
+  if (record.FirstValue() == first && record.LastValue() == last &&
+      record.plate_count == last - first + 1) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::Corrupt, log + ": job " + std::to_string(record.id) + " names " +
+                                           record.first_serial + " to " + record.last_serial +
+                                           " (" + std::to_string(record.plate_count) +
+                                           " plates) but holds " + std::to_string(first) + " to " +
+                                           std::to_string(last)};
+}
+
+// "id IN (4, 9, 12)": the ids are numbers this program read, never a text given.
+std::string IdsIn(const std::vector<std::int64_t>& ids) {
+  std::string list;
+  for (const std::int64_t id : ids) {
+    list += (list.empty() ? "" : ", ") + std::to_string(id);
+  }
+  return "id IN (" + list + ")";
+}
+
+// The insert of a job's runs of texts, all in one statement: the job's id as
+// parameter 1, then each run's length, first and last text.
+std::string RunsInsertSql(const SqlDialect& dialect, std::size_t runs) {
+  std::string rows;
+  for (std::size_t i = 0; i < runs; ++i) {
+    const int first = 2 + 3 * static_cast<int>(i);
+    rows += std::string(i == 0 ? "" : ", ") + "(" + Parameter(dialect, 1) + ", " +
+            Parameter(dialect, first) + ", " + Parameter(dialect, first + 1) + ", " +
+            Parameter(dialect, first + 2) + ")";
+  }
+  return "INSERT INTO " + Table(dialect, "serial_runs") +
+         " (job_id, length, first_text, last_text) VALUES " + rows;
+}
+
+std::optional<Serial> NoSerial() { return std::nullopt; }
+
+}  // namespace
+
+std::vector<SqlValue> InsertedValues(const JobRecord& record) {
+  std::vector<SqlValue> values;
+  ForEachInsertedValue(record, [&values](const auto& value) { values.emplace_back(value); });
+  const bool has_range = record.plate_count > 0 && record.FirstValue() && record.LastValue();
+  values.push_back(SqlValue::NumberOrNull(has_range ? record.FirstValue() : std::nullopt));
+  values.push_back(SqlValue::NumberOrNull(has_range ? record.LastValue() : std::nullopt));
+  return values;
+}
+
+InsertColumns JobInsertColumns(const SqlDialect& dialect) {
+  InsertColumns columns(dialect);
+  columns.Add("first_value");
+  columns.Add("last_value");
+  return columns;
+}
+
+std::optional<LogError> CheckEveryJobsRuns(GuardConnection& connection,
+                                           const std::string& columns) {
+  const int kept = static_cast<int>(JobColumns().size());
+  std::optional<JobRecord> job;
+  std::vector<KeptRun> runs;
+  std::optional<LogError> damaged;
+  const auto check = [&] {
+    if (job && !damaged) {
+      damaged = CheckJobRuns(*job, runs, connection.Name());
+    }
+    runs.clear();
+  };
+  if (auto failed = connection.ForEachRow(
+          JobsWithRunsSql(connection.Dialect(), columns), {}, [&](const GuardRow& row) {
+            JobRecord record = RecordAt(row);
+            if (!job || job->id != record.id) {
+              check();
+              job = std::move(record);
+            }
+            if (!row.IsNull(kept)) {
+              runs.push_back({row.Int(kept), row.Text(kept + 1), row.Text(kept + 2)});
+            }
+          })) {
+    return failed;
+  }
+  check();
+  return damaged;
+}
+
+std::optional<LogError> RegistryCore::Confirm(std::int64_t id, const JobRecord& written) {
+  return ChangeExisting(id, ConfirmSql(Dialect()),
+                        {id, written.time, written.output_path, written.file_size, written.sha256});
+}
+
+std::optional<LogError> RegistryCore::MarkFailed(std::int64_t id, const std::string& reason,
+                                                 std::string_view state) {
+  return ChangeExisting(id, MarkFailedSql(Dialect()), {id, reason, std::string(state)});
+}
+
+LogResult<bool> RegistryCore::Void(std::int64_t id, const std::string& reason) {
+  return ChangeState(VoidSql(Dialect()), {id, reason});
+}
+
+LogResult<bool> RegistryCore::Release(std::int64_t id, const std::string& reason) {
+  // A released job's claim on a server stays as written: the server's own
+  // guard passes over it as over a failed one's, so a station needs no right to
+  // change claims.
+  return ChangeState(ReleaseSql(Dialect()), {id, reason});
+}
+
+LogResult<bool> RegistryCore::ChangeState(const std::string& sql,
+                                          const std::vector<SqlValue>& values) {
+  auto changed = ChangeAlone(sql, values);
+  if (!changed) {
+    return Explain(changed.error());
+  }
+  return changed.value() == 1;
+}
+
+std::optional<LogError> RegistryCore::ChangeExisting(std::int64_t id, const std::string& sql,
+                                                     const std::vector<SqlValue>& values) {
+  auto changed = ChangeState(sql, values);
+  if (!changed) {
+    return changed.error();
+  }
+  if (!changed.value()) {
+    const GuardConnection* link = Link();
+    return LogError{LogProblem::NoSuchJob, (link ? link->Name() + ": " : std::string()) + "job " +
+                                               std::to_string(id) +
+                                               " is not a job of this log in that state"};
+  }
+  return std::nullopt;
+}
+
+LogResult<std::optional<std::string>> RegistryCore::StateOf(std::int64_t id) const {
+  std::optional<std::string> state;
+  GuardConnection* link = Link();
+  if (!link) {
+    return state;
+  }
+  const std::string sql = "SELECT " + std::string(Layout().has_states ? "state" : "'written'") +
+                          " FROM " + Table(link->Dialect(), "jobs") +
+                          " WHERE id = " + Parameter(link->Dialect(), 1);
+  if (auto failed =
+          link->ForEachRow(sql, {id}, [&state](const GuardRow& row) { state = row.Text(0); })) {
+    return Explain(*failed);
+  }
+  return state;
+}
+
+std::optional<LogError> RegistryCore::ForEachRecord(
+    const std::function<void(const JobRecord&)>& each) const {
+  GuardConnection* link = Link();
+  if (!link) {
+    return std::nullopt;
+  }
+  const std::string sql =
+      "SELECT " + Layout().columns + " FROM " + Table(link->Dialect(), "jobs") + " ORDER BY id";
+  if (auto failed =
+          link->ForEachRow(sql, {}, [&each](const GuardRow& row) { each(RecordAt(row)); })) {
+    return Explain(*failed);
+  }
+  return std::nullopt;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::All() const {
+  std::vector<JobRecord> records;
+  if (auto failed =
+          ForEachRecord([&records](const JobRecord& record) { records.push_back(record); })) {
+    return *failed;
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::Sharing(const JobRecord& record) const {
+  auto sharing = SharingNow(record);
+  return sharing ? sharing : LogResult<std::vector<JobRecord>>(Explain(sharing.error()));
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::SharingNow(const JobRecord& record) const {
+  const std::vector<TextRun> runs = RunsOf(record);
+  if (runs.empty() || !record.Texts() || !Link()) {
+    return std::vector<JobRecord>{};
+  }
+  auto candidates = Candidates(runs);
+  if (!candidates) {
+    return candidates.error();
+  }
+  return SharingAmong(record, std::move(candidates.value()));
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::Holding(std::string_view text) const {
+  if (!Link()) {
+    return std::vector<JobRecord>{};
+  }
+  // A text this program engraves read back by any logged job's format: every job
+  // whose runs of that length reach over it, then each read exactly.
+  auto candidates = Candidates({{0, 0, ComparedText(text), ComparedText(text)}});
+  if (!candidates) {
+    return Explain(candidates.error());
+  }
+  return HoldingAmong(text, std::move(candidates.value()));
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::UnacceptedHolders(
+    const JobRecord& record, const std::vector<std::int64_t>& accepted) const {
+  auto sharing = SharingNow(record);
+  if (!sharing) {
+    return sharing.error();
+  }
+  std::vector<JobRecord> holders;
+  for (JobRecord& holder : sharing.value()) {
+    if (std::find(accepted.begin(), accepted.end(), holder.id) == accepted.end()) {
+      holders.push_back(std::move(holder));
+    }
+  }
+  return holders;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::JobsWhere(
+    const std::string& condition, const std::vector<SqlValue>& values) const {
+  std::vector<JobRecord> records;
+  GuardConnection* link = Link();
+  if (!link) {
+    return records;
+  }
+  const std::string sql = "SELECT " + Layout().columns + " FROM " + Table(link->Dialect(), "jobs") +
+                          " WHERE " + condition + " ORDER BY id";
+  if (auto failed = link->ForEachRow(
+          sql, values, [&records](const GuardRow& row) { records.push_back(RecordAt(row)); })) {
+    return *failed;
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::CheckedJobs(const std::string& condition) const {
+  GuardConnection& link = *Link();
+  const std::string sql = "SELECT " + Layout().columns + ", first_value, last_value FROM " +
+                          Table(link.Dialect(), "jobs") + " WHERE " + condition + " ORDER BY id";
+  std::vector<JobRecord> records;
+  std::optional<LogError> mismatch;
+  const int numbers = static_cast<int>(JobColumns().size());
+  if (auto failed = link.ForEachRow(sql, {}, [&](const GuardRow& row) {
+        records.push_back(RecordAt(row));
+        if (!mismatch) {
+          mismatch =
+              CheckRange(records.back(), row.Int(numbers), row.Int(numbers + 1), link.Name());
+        }
+      })) {
+    return *failed;
+  }
+  if (mismatch) {
+    return *mismatch;
+  }
+  return records;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::EveryHoldingJob() const {
+  auto all = CheckedJobs("first_value IS NOT NULL");
+  if (!all) {
+    return all;
+  }
+  std::vector<JobRecord> holding;
+  for (JobRecord& record : all.value()) {
+    if (!HoldsNoSerials(record.state)) {
+      holding.push_back(std::move(record));
+    }
+  }
+  return holding;
+}
+
+LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<TextRun>& runs) const {
+  if (!Layout().compared_runs) {
+    // A log read as a version that kept runs with their texts' spaces, or none:
+    // every job that holds texts is a candidate.
+    return EveryHoldingJob();
+  }
+  GuardConnection& link = *Link();
+  const std::string sql = CandidateRunsSql(link.Dialect());
+  std::vector<std::int64_t> ids;
+  // Each candidate's runs as the log holds them: they must be the runs of its texts.
+  std::vector<HeldRun> held;
+  for (const TextRun& run : runs) {
+    if (auto failed = link.ForEachRow(
+            sql, {static_cast<std::int64_t>(run.first_text.size()), run.first_text, run.last_text},
+            [&](const GuardRow& row) {
+              TextRun their_run;
+              their_run.first_text = row.Text(1);
+              their_run.last_text = row.Text(2);
+              held.emplace_back(row.Int(0), std::move(their_run));
+              ids.push_back(row.Int(0));
+            })) {
+      return *failed;
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  if (ids.empty()) {
+    return std::vector<JobRecord>{};
+  }
+  auto candidates = CheckedJobs(IdsIn(ids));
+  if (!candidates) {
+    return candidates;
+  }
+  if (auto damaged = CheckHeldRuns(candidates.value(), held, link.Name())) {
+    return *damaged;
+  }
+  return candidates;
+}
+
+LogResult<std::optional<Serial>> RegistryCore::NextSerial(const SerialTexts& texts) const {
+  auto next = NextSerialNow(texts);
+  return next ? next : LogResult<std::optional<Serial>>(Explain(next.error()));
+}
+
+LogResult<std::optional<Serial>> RegistryCore::NextSerialNow(const SerialTexts& texts) const {
+  GuardConnection* link = Link();
+  if (!link) {
+    return NoSerial();
+  }
+  const GuardLayout& layout = Layout();
+  // From the newest job backwards: the newest of the format is found at once when
+  // the log goes on with it, as it does.
+  const std::string sql = NewestOfFormatSql(link->Dialect(), layout.format_column,
+                                            layout.digits_column, layout.has_states);
+  std::optional<Serial> newest_last;
+  if (auto failed = link->ForEachRow(
+          sql, {texts.Format().Template(), static_cast<std::int64_t>(texts.Width())},
+          [&newest_last](const GuardRow& row) { newest_last = row.Int(0); })) {
+    return *failed;
+  }
+  if (!newest_last) {
+    return NoSerial();
+  }
+  return NextFreeSerial(texts, *newest_last,
+                        [this](const TextRun& run) { return Candidates({run}); });
+}
+
+LogResult<RegistryCore::Inserted> RegistryCore::InsertJob(const std::string& insert_sql,
+                                                          const std::vector<SqlValue>& values,
+                                                          const JobRecord& record) {
+  GuardConnection& link = *Link();
+  // A job whose texts its format does not give would be logged without runs: it
+  // would guard none of the texts it engraves.
+  if (record.plate_count > 0 && !(record.FirstValue() && record.LastValue())) {
+    return LogError{LogProblem::Failed, link.Name() + ": the serials " + record.first_serial +
+                                            " to " + record.last_serial +
+                                            " are not texts of the format " + record.serial_format};
+  }
+  Inserted inserted;
+  if (auto failed = link.ForEachRow(
+          insert_sql, values, [&inserted](const GuardRow& row) { inserted.id = row.Int(0); })) {
+    return *failed;
+  }
+  inserted.rows = 1;
+  const std::vector<TextRun> runs =
+      record.plate_count > 0 ? RunsOf(record) : std::vector<TextRun>{};
+  if (runs.empty()) {
+    return inserted;
+  }
+  std::vector<SqlValue> run_values{inserted.id};
+  for (const TextRun& run : runs) {
+    run_values.emplace_back(static_cast<std::int64_t>(run.first_text.size()));
+    run_values.emplace_back(run.first_text);
+    run_values.emplace_back(run.last_text);
+  }
+  auto added = link.Change(RunsInsertSql(link.Dialect(), runs.size()), run_values);
+  if (!added) {
+    return added.error();
+  }
+  inserted.rows += added.value();
+  return inserted;
+}
+
+}  // namespace serial_engraver::joblog
