@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "serial/SerialTexts.h"
 #include "joblog/GuardAnswer.h"
 #include "joblog/JobColumns.h"
 #include "joblog/SharedTexts.h"
+#include "serial/SerialTexts.h"
 
 namespace serial_engraver::joblog {
 namespace {
