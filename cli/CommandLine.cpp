@@ -368,8 +368,8 @@ void NoteJobParts(const PreparedJob& job, const CommandRequest& request, Command
 
 void NoteWrittenJob(const job::Written& written, CommandResult& result) {
   result.outcome = "written";
-  if (written.recorded || written.not_recorded) {
-    result.job = written.job;
+  if (written.job > 0) {
+    result.job = written.job;  // recorded, or reserved when the record was not completed
   }
   if (result.program) {
     result.program->digest = written.program;

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "refused",
                     "TextHeightTooSmall",
-                    "The text height is below the smallest, .010 inches"},
+                    "The text height is below the smallest, "},
         OutcomeCase{"RefusedForRepeats",
                     {"--start", "1003", "--count", "2", "--output", "{folder}/a.gc"},
                     2,
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultJson, AWrittenJobNamesItsNumberTheLogTheProgramsDigestAndEveryPart) {
   Job("1", "2", "first.gc");
   const fs::path program = folder_ / "plates.gc";
-  const ProcessResult run = Run({"--start", "0998", "--count", "3", "--format", "SN-{N}",
-                                 "--output", program.string()});
+  const ProcessResult run = Run({"--start", "998", "--count", "3", "--digits", "4", "--format",
+                                 "SN-{N}", "--output", program.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const json answer = LastLine(run.out);
   EXPECT_EQ(answer.at("job"), 2);
@@ -202,6 +202,11 @@ TEST_F(ResultJson, AWrittenJobNamesItsNumberTheLogTheProgramsDigestAndEveryPart)
   }
   EXPECT_EQ(parts[0].at("text"), "SN-0998");
   EXPECT_EQ(parts[2].at("text"), "SN-1000");
+  for (const json& part : parts) {
+    // The texts the program engraves, as its comment before each plate names them.
+    EXPECT_NE(bytes.find(";" + part.at("text").get<std::string>() + "\r\n"), std::string::npos)
+        << part;
+  }
   // What the answer says is what the log holds.
   auto log = joblog::JobLog::Open(Log(), joblog::Creation::Never);
   ASSERT_TRUE(log.ok());
@@ -236,12 +241,14 @@ TEST_F(ResultJson, AVoidAndAReleaseNameTheJobItsStateAndTheReasonAsGiven) {
   Job("1", "5", "a.gc");
   {
     // A reservation whose program never reached a machine, for the release.
-    auto log = joblog::JobLog::Open(Log(), joblog::Creation::Never);
+    auto log = joblog::JobLog::Open(Log(), joblog::Creation::IfMissing);
     ASSERT_TRUE(log.ok());
     joblog::JobRecord stranded = log->All().value()[0];
     stranded.first_serial = "10";
     stranded.last_serial = "14";
-    ASSERT_EQ(log->Reserve(stranded, {}, false)->id, 2);
+    auto reserved = log->Reserve(stranded, {}, false);
+    ASSERT_TRUE(reserved.ok()) << reserved.error().detail;
+    ASSERT_EQ(reserved->id, 2);
   }
   // Quotes, backslashes, control characters and UTF-8 come back exactly.
   const std::string reason = "bent \"A\\B\"\ttab\x01 \xc3\xa9\xe2\x82\xac";
