@@ -72,7 +72,10 @@ ExitStatus AnswerInformation(const CommandRequest& request, std::ostream& out, s
 // --log-export: the whole log as CSV, to a file replaced in one step or to standard output.
 ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std::ostream& err,
                           CommandResult& result) {
-  result.file = *request.log_export;
+  result.file = ResultFileName(*request.log_export);
+  if (const auto log = job::LogPathFor(GivenLog(request))) {
+    result.log = ResultLogName(*log);
+  }
   const job::ExportOutcome exported = job::ExportLog(job::LogPathFor(GivenLog(request)),
                                                      DestinationOf(*request.log_export, out));
   if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
@@ -112,7 +115,7 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
                             CommandResult& result) {
   const std::filesystem::path file(*request.log_import);
   const auto registry = job::LogPathFor(GivenLog(request));
-  result.file = file.string();
+  result.file = ResultFileName(file.string());
   if (registry) {
     result.log = ResultLogName(*registry);
   }
@@ -358,7 +361,7 @@ void NoteUnusualZ(const JobSettings& settings, std::ostream& err) {
 void NoteJobParts(const PreparedJob& job, const CommandRequest& request, CommandResult& result) {
   result.job_checked = true;
   if (request.output) {
-    result.program = ResultProgram{*request.output, std::nullopt};
+    result.program = ResultProgram{ResultFileName(*request.output), std::nullopt};
   }
   result.parts.reserve(static_cast<std::size_t>(job.plate_count));
   for (int part = 1; part <= job.plate_count; ++part) {

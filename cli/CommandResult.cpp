@@ -1,5 +1,6 @@
 #include "cli/CommandResult.h"
 
+#include <system_error>
 #include <utility>
 
 #include "cli/JsonWriter.h"
@@ -123,9 +124,19 @@ void CommandResult::Problem(std::string_view name) {
   message_from = recorder != nullptr ? recorder->size() : 0;
 }
 
+std::string ResultFileName(const std::string& path) {
+  if (path == "-") {
+    return path;
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
 std::string ResultLogName(const std::filesystem::path& log) {
   // Never the address as given: it may hold a password.
-  return joblog::IsServerAddress(log.native()) ? joblog::Describe(log.native()) : log.string();
+  return joblog::IsServerAddress(log.native()) ? joblog::Describe(log.native())
+                                               : ResultFileName(log.string());
 }
 
 std::string ResultJson(const CommandResult& result, ExitStatus status,

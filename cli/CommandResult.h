@@ -34,7 +34,7 @@ struct ResultPart {
 [[nodiscard]] ResultPart PartPlacement(int part, std::string text);
 
 struct ResultProgram {
-  std::string file;                           // the path as given, or "-" for standard output
+  std::string file;  // its absolute path (ResultFileName), or "-" for standard output
   std::optional<joblog::FileDigest> digest;   // of the bytes written; none for --no-log
 };
 
@@ -70,6 +70,10 @@ struct CommandResult {
   // A refusal or failure named `name`, whose sentence is written next.
   void Problem(std::string_view name);
 };
+
+// A file as the answer names it, as the log records it: its absolute path (no
+// link followed), or "-" for standard output.
+[[nodiscard]] std::string ResultFileName(const std::string& path);
 
 // The log as the answer names it: its path, or a server as "user@host:port/db".
 [[nodiscard]] std::string ResultLogName(const std::filesystem::path& log);

@@ -249,15 +249,23 @@ TEST_F(ImportCommand, TheJsonAnswerListsWhereEveryJobWentAndWhichJobsClash) {
   EXPECT_EQ(nlohmann::json::parse(again.out).at("copied"), 0);
   EXPECT_EQ(nlohmann::json::parse(again.out).at("jobs")[0].at("copied_before"), true);
 
-  // A second station's file that engraved 1005 again.
-  station_ = folder_ / "second-station.sqlite";
-  Record({{"2001", "2002", 2, joblog::kWritten}, {"1005", "1005", 1, joblog::kWritten}});
+  // Another station engraved 3001, which this station's next job engraves again.
+  {
+    auto shared = joblog::ServerJobLog::Open(uri_, Creation::Never);
+    ASSERT_TRUE(shared) << shared.error().detail;
+    JobRecord other_station = Range("3001", "3001", 1);
+    other_station.host = "other-station";
+    auto reserved = shared->Reserve(other_station, {}, false);
+    ASSERT_TRUE(reserved);
+    ASSERT_FALSE(shared->Confirm(reserved->id, other_station));
+  }
+  Record({{"3001", "3001", 1, joblog::kWritten}});
   const auto clash = Import({"--result", "json"});
   EXPECT_EQ(clash.status, 2) << clash.err;
   const nlohmann::json refused = nlohmann::json::parse(clash.out);
   EXPECT_EQ(refused.at("outcome"), "refused");
   EXPECT_EQ(refused.at("problem"), "ImportClash");
-  EXPECT_EQ(refused.at("clashing_jobs"), nlohmann::json::array({2}));
+  EXPECT_EQ(refused.at("clashing_jobs"), nlohmann::json::array({3}));
   EXPECT_TRUE(refused.at("message").get<std::string>().starts_with("1 job of the job log"))
       << refused.at("message");
 }
