@@ -497,8 +497,9 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
   if (status == ExitStatus::Written && result.outcome.empty()) {
     return status;  // --help and --version answer nothing more
   }
-  const std::string json =
-      ResultJson(result, status, recorder.MessageFrom(result.message_from, std::string(kCommand) + ": "));
+  const std::string message =
+      recorder.MessageFrom(result.message_from, std::string(kCommand) + ": ");
+  const std::string json = ResultJson(result, status, message);
   if (result.to_standard_error) {
     err << json << '\n';
     return status;

@@ -139,8 +139,7 @@ std::string ResultLogName(const std::filesystem::path& log) {
                                                : ResultFileName(log.string());
 }
 
-std::string ResultJson(const CommandResult& result, ExitStatus status,
-                       std::string_view message) {
+std::string ResultJson(const CommandResult& result, ExitStatus status, std::string_view message) {
   JsonObject json;
   json.Number("status", static_cast<int>(status)).Text("outcome", OutcomeWord(result, status));
   if (status != ExitStatus::Written) {

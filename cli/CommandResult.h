@@ -35,7 +35,7 @@ struct ResultPart {
 
 struct ResultProgram {
   std::string file;  // its absolute path (ResultFileName), or "-" for standard output
-  std::optional<joblog::FileDigest> digest;   // of the bytes written; none for --no-log
+  std::optional<joblog::FileDigest> digest;  // of the bytes written; none for --no-log
 };
 
 struct CommandResult {
@@ -53,8 +53,8 @@ struct CommandResult {
 
   // A job that passed its checks: these are written, missing ones as null.
   bool job_checked = false;
-  std::optional<std::int64_t> job;     // the job's number in the log
-  std::optional<std::string> log;      // the log, a server named without its password
+  std::optional<std::int64_t> job;  // the job's number in the log
+  std::optional<std::string> log;   // the log, a server named without its password
   std::optional<ResultProgram> program;
   std::vector<ResultPart> parts;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandResult.h"
 #include "cli/JsonWriter.h"
 #include "joblog/FileDigest.h"
 #include "joblog/JobLog.h"
@@ -39,7 +40,7 @@ json LastLine(const std::string& text) {
   return json::parse(start == std::string::npos ? body : body.substr(start + 1));
 }
 
-class ResultJson : public testing_support::ScratchFolderTest {
+class CommandLineJsonResult : public testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
@@ -74,17 +75,18 @@ struct OutcomeCase {
   std::vector<std::string> args;
   int status;
   const char* outcome;
-  const char* problem;  // "" for a run that ends well
-  const char* message;  // the start of the sentence, "" for a run that ends well
+  const char* problem;             // "" for a run that ends well
+  const char* message;             // the start of the sentence, "" for a run that ends well
   bool on_standard_error = false;  // the program (or the CSV) has standard output
   bool damaged_log = false;
   friend void PrintTo(const OutcomeCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class Outcomes : public ResultJson, public testing::WithParamInterface<OutcomeCase> {};
+class CommandLineJsonOutcomes : public CommandLineJsonResult,
+                                public testing::WithParamInterface<OutcomeCase> {};
 
 // Each row follows a written job of 1001 to 1003 (job 1 of the log).
-TEST_P(Outcomes, AnswerWithTheStatusTheOutcomeTheProblemsNameAndItsSentence) {
+TEST_P(CommandLineJsonOutcomes, AnswerWithTheStatusTheOutcomeTheProblemsNameAndItsSentence) {
   const OutcomeCase& row = GetParam();
   Job("1001", "3", "first.gc");
   if (row.damaged_log) {
@@ -107,18 +109,24 @@ TEST_P(Outcomes, AnswerWithTheStatusTheOutcomeTheProblemsNameAndItsSentence) {
   // The sentence as standard error prints it, without the program's name.
   EXPECT_NE(run.err.find(std::string(kPrefix) + message.substr(0, message.find('\n'))),
             std::string::npos)
-      << message << "\n" << run.err;
+      << message << "\n"
+      << run.err;
   EXPECT_FALSE(message.ends_with("\n"));
   if (!row.on_standard_error) {
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "the answer alone: " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1)
+        << "the answer alone: " << run.out;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, Outcomes,
+    Rows, CommandLineJsonOutcomes,
     testing::Values(
-        OutcomeCase{"Written", {"--start", "7", "--count", "2", "--output", "{folder}/a.gc"}, 0,
-                    "written", "", ""},
+        OutcomeCase{"Written",
+                    {"--start", "7", "--count", "2", "--output", "{folder}/a.gc"},
+                    0,
+                    "written",
+                    "",
+                    ""},
         OutcomeCase{"WrittenToStandardOutput",
                     {"--start", "7", "--count", "2", "--output", "-"},
                     0,
@@ -126,13 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "",
                     true},
-        OutcomeCase{"RefusedForItsTextHeight",
-                    {"--start", "7", "--count", "2", "--height", ".001", "--output",
-                     "{folder}/a.gc"},
-                    2,
-                    "refused",
-                    "TextHeightTooSmall",
-                    "The text height is below the smallest, "},
+        OutcomeCase{
+            "RefusedForItsTextHeight",
+            {"--start", "7", "--count", "2", "--height", ".001", "--output", "{folder}/a.gc"},
+            2,
+            "refused",
+            "TextHeightTooSmall",
+            "The text height is below the smallest, "},
         OutcomeCase{"RefusedForRepeats",
                     {"--start", "1003", "--count", "2", "--output", "{folder}/a.gc"},
                     2,
@@ -181,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Could not write"},
         OutcomeCase{"CreateLogOfALogThatIsThere", {"--create-log"}, 0, "log-made", "", ""}));
 
-TEST_F(ResultJson, AWrittenJobNamesItsNumberTheLogTheProgramsDigestAndEveryPart) {
+TEST_F(CommandLineJsonResult, AWrittenJobNamesItsNumberTheLogTheProgramsDigestAndEveryPart) {
   Job("1", "2", "first.gc");
   const fs::path program = folder_ / "plates.gc";
   const ProcessResult run = Run({"--start", "998", "--count", "3", "--digits", "4", "--format",
@@ -216,7 +224,7 @@ TEST_F(ResultJson, AWrittenJobNamesItsNumberTheLogTheProgramsDigestAndEveryPart)
   EXPECT_EQ(jobs[1].sha256, answer.at("program").at("sha256"));
 }
 
-TEST_F(ResultJson, AProgramOnStandardOutputIsLeftAloneAndTheAnswerFollowsTheMessages) {
+TEST_F(CommandLineJsonResult, AProgramOnStandardOutputIsLeftAloneAndTheAnswerFollowsTheMessages) {
   const ProcessResult run = Run({"--start", "5", "--count", "1", "--output", "-"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json answer = LastLine(run.err);
@@ -226,7 +234,7 @@ TEST_F(ResultJson, AProgramOnStandardOutputIsLeftAloneAndTheAnswerFollowsTheMess
   EXPECT_EQ(answer.at("parts").at(0).at("text"), "5");
 }
 
-TEST_F(ResultJson, AJobKeptOutOfTheLogHasNoNumberAndNoDigest) {
+TEST_F(CommandLineJsonResult, AJobKeptOutOfTheLogHasNoNumberAndNoDigest) {
   const ProcessResult run =
       Run({"--start", "5", "--count", "1", "--output", (folder_ / "a.gc").string(), "--no-log"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -237,7 +245,7 @@ TEST_F(ResultJson, AJobKeptOutOfTheLogHasNoNumberAndNoDigest) {
   EXPECT_EQ(answer.at("parts").size(), 1U);
 }
 
-TEST_F(ResultJson, AVoidAndAReleaseNameTheJobItsStateAndTheReasonAsGiven) {
+TEST_F(CommandLineJsonResult, AVoidAndAReleaseNameTheJobItsStateAndTheReasonAsGiven) {
   Job("1", "5", "a.gc");
   {
     // A reservation whose program never reached a machine, for the release.
@@ -268,7 +276,7 @@ TEST_F(ResultJson, AVoidAndAReleaseNameTheJobItsStateAndTheReasonAsGiven) {
   EXPECT_EQ(release_answer.at("state"), "released");
 }
 
-TEST_F(ResultJson, WithoutTheOptionStandardOutputStaysEmptyAndOnlyJsonIsTaken) {
+TEST_F(CommandLineJsonResult, WithoutTheOptionStandardOutputStaysEmptyAndOnlyJsonIsTaken) {
   const std::string file = (folder_ / "a.gc").string();
   const ProcessResult plain =
       RunCli({"--start", "5", "--count", "1", "--output", file, "--log", Log().string()});
@@ -289,9 +297,9 @@ struct StringCase {
   friend void PrintTo(const StringCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class JsonStrings : public testing::TestWithParam<StringCase> {};
+class CliJsonStrings : public testing::TestWithParam<StringCase> {};
 
-TEST_P(JsonStrings, ReadBackByAParserAsTheTextWithNoRawControlCharacter) {
+TEST_P(CliJsonStrings, ReadBackByAParserAsTheTextWithNoRawControlCharacter) {
   const std::string written = JsonString(GetParam().text);
   EXPECT_EQ(json::parse(written).get<std::string>(), GetParam().parsed) << written;
   for (const char c : written) {
@@ -300,15 +308,22 @@ TEST_P(JsonStrings, ReadBackByAParserAsTheTextWithNoRawControlCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, JsonStrings,
-    testing::Values(StringCase{"Plain", "SN-1001", "SN-1001"},
-                    StringCase{"Empty", "", ""},
+    Rows, CliJsonStrings,
+    testing::Values(StringCase{"Plain", "SN-1001", "SN-1001"}, StringCase{"Empty", "", ""},
                     StringCase{"QuotesAndBackslashes", "a\"b\\c", "a\"b\\c"},
                     StringCase{"ControlCharacters", std::string("\x00\x01\n\t\x1b\x1f\x7f", 7),
                                std::string("\x00\x01\n\t\x1b\x1f\x7f", 7)},
                     StringCase{"Utf8", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
                                "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-                    StringCase{"BytesThatAreNotUtf8", "/jobs/\xe9t\xe9.gc", "/jobs/\\xE9t\\xE9.gc"}));
+                    StringCase{"BytesThatAreNotUtf8", "/jobs/\xe9t\xe9.gc",
+                               "/jobs/\\xE9t\\xE9.gc"}));
+
+// A script run from another folder finds the file: the answer names it as the log does.
+TEST(CliJsonFileNames, AreAbsoluteAndStandardOutputStaysADash) {
+  EXPECT_EQ(ResultFileName("-"), "-");
+  EXPECT_EQ(ResultFileName("plates.gc"), (fs::current_path() / "plates.gc").string());
+  EXPECT_EQ(ResultFileName("/jobs/../plates.gc"), "/jobs/../plates.gc") << "no link is followed";
+}
 
 }  // namespace
 }  // namespace serial_engraver
