@@ -9,9 +9,12 @@
 #include <variant>
 
 #include "Version.h"
+#include "cli/CommandResult.h"
 #include "cli/JobWords.h"
+#include "cli/MessageRecorder.h"
 #include "cli/OptionTable.h"
 #include "cli/ParseCommandLine.h"
+#include "cli/ProblemNames.h"
 #include "cli/QuotedText.h"
 #include "cli/RefusalWords.h"
 #include "job/CreateLog.h"
@@ -43,6 +46,12 @@ std::string_view ProductName(job::Product product) {
   return product == job::Product::Program ? "program" : "preview";
 }
 
+// A failed write's name: its target's problem, or "WriteFailed" for a write the
+// system stopped (the sentence gives the system's reason).
+std::string_view WriteFailureName(const WriteFailure& failure) {
+  return failure.target ? TargetProblemName(*failure.target) : "WriteFailed";
+}
+
 // --help or --version.
 ExitStatus AnswerInformation(const CommandRequest& request, std::ostream& out, std::ostream& err) {
   const auto failure = job::WriteToStream(out, [&request](std::ostream& text) {
@@ -61,10 +70,16 @@ ExitStatus AnswerInformation(const CommandRequest& request, std::ostream& out, s
 }
 
 // --log-export: the whole log as CSV, to a file replaced in one step or to standard output.
-ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std::ostream& err,
+                          CommandResult& result) {
+  result.file = ResultFileName(*request.log_export);
+  if (const auto log = job::LogPathFor(GivenLog(request))) {
+    result.log = ResultLogName(*log);
+  }
   const job::ExportOutcome exported = job::ExportLog(job::LogPathFor(GivenLog(request)),
                                                      DestinationOf(*request.log_export, out));
   if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
+    result.Problem(joblog::ProblemName(problem->problem));
     if (const auto log = job::LogPathFor(GivenLog(request));
         log && problem->problem == joblog::LogProblem::Missing) {
       err << kCommand << ": " << MissingLogWords(*log) << "; nothing was exported\n";
@@ -74,9 +89,11 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
     return ExitStatus::WriteFailed;
   }
   if (const auto* failure = std::get_if<WriteFailure>(&exported)) {
+    result.Problem(WriteFailureName(*failure));
     err << kCommand << ": " << WriteFailureWords(*failure, "job log") << '\n';
     return ExitStatus::WriteFailed;
   }
+  result.outcome = "exported";
   return ExitStatus::Written;
 }
 
@@ -94,16 +111,23 @@ std::function<void()> WaitingNotice(std::ostream& err, std::optional<std::filesy
 
 // --log-import: a station's job log file copied into the registry on a server,
 // all or none. Where each job went is the output; the rest are messages.
-ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, std::ostream& err,
+                            CommandResult& result) {
   const std::filesystem::path file(*request.log_import);
   const auto registry = job::LogPathFor(GivenLog(request));
+  result.file = ResultFileName(file.string());
+  if (registry) {
+    result.log = ResultLogName(*registry);
+  }
   const job::ImportOutcome outcome = job::ImportLog(
       registry, file, request.allow_repeat, WaitingNotice(err, registry, joblog::kBusyTimeout));
   if (const auto* refusal = std::get_if<job::ImportRefusal>(&outcome)) {
+    result.Problem(ImportRefusalName(*refusal));
     err << kCommand << ": " << ImportRefusalWords(*refusal) << '\n';
     return ExitStatus::Refused;
   }
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    result.Problem(joblog::ProblemName(problem->problem));
     if (problem->problem == joblog::LogProblem::Missing && registry &&
         problem->detail.find("registry tables") != std::string::npos) {
       err << kCommand << ": " << MissingLogWords(*registry)
@@ -117,17 +141,31 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
                                                         : ExitStatus::WriteFailed;
   }
   const auto& report = std::get<joblog::ImportReport>(outcome);
+  for (const joblog::ImportClash& clash : report.clashes) {
+    result.clashing.push_back(clash.job.id);
+  }
+  if (!report.copied) {
+    result.Problem("ImportClash");
+  }
   if (!report.clashes.empty()) {
     WriteImportClashWords(err, kCommand, file, report.clashes, report.copied);
   }
   if (!report.copied) {
     return ExitStatus::Refused;
   }
+  result.outcome = "imported";
+  result.imported = report.jobs;
+  if (result.recorder != nullptr) {
+    // The answer lists where every job went: standard output holds it alone.
+    err << kCommand << ": " << ImportSummaryWords(report.jobs, file, *registry) << '\n';
+    return ExitStatus::Written;
+  }
   const auto failure = job::WriteToStream(
       out, [&report](std::ostream& text) { WriteImportedJobs(text, report.jobs); });
   err << kCommand << ": " << ImportSummaryWords(report.jobs, file, *registry) << '\n';
   if (failure) {
     // The jobs are in the registry; only the list of where they went is lost.
+    result.Problem(WriteFailureName(*failure));
     err << kCommand << ": " << WriteFailureWords(*failure, "list of imported jobs") << '\n';
     return ExitStatus::WriteFailed;
   }
@@ -136,14 +174,20 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
 
 // --void: a logged job's plates were scrapped; its serials stay taken.
 // --release: a reserved or failed job's program was never cut; its serials are free.
-ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err) {
+ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err,
+                           CommandResult& result) {
   const auto log = job::LogPathFor(GivenLog(request));
   const bool release = request.release_job.has_value();
   const std::int64_t number = std::stoll(release ? *request.release_job : *request.void_job);
+  result.job = number;
+  if (log) {
+    result.log = ResultLogName(*log);
+  }
   const job::StateChangeOutcome outcome =
       job::ChangeJobState(log, number, *request.void_reason,
                           release ? job::StateChange::Release : job::StateChange::Void);
   if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    result.Problem(joblog::ProblemName(problem->problem));
     if (log && problem->problem == joblog::LogProblem::Missing) {
       err << kCommand << ": " << MissingLogWords(*log) << "; nothing was changed\n";
       return ExitStatus::Refused;
@@ -153,14 +197,20 @@ ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err) {
     return ExitStatus::WriteFailed;
   }
   if (std::holds_alternative<job::NoSuchJob>(outcome)) {
+    result.Problem("NoSuchJob");
     err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
         << " has no job " << number << "; nothing was changed\n";
     return ExitStatus::Refused;
   }
   if (const auto* wrong = std::get_if<job::WrongState>(&outcome)) {
+    result.Problem("WrongState");
+    result.state = wrong->state;
     err << kCommand << ": " << WrongStateWords(*wrong, release) << "; nothing was changed\n";
     return ExitStatus::Refused;
   }
+  result.outcome = release ? joblog::kReleased : joblog::kVoid;
+  result.state = result.outcome;
+  result.reason = *request.void_reason;
   if (release) {
     err << kCommand << ": job " << number << " is released: its numbers are free again\n";
   }
@@ -169,14 +219,21 @@ ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err) {
 
 // --create-log: makes the log when it is not there. Nothing when it is there now
 // and the command goes on, else how the command ends.
-std::optional<ExitStatus> MakeRequestedLog(const CommandRequest& request, std::ostream& err) {
+std::optional<ExitStatus> MakeRequestedLog(const CommandRequest& request, std::ostream& err,
+                                           CommandResult& result) {
   const auto log = job::LogPathFor(GivenLog(request));
   const job::CreateLogOutcome made = job::CreateLog(log);
+  if (log) {
+    result.log = ResultLogName(*log);
+  }
   if (const auto* problem = std::get_if<joblog::LogError>(&made)) {
+    result.Problem(joblog::ProblemName(problem->problem));
     err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
         << " was not made: " << LogProblemWords(*problem) << ". Nothing was written.\n";
     return ExitStatus::Refused;
   }
+  result.outcome = "log-made";
+  result.made = std::get<job::LogMade>(made) == job::LogMade::Made;
   if (std::get<job::LogMade>(made) == job::LogMade::Made) {
     err << kCommand << ": made a new, empty job log: " << JobLogName(*log) << '\n';
   } else if (!request.output && !request.preview && !request.log_import) {
@@ -186,11 +243,33 @@ std::optional<ExitStatus> MakeRequestedLog(const CommandRequest& request, std::o
   return std::nullopt;
 }
 
+// The refusal's name for --result json: the name of its reason's enum value, or
+// of its type where it has no enum.
+std::string_view RefusalName(const job::Refused& refused) {
+  if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
+    return JobProblemName(*problem);
+  }
+  if (const auto* target = std::get_if<job::TargetRefusal>(&refused.reason)) {
+    return TargetProblemName(target->problem);
+  }
+  if (const auto* problem = std::get_if<joblog::LogError>(&refused.reason)) {
+    return joblog::ProblemName(problem->problem);
+  }
+  if (std::holds_alternative<job::Taken>(refused.reason)) {
+    return "Taken";
+  }
+  if (std::holds_alternative<job::Cancelled>(refused.reason)) {
+    return "Cancelled";
+  }
+  return NoDrawingName(std::get<preview::NoDrawingReason>(refused.reason));
+}
+
 // The refusal's words; a target that cannot be written is a failed write, as
 // it always was for the command line.
 ExitStatus ReportRefusal(const job::Refused& refused,
                          const std::optional<std::filesystem::path>& log, Units units,
-                         std::ostream& err) {
+                         std::ostream& err, CommandResult& result) {
+  result.Problem(RefusalName(refused));
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
     err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ")
@@ -232,7 +311,11 @@ void ReportNotRecorded(const CommandRequest& request, const joblog::LogError& pr
 }
 
 ExitStatus ReportWriteFailure(const CommandRequest& request, const job::WriteFailed& failed,
-                              std::ostream& err) {
+                              std::ostream& err, CommandResult& result) {
+  result.Problem(WriteFailureName(failed.failure));
+  if (failed.not_recorded) {
+    result.job = failed.job;  // reserved, and left so
+  }
   err << kCommand << ": " << WriteFailureWords(failed.failure, ProductName(failed.product))
       << '\n';
   // The failure's own words say when its file was replaced; name the ones before it.
@@ -274,9 +357,32 @@ void NoteUnusualZ(const JobSettings& settings, std::ostream& err) {
       << " unless this machine is wired the other way\n";
 }
 
+// A job that passed its checks, for --result json: its parts and its program's file.
+void NoteJobParts(const PreparedJob& job, const CommandRequest& request, CommandResult& result) {
+  result.job_checked = true;
+  if (request.output) {
+    result.program = ResultProgram{ResultFileName(*request.output), std::nullopt};
+  }
+  result.parts.reserve(static_cast<std::size_t>(job.plate_count));
+  for (int part = 1; part <= job.plate_count; ++part) {
+    result.parts.push_back(PartPlacement(part, job.serials.Text(job.PlateNumber(part))));
+  }
+}
+
+void NoteWrittenJob(const job::Written& written, CommandResult& result) {
+  result.outcome = "written";
+  if (written.job > 0) {
+    result.job = written.job;  // recorded, or reserved when the record was not completed
+  }
+  if (result.program) {
+    result.program->digest = written.program;
+  }
+}
+
 // A job: every refusal before anything is written, then the program and the
 // picture, then the program's record in the log.
-ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err) {
+ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream& err,
+                  CommandResult& result) {
   NoteUnusualZ(request.settings, err);
   job::JobRequest asked;
   asked.entries = request.settings;
@@ -291,52 +397,61 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
   asked.record = !request.no_log;
   asked.allow_repeat = request.allow_repeat;
   asked.waiting = WaitingNotice(err, asked.log, asked.log_wait);
+  if (asked.log) {
+    result.log = ResultLogName(*asked.log);
+  }
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units, err, result);
   }
   if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
+    result.Problem("Repeats");
     WriteRepeatWords(err, kCommand, repeats->ready.repeated, false);
     return ExitStatus::Refused;
   }
   const auto& ready = std::get<job::Ready>(checked);
+  NoteJobParts(ready.job, request, result);
   if (!ready.repeated.empty()) {
     WriteRepeatWords(err, kCommand, ready.repeated, true);
   }
 
   const job::WriteOutcome outcome = job::WriteJob(asked, ready);
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units, err, result);
   }
   if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
-    return ReportWriteFailure(request, *failed, err);
+    return ReportWriteFailure(request, *failed, err, result);
   }
   const auto& written = std::get<job::Written>(outcome);
+  NoteWrittenJob(written, result);
   if (written.not_recorded) {
+    result.Problem(joblog::ProblemName(written.not_recorded->problem));
     ReportNotRecorded(request, *written.not_recorded, err);
     return ExitStatus::LogNotUpdated;
   }
   return ExitStatus::Written;
 }
 
-}  // namespace
-
-ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
-                          std::ostream& err) {
+// One run, whatever it asks for; its result is noted for --result json.
+ExitStatus RunRequest(std::span<const std::string_view> args, std::ostream& out,
+                      std::ostream& err, CommandResult& result) {
   CommandRequest request;
   try {
     request = ParseCommandLine(args);
   } catch (const Refusal& refusal) {
+    result.Problem("Usage");
     err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand
         << " --help' for more information.\n";
     return ExitStatus::Refused;
   }
+  result.to_standard_error = request.output == "-" || request.preview == "-" ||
+                             request.log_export == "-";
   if (request.help || request.version) {
     return AnswerInformation(request, out, err);
   }
   if (request.create_log) {
-    if (const auto ended = MakeRequestedLog(request, err)) {
+    if (const auto ended = MakeRequestedLog(request, err, result)) {
       return *ended;
     }
     if (!request.output && !request.preview && !request.log_import) {
@@ -344,15 +459,59 @@ ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& 
     }
   }
   if (request.void_job || request.release_job) {
-    return ChangeLoggedJob(request, err);
+    return ChangeLoggedJob(request, err, result);
   }
   if (request.log_import) {
-    return ImportStationLog(request, out, err);
+    return ImportStationLog(request, out, err, result);
   }
   if (request.log_export) {
-    return ExportWholeLog(request, out, err);
+    return ExportWholeLog(request, out, err, result);
   }
-  return RunJob(request, out, err);
+  return RunJob(request, out, err, result);
+}
+
+// --result json anywhere on the command line, also one refused: a script gets
+// its answer for a usage mistake too. Any other value is refused by the option's row.
+bool AsksForJson(std::span<const std::string_view> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--result=json" ||
+        (args[i] == "--result" && i + 1 < args.size() && args[i + 1] == "json")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ExitStatus RunCommandLine(std::span<const std::string_view> args, std::ostream& out,
+                          std::ostream& err) {
+  CommandResult result;
+  if (!AsksForJson(args)) {
+    return RunRequest(args, out, err, result);
+  }
+  MessageRecorder recorder(*err.rdbuf());
+  std::ostream recorded(&recorder);
+  result.recorder = &recorder;
+  const ExitStatus status = RunRequest(args, out, recorded, result);
+  if (status == ExitStatus::Written && result.outcome.empty()) {
+    return status;  // --help and --version answer nothing more
+  }
+  const std::string message =
+      recorder.MessageFrom(result.message_from, std::string(kCommand) + ": ");
+  const std::string json = ResultJson(result, status, message);
+  if (result.to_standard_error) {
+    err << json << '\n';
+    return status;
+  }
+  const auto failure =
+      job::WriteToStream(out, [&json](std::ostream& text) { text << json << '\n'; });
+  if (failure && status == ExitStatus::Written) {
+    // The job is done and recorded; only its answer is lost.
+    err << kCommand << ": " << WriteFailureWords(*failure, "result") << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  return status;
 }
 
 }  // namespace serial_engraver

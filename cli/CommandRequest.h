@@ -28,6 +28,8 @@ struct CommandRequest {
   bool allow_repeat = false;              // engrave serials a logged job engraved before
   bool help = false;
   bool version = false;
+  // --result: "json" answers with one JSON object at the end (CommandResult.h).
+  std::optional<std::string> result;
 };
 
 // A command line that asks for something the program will not do; what() says

@@ -56,6 +56,9 @@ constexpr std::string_view kEpilogue =
     "Exit status: 0 written, 1 the write failed, 2 refused (nothing written),\n"
     "3 written, but the job log could not be updated (the message says why).\n";
 
+// --result's values.
+constexpr std::array<std::string_view, 1> kResultNames{"json"};
+
 // The orientations by number, kFirstOrientation to kLastOrientation.
 constexpr std::array<std::string_view, 8> kOrientationNames{"1", "2", "3", "4", "5", "6", "7", "8"};
 constexpr std::array<std::string_view, 2> kZDirectionNames{"plus", "minus"};  // ZDirection's order
@@ -492,6 +495,22 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "TEXT",
        .help = "why the job given with --void is void, or with --release\n"
                "is released"},
+      // --result: a script's answer. Any command takes it, so it goes with the log's options.
+      {.name = "--result",
+       .kind = OneOf,
+       .use = OptionUse::Log,
+       .target = &CommandRequest::result,
+       .allowed = kResultNames,
+       .what = "the result",
+       .rule = "must be json",
+       .value_name = "json",
+       .help = "also answer with one JSON object on standard output (on\n"
+               "standard error when the program, the picture or the CSV\n"
+               "goes to standard output): for a job its number in the\n"
+               "log, the log, the program's file, size and SHA-256, and\n"
+               "every part's load, slot and text; for --void, --release\n"
+               "and --log-import what changed; for a refusal or failure\n"
+               "the exit status, the problem's name and its message"},
       {.name = "--help",
        .use = OptionUse::Info,
        .target = &CommandRequest::help,

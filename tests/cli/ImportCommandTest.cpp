@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "joblog/JobLog.h"
+#include "joblog/ServerAddress.h"
 #include "joblog/ServerJobLog.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/FileText.h"
@@ -219,6 +222,54 @@ TEST_F(ImportCommand, AnImportRunAgainCopiesOnlyTheJobsTheFirstDidNot) {
   EXPECT_EQ(RegistryJobs().size(), 3U);
 }
 
+// --result json: the answer lists where every job went, in place of the lines on
+// standard output, and a refusal for clashes names the file's jobs that clash.
+TEST_F(ImportCommand, TheJsonAnswerListsWhereEveryJobWentAndWhichJobsClash) {
+  Record({{"1001", "1010", 10, joblog::kWritten}, {"1011", "1011", 1, joblog::kFailed, "no disk"}});
+  const auto first = Import({"--result", "json"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
+  const nlohmann::json answer = nlohmann::json::parse(first.out);
+  EXPECT_EQ(answer.at("outcome"), "imported");
+  EXPECT_EQ(answer.at("log"), joblog::Describe(uri_));
+  EXPECT_EQ(answer.at("file"), station_.string());
+  EXPECT_EQ(answer.at("copied"), 2);
+  const std::vector<JobRecord> registry = RegistryJobs();
+  ASSERT_EQ(answer.at("jobs").size(), 2U);
+  ASSERT_EQ(registry.size(), 2U);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const nlohmann::json& job = answer.at("jobs")[i];
+    EXPECT_EQ(job.at("file_job"), i + 1);
+    EXPECT_EQ(job.at("registry_job"), registry[i].id);
+    EXPECT_EQ(job.at("state"), registry[i].state);
+    EXPECT_EQ(job.at("copied_before"), false);
+  }
+  const auto again = Import({"--result", "json"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(nlohmann::json::parse(again.out).at("copied"), 0);
+  EXPECT_EQ(nlohmann::json::parse(again.out).at("jobs")[0].at("copied_before"), true);
+
+  // Another station engraved 3001, which this station's next job engraves again.
+  {
+    auto shared = joblog::ServerJobLog::Open(uri_, Creation::Never);
+    ASSERT_TRUE(shared) << shared.error().detail;
+    JobRecord other_station = Range("3001", "3001", 1);
+    other_station.host = "other-station";
+    auto reserved = shared->Reserve(other_station, {}, false);
+    ASSERT_TRUE(reserved);
+    ASSERT_FALSE(shared->Confirm(reserved->id, other_station));
+  }
+  Record({{"3001", "3001", 1, joblog::kWritten}});
+  const auto clash = Import({"--result", "json"});
+  EXPECT_EQ(clash.status, 2) << clash.err;
+  const nlohmann::json refused = nlohmann::json::parse(clash.out);
+  EXPECT_EQ(refused.at("outcome"), "refused");
+  EXPECT_EQ(refused.at("problem"), "ImportClash");
+  EXPECT_EQ(refused.at("clashing_jobs"), nlohmann::json::array({3}));
+  EXPECT_TRUE(refused.at("message").get<std::string>().starts_with("1 job of the job log"))
+      << refused.at("message");
+}
+
 // A station job copied while reserved, then confirmed or voided at the station:
 // the next import carries its new state over, and copies nothing twice.
 TEST_F(ImportCommand, AJobCopiedBeforeTakesTheStateItMovedOnToAtTheStation) {
@@ -312,6 +363,13 @@ TEST_F(ImportCommand, APasswordInTheServersAddressIsWrittenNowhere) {
   }
   EXPECT_NE(runs[1].second.err.find(std::string(test_server::kPasswordUser) + "@"), std::string::npos)
       << "the server is named, without its password: " << runs[1].second.err;
+  // The answer for a script names the server as the messages do.
+  const auto answered = RunCli({"--log-import", station_.string(), "--log", server, "--allow-repeat",
+                                "--result", "json"},
+                               password);
+  EXPECT_EQ(answered.status, 0) << answered.err;
+  EXPECT_EQ(answered.out.find(test_server::kTestPassword), std::string::npos) << answered.out;
+  EXPECT_EQ(nlohmann::json::parse(answered.out).at("log"), joblog::Describe(server));
   const std::string rows = EveryRowAsText(database_);
   EXPECT_NE(rows.find("1001"), std::string::npos) << "the jobs were copied";
   EXPECT_EQ(rows.find(test_server::kTestPassword), std::string::npos) << rows;
