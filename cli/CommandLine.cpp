@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Version.h"
+#include "cli/CodeWords.h"
 #include "cli/JobWords.h"
 #include "cli/OptionTable.h"
 #include "cli/ParseCommandLine.h"
@@ -213,6 +214,14 @@ ExitStatus ReportRefusal(const job::Refused& refused,
   }
   if (std::holds_alternative<job::Cancelled>(refused.reason)) {
     err << kCommand << ": the wait for the job log was stopped; nothing was written\n";
+    return ExitStatus::Refused;
+  }
+  if (const auto* problem = std::get_if<CodeProblem>(&refused.reason)) {
+    err << kCommand << ": " << CodeProblemWords(*problem, units) << '\n';
+    return ExitStatus::Refused;
+  }
+  if (const auto* breach = std::get_if<RuleBreach>(&refused.reason)) {
+    err << kCommand << ": " << RuleBreachWords(*breach) << '\n';
     return ExitStatus::Refused;
   }
   err << kCommand << ": no preview: "

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/CodeOptions.h"
 #include "generator/ControllerProfile.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
@@ -503,7 +504,7 @@ std::span<const std::string_view> AllowedIn(const OptionSpec& option, Units unit
 }  // namespace
 
 std::span<const OptionSpec> Options() {
-  static const std::vector<OptionSpec> options = MakeOptions();
+  static const std::vector<OptionSpec> options = WithCodeOptions(MakeOptions());
   return options;
 }
 

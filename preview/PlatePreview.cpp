@@ -10,6 +10,7 @@
 #include "generator/JobLimits.h"
 #include "generator/NumberText.h"
 #include "generator/PlateNumberText.h"
+#include "generator/PrepareCode.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "rules/InputRules.h"
@@ -88,6 +89,10 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   PreparedJob job = whole;
   job.first_number = whole.PlateNumber(plate);
   job.plate_count = 1;
+  if (const std::optional<CodeProblem> problem = PrepareCode(entries, job)) {
+    // START refuses such a job before its picture is made; the window shows why.
+    return Refused(NoDrawingReason::NotDrawn("the plate's Data Matrix cannot be made"), count);
+  }
   PlatePreview preview;
   preview.digit_height = whole.used_height;
   preview.plate = plate;
