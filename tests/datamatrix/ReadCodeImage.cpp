@@ -32,6 +32,35 @@ GreyImage GreyImage::Mirrored() const {
   return mirrored;
 }
 
+namespace {
+
+// Every pixel within a disc of radius r of a pixel of `colour` takes that colour.
+GreyImage Grown(const GreyImage& image, int r, std::uint8_t colour) {
+  GreyImage grown = image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.pixels[static_cast<std::size_t>(y * image.width + x)] != colour) {
+        continue;
+      }
+      for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+          const int gx = x + dx;
+          const int gy = y + dy;
+          if (dx * dx + dy * dy <= r * r && gx >= 0 && gy >= 0 && gx < image.width &&
+              gy < image.height) {
+            grown.pixels[static_cast<std::size_t>(gy * image.width + gx)] = colour;
+          }
+        }
+      }
+    }
+  }
+  return grown;
+}
+
+}  // namespace
+
+GreyImage GreyImage::Closed(int r) const { return Grown(Grown(*this, r, 0), r, 255); }
+
 GreyImage DrawMatrix(const datamatrix::CodeMatrix& matrix, int pixels) {
   const int side = (matrix.rows + 4) * pixels;
   GreyImage image(side, side);

@@ -24,6 +24,10 @@ struct GreyImage {
   void Disc(double cx, double cy, double r);
   // The same picture seen from the other side (left and right swapped).
   [[nodiscard]] GreyImage Mirrored() const;
+  // The black closed over gaps narrower than 2 r pixels (a dilation, then an
+  // erosion, by a disc of radius r): how a reader of dot-peened and milled codes
+  // joins the dots of one module row into the solid edges it looks for.
+  [[nodiscard]] GreyImage Closed(int r) const;
 };
 
 // The symbol drawn with `pixels` pixels to a module and a quiet zone of two
