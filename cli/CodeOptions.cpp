@@ -173,7 +173,7 @@ std::vector<OptionSpec> CodeOptionRows() {
        .target = StoreModule,
        .what = "the code module",
        .value_name = "SIZE",
-       .help = "side of one module, in the job's unit (default " +
+       .help = "side of one module, in the job's unit\n(default " +
                std::string(kDefaultCodeModule) + ", in mm " + std::string(kDefaultCodeModuleMm) +
                ")"},
       {.name = "--code-tool",
