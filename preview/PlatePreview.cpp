@@ -94,6 +94,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
     return Refused(NoDrawingReason::NotDrawn("the plate's Data Matrix cannot be made"), count);
   }
   PlatePreview preview;
+  preview.dot_diameter = job.code ? job.code->diameter : 0.0;
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
