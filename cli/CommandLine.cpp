@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Version.h"
+#include "cli/CodeWords.h"
 #include "cli/CommandResult.h"
 #include "cli/JobWords.h"
 #include "cli/MessageRecorder.h"
@@ -292,6 +293,14 @@ ExitStatus ReportRefusal(const job::Refused& refused,
   }
   if (std::holds_alternative<job::Cancelled>(refused.reason)) {
     err << kCommand << ": the wait for the job log was stopped; nothing was written\n";
+    return ExitStatus::Refused;
+  }
+  if (const auto* problem = std::get_if<CodeProblem>(&refused.reason)) {
+    err << kCommand << ": " << CodeProblemWords(*problem, units) << '\n';
+    return ExitStatus::Refused;
+  }
+  if (const auto* breach = std::get_if<RuleBreach>(&refused.reason)) {
+    err << kCommand << ": " << RuleBreachWords(*breach) << '\n';
     return ExitStatus::Refused;
   }
   err << kCommand << ": no preview: "

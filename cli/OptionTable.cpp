@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/CodeOptions.h"
 #include "generator/ControllerProfile.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
@@ -32,6 +33,10 @@ constexpr std::string_view kSynopsis =
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--format TEMPLATE]\n"
+    "                           [--code datamatrix [--code-data TEMPLATE |\n"
+    "                            --code-uii CAGE,PART] [--code-size ROWS]\n"
+    "                           [--code-module SIZE] [--code-tool TOOL]\n"
+    "                           [--code-at PLACE]] [--rules atf|mil130]\n"
     "                           [--log PATH|URI [--create-log] | --no-log]\n"
     "                           [--allow-repeat]\n"
     "       serial-engraver-cli --create-log [--log PATH|URI]\n"
@@ -530,7 +535,7 @@ std::span<const std::string_view> AllowedIn(const OptionSpec& option, Units unit
 }  // namespace
 
 std::span<const OptionSpec> Options() {
-  static const std::vector<OptionSpec> options = MakeOptions();
+  static const std::vector<OptionSpec> options = WithCodeOptions(MakeOptions());
   return options;
 }
 

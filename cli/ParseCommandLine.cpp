@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/CodeOptions.h"
 #include "cli/OptionTable.h"
 #include "cli/QuotedText.h"
 #include "generator/JobOptions.h"
@@ -263,6 +264,11 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   ApplyZDirection(request.settings, request.zdirection.value_or(
                                         DefaultZDirectionFor(request.settings.controller)));
   CheckClassic(given, request);
+  std::vector<std::string_view> names;
+  for (const GivenOption& option : given) {
+    names.push_back(option.option->name);
+  }
+  CheckCodeOptions(names, request);
   const bool dwell_given = std::any_of(given.begin(), given.end(), [](const GivenOption& g) {
     return g.option->name == "--dwell";
   });

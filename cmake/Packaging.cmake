@@ -43,9 +43,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SERIAL_ENGRAVER_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The PostgreSQL client library is loaded when a server is named, not linked,
-# so the shared-library scan does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5")
+# The PostgreSQL client library is loaded when a server is named, and libzint
+# when a job asks for a Data Matrix; neither is linked, so the shared-library
+# scan does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5, libzint2.11")
 # The window's captions are fitted to their fixed boxes with this condensed sans font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra")
 

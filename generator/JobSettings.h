@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "generator/CodeSettings.h"
 #include "generator/ControllerProfile.h"
 #include "generator/JobDefaults.h"
 #include "serial/SerialFormat.h"
@@ -66,6 +67,11 @@ struct JobSettings {
   std::string park_x;
   std::string park_y;
   std::string park_z;
+
+  // The Data Matrix beside the text (off by default), and the marking rules the
+  // job must meet (none by default).
+  CodeSettings code;
+  MarkingRules rules = MarkingRules::None;
 };
 
 }  // namespace serial_engraver

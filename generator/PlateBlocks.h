@@ -2,14 +2,17 @@
 // as a comment, the rapid to X0 Y0 at the safe height, the move to the first
 // character, each character's lines (a call, the moves written out, or nothing for
 // a space) with the step between character centres, and the move back to X0 Y0. What follows it (the stop) is the profile's.
+// With a Data Matrix the text moves aside from X0 Y0 first, and the code's dots follow it.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "generator/JobLayout.h"
 #include "generator/LineWriter.h"
+#include "generator/PlateCode.h"
 #include "generator/PreparedJob.h"
 
 namespace serial_engraver {
@@ -40,6 +43,10 @@ class PlateBlocks {
   std::array<std::string, 128> next_;
   // By length: from the last character's centre back to X0 Y0.
   std::array<std::string, kMaxSerialLength + 1> back_to_centre_;
+  // A job with a code: the text's end to the safe height over X0 Y0, and then,
+  // once at the text's centre, the lead to its first character.
+  std::optional<PlateCode> code_;
+  std::string to_safe_;
 };
 
 }  // namespace serial_engraver

@@ -67,7 +67,7 @@ bool CanWriteClassic(const JobSettings& entries) {
   return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
          entries.retract == kDefaultRetract && entries.park_z.empty() &&
          entries.spindle_rpm.empty() && entries.digits == 0 &&
-         entries.serial_format == kDefaultSerialFormat;
+         entries.serial_format == kDefaultSerialFormat && !entries.code.enabled;
 }
 
 PrepareResult PrepareJob(const JobSettings& entries) {

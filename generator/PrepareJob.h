@@ -27,7 +27,7 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 
 // Whether the standard file as first written (JobSettings::classic) can carry the
 // entries: the standard profile in inches, the default retract, and no load
-// position, spindle, fixed digits or serial format.
+// position, spindle, fixed digits, serial format or code.
 [[nodiscard]] bool CanWriteClassic(const JobSettings& entries);
 
 // The same, dated the entries' job_date, or today when it is empty (a job_date

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "generator/JobSettings.h"
 #include "generator/OrientationTable.h"
+#include "generator/PreparedCode.h"
 #include "serial/SerialTexts.h"
 
 namespace serial_engraver {
@@ -70,6 +72,8 @@ struct PreparedJob {
   // the dwell after it starts, in seconds.
   std::string spindle_rpm;
   std::string dwell_seconds;
+  // The Data Matrix beside each plate's text (PrepareCode); nothing without one.
+  std::optional<PreparedCode> code;
 
   // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {

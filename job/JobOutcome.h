@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/CodeProblem.h"
 #include "generator/JobLimits.h"
 #include "generator/PreparedJob.h"
 #include "job/AtomicFile.h"
@@ -19,6 +20,7 @@
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 #include "preview/PlatePreview.h"
+#include "rules/MarkingRules.h"
 
 namespace serial_engraver::job {
 
@@ -42,9 +44,10 @@ struct Refused {
   // A job START refuses, a target that cannot be written, a picture that cannot be
   // drawn, a check the operator cancelled, a job log that could not guard the
   // serials (nothing is written when the log cannot be read or written), or
-  // serials taken by another run in the meantime.
+  // serials taken by another run in the meantime; a Data Matrix that cannot be
+  // milled, or a marking rule the job breaks.
   std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled, joblog::LogError,
-               Taken>
+               Taken, CodeProblem, RuleBreach>
       reason;
 };
 

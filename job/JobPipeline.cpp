@@ -9,6 +9,7 @@
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
 #include "job/CleanupOnSignal.h"
+#include "job/CodeCheck.h"
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
@@ -239,6 +240,9 @@ CheckOutcome CheckJob(const JobRequest& given) {
   }
   Ready ready;
   ready.job = std::move(std::get<PreparedJob>(prepared));
+  if (auto refusal = CheckCodeAndRules(request.entries, ready.job)) {
+    return std::move(*refusal);
+  }
   // The picture is made before anything is written: a job it cannot draw is refused whole.
   if (request.picture) {
     preview::PreviewOutcome outcome = preview::PreviewPlate(request.entries, 1);

@@ -107,15 +107,22 @@ PlateDrawing DrawPlate(const toolpath::Plate& plate, int into_work) {
 
   PlateDrawing drawing;
   bool pen_down = false;  // the last move cut, so a cut that follows continues its stroke
+  bool plunged = false;   // the last move went into the work along Z alone
   for (const toolpath::Move& move : plate.moves) {
     const bool in_plane = MovesInPlane(move);
     if (!in_plane) {
-      if (move.to.z * sign > move.from.z * sign && in_work(move.to)) {
+      const bool into = move.to.z * sign > move.from.z * sign && in_work(move.to);
+      if (into) {
         ++drawing.plunges;
+      } else if (plunged && !in_work(move.to)) {
+        drawing.dots.push_back(Flat(move.to));
+        drawing.engraved.Add(Flat(move.to));
       }
+      plunged = into;
       pen_down = false;
       continue;
     }
+    plunged = false;
     const bool cuts =
         move.kind != toolpath::MoveKind::Rapid && in_work(move.from) && in_work(move.to);
     if (!cuts) {

@@ -77,16 +77,19 @@ struct Box {
 struct PlateDrawing {
   std::vector<Stroke> strokes;
   std::vector<Travel> rapids;
-  Box engraved;     // the tool centre's path while cutting
+  Box engraved;     // the tool centre's path while cutting, and the dots
   Box travel;       // the rapids
   int plunges = 0;  // moves along Z into the work
+  // Plunges that leave the work again without cutting in the plane: a Data
+  // Matrix's dots, where each is milled.
+  std::vector<Point2> dots;
 };
 
 // Draws one plate's moves. into_work is the sign of Z that moves into the work
 // (+1 or -1); the work surface is Z0. A cutting move (G1, G2, G3) that moves in the
 // plane below the surface is engraved; consecutive ones form one stroke, which
-// ends at any rapid or any move along Z only. Everything else that moves in the
-// plane is travel.
+// ends at any rapid or any move along Z only. A plunge followed by the way out,
+// with no cut between, is a dot. Everything else that moves in the plane is travel.
 [[nodiscard]] PlateDrawing DrawPlate(const toolpath::Plate& plate, int into_work);
 
 }  // namespace serial_engraver::preview

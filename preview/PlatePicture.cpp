@@ -168,6 +168,21 @@ Pen PenOf(Ink ink) {
   return {style::kText, 1.0};
 }
 
+namespace {
+
+// A dot milled at centre, drawn at its size as a cut around its edge: two half
+// circles, which every emitter spells as it spells the arcs of the text.
+Stroke DotStroke(Point2 centre, double radius) {
+  const Point2 right{centre.x + radius, centre.y};
+  const Point2 left{centre.x - radius, centre.y};
+  Stroke stroke;
+  stroke.segments.push_back({SegmentKind::CounterClockwiseArc, right, left, centre, radius, 0});
+  stroke.segments.push_back({SegmentKind::CounterClockwiseArc, left, right, centre, radius, 0});
+  return stroke;
+}
+
+}  // namespace
+
 PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout) {
   PlatePicture picture;
   picture.layout = layout;
@@ -178,6 +193,9 @@ PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout)
   }
   for (const Stroke& stroke : preview.drawing.strokes) {
     out.Add(Part::Engraved, Ink::Engraved, Cut{stroke});
+  }
+  for (const Point2& dot : preview.drawing.dots) {
+    out.Add(Part::Engraved, Ink::Engraved, Cut{DotStroke(dot, preview.dot_diameter / 2.0)});
   }
   AddRetract(out, layout, preview);
   AddZeroMark(out, layout, preview.drawing.engraved);

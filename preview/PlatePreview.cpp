@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "generator/JobLimits.h"
+#include "generator/PrepareCode.h"
 #include "serial/NumberText.h"
 #include "serial/PlateNumberText.h"
 #include "generator/PrepareJob.h"
@@ -88,7 +89,12 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   PreparedJob job = whole;
   job.first_number = whole.PlateNumber(plate);
   job.plate_count = 1;
+  if (const std::optional<CodeProblem> problem = PrepareCode(entries, job)) {
+    // START refuses such a job before its picture is made; the window shows why.
+    return Refused(NoDrawingReason::NotDrawn("the plate's Data Matrix cannot be made"), count);
+  }
   PlatePreview preview;
+  preview.dot_diameter = job.code ? job.code->diameter : 0.0;
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;

@@ -36,6 +36,7 @@ struct PlatePreview {
   std::string park_x{};
   std::string park_y{};
   std::string park_z{};
+  double dot_diameter = 0.0;  // a Data Matrix's dots across at the surface; 0 without a code
   PlateDrawing drawing;
 };
 

@@ -274,6 +274,20 @@ class LineParser {
       case 4:
         dwell_ = true;  // G4 P<seconds>, written before its P word
         return;
+      case 80:
+      case 81:
+        if (block_.motion || block_.drill || block_.cancel_cycle) {
+          FailWord("a second motion word", word);
+        }
+        (code == 81 ? block_.drill : block_.cancel_cycle) = true;
+        return;
+      case 98:
+      case 99:
+        if (block_.return_to_start) {
+          FailWord("a second retract-mode word", word);
+        }
+        block_.return_to_start = code == 98;
+        return;
       case 17:
       case 94:
         Setting(code, word);
@@ -301,7 +315,7 @@ class LineParser {
         FailWord("unknown word", word);
     }
     if (motion) {
-      if (block_.motion) {
+      if (block_.motion || block_.drill || block_.cancel_cycle) {
         FailWord("a second motion word", word);
       }
       block_.motion = motion;

@@ -51,6 +51,12 @@ struct Block {
   // G28: through the point the axis words give, to the reference position (machine
   // zero) in the axes named.
   bool to_reference = false;
+  // G81: the drilling cycle starts (Z the bottom, R the retract plane) and stays
+  // in force, each line's X and Y drilling again; G80: it ends, and with it the
+  // motion mode. G98 and G99: back to the start's Z or to R after each hole.
+  bool drill = false;
+  bool cancel_cycle = false;
+  std::optional<bool> return_to_start;
   // The text of a "(MSG, text)" comment, which the controller shows the operator.
   std::optional<std::string_view> message;
 

@@ -160,6 +160,18 @@ class Machine {
     }
     if (block.motion) {
       motion_ = *block.motion;
+      cycle_.reset();
+      no_motion_ = false;
+    }
+    if (block.return_to_start) {
+      return_to_start_ = *block.return_to_start;
+    }
+    if (block.cancel_cycle) {
+      cycle_.reset();
+      no_motion_ = true;  // G80 ends the motion mode too: the next move must name its own
+    }
+    if (block.drill) {
+      StartCycle(block, index);
     }
     if (block.f) {
       feed_ = *block.f;
@@ -172,6 +184,8 @@ class Machine {
     }
     if (block.to_reference) {
       ToReference(block, index);
+    } else if (cycle_ && block.HasAxisWord()) {
+      Drill(block, index);
     } else if (block.HasAxisWord()) {
       Move(block, index);
     }
@@ -192,12 +206,74 @@ class Machine {
     return index + 1;
   }
 
+  // G81 on this line: Z (the hole's bottom) and R (the plane it starts from)
+  // absolute, both given; they stay for the lines that follow until G80.
+  void StartCycle(const Block& block, std::size_t index) {
+    if (distance_ != DistanceMode::Absolute) {
+      Fail(index, "G81 in incremental mode (G91): the reader takes cycles in G90 only");
+    }
+    if (!block.z || !block.r) {
+      Fail(index, "G81 without both Z (the bottom) and R (the retract plane)");
+    }
+    cycle_ = Cycle{*block.z, *block.r};
+    no_motion_ = false;
+  }
+
+  // One hole of the drilling cycle, as LinuxCNC runs G81 in the X-Y plane: a
+  // rapid over X and Y at the Z where the tool stands, a rapid down (or up) to
+  // R, a feed to the bottom, and a rapid back to R (G99) or to the Z the cycle
+  // started from when that is above R (G98).
+  void Drill(const Block& block, std::size_t index) {
+    if (distance_ != DistanceMode::Absolute) {
+      Fail(index, "a drilling cycle's hole in incremental mode (G91)");
+    }
+    if (block.machine_coordinates) {
+      Fail(index, "G53 in a drilling cycle");
+    }
+    cycle_->bottom = block.z.value_or(cycle_->bottom);
+    cycle_->retract = block.r.value_or(cycle_->retract);
+    if (cycle_->retract < cycle_->bottom) {
+      Fail(index, "the drilling cycle's R is below its Z");
+    }
+    moved_ = true;
+    const double start_z = position_.z;
+    Point3 over = position_;
+    over.x = block.x.value_or(position_.x);
+    over.y = block.y.value_or(position_.y);
+    Add(MoveKind::Rapid, over, index);
+    Add(MoveKind::Rapid, {over.x, over.y, cycle_->retract}, index);
+    Add(MoveKind::Feed, {over.x, over.y, cycle_->bottom}, index);
+    const double back = return_to_start_ && start_z > cycle_->retract ? start_z : cycle_->retract;
+    Add(MoveKind::Rapid, {over.x, over.y, back}, index);
+  }
+
+  // A straight move of the cycle to target; none where the tool is there already.
+  void Add(MoveKind kind, const Point3& target, std::size_t index) {
+    if (target == position_) {
+      return;
+    }
+    if (kind != MoveKind::Rapid && feed_ <= 0.0) {
+      Fail(index, "a cutting move before any F word set the feed rate");
+    }
+    toolpath::Move move;
+    move.kind = kind;
+    move.from = position_;
+    move.to = target;
+    move.feed = feed_;
+    move.line = static_cast<int>(index + 1);
+    move.call = stack_.empty() ? kMainProgram : stack_.back().call;
+    segment_.moves.push_back(move);
+    position_ = target;
+  }
+
   // G28: a rapid through the point the axis words give (in the distance mode in
   // force: "G91 G28 Z0" passes through where the tool is), then a rapid to machine
   // zero in the axes named. The motion mode in force stays.
   void ToReference(const Block& block, std::size_t index) {
     const MoveKind motion = motion_;
+    const bool no_motion = no_motion_;
     motion_ = MoveKind::Rapid;
+    no_motion_ = false;  // G28 moves at rapid whatever mode is in force
     Move(block, index);
     Block home;
     home.machine_coordinates = true;
@@ -206,6 +282,7 @@ class Machine {
     home.z = block.z ? std::optional<double>(0.0) : std::nullopt;
     Move(home, index);
     motion_ = motion;
+    no_motion_ = no_motion;
   }
 
   // Where the block's axis words take the tool: in machine coordinates with G53,
@@ -231,6 +308,9 @@ class Machine {
   }
 
   void Move(const Block& block, std::size_t index) {
+    if (no_motion_) {
+      Fail(index, "axis words after G80 without a motion word (G0 or G1)");
+    }
     moved_ = true;
     const Point3 target = Target(block);
     toolpath::Move move;
@@ -366,6 +446,14 @@ class Machine {
   DistanceMode distance_ = DistanceMode::Absolute;
   double feed_ = 0.0;
   std::vector<Frame> stack_;
+  // The drilling cycle in force (G81 until G80 or another motion word).
+  struct Cycle {
+    double bottom = 0.0;
+    double retract = 0.0;
+  };
+  std::optional<Cycle> cycle_;
+  bool return_to_start_ = true;  // G98, as LinuxCNC starts
+  bool no_motion_ = false;       // after G80: no motion mode until the next G0 or G1
 
   Toolpath result_;
   Plate segment_;

@@ -12,7 +12,8 @@ namespace serial_engraver::toolpath {
 
 // Runs the whole program from machine zero in absolute rapid mode until M30 or M2.
 // Reads every controller profile this program writes: M98 sub-programs, o-word
-// subroutines, the G20 G17 G90 G94 header, "(MSG, ...)" comments and the rises to
+// subroutines, the G20 G17 G90 G94 header, "(MSG, ...)" comments, the drilling
+// cycle of a Data Matrix's dots (G81 with G98 or G99, in G90, until G80) and the rises to
 // the top of Z travel, "G53 G0 Z0" and "G91 G28 Z0". machine_zero is where machine
 // zero (the top of Z travel, where the tool stands at power-on after homing, and
 // the reference position G28 goes to) lies in the program's coordinates: at X0 Y0

@@ -75,6 +75,27 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
               "%2\n\nNothing was written. Press START to check the job again.")
         .arg(RepeatedSerialsText(taken->repeated), jobs.join(QLatin1Char('\n')));
   }
+  if (const auto* breach = std::get_if<RuleBreach>(&refused.reason)) {
+    const RuleLimitRow& row = *breach->row;
+    const bool characters = row.limit == RuleLimit::IdentifierLength;
+    const QString limit = characters ? Tr("%1 characters").arg(FromStd(row.inch_text))
+                                     : Tr("%1 in (%2 mm)").arg(FromStd(row.inch_text),
+                                                              FromStd(row.mm_text));
+    const QString value = characters ? Tr("%1 characters").arg(breach->value)
+                                     : Tr("%1 %2").arg(breach->value).arg(FromStd(UnitSymbol(units)));
+    return Tr("The job breaks the %1 marking rules: their limit is %2, and this job has %3.\n\n"
+              "Nothing was written.")
+        .arg(FromStd(RulesTitle(row.rules)), limit, value);
+  }
+  if (const auto* problem = std::get_if<CodeProblem>(&refused.reason)) {
+    return problem->kind == CodeProblemKind::ModuleOutOfReach
+               ? Tr("The tool cannot mill dots of 60% to 105% of the Data Matrix module %1: the "
+                    "smallest module that works is %2.\n\nNothing was written.")
+                     .arg(FromStd(problem->module), FromStd(problem->smallest))
+               : Tr("The Data Matrix of the plate engraved %1 cannot be made.\n\nNothing was "
+                    "written.")
+                     .arg(FromStd(problem->text));
+  }
   return Tr("%1\n\nNothing was written.")
       .arg(NoDrawingMessage(std::get<preview::NoDrawingReason>(refused.reason), units));
 }

@@ -83,6 +83,7 @@ done
 # The PostgreSQL client library is loaded only when a server is named, so the
 # shared-library scan cannot see it: it is named by hand.
 grep -Eq "(^|, )libpq5( \(|,|$)" <<<"$depends" || fail "Depends lacks libpq5: '$depends'"
+grep -Eq "(^|, )libzint2\.11( \(|,|$)" <<<"$depends" || fail "Depends lacks libzint2.11: '$depends'"
 
 # --- Contents: exactly these files, owned by root, with plain modes ------------
 expected_files="$(sort <<'EOF'
