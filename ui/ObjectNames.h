@@ -72,6 +72,9 @@ inline constexpr auto kControllerItemPrefix = "actionController_";
 inline constexpr auto kReadMeItem = "actionReadMe";
 inline constexpr auto kAboutItem = "actionAbout";
 
+// File > Save As's dialog, the output location.
+inline constexpr auto kSaveAsForm = "SaveAsForm";
+
 // File > Fixed Number of Digits...'s dialog.
 inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
 

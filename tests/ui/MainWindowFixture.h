@@ -5,13 +5,16 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "WindowTestSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/ObjectNames.h"
 
 namespace serial_engraver::testing_support {
 
@@ -34,6 +37,14 @@ class MainWindowFixture {
     home_.reset();
   }
 
+  // The operator closes the window and opens it again; the home folder stays.
+  void restartWindow() {
+    window_.reset();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
   template <class T>
   T* child(const char* name) const {
     return Named<T>(window_.get(), name);
@@ -54,6 +65,21 @@ class MainWindowFixture {
     QVERIFY(option);
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
     QVERIFY(option->isChecked());
+  }
+
+  // The two seconds before the reset can be pressed, shortened for a test that
+  // waits for the reset but not for the wait itself.
+  void shortenResetWait() { child<QTimer>(object_names::kResetTimer)->setInterval(10); }
+  // Types the starting number and presses START.
+  void pressStart(const QString& first) {
+    QTest::keyClicks(startingNumber(), first);
+    QTest::mouseClick(child<QPushButton>(object_names::kStart), Qt::LeftButton);
+  }
+  // Waits until the reset can be pressed (after shortenResetWait) and presses it.
+  void pressReset() {
+    auto* reset = child<QPushButton>(object_names::kReset);
+    QTRY_VERIFY_WITH_TIMEOUT(reset->isEnabled(), 10000);
+    QTest::mouseClick(reset, Qt::LeftButton);
   }
 
   std::unique_ptr<FreshHome> home_;
