@@ -79,10 +79,9 @@ void MainWindow::makeOptionTable() {
   options_.add(WindowOption::Dialog("Fixed Number of Digits", tr("&Fixed Number of Digits..."),
                                     names::kFixedDigitsItem,
                                     [this] {
-                                      OpenFixedDigitsDialog(this, settings_.digits,
-                                                            [this](int digits) {
-                                                              setFixedDigits(digits);
-                                                            });
+                                      OpenOptionDialog<FixedDigitsDialog>(
+                                          this, settings_.digits,
+                                          [this](int digits) { setFixedDigits(digits); });
                                     })
                    .shownIn(names::kFixedDigitsShown, [this] { return FixedDigitsLine(settings_); })
                    .loadedBy([this] { settings_.digits = LoadFixedDigits(); }));
@@ -90,7 +89,7 @@ void MainWindow::makeOptionTable() {
   options_.add(WindowOption::Dialog("Serial Format", tr("Serial F&ormat..."),
                                     names::kSerialFormatItem,
                                     [this] {
-                                      OpenSerialFormatDialog(
+                                      OpenOptionDialog<SerialFormatDialog>(
                                           this, entries(),
                                           [this](const std::string& format) {
                                             setSerialFormat(format);
@@ -133,8 +132,9 @@ void MainWindow::makeOptionTable() {
       WindowOption::Dialog(
           "Spindle", tr("S&pindle..."), names::kSpindleItem,
           [this] {
-            OpenSpindleDialog(this, {settings_.spindle_rpm, settings_.dwell_seconds},
-                              settings_.controller, [this](const SpindleChoice& spindle) {
+            OpenOptionDialog<SpindleDialog>(
+                this, SpindleChoice{settings_.spindle_rpm, settings_.dwell_seconds},
+                settings_.controller, [this](const SpindleChoice& spindle) {
                                 SaveSpindle(spindle);
                                 take([&spindle](JobSettings& job) { ApplySpindle(job, spindle); });
                               });
@@ -147,9 +147,10 @@ void MainWindow::makeOptionTable() {
       WindowOption::Dialog(
           "Load Position", tr("&Load Position..."), names::kLoadPositionItem,
           [this] {
-            OpenLoadPositionDialog(
-                this, {settings_.park_x, settings_.park_y, settings_.park_z}, settings_.units,
-                safeZ_->selectedText().toStdString(), [this](const LoadPosition& position) {
+            OpenOptionDialog<LoadPositionDialog>(
+                this, LoadPosition{settings_.park_x, settings_.park_y, settings_.park_z},
+                settings_.units, safeZ_->selectedText().toStdString(),
+                [this](const LoadPosition& position) {
                   SaveLoadPosition(settings_.units, position);
                   take([&position](JobSettings& job) { ApplyLoadPosition(job, position); });
                 });
@@ -258,7 +259,7 @@ void MainWindow::showRetract(Retract retract) {
 
 void MainWindow::chooseJobLogLocation() {
   const std::filesystem::path usual = joblog::DefaultLogPath();
-  OpenJobLogLocationDialog(
+  OpenOptionDialog<JobLogLocationDialog>(
       this, jobLogPath_ == usual ? std::filesystem::path() : jobLogPath_,
       [this](const std::filesystem::path& location) { setJobLogLocation(location); });
 }

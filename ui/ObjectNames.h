@@ -75,8 +75,10 @@ inline constexpr auto kAboutItem = "actionAbout";
 // File > Save As's dialog, the output location.
 inline constexpr auto kSaveAsForm = "SaveAsForm";
 
-// File > Fixed Number of Digits...'s dialog.
+// File > Fixed Number of Digits...'s dialog and its list of widths.
 inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
+inline constexpr auto kFixedDigitsWidth = "FixedDigitsWidth";
+inline constexpr auto kFixedDigitsProblem = "FixedDigitsProblem";
 
 // File > Serial Format...'s dialog: the template, one button per field that puts
 // it in ("SerialFormatField_N", "SerialFormatField_YY", ...), the example, why OK

@@ -92,14 +92,7 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
       QTest::keyClicks(field, text);
     }
   }
-  // OK pressed; true when the dialog took the entries and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   // The question asked when the place holds no job log yet, or null.
   static QMessageBox* newLogQuestion() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr &&
@@ -232,6 +225,7 @@ void JobLogLocationTest::theDialogRefusesWhatCannotBeKept() {
   auto* problem = Named<QLabel>(dialog, names::kLogLocationProblem);
   QVERIFY(problem->isVisible());
   QVERIFY2(problem->text().contains(said), qPrintable(problem->text()));
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   QVERIFY2(!problem->text().contains(QLatin1String("s3cret")), "the message repeats the password");
   QCOMPARE(window_->jobLogPath(), before);
 

@@ -101,14 +101,7 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
     }
     return dialog;
   }
-  // OK pressed; true when the dialog took the entries and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   void setSpindle(const QString& rpm, const QString& dwell) {
     QDialog* dialog = openDialog(names::kSpindleItem, names::kSpindleDialog,
                                  {{names::kSpindleSpeed, rpm}, {names::kDwellSeconds, dwell}});
@@ -353,6 +346,7 @@ void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses() {
   QVERIFY(problem->isVisible());
   QVERIFY2(problem->text().contains(says), qPrintable(problem->text()));
   dialog->reject();
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   // Nothing was taken.
   QVERIFY(!shown(names::kSpindleShown)->isVisible());
   QVERIFY(!shown(names::kLoadPositionShown)->isVisible());

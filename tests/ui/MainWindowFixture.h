@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -65,6 +68,18 @@ class MainWindowFixture {
     QVERIFY(option);
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
     QVERIFY(option->isChecked());
+  }
+
+  // A dialog's OK button.
+  static QPushButton* okOf(QDialog* dialog) {
+    return dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  }
+  // OK pressed; true when the dialog took the entries and closed.
+  static bool pressOk(QDialog* dialog) {
+    const QPointer<QDialog> open(dialog);
+    QTest::mouseClick(okOf(dialog), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return open.isNull() || !open->isVisible();
   }
 
   // The two seconds before the reset can be pressed, shortened for a test that

@@ -11,7 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QInputDialog>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,11 +270,12 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
 
 void MainWindowTest::chooseFixedDigits(const QString& width) {
   action(names::kFixedDigitsItem)->trigger();
-  QPointer<QInputDialog> dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  QPointer<QDialog> dialog = child<QDialog>(names::kFixedDigitsDialog);
   QVERIFY(dialog);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  dialog->setTextValue(width);
-  QCOMPARE(dialog->textValue(), width);
+  auto* widths = Named<QComboBox>(dialog, names::kFixedDigitsWidth);
+  widths->setCurrentIndex(widths->findText(width));
+  QCOMPARE(widths->currentText(), width);
   QPushButton* ok = nullptr;
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
     if (button->text() == QStringLiteral("&OK")) {
@@ -561,7 +563,7 @@ void MainWindowTest::menusAndTheDigitsDialogOfferMnemonics() {
   }
 
   action(names::kFixedDigitsItem)->trigger();
-  auto* dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  auto* dialog = child<QDialog>(names::kFixedDigitsDialog);
   QVERIFY(dialog);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   QStringList buttons;

@@ -85,14 +85,7 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
   static QLineEdit* templateOf(QDialog* dialog) {
     return Named<QLineEdit>(dialog, names::kSerialFormatTemplate);
   }
-  // OK pressed; true when the dialog took the template and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   void setFormat(const QString& text) {
     QDialog* dialog = openDialog(text);
     QVERIFY(dialog);
@@ -194,6 +187,7 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses() {
   QVERIFY(!Named<QLabel>(dialog, names::kSerialFormatExample)->isVisible());
   QVERIFY2(!pressOk(dialog), "the dialog took what it must refuse");
   QVERIFY(problem->isVisible());
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   // The window's sentence is the command line's, capitalised and ended.
   QVERIFY2(problem->text().startsWith(says.left(1).toUpper() + says.mid(1)),
            qPrintable(problem->text() + QStringLiteral(" / ") + says));
