@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -24,7 +23,6 @@
 #include "Version.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
-#include "generator/TextHeight.h"
 #include "job/JobRequest.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
@@ -44,8 +42,7 @@
 #include "ui/QtText.h"
 #include "ui/SelectionList.h"
 #include "ui/StartCycle.h"
-#include "ui/RetractSetting.h"
-#include "ui/UnitsSetting.h"
+#include "ui/UnitCaptions.h"
 #include "ui_MainWindow.h"
 
 namespace serial_engraver {
@@ -64,6 +61,13 @@ void PaintWhite(QLabel* picture) {
   QPalette white = picture->palette();
   white.setColor(QPalette::Window, Qt::white);
   picture->setPalette(white);
+}
+
+// A secondary window shown, in front, with the keyboard.
+void ShowOnTop(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void SetButtonColour(QPushButton* button, const QColor& colour) {
@@ -123,17 +127,9 @@ void MainWindow::setUpForm() {
   zpicture_ = form_->zpicture;
   flipArcs_ = form_->FlipG2withG3Checkbox;
   units_ = form_->Units;
-  for (QLabel* caption : {form_->Label4, form_->Label5, form_->Label9, form_->Label7}) {
-    unitCaptionBoxes_.push_back({caption, caption->geometry()});
-  }
-  for (const Units units : {Units::Inch, Units::Millimetre}) {
-    units_->addItem(UnitsName(units), static_cast<int>(units));
-  }
+  unitCaptions_ = std::make_unique<UnitCaptions>(form_->Label4, form_->Label5, form_->Label9,
+                                                 form_->Label7, textHeight_);
   retract_ = form_->Retract;
-  for (const Retract retract : {Retract::MachineTop, Retract::SafeZ}) {
-    retract_->addItem(RetractName(retract), static_cast<int>(retract));
-    retract_->setItemData(retract_->count() - 1, RetractDescription(retract), Qt::ToolTipRole);
-  }
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
@@ -189,12 +185,6 @@ void MainWindow::connectControls() {
           [this] { onZDirectionClicked(ZDirection::Minus); });
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
-  // Only the operator's choice: applyDefaults sets the remembered unit before this runs.
-  connect(units_, &QComboBox::activated, this,
-          [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
-  connect(retract_, &QComboBox::activated, this, [this](int index) {
-    setRetract(static_cast<Retract>(retract_->itemData(index).toInt()));
-  });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
   connect(cycle_, &StartCycle::heightUsed, this, &MainWindow::showHeightUsed);
@@ -303,41 +293,17 @@ void MainWindow::showJobLog() {
   } else {
     jobLog_->reload();
   }
-  jobLog_->show();
-  jobLog_->raise();
-  jobLog_->activateWindow();
+  ShowOnTop(jobLog_);
 }
 
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
 void MainWindow::showUnits() {
   const Units units = settings_.units;
-  const bool mm = units == Units::Millimetre;
   depth_->setItems(DepthItems(units));
   safeZ_->setItems(SafeZItems(units));
   feedRate_->setItems(FeedRateItems(units));
-  form_->Label4->setText(mm ? tr("Text Height (mm)") : tr("Text Height (in.)"));
-  form_->Label5->setText(mm ? tr("Engraving Depth (mm)") : tr("Engraving Depth (in.)"));
-  form_->Label9->setText(mm ? tr("Safe Z Travel Distance (mm)")
-                            : tr("Safe Z Travel Distance (in.)"));
-  form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
-  // The boxes are drawn for the inch words, and stay as drawn for them; "mm" is
-  // wider than "in." in most fonts. A millimetre caption keeps its right edge beside
-  // its entry and grows to the left, where the rows are empty, rather than lose its
-  // first letters.
-  for (const auto& [label, box] : unitCaptionBoxes_) {
-    const int needed =
-        label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
-    QRect place = box;
-    if (mm && needed > box.width()) {
-      place.setLeft(std::max(0, box.right() + 1 - needed));
-    }
-    label->setGeometry(place);
-  }
-  // START refuses a smaller height.
-  const QString heightTip = tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)));
-  form_->Label4->setToolTip(heightTip);
-  textHeight_->setToolTip(heightTip);
+  unitCaptions_->show(units);
 }
 
 void MainWindow::showUnitDefaults() {
@@ -385,18 +351,14 @@ void MainWindow::onReset() {
 
 void MainWindow::showSaveAs() {
   SaveAsForm* form = saveAsFormRemadeIfClosed();
-  form->show();
-  form->raise();
-  form->activateWindow();
+  ShowOnTop(form);
 }
 
 void MainWindow::showAbout() {
   if (about_ == nullptr) {
     about_ = new AboutBox(this);
   }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  ShowOnTop(about_);
 }
 
 PreviewWindow* MainWindow::previewWindow() const { return preview_; }
@@ -407,9 +369,7 @@ void MainWindow::showPreview() {
                                  this);
     preview_->placeBeside(this);
   }
-  preview_->show();
-  preview_->raise();
-  preview_->activateWindow();
+  ShowOnTop(preview_);
 }
 
 void MainWindow::followSettingsInPreview() {

@@ -51,6 +51,7 @@ class JobLogWindow;
 class NextSerialHint;
 class PreviewWindow;
 class SelectionList;
+class UnitCaptions;
 class EntryChecks;
 class StartCycle;
 
@@ -201,8 +202,7 @@ class MainWindow : public QMainWindow {
   EntryChecks* checks_ = nullptr;
   QComboBox* units_ = nullptr;
   QComboBox* retract_ = nullptr;
-  // The captions that name the unit, with their boxes as the form draws them.
-  std::vector<std::pair<QLabel*, QRect>> unitCaptionBoxes_;
+  std::unique_ptr<UnitCaptions> unitCaptions_;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
   WindowOptions options_;

@@ -106,6 +106,20 @@ void MainWindow::makeOptionTable() {
             settings_.controller = LoadControllerChoice();
             checkController();
           }));
+  // The lists beside the controller: only the operator's choice is taken (activated),
+  // not the one read from the settings.
+  for (const Units units : {Units::Inch, Units::Millimetre}) {
+    units_->addItem(UnitsName(units), static_cast<int>(units));
+  }
+  connect(units_, &QComboBox::activated, this,
+          [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
+  for (const Retract retract : {Retract::MachineTop, Retract::SafeZ}) {
+    retract_->addItem(RetractName(retract), static_cast<int>(retract));
+    retract_->setItemData(retract_->count() - 1, RetractDescription(retract), Qt::ToolTipRole);
+  }
+  connect(retract_, &QComboBox::activated, this, [this](int index) {
+    setRetract(static_cast<Retract>(retract_->itemData(index).toInt()));
+  });
   options_.add(WindowOption::Controls("Units", {names::kUnits}).loadedBy([this] {
     settings_.units = LoadUnits();
     units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
