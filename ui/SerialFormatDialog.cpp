@@ -49,14 +49,6 @@ ExampleNumbers NumbersOf(const JobSettings& entries) {
   return numbers;
 }
 
-// The digits {N} takes on the widest plate, as START counts them: the fixed
-// width, or the last number's digits when they are more.
-int WidestDigits(const JobSettings& entries) {
-  const ExampleNumbers numbers = NumbersOf(entries);
-  const std::optional<std::uint64_t> widest = numbers.last ? numbers.last : numbers.first;
-  return std::max(entries.digits, widest ? DigitCountOf(*widest) : 1);
-}
-
 }  // namespace
 
 SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
@@ -150,8 +142,10 @@ QString SerialFormatDialog::problem() const {
   if (const FormatError* error = ProblemOf(format)) {
     return FormatErrorMessage(*error);
   }
-  // The date fields have fixed widths: the length does not depend on the date.
-  if (WidestDigits(entries_) + std::get<SerialFormat>(format).FixedLength() > kMaxSerialLength) {
+  // START's own rule, for this job's widest number as far as the entries give it.
+  const ExampleNumbers numbers = NumbersOf(entries_);
+  if (IsSerialTooLong(template_->text().toStdString(),
+                      WidestDigits(numbers.last ? numbers.last : numbers.first, entries_.digits))) {
     return JobProblemMessage(JobProblem::SerialTooLong, entries_.units) + QLatin1Char(' ') +
            JobProblemAdvice(JobProblem::SerialTooLong);
   }
