@@ -59,20 +59,12 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/serial-engraver/settings.ini");
   }
-  static QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+
   static std::filesystem::path pathOf(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
   }
 
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   QDialog* openDialog() {
     item()->trigger();
     auto* dialog = child<QDialog>(names::kJobLogLocationDialog);
@@ -121,10 +113,7 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
       answerNewLogQuestion(true);
     }
   }
-  void pressStart(const QString& first) {
-    QTest::keyClicks(startingNumber(), first);
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
+
 };
 
 void JobLogLocationTest::thePlaceIsRememberedAcrossARestartUntilTheUsualFileIsChosen_data() {
@@ -309,7 +298,7 @@ void JobLogLocationTest::startRecordsOnTheServerAndTheWindowFollows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(before.isNull() || !before->isVisible());
 
-  child<QTimer>(names::kResetTimer)->setInterval(10);
+  shortenResetWait();
   pressStart(QStringLiteral("500"));
   auto* reset = child<QPushButton>(names::kReset);
   QTRY_VERIFY_WITH_TIMEOUT(reset->isEnabled(), 10000);

@@ -312,7 +312,7 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
 // While the reset button shows, the preview draws what the written file holds: the
 // check box is locked with the entries, so no arc the file lacks is drawn.
 void PreviewWindowTest::showsTheWrittenJobWhileTheResetButtonIsShown() {
-  child<QTimer>("Timer1")->setInterval(10);
+  shortenResetWait();
   openPreview();
   QTest::keyClicks(startingNumber(), QStringLiteral("98"));
   QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);

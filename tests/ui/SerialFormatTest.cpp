@@ -55,12 +55,7 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
   QAction* action(const char* name) const { return child<QAction>(name); }
   QLabel* shown() const { return child<QLabel>(names::kSerialFormatShown); }
 
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   // Opens the dialog from its menu item and types `text` over its template.
   QDialog* openDialog(const QString& text) {
     action(names::kSerialFormatItem)->trigger();
@@ -91,16 +86,8 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
     QVERIFY(dialog);
     QVERIFY2(pressOk(dialog), "the serial format dialog refused its template");
   }
-  void pressStart(const QString& first, const QString& count) {
-    QTest::keyClicks(startingNumber(), first);
-    numberofPlates()->selectAll();
-    QTest::keyClicks(numberofPlates(), count);
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
-  static QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+
+
   static QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
   }
@@ -264,15 +251,7 @@ void SerialFormatTest::aFieldButtonPutsItsFieldAtTheCursor() {
 }
 
 void SerialFormatTest::theFormatIsLockedWhileAWrittenFileWaits() {
-  QAction* item = action(names::kSerialFormatItem);
-  QVERIFY(item->isEnabled());
-  child<QTimer>(names::kResetTimer)->setInterval(10);
-  pressStart(QStringLiteral("1"), QStringLiteral("2"));
-  QVERIFY(child<QPushButton>(names::kReset)->isVisible());
-  QVERIFY(!item->isEnabled());
-  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
-  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
-  QVERIFY(item->isEnabled());
+  checkLockedWhileTheFileWaits({names::kSerialFormatItem}, QStringLiteral("1"));
 }
 
 void SerialFormatTest::startEngravesTheTextsAndTheLogFindsThemAsTyped() {
