@@ -12,8 +12,7 @@ namespace serial_engraver {
 
 namespace names = object_names;
 
-FixedDigitsDialog::FixedDigitsDialog(int digits, std::function<void(int)> chosen,
-                                     QWidget* parent)
+FixedDigitsDialog::FixedDigitsDialog(int digits, std::function<void(int)> chosen, QWidget* parent)
     : OptionDialog(tr("Fixed Number of Digits"), names::kFixedDigitsDialog,
                    names::kFixedDigitsProblem, parent),
       chosen_(std::move(chosen)) {
@@ -25,10 +24,10 @@ FixedDigitsDialog::FixedDigitsDialog(int digits, std::function<void(int)> chosen
   }
   widths_->setCurrentIndex(std::max(0, widths_->findData(digits)));
 
-  auto* about = new QLabel(
-      tr("Engrave every number with this many digits, padded with leading zeros\n"
-         "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
-      this);
+  auto* about =
+      new QLabel(tr("Engrave every number with this many digits, padded with leading zeros\n"
+                    "(42 with 6 digits is 000042); Off engraves numbers as their value:"),
+                 this);
   about->setBuddy(widths_);
   addContent(about);
   addContent(widths_);

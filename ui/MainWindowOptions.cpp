@@ -11,8 +11,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <string>
-#include <variant>
 #include <utility>
+#include <variant>
 
 #include "generator/JobLimits.h"
 #include "job/CreateLog.h"
@@ -53,6 +53,16 @@ void ApplyLoadPosition(JobSettings& job, const LoadPosition& position) {
   job.park_z = position.z;
 }
 
+void FillUnitAndRetractLists(QComboBox* units, QComboBox* retract) {
+  for (const Units unit : {Units::Inch, Units::Millimetre}) {
+    units->addItem(UnitsName(unit), static_cast<int>(unit));
+  }
+  for (const Retract way : {Retract::MachineTop, Retract::SafeZ}) {
+    retract->addItem(RetractName(way), static_cast<int>(way));
+    retract->setItemData(retract->count() - 1, RetractDescription(way), Qt::ToolTipRole);
+  }
+}
+
 }  // namespace
 
 void MainWindow::makeOptionTable() {
@@ -66,11 +76,10 @@ void MainWindow::makeOptionTable() {
   options_.add(std::move(output));
 
   options_.add(WindowOption::Dialog("Job Log Location", tr("Job Log Lo&cation..."),
-                                    names::kJobLogLocationItem,
-                                    [this] { chooseJobLogLocation(); })
-                   .shownIn(names::kJobLogLocationShown,
-                            [this] { return JobLogLine(jobLogPath_, joblog::DefaultLogPath()); },
-                            true)
+                                    names::kJobLogLocationItem, [this] { chooseJobLogLocation(); })
+                   .shownIn(
+                       names::kJobLogLocationShown,
+                       [this] { return JobLogLine(jobLogPath_, joblog::DefaultLogPath()); }, true)
                    .loadedBy([this] {
                      const std::filesystem::path kept = LoadJobLogLocation();
                      jobLogPath_ = kept.empty() ? joblog::DefaultLogPath() : kept;
@@ -86,37 +95,27 @@ void MainWindow::makeOptionTable() {
                    .shownIn(names::kFixedDigitsShown, [this] { return FixedDigitsLine(settings_); })
                    .loadedBy([this] { settings_.digits = LoadFixedDigits(); }));
 
-  options_.add(WindowOption::Dialog("Serial Format", tr("Serial F&ormat..."),
-                                    names::kSerialFormatItem,
-                                    [this] {
-                                      OpenOptionDialog<SerialFormatDialog>(
-                                          this, entries(),
-                                          [this](const std::string& format) {
-                                            setSerialFormat(format);
-                                          });
-                                    })
-                   .shownIn(names::kSerialFormatShown,
-                            [this] { return SerialFormatLine(settings_); })
-                   .loadedBy([this] { settings_.serial_format = LoadSerialFormat(); }));
-
   options_.add(
-      WindowOption::Controls("Controller", {names::kControllerMenu})
-          .shownIn(names::kControllerShown, [this] { return ControllerLine(settings_); })
-          .loadedBy([this] {
-            settings_.controller = LoadControllerChoice();
-            checkController();
-          }));
-  // The lists beside the controller: only the operator's choice is taken (activated),
-  // not the one read from the settings.
-  for (const Units units : {Units::Inch, Units::Millimetre}) {
-    units_->addItem(UnitsName(units), static_cast<int>(units));
-  }
+      WindowOption::Dialog("Serial Format", tr("Serial F&ormat..."), names::kSerialFormatItem,
+                           [this] {
+                             OpenOptionDialog<SerialFormatDialog>(
+                                 this, entries(),
+                                 [this](const std::string& format) { setSerialFormat(format); });
+                           })
+          .shownIn(names::kSerialFormatShown, [this] { return SerialFormatLine(settings_); })
+          .loadedBy([this] { settings_.serial_format = LoadSerialFormat(); }));
+
+  options_.add(WindowOption::Controls("Controller", {names::kControllerMenu})
+                   .shownIn(names::kControllerShown, [this] { return ControllerLine(settings_); })
+                   .loadedBy([this] {
+                     settings_.controller = LoadControllerChoice();
+                     checkController();
+                   }));
+  // Beside the controller: only the operator's choice is taken (activated), not
+  // the one read from the settings.
+  FillUnitAndRetractLists(units_, retract_);
   connect(units_, &QComboBox::activated, this,
           [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
-  for (const Retract retract : {Retract::MachineTop, Retract::SafeZ}) {
-    retract_->addItem(RetractName(retract), static_cast<int>(retract));
-    retract_->setItemData(retract_->count() - 1, RetractDescription(retract), Qt::ToolTipRole);
-  }
   connect(retract_, &QComboBox::activated, this, [this](int index) {
     setRetract(static_cast<Retract>(retract_->itemData(index).toInt()));
   });
@@ -142,19 +141,16 @@ void MainWindow::makeOptionTable() {
     onOrientationClicked(kDefaultOrientation);
   }));
 
-  options_.add(
-      WindowOption::Dialog(
-          "Spindle", tr("S&pindle..."), names::kSpindleItem,
-          [this] {
-            OpenOptionDialog<SpindleDialog>(
-                this, SpindleChoice{settings_.spindle_rpm, settings_.dwell_seconds},
-                settings_.controller, [this](const SpindleChoice& spindle) {
-                                SaveSpindle(spindle);
-                                take([&spindle](JobSettings& job) { ApplySpindle(job, spindle); });
-                              });
-          })
-          .shownIn(names::kSpindleShown, [this] { return SpindleLine(settings_); })
-          .loadedBy([this] { ApplySpindle(settings_, LoadSpindle()); }));
+  options_.add(WindowOption::Dialog("Spindle", tr("S&pindle..."), names::kSpindleItem, [this] {
+                 OpenOptionDialog<SpindleDialog>(
+                     this, SpindleChoice{settings_.spindle_rpm, settings_.dwell_seconds},
+                     settings_.controller, [this](const SpindleChoice& spindle) {
+                       SaveSpindle(spindle);
+                       take([&spindle](JobSettings& job) { ApplySpindle(job, spindle); });
+                     });
+               }).shownIn(names::kSpindleShown, [this] {
+                   return SpindleLine(settings_);
+                 }).loadedBy([this] { ApplySpindle(settings_, LoadSpindle()); }));
 
   // Kept for each unit: a position typed in one unit is never read in the other.
   options_.add(

@@ -50,8 +50,7 @@ QString LoadPositionLine(const JobSettings& job) {
     return {};
   }
   return tr("Load Position: X%1 Y%2 Z%3 %4")
-      .arg(FromStd(job.park_x), FromStd(job.park_y), FromStd(job.park_z),
-           UnitsSymbol(job.units));
+      .arg(FromStd(job.park_x), FromStd(job.park_y), FromStd(job.park_z), UnitsSymbol(job.units));
 }
 
 QString JobLogLine(const std::filesystem::path& log, const std::filesystem::path& usual) {

@@ -17,7 +17,11 @@ QString tr(const char* text) { return QCoreApplication::translate("MainWindow", 
 
 UnitCaptions::UnitCaptions(QLabel* height, QLabel* depth, QLabel* safeZ, QLabel* feedRate,
                            QLineEdit* heightEntry)
-    : height_(height), depth_(depth), safeZ_(safeZ), feedRate_(feedRate), heightEntry_(heightEntry) {
+    : height_(height),
+      depth_(depth),
+      safeZ_(safeZ),
+      feedRate_(feedRate),
+      heightEntry_(heightEntry) {
   for (QLabel* caption : {height, depth, safeZ, feedRate}) {
     boxes_.push_back({caption, caption->geometry()});
   }

@@ -37,7 +37,8 @@ class OptionTableTest : public QObject, private testing_support::MainWindowFixtu
     for (QObject* control : options().controlsOf(row)) {
       const auto* widget = qobject_cast<QWidget*>(control);
       const auto* action = qobject_cast<QAction*>(control);
-      if ((widget != nullptr && widget->isEnabled()) || (action != nullptr && action->isEnabled())) {
+      if ((widget != nullptr && widget->isEnabled()) ||
+          (action != nullptr && action->isEnabled())) {
         names << control->objectName();
       }
     }
