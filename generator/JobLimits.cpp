@@ -43,6 +43,19 @@ std::optional<std::uint64_t> DigitTextValue(std::string_view digits) {
   return value;
 }
 
+int WidestDigits(std::optional<std::uint64_t> last_number, int fixed_digits) {
+  return std::max(last_number ? DigitCount(*last_number) : 1, fixed_digits);
+}
+
+int WidestTextLength(std::string_view format, int widest_digits) {
+  const FormatResult parsed = SerialFormat::Parse(format);
+  return widest_digits + (ProblemOf(parsed) ? 0 : std::get<SerialFormat>(parsed).FixedLength());
+}
+
+bool IsSerialTooLong(std::string_view format, int widest_digits) {
+  return WidestTextLength(format, widest_digits) > kMaxSerialLength;
+}
+
 bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z) {
   return !(LeadingNumber(park_z) >= LeadingNumber(safe_z));
 }
@@ -53,17 +66,16 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
     return JobProblem::PlateCountTooLarge;
   }
 
-  // The number of digits engraved on the widest plate: the last plate's number is
-  // the largest.
-  int widest_digits = 1;
+  // The last plate's number is the largest.
+  std::optional<std::uint64_t> last_number;
   if (*count > 0) {
     const std::optional<std::uint64_t> first_number = DigitTextValue(settings.starting_number);
     if (!first_number || *first_number + *count - 1 >= kPlateNumberLimit) {
       return JobProblem::PlateNumberTooLong;
     }
-    widest_digits = DigitCount(*first_number + *count - 1);
+    last_number = *first_number + *count - 1;
     // A number is never cut to the width: the job is refused instead.
-    if (settings.digits > 0 && widest_digits > settings.digits) {
+    if (settings.digits > 0 && DigitCount(*last_number) > settings.digits) {
       return JobProblem::NumberWiderThanDigits;
     }
   }
@@ -72,16 +84,11 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   if (!settings.park_z.empty() && IsBelowSafeZ(settings.park_z, settings.safe_z)) {
     return JobProblem::ParkBelowSafeZ;
   }
-  // Padded numbers are centred as the wider text.
-  widest_digits = std::max(widest_digits, settings.digits);
-  // The widest text: the number's digits and every other character of the format
-  // (the date fields have fixed widths, so the date does not matter here).
-  const FormatResult format = SerialFormat::Parse(settings.serial_format);
-  const int widest_text =
-      widest_digits + (ProblemOf(format) ? 0 : std::get<SerialFormat>(format).FixedLength());
-  if (widest_text > kMaxSerialLength) {
+  const int widest_digits = WidestDigits(last_number, settings.digits);
+  if (IsSerialTooLong(settings.serial_format, widest_digits)) {
     return JobProblem::SerialTooLong;
   }
+  const int widest_text = WidestTextLength(settings.serial_format, widest_digits);
 
   // A smaller height is refused, never raised: the operator may have typed the
   // height for the other unit.

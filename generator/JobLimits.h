@@ -43,6 +43,20 @@ inline constexpr int kMaxFixedDigits = 15;
 // serial format to be a template SerialFormat::Parse reads.
 [[nodiscard]] std::optional<JobProblem> CheckJobLimits(const JobSettings& settings);
 
+// The digits {N} takes on a job's widest plate: those of its last number (one
+// while the number is not known yet), or the fixed number of digits when that is
+// more, for padded numbers are centred as the wider text.
+[[nodiscard]] int WidestDigits(std::optional<std::uint64_t> last_number, int fixed_digits);
+
+// The characters of the widest plate's text: its number's digits and every other
+// character of the format (the date fields have fixed widths, so the date does
+// not matter). A format Parse refuses counts its digits alone.
+[[nodiscard]] int WidestTextLength(std::string_view format, int widest_digits);
+
+// The one rule for a plate's text, for START and for the Serial Format dialog:
+// at most kMaxSerialLength characters.
+[[nodiscard]] bool IsSerialTooLong(std::string_view format, int widest_digits);
+
 // True when a load position's Z (a plain number) is below the safe Z (a list item):
 // the tool would travel to and from it lower than it travels over the plate.
 [[nodiscard]] bool IsBelowSafeZ(std::string_view park_z, std::string_view safe_z);

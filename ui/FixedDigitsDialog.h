@@ -4,16 +4,28 @@
 
 #include <functional>
 
-class QInputDialog;
-class QWidget;
+#include "ui/OptionDialog.h"
+
+class QComboBox;
 
 namespace serial_engraver {
 
-// Opens the dialog over `parent`, modal to it but without a loop of its own (the
-// window's timers go on), with `digits` (0 for off) chosen. `chosen` gets the
-// operator's choice, 0 or 2 to 15, when OK is pressed; the dialog is discarded
-// when it closes.
-QInputDialog* OpenFixedDigitsDialog(QWidget* parent, int digits,
-                                    const std::function<void(int)>& chosen);
+class FixedDigitsDialog : public OptionDialog {
+  Q_OBJECT
+
+ public:
+  // Opens with `digits` (0 for off) chosen; `chosen` gets the operator's choice,
+  // 0 or 2 to 15, when OK is pressed.
+  FixedDigitsDialog(int digits, std::function<void(int)> chosen, QWidget* parent = nullptr);
+
+ protected:
+  // Every width offered can be taken.
+  [[nodiscard]] QString problem() const override { return {}; }
+  void take() override;
+
+ private:
+  std::function<void(int)> chosen_;
+  QComboBox* widths_ = nullptr;
+};
 
 }  // namespace serial_engraver

@@ -1,7 +1,6 @@
 #include "ui/JobLogLocationDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -41,9 +40,9 @@ std::filesystem::path PathOf(const QString& text) {
 JobLogLocationDialog::JobLogLocationDialog(
     const std::filesystem::path& location,
     std::function<void(const std::filesystem::path&)> chosen, QWidget* parent)
-    : QDialog(parent), chosen_(std::move(chosen)) {
-  setObjectName(QLatin1String(names::kJobLogLocationDialog));
-  setWindowTitle(tr("Job Log Location"));
+    : OptionDialog(tr("Job Log Location"), names::kJobLogLocationDialog,
+                   names::kLogLocationProblem, parent),
+      chosen_(std::move(chosen)) {
 
   auto* about = new QLabel(
       tr("START records every job here and refuses numbers that were engraved before. The "
@@ -96,20 +95,6 @@ JobLogLocationDialog::JobLogLocationDialog(
   enableEntries();
   connect(browse_, &QPushButton::clicked, this, &JobLogLocationDialog::browse);
 
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QLatin1String(names::kLogLocationProblem));
-  problem_->setWordWrap(true);
-  QPalette red = problem_->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  problem_->setPalette(red);
-  problem_->hide();
-
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
   const auto indented = [](QLayout* inner) {
     inner->setContentsMargins(kIndent, 0, 0, 0);
     return inner;
@@ -123,17 +108,20 @@ JobLogLocationDialog::JobLogLocationDialog(
   serverRows->addWidget(address_);
   serverRows->addWidget(serverNote);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(about);
-  layout->addWidget(usual_);
-  layout->addLayout(indented(usualRow));
-  layout->addWidget(file_);
-  layout->addLayout(indented(fileRow));
-  layout->addWidget(server_);
-  layout->addLayout(indented(serverRows));
-  layout->addWidget(problem_);
-  layout->addWidget(buttons);
+  addContent(about);
+  addContent(usual_);
+  addContent(indented(usualRow));
+  addContent(file_);
+  addContent(indented(fileRow));
+  addContent(server_);
+  addContent(indented(serverRows));
   setMinimumWidth(480);
+  for (QRadioButton* option : {usual_, file_, server_}) {
+    watch(option);
+  }
+  watch(path_);
+  watch(address_);
+  recheck();
 }
 
 void JobLogLocationDialog::enableEntries() {
@@ -167,85 +155,66 @@ void JobLogLocationDialog::browse() {
   files->open();
 }
 
-void JobLogLocationDialog::showProblem(LogLocationProblem problem, QLineEdit* entry) {
-  QString text;
+std::filesystem::path JobLogLocationDialog::typed() const {
+  if (file_->isChecked()) {
+    return PathOf(QDir::fromNativeSeparators(path_->text().trimmed()));
+  }
+  if (server_->isChecked()) {
+    return address_->text().trimmed().toStdString();
+  }
+  return {};
+}
+
+LogLocationProblem JobLogLocationDialog::check() const {
+  if (file_->isChecked()) {
+    return CheckLogFile(typed());
+  }
+  if (server_->isChecked()) {
+    return CheckLogServer(typed().native());
+  }
+  return LogLocationProblem::None;
+}
+
+QString JobLogLocationDialog::problem() const { return problemText(check()); }
+
+QString JobLogLocationDialog::problemText(LogLocationProblem problem) const {
   switch (problem) {
     case LogLocationProblem::None:
-      return;
+      return {};
     case LogLocationProblem::EmptyPath:
-      text = tr("Give the file to record the jobs in, or choose it with Browse...");
-      break;
+      return tr("Give the file to record the jobs in, or choose it with Browse...");
     case LogLocationProblem::RelativePath:
-      text = tr("Give the whole path of the file, from / (for example /srv/shop/jobs.sqlite), "
+      return tr("Give the whole path of the file, from / (for example /srv/shop/jobs.sqlite), "
                 "or choose it with Browse...");
-      break;
     case LogLocationProblem::ServerInFileField:
-      text = tr("This is a server's address, not a file: choose \"A shared registry on a "
+      return tr("This is a server's address, not a file: choose \"A shared registry on a "
                 "server\" for it.");
-      break;
     case LogLocationProblem::Folder: {
       const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path_->text().trimmed()));
-      text = tr("%1 is a folder. Give a file in it to record the jobs in, for example %2.")
-                 .arg(QDir::toNativeSeparators(folder),
-                      QDir::toNativeSeparators(folder + QStringLiteral("/jobs.sqlite")));
-      break;
+      return tr("%1 is a folder. Give a file in it to record the jobs in, for example %2.")
+          .arg(QDir::toNativeSeparators(folder),
+               QDir::toNativeSeparators(folder + QStringLiteral("/jobs.sqlite")));
     }
     case LogLocationProblem::NotServerAddress:
-      text = tr("A server's address begins with postgresql:// (for example "
+      return tr("A server's address begins with postgresql:// (for example "
                 "postgresql://station@db.shop.lan/serials).");
-      break;
     case LogLocationProblem::UnreadableAddress:
       // The address is not repeated: it may hold a password.
-      text = tr("This server address cannot be read. Write it as "
+      return tr("This server address cannot be read. Write it as "
                 "postgresql://user@host:port/database, for example "
                 "postgresql://station@db.shop.lan/serials.");
-      break;
     case LogLocationProblem::HoldsPassword:
-      text = tr("This address holds a password, which would be kept in clear in the settings "
+      return tr("This address holds a password, which would be kept in clear in the settings "
                 "file, so it is not taken. Leave the password out of the address and put it in "
                 "your password file (~/.pgpass, or the file PGPASSFILE names) or in PGPASSWORD.");
-      break;
     case LogLocationProblem::NoDatabase:
-      text = tr("This address names no database. Write it as "
+      return tr("This address names no database. Write it as "
                 "postgresql://user@host:port/database, for example "
                 "postgresql://station@db.shop.lan/serials.");
-      break;
   }
-  problem_->setText(text);
-  problem_->show();
-  entry->setFocus();
-  adjustSize();  // room for the message, the entries keeping theirs
+  return {};
 }
 
-void JobLogLocationDialog::accept() {
-  std::filesystem::path location;
-  if (file_->isChecked()) {
-    location = PathOf(QDir::fromNativeSeparators(path_->text().trimmed()));
-    if (const LogLocationProblem problem = CheckLogFile(location);
-        problem != LogLocationProblem::None) {
-      showProblem(problem, path_);
-      return;
-    }
-  } else if (server_->isChecked()) {
-    const std::string address = address_->text().trimmed().toStdString();
-    if (const LogLocationProblem problem = CheckLogServer(address);
-        problem != LogLocationProblem::None) {
-      showProblem(problem, address_);
-      return;
-    }
-    location = address;
-  }
-  chosen_(location);
-  QDialog::accept();
-}
-
-JobLogLocationDialog* OpenJobLogLocationDialog(
-    QWidget* parent, const std::filesystem::path& location,
-    std::function<void(const std::filesystem::path&)> chosen) {
-  auto* dialog = new JobLogLocationDialog(location, std::move(chosen), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  return dialog;
-}
+void JobLogLocationDialog::take() { chosen_(typed()); }
 
 }  // namespace serial_engraver

@@ -5,11 +5,11 @@
 // refused: it would be kept in clear in the settings file.
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <functional>
 
-class QLabel;
+#include "ui/OptionDialog.h"
+
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -18,7 +18,7 @@ namespace serial_engraver {
 
 enum class LogLocationProblem;
 
-class JobLogLocationDialog : public QDialog {
+class JobLogLocationDialog : public OptionDialog {
   Q_OBJECT
 
  public:
@@ -29,14 +29,20 @@ class JobLogLocationDialog : public QDialog {
                        std::function<void(const std::filesystem::path&)> chosen,
                        QWidget* parent = nullptr);
 
-  void accept() override;
+ protected:
+  [[nodiscard]] QString problem() const override;
+  void take() override;
 
  private:
   // Opens the file dialog without a loop of its own; its choice fills the path.
   void browse();
   // Only the checked choice's entry can be typed in.
   void enableEntries();
-  void showProblem(LogLocationProblem problem, QLineEdit* entry);
+  // The place the checked choice names (empty for the usual file), and what is
+  // wrong with it.
+  [[nodiscard]] std::filesystem::path typed() const;
+  [[nodiscard]] LogLocationProblem check() const;
+  [[nodiscard]] QString problemText(LogLocationProblem problem) const;
 
   std::function<void(const std::filesystem::path&)> chosen_;
   QRadioButton* usual_ = nullptr;
@@ -45,13 +51,6 @@ class JobLogLocationDialog : public QDialog {
   QLineEdit* path_ = nullptr;
   QPushButton* browse_ = nullptr;
   QLineEdit* address_ = nullptr;
-  QLabel* problem_ = nullptr;
 };
-
-// Opens the dialog over `parent`, modal to it but without a loop of its own (the
-// window's timers go on); it is discarded when it closes.
-JobLogLocationDialog* OpenJobLogLocationDialog(
-    QWidget* parent, const std::filesystem::path& location,
-    std::function<void(const std::filesystem::path&)> chosen);
 
 }  // namespace serial_engraver

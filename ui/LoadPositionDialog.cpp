@@ -1,11 +1,9 @@
 #include "ui/LoadPositionDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <utility>
 
 #include "generator/JobLimits.h"
@@ -23,9 +21,11 @@ LoadPositionDialog::LoadPositionDialog(const LoadPosition& position, Units units
                                        std::string safe_z,
                                        std::function<void(const LoadPosition&)> chosen,
                                        QWidget* parent)
-    : QDialog(parent), units_(units), safeZ_(std::move(safe_z)), chosen_(std::move(chosen)) {
-  setObjectName(QLatin1String(names::kLoadPositionDialog));
-  setWindowTitle(tr("Load Position"));
+    : OptionDialog(tr("Load Position"), names::kLoadPositionDialog, names::kLoadPositionProblem,
+                   parent),
+      units_(units),
+      safeZ_(std::move(safe_z)),
+      chosen_(std::move(chosen)) {
   const QString unit = UnitsSymbol(units);
 
   x_ = new QLineEdit(FromStd(position.x), this);
@@ -45,14 +45,6 @@ LoadPositionDialog::LoadPositionDialog(const LoadPosition& position, Units units
       this);
   about->setWordWrap(true);
 
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QLatin1String(names::kLoadPositionProblem));
-  problem_->setWordWrap(true);
-  QPalette red = problem_->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  problem_->setPalette(red);
-  problem_->hide();
-
   auto* fields = new QFormLayout;
   const std::pair<QLineEdit*, QString> rows[] = {
       {x_, tr("&X (%1):").arg(unit)},
@@ -64,31 +56,29 @@ LoadPositionDialog::LoadPositionDialog(const LoadPosition& position, Units units
     fields->addRow(label, field);
   }
 
-  auto* buttons = new QDialogButtonBox(
-      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  QPushButton* none = buttons->button(QDialogButtonBox::Reset);
-  none->setText(tr("&None"));
-  none->setObjectName(QLatin1String(names::kLoadPositionNone));
+  QPushButton* none = addButton(tr("&None"), names::kLoadPositionNone);
   connect(none, &QPushButton::clicked, this, [this] {
     for (QLineEdit* field : {x_, y_, z_}) {
       field->clear();
     }
-    problem_->hide();
   });
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(about);
-  layout->addLayout(fields);
-  layout->addWidget(problem_);
-  layout->addWidget(buttons);
+  addContent(about);
+  addContent(fields);
   setMinimumWidth(460);
+  for (QLineEdit* field : {x_, y_, z_}) {
+    watch(field);
+  }
+  recheck();
 }
 
-QString LoadPositionDialog::problemOf(const LoadPosition& position) const {
+LoadPosition LoadPositionDialog::typed() const {
+  return {x_->text().trimmed().toStdString(), y_->text().trimmed().toStdString(),
+          z_->text().trimmed().toStdString()};
+}
+
+QString LoadPositionDialog::problem() const {
+  const LoadPosition position = typed();
   if (position.isOff()) {
     return {};
   }
@@ -111,27 +101,6 @@ QString LoadPositionDialog::problemOf(const LoadPosition& position) const {
   return {};
 }
 
-void LoadPositionDialog::accept() {
-  const LoadPosition typed{x_->text().trimmed().toStdString(), y_->text().trimmed().toStdString(),
-                           z_->text().trimmed().toStdString()};
-  const QString problem = problemOf(typed);
-  if (!problem.isEmpty()) {
-    problem_->setText(problem);
-    problem_->show();
-    adjustSize();  // room for the message, the entries keeping theirs
-    return;
-  }
-  chosen_(typed);
-  QDialog::accept();
-}
-
-LoadPositionDialog* OpenLoadPositionDialog(QWidget* parent, const LoadPosition& position,
-                                           Units units, const std::string& safe_z,
-                                           std::function<void(const LoadPosition&)> chosen) {
-  auto* dialog = new LoadPositionDialog(position, units, safe_z, std::move(chosen), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  return dialog;
-}
+void LoadPositionDialog::take() { chosen_(typed()); }
 
 }  // namespace serial_engraver

@@ -4,20 +4,19 @@
 // the safe Z.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "generator/JobDefaults.h"
 #include "ui/LoadPositionSetting.h"
+#include "ui/OptionDialog.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace serial_engraver {
 
-class LoadPositionDialog : public QDialog {
+class LoadPositionDialog : public OptionDialog {
   Q_OBJECT
 
  public:
@@ -26,11 +25,12 @@ class LoadPositionDialog : public QDialog {
   LoadPositionDialog(const LoadPosition& position, Units units, std::string safe_z,
                      std::function<void(const LoadPosition&)> chosen, QWidget* parent = nullptr);
 
-  void accept() override;
+ protected:
+  [[nodiscard]] QString problem() const override;
+  void take() override;
 
  private:
-  // Why the typed position cannot be taken; empty when it can.
-  [[nodiscard]] QString problemOf(const LoadPosition& position) const;
+  [[nodiscard]] LoadPosition typed() const;
 
   Units units_;
   std::string safeZ_;
@@ -38,13 +38,6 @@ class LoadPositionDialog : public QDialog {
   QLineEdit* x_ = nullptr;
   QLineEdit* y_ = nullptr;
   QLineEdit* z_ = nullptr;
-  QLabel* problem_ = nullptr;
 };
-
-// Opens the dialog over `parent`, modal to it but without a loop of its own; it is
-// discarded when it closes.
-LoadPositionDialog* OpenLoadPositionDialog(QWidget* parent, const LoadPosition& position,
-                                           Units units, const std::string& safe_z,
-                                           std::function<void(const LoadPosition&)> chosen);
 
 }  // namespace serial_engraver

@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,53 +16,33 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <cstdint>
-#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "Version.h"
 #include "generator/JobLimits.h"
 #include "generator/OrientationTable.h"
-#include "serial/SerialFormat.h"
-#include "generator/TextHeight.h"
-#include "job/CreateLog.h"
 #include "job/JobRequest.h"
-#include "joblog/OpenRegistry.h"
 #include "joblog/LogLocation.h"
 #include "rules/InputRules.h"
 #include "rules/PathRules.h"
 #include "ui/AboutBox.h"
 #include "ui/CheckedOptionTabStop.h"
 #include "ui/ClassicFonts.h"
-#include "ui/ControllerChoice.h"
 #include "ui/EntryChecks.h"
-#include "ui/FixedDigitsDialog.h"
-#include "ui/FixedDigitsSetting.h"
-#include "ui/JobLogLocationDialog.h"
-#include "ui/JobLogLocationSetting.h"
-#include "ui/JobLogWords.h"
 #include "ui/HelpLinks.h"
 #include "ui/Illustrations.h"
 #include "ui/JobLogWindow.h"
-#include "ui/LoadPositionDialog.h"
 #include "ui/NewLogOffer.h"
-#include "ui/NewLogQuestion.h"
 #include "ui/NextSerialHint.h"
 #include "ui/ObjectNames.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ProblemBox.h"
 #include "ui/QtText.h"
 #include "ui/SelectionList.h"
-#include "ui/SerialFormatDialog.h"
-#include "ui/SerialFormatSetting.h"
-#include "ui/SpindleDialog.h"
 #include "ui/StartCycle.h"
-#include "ui/RetractSetting.h"
-#include "ui/UnitsSetting.h"
-#include "ui/ZDirectionSetting.h"
+#include "ui/UnitCaptions.h"
 #include "ui_MainWindow.h"
 
 namespace serial_engraver {
@@ -84,6 +63,13 @@ void PaintWhite(QLabel* picture) {
   picture->setPalette(white);
 }
 
+// A secondary window shown, in front, with the keyboard.
+void ShowOnTop(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 void SetButtonColour(QPushButton* button, const QColor& colour) {
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, colour);
@@ -94,16 +80,14 @@ void SetButtonColour(QPushButton* button, const QColor& colour) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form_(std::make_unique<Ui::MainWindowForm>()) {
+      form_(std::make_unique<Ui::MainWindowForm>()),
+      options_(this) {
   setObjectName(QLatin1String(names::kMainWindow));
   setWindowTitle(ProgramTitle());
-  if (const std::filesystem::path kept = LoadJobLogLocation(); !kept.empty()) {
-    jobLogPath_ = kept;
-  } else {
-    jobLogPath_ = joblog::DefaultLogPath();
-  }
+  jobLogPath_ = joblog::DefaultLogPath();
   setUpForm();
   connectControls();
+  makeOptionTable();
   buildMenus();
 
   // A fixed window: the client area below the menu bar is exactly 526 x 443.
@@ -143,17 +127,9 @@ void MainWindow::setUpForm() {
   zpicture_ = form_->zpicture;
   flipArcs_ = form_->FlipG2withG3Checkbox;
   units_ = form_->Units;
-  for (QLabel* caption : {form_->Label4, form_->Label5, form_->Label9, form_->Label7}) {
-    unitCaptionBoxes_.push_back({caption, caption->geometry()});
-  }
-  for (const Units units : {Units::Inch, Units::Millimetre}) {
-    units_->addItem(UnitsName(units), static_cast<int>(units));
-  }
+  unitCaptions_ = std::make_unique<UnitCaptions>(form_->Label4, form_->Label5, form_->Label9,
+                                                 form_->Label7, textHeight_);
   retract_ = form_->Retract;
-  for (const Retract retract : {Retract::MachineTop, Retract::SafeZ}) {
-    retract_->addItem(RetractName(retract), static_cast<int>(retract));
-    retract_->setItemData(retract_->count() - 1, RetractDescription(retract), Qt::ToolTipRole);
-  }
 
   // Before the handlers are connected: the count the window opens with.
   plateCount_->setText(FromStd(kDefaultPlateCount));
@@ -209,12 +185,6 @@ void MainWindow::connectControls() {
           [this] { onZDirectionClicked(ZDirection::Minus); });
   connect(flipArcs_, &QCheckBox::clicked, this,
           [this](bool ticked) { ApplyArcCodes(settings_, ticked); });
-  // Only the operator's choice: applyDefaults sets the remembered unit before this runs.
-  connect(units_, &QComboBox::activated, this,
-          [this](int index) { setUnits(static_cast<Units>(units_->itemData(index).toInt())); });
-  connect(retract_, &QComboBox::activated, this, [this](int index) {
-    setRetract(static_cast<Retract>(retract_->itemData(index).toInt()));
-  });
   connect(start_, &QPushButton::clicked, this, &MainWindow::onStartClicked);
   connect(cycle_, &StartCycle::lockChanged, this, &MainWindow::lockInputs);
   connect(cycle_, &StartCycle::heightUsed, this, &MainWindow::showHeightUsed);
@@ -233,49 +203,24 @@ void MainWindow::connectControls() {
 
 void MainWindow::buildMenus() {
   // In code rather than in the form: the form is the fixed client area alone, and
-  // the Controller menu is made from the table of profiles.
+  // the File menu's options and the Controller menu are made from tables.
   const auto named = [](QAction* item, const char* name) {
     item->setObjectName(QLatin1String(name));
   };
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  saveAsItem_ = file->addAction(tr("&Save As"), this, &MainWindow::showSaveAs);
-  named(saveAsItem_, names::kSaveAsItem);
-  named(file->addAction(tr("&Job Log..."), this, &MainWindow::showJobLog), names::kJobLogItem);
-  jobLogLocationItem_ =
-      file->addAction(tr("Job Log Lo&cation..."), this, &MainWindow::chooseJobLogLocation);
-  named(jobLogLocationItem_, names::kJobLogLocationItem);
-  fixedDigitsItem_ =
-      file->addAction(tr("&Fixed Number of Digits..."), this, &MainWindow::chooseFixedDigits);
-  named(fixedDigitsItem_, names::kFixedDigitsItem);
-  serialFormatItem_ =
-      file->addAction(tr("Serial F&ormat..."), this, &MainWindow::chooseSerialFormat);
-  named(serialFormatItem_, names::kSerialFormatItem);
-  spindleItem_ = file->addAction(tr("S&pindle..."), this, &MainWindow::chooseSpindle);
-  named(spindleItem_, names::kSpindleItem);
-  loadPositionItem_ =
-      file->addAction(tr("&Load Position..."), this, &MainWindow::chooseLoadPosition);
-  named(loadPositionItem_, names::kLoadPositionItem);
+  options_.addMenuItems(file);
+  // The Job Log window shows the jobs and sets nothing: it follows Save As.
+  auto* jobLog = new QAction(tr("&Job Log..."), file);
+  named(jobLog, names::kJobLogItem);
+  connect(jobLog, &QAction::triggered, this, &MainWindow::showJobLog);
+  file->insertAction(file->actions().value(1), jobLog);
   named(file->addAction(tr("E&xit"), this, &QWidget::close), names::kExitItem);
 
   // A command on the menu bar itself: the window has no title-bar buttons.
   named(menuBar()->addAction(tr("&Minimize"), this, &QWidget::showMinimized),
         names::kMinimizeItem);
   named(menuBar()->addAction(tr("&Preview"), this, &MainWindow::showPreview), names::kPreviewItem);
-
-  // Which controller the program is written for: one choice, remembered.
-  controllerMenu_ = menuBar()->addMenu(tr("&Controller"));
-  controllerMenu_->setObjectName(QLatin1String(names::kControllerMenu));
-  auto* profiles = new QActionGroup(this);
-  profiles->setExclusive(true);
-  for (const ProfileName& row : kProfileNames) {
-    QAction* item = controllerMenu_->addAction(ControllerMenuCaption(row.profile));
-    item->setCheckable(true);
-    item->setObjectName(QLatin1String(names::kControllerItemPrefix) + FromStd(row.name));
-    profiles->addAction(item);
-    const ControllerProfile profile = row.profile;
-    connect(item, &QAction::triggered, this, [this, profile] { onControllerChosen(profile); });
-    controllerItems_.push_back({profile, item});
-  }
+  makeControllerMenu();
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   named(help->addAction(tr("&Read Me"), this, &MainWindow::openReadMe), names::kReadMeItem);
@@ -290,80 +235,15 @@ void MainWindow::applyDefaults() {
 
   start_->setEnabled(false);
 
-  xypicture_->setPixmap(orientationPictures_[kDefaultOrientation - 1]);
-  orientationOptions_[kDefaultOrientation - 1]->setChecked(true);
-  ApplyOrientation(settings_, kDefaultOrientation);
-
-  // Remembered from the last run, and shown above the entries.
-  settings_.controller = LoadControllerChoice();
-  for (const auto& [profile, item] : controllerItems_) {
-    item->setChecked(profile == settings_.controller);
-  }
-  settings_.digits = LoadFixedDigits();
-  settings_.serial_format = LoadSerialFormat();
-  settings_.units = LoadUnits();
-  units_->setCurrentIndex(units_->findData(static_cast<int>(settings_.units)));
-  showUnits();
-  settings_.retract = LoadRetract();
-  retract_->setCurrentIndex(retract_->findData(static_cast<int>(settings_.retract)));
-  retract_->setToolTip(RetractDescription(settings_.retract));
-  const SpindleChoice spindle = LoadSpindle();
-  settings_.spindle_rpm = spindle.rpm;
-  settings_.dwell_seconds = spindle.dwell;
-  const LoadPosition position = LoadLoadPosition(settings_.units);
-  settings_.park_x = position.x;
-  settings_.park_y = position.y;
-  settings_.park_z = position.z;
-  showChoices();
-  showJobLogLocation();
+  // Every option as it was kept from the last run, shown above and under the entries.
+  options_.load();
+  options_.showStrip();
   showNextSerial();
-
   // The unit's own defaults: the lists hold the unit's items (showUnits).
   showUnitDefaults();
-  // Remembered for each profile; a profile never used starts with its convention.
-  showZDirection(LoadZDirection(settings_.controller));
-
-  flipArcs_->setChecked(false);
-  ApplyArcCodes(settings_, false);
 
   // The operator's first entry is the starting number: let typing go there at once.
   startingNumber_->setFocus();
-}
-
-void MainWindow::showChoices() {
-  form_->Controller->setText(tr("Controller: %1").arg(ControllerName(settings_.controller)));
-  form_->FixedDigits->setText(settings_.digits == 0
-                                  ? tr("Fixed Number of Digits: Off")
-                                  : tr("Fixed Number of Digits: %1").arg(settings_.digits));
-  // Said only when the plates engrave more than their number.
-  QLabel* format = form_->SerialFormat;
-  const bool numberAlone = settings_.serial_format == kDefaultSerialFormat;
-  format->setVisible(!numberAlone);
-  format->setText(numberAlone ? QString()
-                              : tr("Serial Format: %1").arg(FromStd(settings_.serial_format)));
-
-  QLabel* spindle = form_->Spindle;
-  spindle->setVisible(!settings_.spindle_rpm.empty());
-  if (settings_.spindle_rpm.empty()) {
-    spindle->clear();
-  } else if (settings_.controller == ControllerProfile::Standard) {
-    // Kept for when another profile is chosen, but not written: the operator must
-    // not expect the program to start the spindle.
-    // The preview's words for it: one note, said one way.
-    //: The standard profile's name: "M98 sub-programs".
-    spindle->setText(tr("Spindle: by hand for %1")
-                         .arg(ControllerName(settings_.controller)));
-  } else {
-    spindle->setText(tr("Spindle: %1 RPM, dwell %2 s")
-                         .arg(FromStd(settings_.spindle_rpm), FromStd(settings_.dwell_seconds)));
-  }
-  QLabel* position = form_->LoadPosition;
-  position->setVisible(!settings_.park_z.empty());
-  position->setText(settings_.park_z.empty()
-                        ? QString()
-                        : tr("Load Position: X%1 Y%2 Z%3 %4")
-                              .arg(FromStd(settings_.park_x), FromStd(settings_.park_y),
-                                   FromStd(settings_.park_z), UnitsSymbol(settings_.units)));
 }
 
 void MainWindow::choicesChanged() {
@@ -386,29 +266,9 @@ SaveAsForm* MainWindow::saveAsFormRemadeIfClosed() {
   return saveAsForm_;
 }
 
-void MainWindow::onControllerChosen(ControllerProfile profile) {
-  settings_.controller = profile;
-  SaveControllerChoice(profile);
-  showChoices();
-  showZDirection(LoadZDirection(profile));
-  choicesChanged();
-}
-
 void MainWindow::onOrientationClicked(int orientation) {
   xypicture_->setPixmap(orientationPictures_[static_cast<std::size_t>(orientation - 1)]);
   ApplyOrientation(settings_, orientation);
-}
-
-void MainWindow::onZDirectionClicked(ZDirection direction) {
-  showZDirection(direction);
-  SaveZDirection(settings_.controller, direction);
-}
-
-void MainWindow::showZDirection(ZDirection direction) {
-  const std::size_t index = direction == ZDirection::Plus ? 0 : 1;
-  zOptions_[index]->setChecked(true);
-  zpicture_->setPixmap(zPictures_[index]);
-  ApplyZDirection(settings_, direction);
 }
 
 void MainWindow::onStartClicked() {
@@ -433,101 +293,17 @@ void MainWindow::showJobLog() {
   } else {
     jobLog_->reload();
   }
-  jobLog_->show();
-  jobLog_->raise();
-  jobLog_->activateWindow();
+  ShowOnTop(jobLog_);
 }
 
 JobLogWindow* MainWindow::jobLogWindow() const { return jobLog_; }
 
-void MainWindow::chooseJobLogLocation() {
-  const std::filesystem::path usual = joblog::DefaultLogPath();
-  OpenJobLogLocationDialog(
-      this, jobLogPath_ == usual ? std::filesystem::path() : jobLogPath_,
-      [this](const std::filesystem::path& location) { setJobLogLocation(location); });
-}
-
-void MainWindow::setJobLogLocation(const std::filesystem::path& location) {
-  // A server that cannot be reached now is taken as chosen: START names the problem.
-  const auto missing =
-      location.empty() ? std::variant<joblog::LogError, bool>(false) : job::LogIsMissing(location);
-  if (const bool* isMissing = std::get_if<bool>(&missing); isMissing != nullptr && *isMissing) {
-    AskToMakeLog(this, ProgramTitle(), location,
-                 [this, location] { useJobLogLocation(location); });
-    return;
-  }
-  useJobLogLocation(location);
-}
-
-void MainWindow::useJobLogLocation(const std::filesystem::path& location) {
-  if (!SaveJobLogLocation(location)) {
-    return;  // an address with a password: never kept, never used from the settings
-  }
-  jobLogPath_ = location.empty() ? joblog::DefaultLogPath() : location;
-  // The Job Log window shows the place it was made for: made again when next opened.
-  if (jobLog_ != nullptr) {
-    jobLog_->close();
-    jobLog_ = nullptr;
-  }
-  showJobLogLocation();
-  showNextSerial();
-}
-
-void MainWindow::showJobLogLocation() {
-  QLabel* shown = form_->JobLogLocation;
-  const bool usual = jobLogPath_ == joblog::DefaultLogPath();
-  shown->setVisible(!usual);
-  if (usual) {
-    shown->clear();
-    shown->setToolTip(QString());
-    return;
-  }
-  const QString full = tr("Job log: %1").arg(LogDisplayName(jobLogPath_));
-  // A long path keeps its start and its file name; the whole of it is in the tool tip.
-  shown->setText(shown->fontMetrics().elidedText(full, Qt::ElideMiddle, shown->width()));
-  shown->setToolTip(full);
-}
-
-void MainWindow::chooseFixedDigits() {
-  OpenFixedDigitsDialog(this, settings_.digits, [this](int digits) { setFixedDigits(digits); });
-}
-
-void MainWindow::setFixedDigits(int digits) {
-  settings_.digits = digits >= kMinFixedDigits && digits <= kMaxFixedDigits ? digits : 0;
-  SaveFixedDigits(settings_.digits);
-  showChoices();
-  showNextSerial();
-  choicesChanged();
-}
-
 void MainWindow::showUnits() {
   const Units units = settings_.units;
-  const bool mm = units == Units::Millimetre;
   depth_->setItems(DepthItems(units));
   safeZ_->setItems(SafeZItems(units));
   feedRate_->setItems(FeedRateItems(units));
-  form_->Label4->setText(mm ? tr("Text Height (mm)") : tr("Text Height (in.)"));
-  form_->Label5->setText(mm ? tr("Engraving Depth (mm)") : tr("Engraving Depth (in.)"));
-  form_->Label9->setText(mm ? tr("Safe Z Travel Distance (mm)")
-                            : tr("Safe Z Travel Distance (in.)"));
-  form_->Label7->setText(mm ? tr("Feedrate (mm/min)") : tr("Feedrate (in./min.)"));
-  // The boxes are drawn for the inch words, and stay as drawn for them; "mm" is
-  // wider than "in." in most fonts. A millimetre caption keeps its right edge beside
-  // its entry and grows to the left, where the rows are empty, rather than lose its
-  // first letters.
-  for (const auto& [label, box] : unitCaptionBoxes_) {
-    const int needed =
-        label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
-    QRect place = box;
-    if (mm && needed > box.width()) {
-      place.setLeft(std::max(0, box.right() + 1 - needed));
-    }
-    label->setGeometry(place);
-  }
-  // START refuses a smaller height.
-  const QString heightTip = tr("(%1 or more)").arg(FromStd(MinimumHeightText(units)));
-  form_->Label4->setToolTip(heightTip);
-  textHeight_->setToolTip(heightTip);
+  unitCaptions_->show(units);
 }
 
 void MainWindow::showUnitDefaults() {
@@ -543,81 +319,6 @@ void MainWindow::showUnitDefaults() {
   checks_->updateStart();
 }
 
-void MainWindow::chooseSerialFormat() {
-  OpenSerialFormatDialog(this, entries(),
-                         [this](const std::string& format) { setSerialFormat(format); });
-}
-
-void MainWindow::setSerialFormat(const std::string& format) {
-  settings_.serial_format = format;
-  SaveSerialFormat(format);
-  showChoices();
-  showNextSerial();  // the next number of this format's jobs
-  choicesChanged();
-}
-
-void MainWindow::setUnits(Units units) {
-  if (units == settings_.units) {
-    // Picked again: the entries typed for this unit stay.
-    return;
-  }
-  settings_.units = units;
-  SaveUnits(units);
-  units_->setCurrentIndex(units_->findData(static_cast<int>(units)));
-  // A length chosen for one unit would cut 25.4 times too deep or too shallow in
-  // the other: the lists offer the unit's items and every length starts again at
-  // the unit's default.
-  showUnits();
-  showUnitDefaults();
-  // A position typed in one unit is never read in the other.
-  const LoadPosition position = LoadLoadPosition(units);
-  settings_.park_x = position.x;
-  settings_.park_y = position.y;
-  settings_.park_z = position.z;
-  showChoices();
-  choicesChanged();
-}
-
-void MainWindow::setRetract(Retract retract) {
-  settings_.retract = retract;
-  SaveRetract(retract);
-  retract_->setCurrentIndex(retract_->findData(static_cast<int>(retract)));
-  retract_->setToolTip(RetractDescription(retract));
-  choicesChanged();
-}
-
-void MainWindow::chooseSpindle() {
-  OpenSpindleDialog(this, {settings_.spindle_rpm, settings_.dwell_seconds}, settings_.controller,
-                    [this](const SpindleChoice& spindle) { setSpindle(spindle); });
-}
-
-void MainWindow::setSpindle(const SpindleChoice& spindle) {
-  settings_.spindle_rpm = spindle.rpm;
-  settings_.dwell_seconds = spindle.dwell;
-  SaveSpindle(spindle);
-  showChoices();
-  choicesChanged();
-}
-
-LoadPosition MainWindow::loadPosition() const {
-  return {settings_.park_x, settings_.park_y, settings_.park_z};
-}
-
-void MainWindow::chooseLoadPosition() {
-  OpenLoadPositionDialog(this, loadPosition(), settings_.units,
-                         safeZ_->selectedText().toStdString(),
-                         [this](const LoadPosition& position) { setLoadPosition(position); });
-}
-
-void MainWindow::setLoadPosition(const LoadPosition& position) {
-  settings_.park_x = position.x;
-  settings_.park_y = position.y;
-  settings_.park_z = position.z;
-  SaveLoadPosition(settings_.units, position);
-  showChoices();
-  choicesChanged();
-}
-
 void MainWindow::showHeightUsed(const QString& used) {
   // Only a height START changed (raised to the minimum, or read from "1.2.") is
   // written back: ".124" stays as typed rather than turn into "0.124".
@@ -631,26 +332,14 @@ void MainWindow::showHeightUsed(const QString& used) {
 void MainWindow::report(const QString& text) { ShowProblem(this, ProgramTitle(), text); }
 
 void MainWindow::lockInputs(bool locked) {
-  for (QWidget* input : std::initializer_list<QWidget*>{
-           startingNumber_, plateCount_, orientationFrame_, zDirectionFrame_, safeZ_, depth_,
-           textHeight_, feedRate_, flipArcs_}) {
+  for (QWidget* input : std::initializer_list<QWidget*>{startingNumber_, plateCount_, safeZ_,
+                                                        depth_, textHeight_, feedRate_}) {
     input->setEnabled(!locked);
   }
   // What the job was written with stays as it is until the reset: the preview
   // draws it, the next START would take it, and the file name beside "File Saved"
   // names the file on the disk.
-  saveAsItem_->setEnabled(!locked);
-  if (saveAsForm_ != nullptr) {
-    saveAsForm_->setEnabled(!locked);
-  }
-  controllerMenu_->setEnabled(!locked);
-  jobLogLocationItem_->setEnabled(!locked);
-  fixedDigitsItem_->setEnabled(!locked);
-  serialFormatItem_->setEnabled(!locked);
-  units_->setEnabled(!locked);
-  retract_->setEnabled(!locked);
-  spindleItem_->setEnabled(!locked);
-  loadPositionItem_->setEnabled(!locked);
+  options_.lock(locked);
 }
 
 void MainWindow::onReset() {
@@ -662,18 +351,14 @@ void MainWindow::onReset() {
 
 void MainWindow::showSaveAs() {
   SaveAsForm* form = saveAsFormRemadeIfClosed();
-  form->show();
-  form->raise();
-  form->activateWindow();
+  ShowOnTop(form);
 }
 
 void MainWindow::showAbout() {
   if (about_ == nullptr) {
     about_ = new AboutBox(this);
   }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  ShowOnTop(about_);
 }
 
 PreviewWindow* MainWindow::previewWindow() const { return preview_; }
@@ -684,9 +369,7 @@ void MainWindow::showPreview() {
                                  this);
     preview_->placeBeside(this);
   }
-  preview_->show();
-  preview_->raise();
-  preview_->activateWindow();
+  ShowOnTop(preview_);
 }
 
 void MainWindow::followSettingsInPreview() {

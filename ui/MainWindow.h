@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/LoadPositionSetting.h"
 #include "ui/SaveAsForm.h"
 #include "ui/SpindleSetting.h"
+#include "ui/WindowOptions.h"
 
 class QAction;
 class QCheckBox;
@@ -49,6 +51,7 @@ class JobLogWindow;
 class NextSerialHint;
 class PreviewWindow;
 class SelectionList;
+class UnitCaptions;
 class EntryChecks;
 class StartCycle;
 
@@ -88,15 +91,10 @@ class MainWindow : public QMainWindow {
   // next run and shown at once, beside the controller and in an open preview.
   void setSerialFormat(const std::string& format);
   [[nodiscard]] const std::string& serialFormat() const { return settings_.serial_format; }
-  // The Units choice beside the controller, File > Spindle... and File > Load
-  // Position...: each saved for the next run and shown at once (the load position
-  // is kept for each unit). A position or spindle these setters are given has
-  // passed the dialogs' checks.
-  void setUnits(Units units);
-  // The Retract choice under the unit: saved for the next run and used at once.
-  void setRetract(Retract retract);
-  void setSpindle(const SpindleChoice& spindle);
-  void setLoadPosition(const LoadPosition& position);
+
+  // Every option the operator sets, one row each: what the menus, the lines that
+  // show the options and the lock during START are made from.
+  [[nodiscard]] const WindowOptions& options() const { return options_; }
 
   // File > Job Log... while it is open, else nullptr.
   [[nodiscard]] JobLogWindow* jobLogWindow() const;
@@ -114,12 +112,14 @@ class MainWindow : public QMainWindow {
   // The menus stay in code: the form is the fixed client area alone, and the
   // Controller menu is made from the table of profiles.
   void buildMenus();
-  // The window as it opens: default entries, options and output file name, and the
-  // controller and fixed width remembered from the last run.
+  // The window as it opens: default entries and output file name, and every
+  // option as it was kept from the last run.
   void applyDefaults();
-  // The controller and the fixed width START writes with, on the lines under the
-  // file name, and the machine options that are set, under the lists.
-  void showChoices();
+  // The rows of the table of options (MainWindowOptions.cpp).
+  void makeOptionTable();
+  // A choice taken in an option's dialog, already kept for the next run: applied
+  // to the job, and shown in the window, the next-number hint and the preview.
+  void take(const std::function<void(JobSettings&)>& apply);
   // The unit's lists and the unit in the captions of the lengths.
   void showUnits();
   // The text height, depth, safe Z and feed rate at the unit's defaults.
@@ -127,6 +127,16 @@ class MainWindow : public QMainWindow {
   // Tells an open preview that a menu's or dialog's choice changed.
   void choicesChanged();
 
+  // The Units choice beside the controller: kept for the next run and used at
+  // once, every length back at the unit's default (the load position is kept
+  // for each unit).
+  void setUnits(Units units);
+  // The Retract choice under the unit: kept for the next run and used at once.
+  void setRetract(Retract retract);
+  void showRetract(Retract retract);
+  // The Controller menu, with the job's profile checked.
+  void makeControllerMenu();
+  void checkController();
   void onControllerChosen(ControllerProfile profile);
   void onOrientationClicked(int orientation);
   void onZDirectionClicked(ZDirection direction);
@@ -139,14 +149,6 @@ class MainWindow : public QMainWindow {
   void showJobLog();
   void chooseJobLogLocation();
   void useJobLogLocation(const std::filesystem::path& location);
-  // The short line that tells where jobs go, shown only when it is not the usual file.
-  void showJobLogLocation();
-  void chooseFixedDigits();
-  void chooseSerialFormat();
-  void chooseSpindle();
-  void chooseLoadPosition();
-  // The unit's load position, as the Load Position dialog last took it for that unit.
-  [[nodiscard]] LoadPosition loadPosition() const;
   // Locks or unlocks every entry, option and menu the job depends on.
   void lockInputs(bool locked);
   // After the reset: the starting number emptied, the count back at its default.
@@ -198,18 +200,12 @@ class MainWindow : public QMainWindow {
   StartCycle* cycle_ = nullptr;
   NextSerialHint* hint_ = nullptr;
   EntryChecks* checks_ = nullptr;
-  QAction* saveAsItem_ = nullptr;
-  QAction* jobLogLocationItem_ = nullptr;
-  QAction* fixedDigitsItem_ = nullptr;
-  QAction* serialFormatItem_ = nullptr;
-  QAction* spindleItem_ = nullptr;
-  QAction* loadPositionItem_ = nullptr;
   QComboBox* units_ = nullptr;
   QComboBox* retract_ = nullptr;
-  // The captions that name the unit, with their boxes as the form draws them.
-  std::vector<std::pair<QLabel*, QRect>> unitCaptionBoxes_;
+  std::unique_ptr<UnitCaptions> unitCaptions_;
   QMenu* controllerMenu_ = nullptr;
   std::vector<std::pair<ControllerProfile, QAction*>> controllerItems_;
+  WindowOptions options_;
 };
 
 }  // namespace serial_engraver

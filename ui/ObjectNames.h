@@ -72,8 +72,13 @@ inline constexpr auto kControllerItemPrefix = "actionController_";
 inline constexpr auto kReadMeItem = "actionReadMe";
 inline constexpr auto kAboutItem = "actionAbout";
 
-// File > Fixed Number of Digits...'s dialog.
+// File > Save As's dialog, the output location.
+inline constexpr auto kSaveAsForm = "SaveAsForm";
+
+// File > Fixed Number of Digits...'s dialog and its list of widths.
 inline constexpr auto kFixedDigitsDialog = "FixedDigitsDialog";
+inline constexpr auto kFixedDigitsWidth = "FixedDigitsWidth";
+inline constexpr auto kFixedDigitsProblem = "FixedDigitsProblem";
 
 // File > Serial Format...'s dialog: the template, one button per field that puts
 // it in ("SerialFormatField_N", "SerialFormatField_YY", ...), the example, why OK

@@ -1,13 +1,12 @@
 #include "ui/SerialFormatDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -50,22 +49,16 @@ ExampleNumbers NumbersOf(const JobSettings& entries) {
   return numbers;
 }
 
-// The digits {N} takes on the widest plate, as START counts them: the fixed
-// width, or the last number's digits when they are more.
-int WidestDigits(const JobSettings& entries) {
-  const ExampleNumbers numbers = NumbersOf(entries);
-  const std::optional<std::uint64_t> widest = numbers.last ? numbers.last : numbers.first;
-  return std::max(entries.digits, widest ? DigitCountOf(*widest) : 1);
-}
-
 }  // namespace
 
 SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
                                        std::function<void(const std::string&)> chosen,
                                        QWidget* parent)
-    : QDialog(parent), entries_(entries), date_(date), chosen_(std::move(chosen)) {
-  setObjectName(QLatin1String(names::kSerialFormatDialog));
-  setWindowTitle(tr("Serial Format"));
+    : OptionDialog(tr("Serial Format"), names::kSerialFormatDialog, names::kSerialFormatProblem,
+                   parent),
+      entries_(entries),
+      date_(date),
+      chosen_(std::move(chosen)) {
 
   auto* about = new QLabel(
       tr("What each plate engraves: capital letters, digits, -, /, . and single spaces between "
@@ -121,51 +114,39 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   example_->setWordWrap(true);
   example_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QLatin1String(names::kSerialFormatProblem));
-  problem_->setWordWrap(true);
-  QPalette red = problem_->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  problem_->setPalette(red);
-  problem_->hide();
-
   auto* templateLabel = new QLabel(tr("&Format:"), this);
   templateLabel->setBuddy(template_);
   auto* entry = new QHBoxLayout;
   entry->addWidget(templateLabel);
   entry->addWidget(template_, 1);
 
-  auto* buttons = new QDialogButtonBox(
-      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  QPushButton* alone = buttons->button(QDialogButtonBox::Reset);
-  alone->setText(tr("Number &Alone"));
-  alone->setObjectName(QLatin1String(names::kSerialFormatNumberAlone));
+  QPushButton* alone = addButton(tr("Number &Alone"), names::kSerialFormatNumberAlone);
   connect(alone, &QPushButton::clicked, this,
           [this] { template_->setText(FromStd(kDefaultSerialFormat)); });
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(template_, &QLineEdit::textChanged, this, &SerialFormatDialog::showTemplate);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(about);
-  layout->addLayout(table);
-  layout->addLayout(entry);
-  layout->addWidget(example_);
-  layout->addWidget(problem_);
-  layout->addWidget(buttons);
+  addContent(about);
+  addContent(table);
+  addContent(entry);
+  addContent(example_);
   setMinimumWidth(480);
   showTemplate();
 }
 
-QString SerialFormatDialog::problemOf(const std::string& text) const {
-  const FormatResult format = SerialFormat::ParseTyped(text);
+SerialFormatDialog::SerialFormatDialog(const JobSettings& entries,
+                                       std::function<void(const std::string&)> chosen,
+                                       QWidget* parent)
+    : SerialFormatDialog(entries, TodayLocal(), std::move(chosen), parent) {}
+
+QString SerialFormatDialog::problem() const {
+  const FormatResult format = SerialFormat::ParseTyped(template_->text().toStdString());
   if (const FormatError* error = ProblemOf(format)) {
     return FormatErrorMessage(*error);
   }
-  // The date fields have fixed widths: the length does not depend on the date.
-  if (WidestDigits(entries_) + std::get<SerialFormat>(format).FixedLength() > kMaxSerialLength) {
+  // START's own rule, for this job's widest number as far as the entries give it.
+  const ExampleNumbers numbers = NumbersOf(entries_);
+  if (IsSerialTooLong(template_->text().toStdString(),
+                      WidestDigits(numbers.last ? numbers.last : numbers.first, entries_.digits))) {
     return JobProblemMessage(JobProblem::SerialTooLong, entries_.units) + QLatin1Char(' ') +
            JobProblemAdvice(JobProblem::SerialTooLong);
   }
@@ -173,11 +154,12 @@ QString SerialFormatDialog::problemOf(const std::string& text) const {
 }
 
 void SerialFormatDialog::showTemplate() {
+  recheck();
+  if (isVisible()) {
+    fitWords();  // the message may have made the dialog grow
+  }
   const std::string text = template_->text().toStdString();
-  const QString problem = problemOf(text);
-  problem_->setText(problem);
-  problem_->setVisible(!problem.isEmpty());
-  if (!problem.isEmpty()) {
+  if (!problem().isEmpty()) {
     example_->clear();
     example_->hide();
     return;
@@ -207,7 +189,8 @@ void SerialFormatDialog::fitWords() {
   layout()->activate();
   for (QLabel* words : findChildren<QLabel*>()) {
     // The fixed words; the example and the problem change as the format is typed.
-    if (words->wordWrap() && words != example_ && words != problem_) {
+    if (words->wordWrap() && words != example_ &&
+        words->objectName() != QLatin1String(names::kSerialFormatProblem)) {
       words->setMinimumHeight(words->heightForWidth(words->width()));
     }
   }
@@ -219,25 +202,6 @@ void SerialFormatDialog::fitWords() {
   }
 }
 
-void SerialFormatDialog::accept() {
-  const std::string text = template_->text().toStdString();
-  if (!problemOf(text).isEmpty()) {
-    showTemplate();
-    adjustSize();  // room for the message, the entries keeping theirs
-    fitWords();
-    template_->setFocus();
-    return;
-  }
-  chosen_(text);
-  QDialog::accept();
-}
-
-SerialFormatDialog* OpenSerialFormatDialog(QWidget* parent, const JobSettings& entries,
-                                           std::function<void(const std::string&)> chosen) {
-  auto* dialog = new SerialFormatDialog(entries, TodayLocal(), std::move(chosen), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  return dialog;
-}
+void SerialFormatDialog::take() { chosen_(template_->text().toStdString()); }
 
 }  // namespace serial_engraver

@@ -4,20 +4,20 @@
 // a character that cannot be engraved, no {N} or a second one, a text too long.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "serial/CalendarDate.h"
 #include "generator/JobSettings.h"
+#include "ui/OptionDialog.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace serial_engraver {
 
-class SerialFormatDialog : public QDialog {
+class SerialFormatDialog : public OptionDialog {
   Q_OBJECT
 
  public:
@@ -28,10 +28,14 @@ class SerialFormatDialog : public QDialog {
   SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
                      std::function<void(const std::string&)> chosen, QWidget* parent = nullptr);
 
-  void accept() override;
+  // Today's date, as the fields show it.
+  SerialFormatDialog(const JobSettings& entries, std::function<void(const std::string&)> chosen,
+                     QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  [[nodiscard]] QString problem() const override;
+  void take() override;
 
  private:
   // Tall enough for every wrapped line at the width the dialog has (a scaled
@@ -39,20 +43,12 @@ class SerialFormatDialog : public QDialog {
   void fitWords();
   // The example, or why the typed template cannot be taken.
   void showTemplate();
-  // Why the typed template cannot be taken for this job; empty when it can.
-  [[nodiscard]] QString problemOf(const std::string& text) const;
 
   JobSettings entries_;
   CalendarDate date_;
   std::function<void(const std::string&)> chosen_;
   QLineEdit* template_ = nullptr;
   QLabel* example_ = nullptr;
-  QLabel* problem_ = nullptr;
 };
-
-// Opens the dialog over `parent` with today's date, modal to it but without a loop
-// of its own (the window's timers go on); it is discarded when it closes.
-SerialFormatDialog* OpenSerialFormatDialog(QWidget* parent, const JobSettings& entries,
-                                           std::function<void(const std::string&)> chosen);
 
 }  // namespace serial_engraver

@@ -1,11 +1,8 @@
 #include "ui/SpindleDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,10 +18,8 @@ namespace names = object_names;
 
 SpindleDialog::SpindleDialog(const SpindleChoice& spindle, ControllerProfile profile,
                              std::function<void(const SpindleChoice&)> chosen, QWidget* parent)
-    : QDialog(parent), chosen_(std::move(chosen)) {
-  setObjectName(QLatin1String(names::kSpindleDialog));
-  setWindowTitle(tr("Spindle"));
-
+    : OptionDialog(tr("Spindle"), names::kSpindleDialog, names::kSpindleProblem, parent),
+      chosen_(std::move(chosen)) {
   speed_ = new QLineEdit(FromStd(spindle.rpm), this);
   speed_->setObjectName(QLatin1String(names::kSpindleSpeed));
   speed_->setPlaceholderText(tr("none"));
@@ -50,14 +45,6 @@ SpindleDialog::SpindleDialog(const SpindleChoice& spindle, ControllerProfile pro
   standard->setWordWrap(true);
   standard->setVisible(profile == ControllerProfile::Standard);
 
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QLatin1String(names::kSpindleProblem));
-  problem_->setWordWrap(true);
-  QPalette red = problem_->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  problem_->setPalette(red);
-  problem_->hide();
-
   auto* fields = new QFormLayout;
   auto* speedLabel = new QLabel(tr("Spindle &speed (RPM):"), this);
   speedLabel->setBuddy(speed_);
@@ -66,55 +53,34 @@ SpindleDialog::SpindleDialog(const SpindleChoice& spindle, ControllerProfile pro
   fields->addRow(speedLabel, speed_);
   fields->addRow(dwellLabel, dwell_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(about);
-  layout->addLayout(fields);
-  layout->addWidget(standard);
-  layout->addWidget(problem_);
-  layout->addWidget(buttons);
+  addContent(about);
+  addContent(fields);
+  addContent(standard);
   setMinimumWidth(420);
+  watch(speed_);
+  watch(dwell_);
+  recheck();
 }
 
-void SpindleDialog::accept() {
-  const std::string speedText = speed_->text().trimmed().toStdString();
-  const std::string dwellText = dwell_->text().trimmed().toStdString();
-  const std::optional<std::string> speed = SpindleSpeedValue(speedText);
-  const std::optional<std::string> dwell = DwellSecondsValue(dwellText);
-  QString problem;
-  if (!speedText.empty() && !speed) {
-    problem = tr("The spindle speed must be a whole number of RPM from %1 to %2, or empty for "
-                 "no spindle words.")
-                  .arg(kMinSpindleRpm)
-                  .arg(kMaxSpindleRpm);
-    speed_->setFocus();
-  } else if (!dwell) {
-    problem = tr("The dwell must be a number of seconds from 0 to %1, such as 2 or 1.5.")
-                  .arg(kMaxDwellSeconds);
-    dwell_->setFocus();
+QString SpindleDialog::problem() const {
+  const std::string speed = speed_->text().trimmed().toStdString();
+  if (!speed.empty() && !SpindleSpeedValue(speed)) {
+    return tr("The spindle speed must be a whole number of RPM from %1 to %2, or empty for "
+              "no spindle words.")
+        .arg(kMinSpindleRpm)
+        .arg(kMaxSpindleRpm);
   }
-  if (!problem.isEmpty()) {
-    problem_->setText(problem);
-    problem_->show();
-    adjustSize();  // room for the message, the entries keeping theirs
-    return;
+  if (!DwellSecondsValue(dwell_->text().trimmed().toStdString())) {
+    return tr("The dwell must be a number of seconds from 0 to %1, such as 2 or 1.5.")
+        .arg(kMaxDwellSeconds);
   }
-  chosen_({speed.value_or(std::string()), *dwell});
-  QDialog::accept();
+  return {};
 }
 
-SpindleDialog* OpenSpindleDialog(QWidget* parent, const SpindleChoice& spindle,
-                                 ControllerProfile profile,
-                                 std::function<void(const SpindleChoice&)> chosen) {
-  auto* dialog = new SpindleDialog(spindle, profile, std::move(chosen), parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  return dialog;
+void SpindleDialog::take() {
+  const std::string speed = speed_->text().trimmed().toStdString();
+  chosen_({SpindleSpeedValue(speed).value_or(std::string()),
+           DwellSecondsValue(dwell_->text().trimmed().toStdString()).value_or(std::string())});
 }
 
 }  // namespace serial_engraver

@@ -3,18 +3,17 @@
 // The standard profile writes no spindle words, and the dialog says so.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
 #include "generator/ControllerProfile.h"
+#include "ui/OptionDialog.h"
 #include "ui/SpindleSetting.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace serial_engraver {
 
-class SpindleDialog : public QDialog {
+class SpindleDialog : public OptionDialog {
   Q_OBJECT
 
  public:
@@ -22,19 +21,14 @@ class SpindleDialog : public QDialog {
   SpindleDialog(const SpindleChoice& spindle, ControllerProfile profile,
                 std::function<void(const SpindleChoice&)> chosen, QWidget* parent = nullptr);
 
-  void accept() override;
+ protected:
+  [[nodiscard]] QString problem() const override;
+  void take() override;
 
  private:
   std::function<void(const SpindleChoice&)> chosen_;
   QLineEdit* speed_ = nullptr;
   QLineEdit* dwell_ = nullptr;
-  QLabel* problem_ = nullptr;
 };
-
-// Opens the dialog over `parent`, modal to it but without a loop of its own (the
-// window's timers go on); it is discarded when it closes.
-SpindleDialog* OpenSpindleDialog(QWidget* parent, const SpindleChoice& spindle,
-                                 ControllerProfile profile,
-                                 std::function<void(const SpindleChoice&)> chosen);
 
 }  // namespace serial_engraver

@@ -67,10 +67,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
            : zOption(ZDirection::Minus)->isChecked() ? QStringLiteral("minus")
                                                      : QString();
   }
-  QByteArray written() const {
-    QFile file(home_->filePath(QStringLiteral("Engraving_M2.GC")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QByteArray written() const { return readAll(home_->filePath(QStringLiteral("Engraving_M2.GC"))); }
   static QByteArray expectedProgram(ControllerProfile profile) {
     JobSettings job;
     job.starting_number = "1234";
@@ -80,11 +77,7 @@ class ControllerMenuTest : public QObject, public testing_support::MainWindowFix
     WriteProgram(out, std::get<PreparedJob>(PrepareJob(job)));
     return QByteArray::fromStdString(out.str());
   }
-  void pressStart() {
-    QTest::keyClicks(startingNumber(), QStringLiteral("1234"));
-    QTest::mouseClick(child<QPushButton>(object_names::kStart), Qt::LeftButton);
-    QCOMPARE(TakeProblems(), QStringList());
-  }
+
 };
 
 void ControllerMenuTest::menuOffersTheThreeProfilesOneAtATime() {
@@ -145,18 +138,17 @@ void ControllerMenuTest::choosingAProfileChangesWhatStartWritesAndWhatThePreview
            QStringLiteral("Controller: ") + shownAs);
 
   startingNumber()->clear();
-  pressStart();
+  pressStart(QStringLiteral("1234"));
+  QCOMPARE(TakeProblems(), QStringList());
   QCOMPARE(written(), expectedProgram(profile));
 }
 
 void ControllerMenuTest::theChoiceSurvivesARestart() {
   item("linuxcnc")->trigger();
-  window_.reset();  // the operator closes the window; the home folder stays
-  window_ = std::make_unique<MainWindow>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  restartWindow();  // the operator closes the window; the home folder stays
   QCOMPARE(checkedItems(), QStringList{"linuxcnc"});
-  pressStart();
+  pressStart(QStringLiteral("1234"));
+  QCOMPARE(TakeProblems(), QStringList());
   QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
 }
 
@@ -182,14 +174,12 @@ void ControllerMenuTest::theZDirectionIsRememberedForEachProfileAndStartsWithIts
                qPrintable(Named<QLabel>(window_->previewWindow(), "PlateInfo")->text()));
   startingNumber()->clear();
 
-  window_.reset();
-  window_ = std::make_unique<MainWindow>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  restartWindow();
   QCOMPARE(zShown(), QStringLiteral("plus"));  // GRBL, as chosen last, with its +Z
   item("linuxcnc")->trigger();
   QCOMPARE(zShown(), QStringLiteral("minus"));
-  pressStart();
+  pressStart(QStringLiteral("1234"));
+  QCOMPARE(TakeProblems(), QStringList());
   QCOMPARE(written(), expectedProgram(ControllerProfile::LinuxCnc));
 }
 
@@ -201,21 +191,8 @@ void ControllerMenuTest::choicesAreLockedWhileTheWrittenFileWaitsForResetAndFree
 
 void ControllerMenuTest::choicesAreLockedWhileTheWrittenFileWaitsForResetAndFreeAfterIt() {
   QFETCH(QString, choice);
-  const auto enabled = [this, &choice] {
-    if (auto* menu = window_->findChild<QMenu*>(choice)) {
-      return menu->isEnabled();
-    }
-    return window_->findChild<QAction*>(choice)->isEnabled();
-  };
-  QVERIFY(enabled());
-  child<QTimer>("Timer1")->setInterval(10);
-  pressStart();
-  QVERIFY2(!enabled(), "a choice of the written job changed before the reset");
+  checkLockedWhileTheFileWaits({choice}, QStringLiteral("1234"));
   QCOMPARE(written(), expectedProgram(ControllerProfile::Standard));
-  auto* reset = child<QPushButton>(object_names::kReset);
-  QTRY_VERIFY(reset->isEnabled());
-  QTest::mouseClick(reset, Qt::LeftButton);
-  QVERIFY2(enabled(), "the choice stayed locked after the reset");
 }
 
 }  // namespace serial_engraver

@@ -59,20 +59,12 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/serial-engraver/settings.ini");
   }
-  static QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+
   static std::filesystem::path pathOf(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
   }
 
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   QDialog* openDialog() {
     item()->trigger();
     auto* dialog = child<QDialog>(names::kJobLogLocationDialog);
@@ -92,14 +84,7 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
       QTest::keyClicks(field, text);
     }
   }
-  // OK pressed; true when the dialog took the entries and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   // The question asked when the place holds no job log yet, or null.
   static QMessageBox* newLogQuestion() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr &&
@@ -128,10 +113,7 @@ class JobLogLocationTest : public QObject, private testing_support::MainWindowFi
       answerNewLogQuestion(true);
     }
   }
-  void pressStart(const QString& first) {
-    QTest::keyClicks(startingNumber(), first);
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
+
 };
 
 void JobLogLocationTest::thePlaceIsRememberedAcrossARestartUntilTheUsualFileIsChosen_data() {
@@ -232,6 +214,7 @@ void JobLogLocationTest::theDialogRefusesWhatCannotBeKept() {
   auto* problem = Named<QLabel>(dialog, names::kLogLocationProblem);
   QVERIFY(problem->isVisible());
   QVERIFY2(problem->text().contains(said), qPrintable(problem->text()));
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   QVERIFY2(!problem->text().contains(QLatin1String("s3cret")), "the message repeats the password");
   QCOMPARE(window_->jobLogPath(), before);
 
@@ -315,7 +298,7 @@ void JobLogLocationTest::startRecordsOnTheServerAndTheWindowFollows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(before.isNull() || !before->isVisible());
 
-  child<QTimer>(names::kResetTimer)->setInterval(10);
+  shortenResetWait();
   pressStart(QStringLiteral("500"));
   auto* reset = child<QPushButton>(names::kReset);
   QTRY_VERIFY_WITH_TIMEOUT(reset->isEnabled(), 10000);

@@ -80,16 +80,10 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   QPushButton* reset() const { return child<QPushButton>("Command2"); }
   QString output() const { return window_->outputLocation().file_path; }
 
-  // Types a starting number and presses START with the count at 10.
+  // Types a starting number over the hint and presses START with the count at 10.
   void startJob(const QString& first) {
     startingNumber()->clear();
-    QTest::keyClicks(startingNumber(), first);
-    QTest::mouseClick(start(), Qt::LeftButton);
-  }
-  // After a written job: waits for the reset button and presses it.
-  void resetForNextJob() {
-    QTRY_VERIFY(reset()->isEnabled());
-    QTest::mouseClick(reset(), Qt::LeftButton);
+    pressStart(first);
   }
   std::vector<joblog::JobRecord> logged() const {
     auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Never);
@@ -226,7 +220,7 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
 
 void JobLogWindowTest::init() {
   QVERIFY(openWindow());
-  child<QTimer>("Timer1")->setInterval(10);
+  shortenResetWait();
 }
 
 void JobLogWindowTest::cleanup() {
@@ -259,7 +253,7 @@ void JobLogWindowTest::numbersEngravedBeforeAreAskedAbout_data() {
 void JobLogWindowTest::numbersEngravedBeforeAreAskedAbout() {
   QFETCH(bool, again);
   startJob(QStringLiteral("1001"));
-  resetForNextJob();
+  pressReset();
   QFile first(output());
   QVERIFY(first.open(QIODevice::ReadOnly));
   const QByteArray firstProgram = first.readAll();
@@ -299,22 +293,22 @@ void JobLogWindowTest::numbersEngravedBeforeAreAskedAbout() {
 void JobLogWindowTest::resetShowsTheNextSerialAsAHint() {
   QCOMPARE(startingNumber()->placeholderText(), QString());
   startJob(QStringLiteral("1001"));
-  resetForNextJob();
+  pressReset();
   QCOMPARE(startingNumber()->text(), QString());
   QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
   startJob(QStringLiteral("1011"));  // typed, as the hint is only a hint
   QVERIFY(question() == nullptr);
-  resetForNextJob();
+  pressReset();
   QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1021"));
 }
 
 // The hint counts on from the jobs of the format START would engrave now.
 void JobLogWindowTest::theHintFollowsTheSerialFormat() {
   startJob(QStringLiteral("1001"));
-  resetForNextJob();
+  pressReset();
   window_->setSerialFormat("SN-{N}");
   startJob(QStringLiteral("5"));
-  resetForNextJob();
+  pressReset();
   QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 15"));
   window_->setSerialFormat("{N}");
   QTRY_COMPARE(startingNumber()->placeholderText(), QStringLiteral("next: 1011"));
@@ -491,11 +485,10 @@ void JobLogWindowTest::fixedDigitsAreEngravedLoggedAndRemembered() {
   QCOMPARE(QString::fromStdString(logged().at(0).first_serial), QStringLiteral("000042"));
 
   // The next run of the window starts with the same width.
-  window_.reset();
-  window_ = std::make_unique<MainWindow>();
+  restartWindow();
   QCOMPARE(window_->fixedDigits(), 6);
   window_->setFixedDigits(0);
-  window_ = std::make_unique<MainWindow>();
+  restartWindow();
   QCOMPARE(window_->fixedDigits(), 0);
 }
 

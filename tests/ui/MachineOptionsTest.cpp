@@ -57,12 +57,7 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
   QLabel* shown(const char* name) const { return child<QLabel>(name); }
   QString output() const { return window_->outputLocation().file_path; }
 
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   void chooseController(const char* name) {
     action(qPrintable(QLatin1String(names::kControllerItemPrefix) + QLatin1String(name)))
         ->trigger();
@@ -101,14 +96,7 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
     }
     return dialog;
   }
-  // OK pressed; true when the dialog took the entries and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   void setSpindle(const QString& rpm, const QString& dwell) {
     QDialog* dialog = openDialog(names::kSpindleItem, names::kSpindleDialog,
                                  {{names::kSpindleSpeed, rpm}, {names::kDwellSeconds, dwell}});
@@ -138,14 +126,8 @@ class MachineOptionsTest : public QObject, private testing_support::MainWindowFi
     }
     return texts;
   }
-  void pressStart(const QString& first) {
-    QTest::keyClicks(startingNumber(), first);
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
-  static QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+
+
 };
 
 void MachineOptionsTest::eachOptionIsOffAtFirstAndRememberedAcrossARestart_data() {
@@ -353,6 +335,7 @@ void MachineOptionsTest::dialogsRefuseWhatTheCommandLineRefuses() {
   QVERIFY(problem->isVisible());
   QVERIFY2(problem->text().contains(says), qPrintable(problem->text()));
   dialog->reject();
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   // Nothing was taken.
   QVERIFY(!shown(names::kSpindleShown)->isVisible());
   QVERIFY(!shown(names::kLoadPositionShown)->isVisible());
@@ -378,43 +361,21 @@ void MachineOptionsTest::theSpindleDialogSaysTheStandardProfileWritesNoSpindleWo
 }
 
 void MachineOptionsTest::everyOptionIsLockedWhileAWrittenFileWaits() {
-  const auto locked = [this] {
-    QStringList names;
-    if (!units()->isEnabled()) {
-      names << QStringLiteral("Units");
-    }
-    if (!retract()->isEnabled()) {
-      names << QStringLiteral("Retract");
-    }
-    for (const char* item : {names::kSpindleItem, names::kLoadPositionItem}) {
-      if (!action(item)->isEnabled()) {
-        names << QLatin1String(item);
-      }
-    }
-    return names;
-  };
-  QCOMPARE(locked(), QStringList());
-  child<QTimer>(names::kResetTimer)->setInterval(10);
-  pressStart(QStringLiteral("1"));
-  QVERIFY(child<QPushButton>(names::kReset)->isVisible());
-  QCOMPARE(locked(),
-           (QStringList{"Units", "Retract", names::kSpindleItem, names::kLoadPositionItem}));
-  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
-  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
-  QCOMPARE(locked(), QStringList());
+  checkLockedWhileTheFileWaits(
+      {names::kUnits, names::kRetract, names::kSpindleItem, names::kLoadPositionItem},
+      QStringLiteral("1"));
 }
 
 // The rise to the top of Z travel by default; the safe Z alone for a machine
 // without homing, as the command line's --retract safe.
 void MachineOptionsTest::startWritesTheRetractChosen() {
-  child<QTimer>(names::kResetTimer)->setInterval(10);
+  shortenResetWait();
   chooseController("linuxcnc");
   pressStart(QStringLiteral("7"));
   QCOMPARE(testing_support::TakeProblems(), QStringList());
   QVERIFY2(readAll(output()).contains("\nG90 G53 G0 Z0\nG90 G0 X0 Y0 F10\n"),
            readAll(output()).constData());
-  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
-  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
+  pressReset();
   chooseRetract(QStringLiteral("safe Z"));
   pressStart(QStringLiteral("100"));  // past the first job's plates: no repeat to agree to
   QCOMPARE(testing_support::TakeProblems(), QStringList());

@@ -11,7 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QInputDialog>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,11 +69,6 @@ QByteArray ExpectedProgram(const JobSettings& settings) {
   WriteProgram(out, std::get<PreparedJob>(PrepareJob(settings)));
   const std::string text = out.str();
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -254,13 +250,7 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
   [[nodiscard]] QString chooseNewFolder(const QString& name);
   // File > Fixed Number of Digits..., the width picked and OK pressed, as the operator does.
   void chooseFixedDigits(const QString& width);
-  // The operator closes the window and opens it again; the home folder stays.
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   void activate() {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -269,11 +259,12 @@ class MainWindowTest : public QObject, private testing_support::MainWindowFixtur
 
 void MainWindowTest::chooseFixedDigits(const QString& width) {
   action(names::kFixedDigitsItem)->trigger();
-  QPointer<QInputDialog> dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  QPointer<QDialog> dialog = child<QDialog>(names::kFixedDigitsDialog);
   QVERIFY(dialog);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  dialog->setTextValue(width);
-  QCOMPARE(dialog->textValue(), width);
+  auto* widths = Named<QComboBox>(dialog, names::kFixedDigitsWidth);
+  widths->setCurrentIndex(widths->findText(width));
+  QCOMPARE(widths->currentText(), width);
   QPushButton* ok = nullptr;
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
     if (button->text() == QStringLiteral("&OK")) {
@@ -561,7 +552,7 @@ void MainWindowTest::menusAndTheDigitsDialogOfferMnemonics() {
   }
 
   action(names::kFixedDigitsItem)->trigger();
-  auto* dialog = child<QInputDialog>(names::kFixedDigitsDialog);
+  auto* dialog = child<QDialog>(names::kFixedDigitsDialog);
   QVERIFY(dialog);
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   QStringList buttons;
@@ -867,7 +858,7 @@ void MainWindowTest::scrollingAListSelectsTheItemItBringsIntoView() {
   (name == QLatin1String(names::kDepth)   ? job.depth
    : name == QLatin1String(names::kSafeZ) ? job.safe_z
                                           : job.feed_rate) = shown.toStdString();
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
 }
 
 void MainWindowTest::aFocusedListLooksFocused_data() {
@@ -1078,7 +1069,7 @@ void MainWindowTest::startWritesWhatTheGeneratorWrites() {
   ApplyOrientation(job, orientation);
   ApplyZDirection(job, zMinus ? ZDirection::Minus : ZDirection::Plus);
   ApplyArcCodes(job, arcsSwapped);
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
   QCOMPARE(txtheight()->text(), heightShown);
   QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});
 }
@@ -1101,7 +1092,7 @@ void MainWindowTest::wholeCycle() {
   job.starting_number = "98";
   job.plate_count = "3";
   ApplyOrientation(job, 6);
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
 
   // Written, waiting: inputs locked, the red reset button over START, disabled.
   QCOMPARE(lockedInputs(), (QStringList{"StartingNumber", "NumberofPlates", "Txtheight", "Depth",
@@ -1141,14 +1132,14 @@ void MainWindowTest::wholeCycle() {
   QCOMPARE(TakeProblems(), QStringList());
   job.starting_number = "101";
   job.plate_count = "10";
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
 }
 
 // While the written job waits for the reset nothing it was written with can change:
 // the check box would make the preview draw arcs the file does not have, and Save As
 // would rename the file beside "File Saved" while the file on the disk keeps its name.
 void MainWindowTest::everyInputIsLockedUntilTheResetAndTheCheckBoxAppliesNextTime() {
-  child<QTimer>("Timer1")->setInterval(10);  // the two seconds themselves are wholeCycle's
+  shortenResetWait();  // the two seconds themselves are wholeCycle's
   const QStringList editing = unlockedInputs();
   form()->show();  // an open Save As dialog too
   QVERIFY(QTest::qWaitForWindowExposed(form()));
@@ -1164,8 +1155,7 @@ void MainWindowTest::everyInputIsLockedUntilTheResetAndTheCheckBoxAppliesNextTim
   auto* box = child<QCheckBox>("FlipG2withG3Checkbox");
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 10));  // on the caption
   QVERIFY(!box->isChecked());
-  QTRY_VERIFY(reset()->isEnabled());
-  QTest::mouseClick(reset(), Qt::LeftButton);
+  pressReset();
   QCOMPARE(unlockedInputs(), editing);
   QVERIFY(form()->isEnabled());
 
@@ -1177,7 +1167,7 @@ void MainWindowTest::everyInputIsLockedUntilTheResetAndTheCheckBoxAppliesNextTim
   JobSettings job;
   job.starting_number = "11";
   ApplyArcCodes(job, true);
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
 }
 
 void MainWindowTest::textHeightKeepsWhatWasTypedUnlessStartChangedIt_data() {
@@ -1249,7 +1239,7 @@ void MainWindowTest::nothingRunsStartUnderTheResetButton() {
       QTest::keyClick(start(), Qt::Key_Return);
       break;
   }
-  QCOMPARE(ReadAll(defaultOutput()), marker);
+  QCOMPARE(readAll(defaultOutput()), marker);
   QCOMPARE(TakeProblems(), QStringList());
   // The wait was not restarted: the reset comes 500 ms after the one START.
   QTRY_VERIFY_WITH_TIMEOUT(reset()->isEnabled(), 400);
@@ -1257,12 +1247,12 @@ void MainWindowTest::nothingRunsStartUnderTheResetButton() {
   QTest::keyClick(reset(), Qt::Key_Space);
   QVERIFY(!reset()->isVisible());
   QVERIFY(startingNumber()->hasFocus());
-  QCOMPARE(ReadAll(defaultOutput()), marker);
+  QCOMPARE(readAll(defaultOutput()), marker);
 }
 
 // Locked, the three typed entries look alike: the style's grey for a disabled entry.
 void MainWindowTest::lockedEntriesAllTurnGrey() {
-  child<QTimer>("Timer1")->setInterval(10);
+  shortenResetWait();
   typeInto(startingNumber(), QStringLiteral("5"));
   QTest::mouseClick(start(), Qt::LeftButton);
   QVERIFY(reset()->isVisible());
@@ -1282,7 +1272,7 @@ void MainWindowTest::lockedEntriesAllTurnGrey() {
 void MainWindowTest::startReplacesTheFileALinkNamesAndKeepsItsOwner() {
   QVERIFY(QDir().mkdir(home_->filePath(QStringLiteral("programs"))));
   QVERIFY(QFile::link(QStringLiteral("programs/today.GC"), defaultOutput()));
-  child<QTimer>("Timer1")->setInterval(10);
+  shortenResetWait();
   typeInto(startingNumber(), QStringLiteral("7"));
   QTest::mouseClick(start(), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
@@ -1293,8 +1283,7 @@ void MainWindowTest::startReplacesTheFileALinkNamesAndKeepsItsOwner() {
   if (::chown(QFile::encodeName(today).constData(), 65534, 65534) != 0) {
     QSKIP("giving a file to another user needs the superuser");
   }
-  QTRY_VERIFY(reset()->isEnabled());
-  QTest::mouseClick(reset(), Qt::LeftButton);
+  pressReset();
   typeInto(startingNumber(), QStringLiteral("8"));
   QTest::mouseClick(start(), Qt::LeftButton);
   QCOMPARE(TakeProblems(), QStringList());
@@ -1302,7 +1291,7 @@ void MainWindowTest::startReplacesTheFileALinkNamesAndKeepsItsOwner() {
   QCOMPARE(::stat(QFile::encodeName(today).constData(), &written), 0);
   QCOMPARE(written.st_uid, uid_t{65534});
   QCOMPARE(written.st_gid, gid_t{65534});
-  QVERIFY(ReadAll(today).contains(";8\r\n"));
+  QVERIFY(readAll(today).contains(";8\r\n"));
 }
 
 const QByteArray kEarlierProgram("an earlier program\r\n");
@@ -1407,7 +1396,7 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
             [](MainWindowTest& t) {
               const QString jobs = t.home_->filePath(QStringLiteral("jobs"));
               QFile::setPermissions(jobs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-              QCOMPARE(ReadAll(jobs + QStringLiteral("/Engraving_M2.GC")), kEarlierProgram);
+              QCOMPARE(readAll(jobs + QStringLiteral("/Engraving_M2.GC")), kEarlierProgram);
             }},
         {"<path>", "cannot be written", "File > Save As"});
   }
@@ -1434,7 +1423,7 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing_data() {
             },
             nullptr,
             [](MainWindowTest& t) {
-              QCOMPARE(ReadAll(t.home_->filePath(QStringLiteral("theirs.GC"))), kEarlierProgram);
+              QCOMPARE(readAll(t.home_->filePath(QStringLiteral("theirs.GC"))), kEarlierProgram);
               QCOMPARE(::chmod(QFile::encodeName(t.home_->path()).constData(), 0700), 0);
             }},
         {"<path>", "symbolic link in a shared folder", "File > Save As"});
@@ -1485,7 +1474,7 @@ void MainWindowTest::refusedStartLeavesTheWindowEditing() {
   if (scene.check) {
     scene.check(*this);
   } else if (QFileInfo(defaultOutput()).isFile()) {
-    QCOMPARE(ReadAll(defaultOutput()), kEarlierProgram);
+    QCOMPARE(readAll(defaultOutput()), kEarlierProgram);
   }
 }
 
@@ -1515,7 +1504,7 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
         problems.first().contains(fragment),
         qPrintable(QStringLiteral("\"%1\" does not say \"%2\"").arg(problems.first(), fragment)));
   }
-  QCOMPARE(ReadAll(defaultOutput()), old);
+  QCOMPARE(readAll(defaultOutput()), old);
   QCOMPARE(homeEntries(), QStringList{"Engraving_M2.GC"});  // no temporary file left behind
 
   // Back to editing; the height as typed, the height START engraves.
@@ -1532,7 +1521,7 @@ void MainWindowTest::failedWriteOnAFullDiskKeepsTheOldFile() {
   JobSettings job;
   job.starting_number = "1";
   job.text_height = "0.124";
-  QCOMPARE(ReadAll(defaultOutput()), ExpectedProgram(job));
+  QCOMPARE(readAll(defaultOutput()), ExpectedProgram(job));
 }
 
 void MainWindowTest::saveAsShowsTheDialogWithoutBlocking() {

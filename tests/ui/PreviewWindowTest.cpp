@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QScreen>
@@ -26,6 +25,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -47,6 +47,17 @@
 #include "ui/ReasonMessages.h"
 
 namespace serial_engraver {
+namespace {
+
+// The processor time the calling thread has used, in nanoseconds.
+qint64 ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace
+
 namespace {
 
 using testing_support::Named;
@@ -312,7 +323,7 @@ void PreviewWindowTest::showsTheRefusalForAnOutOfRangeJob() {
 // While the reset button shows, the preview draws what the written file holds: the
 // check box is locked with the entries, so no arc the file lacks is drawn.
 void PreviewWindowTest::showsTheWrittenJobWhileTheResetButtonIsShown() {
-  child<QTimer>("Timer1")->setInterval(10);
+  shortenResetWait();
   openPreview();
   QTest::keyClicks(startingNumber(), QStringLiteral("98"));
   QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
@@ -371,23 +382,27 @@ void PreviewWindowTest::typingMakesOneUpdateAndStaysQuick() {
   QCOMPARE(preview()->updateCount(), before + 1);
   QCOMPARE(preview()->outcome().preview->plate_number, std::string("123456789012345"));
 
-  // One key at a time, each followed by the update and the repaint: well inside a frame.
+  // One key at a time, each followed by the update and the repaint: well inside a
+  // frame. Counted in the processor time of the window's thread, not by the wall
+  // clock: on a busy machine the thread waits for a processor between keys, and a
+  // wall clock would count the other programs' work as the preview's.
   startingNumber()->clear();
   settle();
   std::vector<qint64> costs;
-  QElapsedTimer clock;
   for (const QChar digit : QStringLiteral("987654321012345")) {
-    clock.start();
+    const qint64 keyStart = ThreadCpuNs();
     QTest::keyClick(startingNumber(), digit.toLatin1());
     settle();
     preview()->repaint();
-    costs.push_back(clock.nsecsElapsed());
+    costs.push_back(ThreadCpuNs() - keyStart);
   }
   QCOMPARE(preview()->outcome().preview->plate_number, std::string("987654321012345"));
   std::sort(costs.begin(), costs.end());
   const double medianMs = static_cast<double>(costs[costs.size() / 2]) / 1e6;
-  qInfo("median key with preview update and repaint: %.3f ms", medianMs);
+  qInfo("median key with preview update and repaint: %.3f ms of processor time", medianMs);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' checks multiply the work
   QVERIFY2(medianMs < 16.0, qPrintable(QStringLiteral("%1 ms").arg(medianMs)));
+#endif
 
   // Not shown, not worked out: a hidden preview waits until it is shown again.
   preview()->hide();

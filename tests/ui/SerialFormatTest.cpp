@@ -55,12 +55,7 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
   QAction* action(const char* name) const { return child<QAction>(name); }
   QLabel* shown() const { return child<QLabel>(names::kSerialFormatShown); }
 
-  void restartWindow() {
-    window_.reset();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+
   // Opens the dialog from its menu item and types `text` over its template.
   QDialog* openDialog(const QString& text) {
     action(names::kSerialFormatItem)->trigger();
@@ -85,29 +80,14 @@ class SerialFormatTest : public QObject, private testing_support::MainWindowFixt
   static QLineEdit* templateOf(QDialog* dialog) {
     return Named<QLineEdit>(dialog, names::kSerialFormatTemplate);
   }
-  // OK pressed; true when the dialog took the template and closed.
-  static bool pressOk(QDialog* dialog) {
-    const QPointer<QDialog> open(dialog);
-    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return open.isNull() || !open->isVisible();
-  }
+
   void setFormat(const QString& text) {
     QDialog* dialog = openDialog(text);
     QVERIFY(dialog);
     QVERIFY2(pressOk(dialog), "the serial format dialog refused its template");
   }
-  void pressStart(const QString& first, const QString& count) {
-    QTest::keyClicks(startingNumber(), first);
-    numberofPlates()->selectAll();
-    QTest::keyClicks(numberofPlates(), count);
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
-  static QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+
+
   static QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
   }
@@ -194,6 +174,7 @@ void SerialFormatTest::theDialogRefusesWhatTheCommandLineRefuses() {
   QVERIFY(!Named<QLabel>(dialog, names::kSerialFormatExample)->isVisible());
   QVERIFY2(!pressOk(dialog), "the dialog took what it must refuse");
   QVERIFY(problem->isVisible());
+  QVERIFY2(!okOf(dialog)->isEnabled(), "OK can be pressed while the entries cannot be taken");
   // The window's sentence is the command line's, capitalised and ended.
   QVERIFY2(problem->text().startsWith(says.left(1).toUpper() + says.mid(1)),
            qPrintable(problem->text() + QStringLiteral(" / ") + says));
@@ -270,15 +251,7 @@ void SerialFormatTest::aFieldButtonPutsItsFieldAtTheCursor() {
 }
 
 void SerialFormatTest::theFormatIsLockedWhileAWrittenFileWaits() {
-  QAction* item = action(names::kSerialFormatItem);
-  QVERIFY(item->isEnabled());
-  child<QTimer>(names::kResetTimer)->setInterval(10);
-  pressStart(QStringLiteral("1"), QStringLiteral("2"));
-  QVERIFY(child<QPushButton>(names::kReset)->isVisible());
-  QVERIFY(!item->isEnabled());
-  QTRY_VERIFY(child<QPushButton>(names::kReset)->isEnabled());
-  QTest::mouseClick(child<QPushButton>(names::kReset), Qt::LeftButton);
-  QVERIFY(item->isEnabled());
+  checkLockedWhileTheFileWaits({names::kSerialFormatItem}, QStringLiteral("1"));
 }
 
 void SerialFormatTest::startEngravesTheTextsAndTheLogFindsThemAsTyped() {

@@ -1,0 +1,25 @@
+// The lines of the main window that name the options the next START writes with:
+// "Controller: LinuxCNC", "Fixed Number of Digits: 6", "Spindle: 12000 RPM, dwell
+// 1.5 s" ... An empty line is not shown: the option is at its usual value and the
+// window says nothing of it.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+
+#include "generator/JobSettings.h"
+
+namespace serial_engraver {
+
+[[nodiscard]] QString ControllerLine(const JobSettings& job);
+[[nodiscard]] QString FixedDigitsLine(const JobSettings& job);
+// Only when the plates engrave more than their number.
+[[nodiscard]] QString SerialFormatLine(const JobSettings& job);
+// Only with a spindle speed; the standard profile's note in the preview's words.
+[[nodiscard]] QString SpindleLine(const JobSettings& job);
+[[nodiscard]] QString LoadPositionLine(const JobSettings& job);
+// Only when the jobs go elsewhere than `usual`.
+[[nodiscard]] QString JobLogLine(const std::filesystem::path& log,
+                                 const std::filesystem::path& usual);
+
+}  // namespace serial_engraver
