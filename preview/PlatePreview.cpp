@@ -96,15 +96,15 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;
-  preview.units = job.units;
-  preview.retract = job.retract;
-  preview.classic = job.classic;
-  preview.spindle_rpm = job.spindle_rpm;
-  preview.dwell_seconds = job.spindle_rpm.empty() ? std::string() : job.dwell_seconds;
-  if (!job.park_x.empty()) {
-    preview.park_x = job.park_x;
-    preview.park_y = job.park_y;
-    preview.park_z = job.clearance_z;
+  preview.units = job.machine.units;
+  preview.retract = job.machine.retract;
+  preview.classic = job.machine.classic;
+  preview.spindle_rpm = job.machine.spindle_rpm;
+  preview.dwell_seconds = job.machine.HasSpindle() ? job.machine.dwell_seconds : std::string();
+  if (!job.machine.park_x.empty()) {
+    preview.park_x = job.machine.park_x;
+    preview.park_y = job.machine.park_y;
+    preview.park_z = job.machine.clearance_z;
   }
 
   std::ostringstream program;

@@ -1,0 +1,57 @@
+// Where a job's parts are cut: the slots of the fixture clamped on the machine,
+// each a centre from the work zero or a work offset of its own, and the order in
+// which the parts fill them, a load at a time. A job without a fixture has one
+// slot at X0 Y0, so that every part is a load of its own, as it always was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace serial_engraver {
+
+// One place a part is cut at, as the file prints it: its centre (X0 Y0 of the
+// offset for a work offset) and, for a work offset, the word that selects it.
+struct Slot {
+  int number = 1;     // 1 for the first, as the operator counts them
+  double x = 0.0;     // in the job's unit
+  double y = 0.0;
+  std::string x_text{"0"};  // as the file prints them
+  std::string y_text{"0"};
+  std::string offset;  // "G55", empty unless the fixture is a list of work offsets
+};
+
+// Where part n (1 for the job's first) goes.
+struct PartPlace {
+  int load = 1;  // 1 for the first load
+  int slot = 1;  // the slot's number
+  int index = 0;  // the slot's place in Fixture::slots
+  int place_in_load = 0;  // 0 for the first part of its load
+};
+
+// How high the tool travels from one part of a load to the next: to the top of the
+// machine's Z travel, or to a height above the work (travel_z).
+enum class Travel { MachineTop, Height };
+
+struct Fixture {
+  std::vector<Slot> slots{Slot{}};  // every slot, in the order of their numbers
+  std::vector<int> filled{0};       // the places in `slots` that get parts, in order
+  Travel travel = Travel::Height;
+  std::string travel_z;  // with Travel::Height: the height as the file prints it
+
+  // More than one slot, or a work offset: parts share loads.
+  [[nodiscard]] bool IsFixture() const { return slots.size() > 1 || !slots.front().offset.empty(); }
+  [[nodiscard]] bool UsesOffsets() const { return !slots.front().offset.empty(); }
+  [[nodiscard]] int PartsPerLoad() const { return static_cast<int>(filled.size()); }
+  [[nodiscard]] int LoadsFor(int parts) const {
+    return parts == 0 ? 0 : (parts + PartsPerLoad() - 1) / PartsPerLoad();
+  }
+  [[nodiscard]] PartPlace PlaceOf(int part) const {
+    const int per_load = PartsPerLoad();
+    const int in_load = (part - 1) % per_load;
+    const int index = filled[static_cast<std::size_t>(in_load)];
+    return {(part - 1) / per_load + 1, slots[static_cast<std::size_t>(index)].number, index,
+            in_load};
+  }
+};
+
+}  // namespace serial_engraver
