@@ -190,7 +190,12 @@ std::optional<ExitStatus> MakeRequestedLog(const CommandRequest& request, std::o
 // it always was for the command line.
 ExitStatus ReportRefusal(const job::Refused& refused,
                          const std::optional<std::filesystem::path>& log, Units units,
-                         std::ostream& err) {
+                         std::string_view slot_list, std::ostream& err) {
+  if (const auto* problem = std::get_if<FixtureProblem>(&refused.reason)) {
+    err << kCommand << ": " << FixtureProblemWords(*problem, units, slot_list)
+        << "; nothing was written\n";
+    return ExitStatus::Refused;
+  }
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
     err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ")
@@ -294,7 +299,8 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units,
+                         request.slots_file.value_or(""), err);
   }
   if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
     WriteRepeatWords(err, kCommand, repeats->ready.repeated, false);
@@ -307,7 +313,8 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::WriteOutcome outcome = job::WriteJob(asked, ready);
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err);
+    return ReportRefusal(*refused, asked.log, asked.entries.units,
+                         request.slots_file.value_or(""), err);
   }
   if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
     return ReportWriteFailure(request, *failed, err);

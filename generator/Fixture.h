@@ -20,6 +20,15 @@ struct Slot {
   std::string offset;  // "G55", empty unless the fixture is a list of work offsets
 };
 
+// How the slots are given: none (one part at X0 Y0), a grid, a list of centres,
+// or the machine's work offsets.
+enum class FixtureKind { Single, Grid, List, Offsets };
+
+// The order in which a grid's slots are numbered and filled, from slot 1 at X0 Y0:
+// along X first, row after row; along Y first, column after column; or row after
+// row, every other row back the other way (the shortest travel).
+enum class SlotOrder { Rows, Columns, Snake };
+
 // Where part n (1 for the job's first) goes.
 struct PartPlace {
   int load = 1;  // 1 for the first load
@@ -33,6 +42,10 @@ struct PartPlace {
 enum class Travel { MachineTop, Height };
 
 struct Fixture {
+  FixtureKind kind = FixtureKind::Single;
+  SlotOrder order = SlotOrder::Rows;  // a grid's
+  int columns = 1;                    // a grid's
+  int rows = 1;
   std::vector<Slot> slots{Slot{}};  // every slot, in the order of their numbers
   std::vector<int> filled{0};       // the places in `slots` that get parts, in order
   Travel travel = Travel::Height;

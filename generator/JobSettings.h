@@ -13,6 +13,7 @@
 #include <string>
 
 #include "generator/ControllerProfile.h"
+#include "generator/FixtureEntries.h"
 #include "generator/JobDefaults.h"
 #include "serial/SerialFormat.h"
 
@@ -62,6 +63,10 @@ struct JobSettings {
   std::string park_x;
   std::string park_y;
   std::string park_z;
+
+  // Many parts per setup: the slots of a fixture, filled a load at a time with one
+  // stop per load. The default is one part at X0 Y0, one stop per part.
+  FixtureEntries fixture;
 };
 
 }  // namespace serial_engraver

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "generator/FixtureLayout.h"
 #include "generator/JobLayout.h"
 #include "serial/NumberText.h"
 #include "serial/PlateNumberText.h"
@@ -128,7 +129,8 @@ bool CanWriteClassic(const JobSettings& entries) {
   return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
          entries.retract == kDefaultRetract && entries.park_z.empty() &&
          entries.spindle_rpm.empty() && entries.digits == 0 &&
-         entries.serial_format == kDefaultSerialFormat;
+         entries.serial_format == kDefaultSerialFormat &&
+         entries.fixture.kind == FixtureKind::Single;
 }
 
 PrepareResult PrepareJob(const JobSettings& entries) { return PrepareJob(entries, TodayLocal()); }
@@ -161,6 +163,11 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
       return JobProblem::CharacterNotEngravable;
     }
   }
+  FixtureResult fixture = LayOutFixture(entries.fixture, job);
+  if (auto* problem = std::get_if<FixtureProblem>(&fixture)) {
+    return std::move(*problem);
+  }
+  job.fixture = std::move(std::get<Fixture>(fixture));
   return job;
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/PreparedJob.h"
 #include "job/AtomicFile.h"
@@ -39,12 +40,12 @@ struct Taken {
 };
 
 struct Refused {
-  // A job START refuses, a target that cannot be written, a picture that cannot be
+  // A job START refuses (or its fixture), a target that cannot be written, a picture that cannot be
   // drawn, a check the operator cancelled, a job log that could not guard the
   // serials (nothing is written when the log cannot be read or written), or
   // serials taken by another run in the meantime.
   std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled, joblog::LogError,
-               Taken>
+               Taken, FixtureProblem>
       reason;
 };
 

@@ -42,6 +42,8 @@ std::string_view KindName(NoDrawing kind) {
       return "NotReady";
     case NoDrawing::JobRefused:
       return "JobRefused";
+    case NoDrawing::FixtureRefused:
+      return "FixtureRefused";
     case NoDrawing::NoPlates:
       return "NoPlates";
     case NoDrawing::NoPlateBlock:
@@ -77,6 +79,9 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   if (const JobProblem* problem = ProblemOf(prepared)) {
     return Refused(NoDrawingReason::Because(*problem));
   }
+  if (const FixtureProblem* problem = FixtureProblemOf(prepared)) {
+    return Refused(NoDrawingReason::Because(*problem));
+  }
   const PreparedJob& whole = std::get<PreparedJob>(prepared);
   const int count = whole.plate_count;
   if (count == 0) {
@@ -88,6 +93,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   PreparedJob job = whole;
   job.first_number = whole.PlateNumber(plate);
   job.plate_count = 1;
+  job.fixture = Fixture{};  // the plate alone, centred on X0 Y0
   PlatePreview preview;
   preview.digit_height = whole.used_height;
   preview.plate = plate;
