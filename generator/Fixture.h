@@ -33,7 +33,7 @@ enum class SlotOrder { Rows, Columns, Snake };
 struct PartPlace {
   int load = 1;  // 1 for the first load
   int slot = 1;  // the slot's number
-  int index = 0;  // the slot's place in Fixture::slots
+  int index = 0;  // the slot's place in Fixture::places
   int place_in_load = 0;  // 0 for the first part of its load
 };
 
@@ -46,14 +46,14 @@ struct Fixture {
   SlotOrder order = SlotOrder::Rows;  // a grid's
   int columns = 1;                    // a grid's
   int rows = 1;
-  std::vector<Slot> slots{Slot{}};  // every slot, in the order of their numbers
-  std::vector<int> filled{0};       // the places in `slots` that get parts, in order
+  std::vector<Slot> places{Slot{}};  // every slot, in the order of their numbers
+  std::vector<int> filled{0};       // the places in `places` that get parts, in order
   Travel travel = Travel::Height;
   std::string travel_z;  // with Travel::Height: the height as the file prints it
 
   // More than one slot, or a work offset: parts share loads.
-  [[nodiscard]] bool IsFixture() const { return slots.size() > 1 || !slots.front().offset.empty(); }
-  [[nodiscard]] bool UsesOffsets() const { return !slots.front().offset.empty(); }
+  [[nodiscard]] bool IsFixture() const { return places.size() > 1 || !places.front().offset.empty(); }
+  [[nodiscard]] bool UsesOffsets() const { return !places.front().offset.empty(); }
   [[nodiscard]] int PartsPerLoad() const { return static_cast<int>(filled.size()); }
   [[nodiscard]] int LoadsFor(int parts) const {
     return parts == 0 ? 0 : (parts + PartsPerLoad() - 1) / PartsPerLoad();
@@ -62,7 +62,7 @@ struct Fixture {
     const int per_load = PartsPerLoad();
     const int in_load = (part - 1) % per_load;
     const int index = filled[static_cast<std::size_t>(in_load)];
-    return {(part - 1) / per_load + 1, slots[static_cast<std::size_t>(index)].number, index,
+    return {(part - 1) / per_load + 1, places[static_cast<std::size_t>(index)].number, index,
             in_load};
   }
 };

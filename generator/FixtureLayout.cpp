@@ -178,12 +178,12 @@ std::variant<std::vector<Slot>, FixtureProblem> SlotsOf(const FixtureEntries& en
 
 // The first problem with the slots that get parts: too many, too far, too close.
 std::optional<FixtureProblem> CheckPlaces(const Fixture& fixture, const PreparedJob& job) {
-  if (static_cast<int>(fixture.slots.size()) > kMaxSlots) {
+  if (static_cast<int>(fixture.places.size()) > kMaxSlots) {
     FixtureProblem problem = Problem(FixtureFault::TooManySlots);
-    problem.other = static_cast<int>(fixture.slots.size());
+    problem.other = static_cast<int>(fixture.places.size());
     return problem;
   }
-  for (const Slot& slot : fixture.slots) {
+  for (const Slot& slot : fixture.places) {
     if (!(std::abs(slot.x) < kSlotCoordinateLimit && std::abs(slot.y) < kSlotCoordinateLimit)) {
       FixtureProblem problem = Problem(FixtureFault::SlotTooFar);
       problem.slot = slot.number;
@@ -195,9 +195,9 @@ std::optional<FixtureProblem> CheckPlaces(const Fixture& fixture, const Prepared
   }
   const TextRoom room = RoomOfText(job);
   for (std::size_t i = 0; i < fixture.filled.size(); ++i) {
-    const Slot& a = fixture.slots[static_cast<std::size_t>(fixture.filled[i])];
+    const Slot& a = fixture.places[static_cast<std::size_t>(fixture.filled[i])];
     for (std::size_t j = i + 1; j < fixture.filled.size(); ++j) {
-      const Slot& b = fixture.slots[static_cast<std::size_t>(fixture.filled[j])];
+      const Slot& b = fixture.places[static_cast<std::size_t>(fixture.filled[j])];
       // A hair below the room passes: pitches typed to the room's last digit.
       if (std::abs(a.x - b.x) < room.x - 1e-9 && std::abs(a.y - b.y) < room.y - 1e-9) {
         FixtureProblem problem = Problem(FixtureFault::SlotsOverlap);
@@ -214,8 +214,8 @@ std::optional<FixtureProblem> CheckPlaces(const Fixture& fixture, const Prepared
 
 // The slots left to load once the skips are taken out.
 std::optional<FixtureProblem> FillSlots(const FixtureEntries& entries, Fixture& fixture) {
-  const int count = static_cast<int>(fixture.slots.size());
-  std::vector<bool> skipped(fixture.slots.size(), false);
+  const int count = static_cast<int>(fixture.places.size());
+  std::vector<bool> skipped(fixture.places.size(), false);
   for (const int skip : entries.skips) {
     if (skip < 1 || skip > count) {
       FixtureProblem problem = Problem(FixtureFault::SkipOutsideLayout);
@@ -307,7 +307,7 @@ FixtureResult LayOutFixture(const FixtureEntries& entries, const PreparedJob& jo
   fixture.order = entries.order;
   fixture.columns = entries.kind == FixtureKind::Grid ? entries.columns : 1;
   fixture.rows = entries.kind == FixtureKind::Grid ? entries.rows : 1;
-  fixture.slots = std::move(std::get<std::vector<Slot>>(slots));
+  fixture.places = std::move(std::get<std::vector<Slot>>(slots));
   for (const auto& check : {FillSlots(entries, fixture), CheckPlaces(fixture, job),
                             SetTravel(entries, job, fixture)}) {
     if (check) {

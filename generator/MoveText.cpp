@@ -107,7 +107,7 @@ std::string RiseOverDown(const PreparedJob& job, const JobLayout& layout, std::s
 }
 
 Place FirstPlace(const PreparedJob& job) {
-  return PlaceOf(job.fixture.slots[static_cast<std::size_t>(job.fixture.filled.front())]);
+  return PlaceOf(job.fixture.places[static_cast<std::size_t>(job.fixture.filled.front())]);
 }
 
 }  // namespace

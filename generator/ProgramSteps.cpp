@@ -30,7 +30,7 @@ ProgramSteps::ProgramSteps(LineWriter& out, const PreparedJob& job, const JobLay
                                                                 eol_ + "G4 P" +
                                                                 job.machine.dwell_seconds + eol_
                                                           : "";
-  for (const Slot& slot : job.fixture.slots) {
+  for (const Slot& slot : job.fixture.places) {
     after_stop_.push_back(SafePositionLines(job, layout, eol_, "", PlaceOf(slot)) + spindle_on);
     within_load_.push_back(TravelLines(job, layout, eol_, PlaceOf(slot)));
   }

@@ -35,7 +35,7 @@ void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_
 
 std::string SlotRanges(const Fixture& fixture, int parts) {
   const auto number = [&fixture](int i) {
-    return fixture.slots[static_cast<std::size_t>(fixture.filled[static_cast<std::size_t>(i)])]
+    return fixture.places[static_cast<std::size_t>(fixture.filled[static_cast<std::size_t>(i)])]
         .number;
   };
   std::string text;
