@@ -504,7 +504,7 @@ std::vector<OptionSpec> MakeOptions() {
        .what = "the order",
        .rule = "must be " + Alternatives(kOrderNames),
        .value_name = "rows|columns|snake",
-       .help = "how the grid's slots are numbered and filled (default rows):\n"
+       .help = "how the grid's slots are numbered and filled\n(default rows):\n"
                "  rows     along X first, row after row\n"
                "  columns  along Y first, column after column\n"
                "  snake    rows, every other one back the other way"},
