@@ -269,8 +269,14 @@ std::string_view RefusalName(const job::Refused& refused) {
 // it always was for the command line.
 ExitStatus ReportRefusal(const job::Refused& refused,
                          const std::optional<std::filesystem::path>& log, Units units,
-                         std::ostream& err, CommandResult& result) {
+                         std::string_view slot_list, std::ostream& err,
+                         CommandResult& result) {
   result.Problem(RefusalName(refused));
+  if (const auto* problem = std::get_if<FixtureProblem>(&refused.reason)) {
+    err << kCommand << ": " << FixtureProblemWords(*problem, units, slot_list)
+        << "; nothing was written\n";
+    return ExitStatus::Refused;
+  }
   if (const auto* problem = std::get_if<JobProblem>(&refused.reason)) {
     const std::string advice = JobProblemAdvice(*problem);
     err << kCommand << ": " << JobProblemWords(*problem, units) << (advice.empty() ? "" : " ")
@@ -374,7 +380,7 @@ void NoteJobParts(const PreparedJob& job, const CommandRequest& request, Command
   }
   result.parts.reserve(static_cast<std::size_t>(job.plate_count));
   for (int part = 1; part <= job.plate_count; ++part) {
-    result.parts.push_back(PartPlacement(part, job.serials.Text(job.PlateNumber(part))));
+    result.parts.push_back(PartPlacement(job, part, job.serials.Text(job.PlateNumber(part))));
   }
 }
 
@@ -412,7 +418,8 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::CheckOutcome checked = job::CheckJob(asked);
   if (const auto* refused = std::get_if<job::Refused>(&checked)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err, result);
+    return ReportRefusal(*refused, asked.log, asked.entries.units,
+                         request.slots_file.value_or(""), err, result);
   }
   if (const auto* repeats = std::get_if<job::Repeats>(&checked)) {
     result.Problem("Repeats");
@@ -427,7 +434,8 @@ ExitStatus RunJob(const CommandRequest& request, std::ostream& out, std::ostream
 
   const job::WriteOutcome outcome = job::WriteJob(asked, ready);
   if (const auto* refused = std::get_if<job::Refused>(&outcome)) {
-    return ReportRefusal(*refused, asked.log, asked.entries.units, err, result);
+    return ReportRefusal(*refused, asked.log, asked.entries.units,
+                         request.slots_file.value_or(""), err, result);
   }
   if (const auto* failed = std::get_if<job::WriteFailed>(&outcome)) {
     return ReportWriteFailure(request, *failed, err, result);

@@ -18,6 +18,7 @@ struct CommandRequest {
   std::optional<std::string> output;      // the program's file; "-" for standard output
   std::optional<std::string> preview;     // the picture's file; "-" for standard output
   std::optional<std::string> log;         // the job log, when not the default one
+  std::optional<std::string> slots_file;  // --slots: the file the fixture's slots were read from
   std::optional<std::string> log_export;  // write the whole log here as CSV, and nothing else
   std::optional<std::string> log_import;  // copy this job log file into the --log server, and nothing else
   std::optional<std::string> void_job;     // mark this logged job void, and nothing else

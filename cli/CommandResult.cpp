@@ -115,8 +115,9 @@ void AddOthers(JsonObject& json, const CommandResult& result) {
 
 }  // namespace
 
-ResultPart PartPlacement(int part, std::string text) {
-  return {.load = part, .slot = 1, .text = std::move(text)};
+ResultPart PartPlacement(const PreparedJob& job, int part, std::string text) {
+  const PartPlace place = job.fixture.PlaceOf(part);
+  return {.load = place.load, .slot = place.slot, .text = std::move(text)};
 }
 
 void CommandResult::Problem(std::string_view name) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "generator/PreparedJob.h"
 #include "joblog/FileDigest.h"
 #include "joblog/LogImport.h"
 
@@ -29,9 +30,9 @@ struct ResultPart {
   std::string text;
 };
 
-// Part n (1 for the first) of a job. Every part is a load of its own, in slot 1,
-// as long as a job has no fixture of several slots.
-[[nodiscard]] ResultPart PartPlacement(int part, std::string text);
+// Part n (1 for the first) of a job: its load and slot in the job's fixture (a
+// job without one puts every part in a load of its own, in slot 1).
+[[nodiscard]] ResultPart PartPlacement(const PreparedJob& job, int part, std::string text);
 
 struct ResultProgram {
   std::string file;  // its absolute path (ResultFileName), or "-" for standard output

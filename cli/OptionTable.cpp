@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <vector>
 
 #include "cli/CodeOptions.h"
+#include "cli/QuotedText.h"
 #include "generator/ControllerProfile.h"
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/OrientationTable.h"
@@ -37,6 +43,9 @@ constexpr std::string_view kSynopsis =
     "                            --code-uii CAGE,PART] [--code-size ROWS]\n"
     "                           [--code-module SIZE] [--code-tool TOOL]\n"
     "                           [--code-at PLACE]] [--rules atf|mil130]\n"
+    "                           [--grid COLSxROWS --pitch DX,DY [--order O] |\n"
+    "                            --slots FILE | --offsets G54,G55,...]\n"
+    "                           [--skip N,N,...] [--clearance Z]\n"
     "                           [--log PATH|URI [--create-log] | --no-log]\n"
     "                           [--allow-repeat]\n"
     "       serial-engraver-cli --create-log [--log PATH|URI]\n"
@@ -207,6 +216,107 @@ std::string OrientationLines() {
   return text;
 }
 
+// The items of a comma-separated list, "" for an empty item.
+std::vector<std::string_view> CommaItems(std::string_view value) {
+  std::vector<std::string_view> items;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = value.find(',', start);
+    items.push_back(value.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) {
+      return items;
+    }
+    start = comma + 1;
+  }
+}
+
+bool IsSmallCount(std::string_view text) {
+  return !text.empty() && text.size() <= 4 && ValidateDigits(text) &&
+         text.find_first_not_of('0') != std::string_view::npos;
+}
+
+// "3x2": columns and rows, each 1 to 9999.
+bool IsGridSize(std::string_view value) {
+  const std::size_t x = value.find_first_of("xX");
+  return x != std::string_view::npos && IsSmallCount(value.substr(0, x)) &&
+         IsSmallCount(value.substr(x + 1));
+}
+
+bool IsPitch(std::string_view value) {
+  const std::vector<std::string_view> items = CommaItems(value);
+  return items.size() == 2 && IsPlainDecimal(items[0], true) && IsPlainDecimal(items[1], true);
+}
+
+bool IsWordList(std::string_view value) {
+  const std::vector<std::string_view> items = CommaItems(value);
+  return std::none_of(items.begin(), items.end(), [](std::string_view item) { return item.empty(); });
+}
+
+bool IsSlotNumberList(std::string_view value) {
+  const std::vector<std::string_view> items = CommaItems(value);
+  return std::all_of(items.begin(), items.end(), [](std::string_view item) {
+    return !item.empty() && item.size() <= 6 && ValidateDigits(item);
+  });
+}
+
+bool IsClearance(std::string_view value) { return IsPlainDecimal(value, false); }
+
+void StoreGrid(CommandRequest& request, std::string_view value) {
+  FixtureEntries& fixture = request.settings.fixture;
+  const std::size_t x = value.find_first_of("xX");
+  fixture.kind = FixtureKind::Grid;
+  fixture.columns = std::stoi(std::string(value.substr(0, x)));
+  fixture.rows = std::stoi(std::string(value.substr(x + 1)));
+}
+
+void StorePitch(CommandRequest& request, std::string_view value) {
+  const std::vector<std::string_view> items = CommaItems(value);
+  request.settings.fixture.pitch_x = items[0];
+  request.settings.fixture.pitch_y = items[1];
+}
+
+// --order's names, in SlotOrder's order.
+constexpr std::array<std::string_view, 3> kOrderNames{"rows", "columns", "snake"};
+
+void StoreOrder(CommandRequest& request, std::string_view value) {
+  const auto found = std::find(kOrderNames.begin(), kOrderNames.end(), value);
+  request.settings.fixture.order = static_cast<SlotOrder>(found - kOrderNames.begin());
+}
+
+// The list is read here, once: the job is checked and written from what was read.
+void StoreSlots(CommandRequest& request, std::string_view value) {
+  const std::string path(value);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
+    throw Refusal("the slot list " + Quoted(path) + " cannot be read: " + std::strerror(errno));
+  }
+  request.settings.fixture.kind = FixtureKind::List;
+  request.settings.fixture.slot_list = text.str();
+  request.slots_file = path;
+}
+
+void StoreOffsets(CommandRequest& request, std::string_view value) {
+  FixtureEntries& fixture = request.settings.fixture;
+  fixture.kind = FixtureKind::Offsets;
+  for (const std::string_view item : CommaItems(value)) {
+    std::string word(item);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    fixture.offsets.push_back(word);
+  }
+}
+
+void StoreSkips(CommandRequest& request, std::string_view value) {
+  for (const std::string_view item : CommaItems(value)) {
+    request.settings.fixture.skips.push_back(std::stoi(std::string(item)));
+  }
+}
+
+void StoreClearance(CommandRequest& request, std::string_view value) {
+  request.settings.fixture.clearance_z = value;
+}
+
 void StoreSwappedArcs(CommandRequest& request, std::string_view /*value*/) {
   ApplyArcCodes(request.settings, true);
 }
@@ -375,6 +485,74 @@ std::vector<OptionSpec> MakeOptions() {
                "work (Z0), away from it whatever --z says, at least\n"
                "--zsafe (default: none, the tool waits over X0 Y0 at the\n"
                "safe Z)"},
+      {.name = "--grid",
+       .kind = Shaped,
+       .target = StoreGrid,
+       .valid = IsGridSize,
+       .what = "the grid",
+       .rule = "must be COLUMNSxROWS, such as 3x2: two whole numbers from 1",
+       .value_name = "COLSxROWS",
+       .help = "a fixture of slots in a grid, filled a load at a time with\n"
+               "one stop per load: slot 1 centred on X0 Y0, columns along\n"
+               "X, rows along Y, --pitch apart; needs --pitch"},
+      {.name = "--pitch",
+       .kind = Shaped,
+       .target = StorePitch,
+       .valid = IsPitch,
+       .what = "the pitch",
+       .rule = "must be DX,DY in the job's unit, such as 1.5,-0.75: two plain decimal numbers, "
+               "either may start with -",
+       .value_name = "DX,DY",
+       .help = "the grid's step from column to column along X and from row\n"
+               "to row along Y (a negative pitch grows the other way)"},
+      {.name = "--order",
+       .kind = OneOf,
+       .target = StoreOrder,
+       .allowed = kOrderNames,
+       .what = "the order",
+       .rule = "must be " + Alternatives(kOrderNames),
+       .value_name = "rows|columns|snake",
+       .help = "how the grid's slots are numbered and filled\n(default rows):\n"
+               "  rows     along X first, row after row\n"
+               "  columns  along Y first, column after column\n"
+               "  snake    rows, every other one back the other way"},
+      {.name = "--slots",
+       .kind = Path,
+       .target = StoreSlots,
+       .what = "the slot list",
+       .value_name = "FILE",
+       .help = "a fixture of slots listed in a CSV file: one X,Y per line,\n"
+               "in the job's unit, in slot order"},
+      {.name = "--offsets",
+       .kind = Shaped,
+       .target = StoreOffsets,
+       .valid = IsWordList,
+       .what = "the work offsets",
+       .rule = "must be work offsets separated by commas, such as G54,G55,G56",
+       .value_name = "G54,G55,...",
+       .help = "a fixture of work offsets, one part at X0 Y0 of each: G54\n"
+               "to G59 (and G59.1 to G59.3 for linuxcnc); the program\n"
+               "selects them, never sets one, and ends in the first"},
+      {.name = "--skip",
+       .kind = Shaped,
+       .target = StoreSkips,
+       .valid = IsSlotNumberList,
+       .what = "the slots to skip",
+       .rule = "must be slot numbers separated by commas, such as 3,7",
+       .value_name = "N,N,...",
+       .help = "leave these slots of the fixture empty"},
+      {.name = "--clearance",
+       .kind = Shaped,
+       .target = StoreClearance,
+       .valid = IsClearance,
+       .what = "the clearance",
+       .rule = "must be a height above the work in the job's unit, such as .5: a plain decimal "
+               "number",
+       .value_name = "Z",
+       .help = "the height above the work the tool rises to between two\n"
+               "parts of a load, at least --zsafe (default: the top of Z\n"
+               "travel, or the --park Z; between work offsets always the\n"
+               "top unless --retract safe)"},
       {.name = "--output",
        .kind = Path,
        .target = &CommandRequest::output,
@@ -569,6 +747,7 @@ std::string RuleOf(const OptionSpec& option, Units units) {
       return "is not a serial format";
     case ValueKind::Date:
       return "must be a calendar date, YYYY-MM-DD";
+    case ValueKind::Shaped:
     case ValueKind::None:
     case ValueKind::Height:
     case ValueKind::Seconds:
@@ -641,6 +820,11 @@ std::optional<std::string> AcceptedValue(const OptionSpec& option, std::string_v
       return std::string(value);
     case ValueKind::Date:
       if (!ParseCalendarDate(value)) {
+        return std::nullopt;
+      }
+      return std::string(value);
+    case ValueKind::Shaped:
+      if (option.valid == nullptr || !option.valid(value)) {
         return std::nullopt;
       }
       return std::string(value);

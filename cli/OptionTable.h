@@ -27,6 +27,7 @@ enum class ValueKind {
   Text,         // any text that is not empty: --reason
   Format,       // a serial format template: --format SN-{N}
   Date,         // a calendar date, YYYY-MM-DD: --date 2027-01-01
+  Shaped,       // a text the row's `valid` function takes: --grid 3x2
 };
 
 // Which command an option belongs to. --help and --version go with anything;
@@ -49,6 +50,7 @@ struct OptionSpec {
   std::span<const std::string_view> allowed = {};  // OneOf
   // OneOf for a list whose items depend on the job's unit: used instead of `allowed`.
   std::span<const std::string_view> (*allowed_in)(Units) = nullptr;
+  bool (*valid)(std::string_view) = nullptr;       // Shaped
   int least = 0;                                   // WholeNumber
   int most = 0;                                    // WholeNumber
   bool standard_stream = false;                    // Path: "-" is standard output

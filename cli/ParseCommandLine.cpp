@@ -150,7 +150,8 @@ void CheckClassic(const std::vector<GivenOption>& given, const CommandRequest& r
                   "cannot go with it");
   }
   for (const std::string_view name :
-       {"--retract", "--spindle", "--dwell", "--park", "--digits", "--format"}) {
+       {"--retract", "--spindle", "--dwell", "--park", "--digits", "--format", "--grid",
+        "--slots", "--offsets"}) {
     const auto found = std::find_if(given.begin(), given.end(), [name](const GivenOption& g) {
       return g.option->name == name;
     });
@@ -158,6 +159,40 @@ void CheckClassic(const std::vector<GivenOption>& given, const CommandRequest& r
       throw Refusal("--classic writes the standard file as first written, which cannot carry " +
                     std::string(name));
     }
+  }
+}
+
+bool Given(const std::vector<GivenOption>& given, std::string_view name) {
+  return std::any_of(given.begin(), given.end(),
+                     [name](const GivenOption& g) { return g.option->name == name; });
+}
+
+// The fixture's options, checked against each other: one layout, and the options
+// that shape it only with it.
+void CheckFixtureOptions(const std::vector<GivenOption>& given) {
+  const int layouts = static_cast<int>(Given(given, "--grid")) +
+                      static_cast<int>(Given(given, "--slots")) +
+                      static_cast<int>(Given(given, "--offsets"));
+  if (layouts > 1) {
+    throw Refusal("--grid, --slots and --offsets each give the fixture's slots: give one of them");
+  }
+  if (Given(given, "--grid") != Given(given, "--pitch")) {
+    throw Refusal(Given(given, "--grid") ? "--grid needs --pitch DX,DY: the step between slots"
+                                         : "--pitch goes with --grid COLSxROWS");
+  }
+  if (Given(given, "--order") && !Given(given, "--grid")) {
+    throw Refusal("--order goes with --grid COLSxROWS");
+  }
+  for (const std::string_view name : {"--skip", "--clearance"}) {
+    if (Given(given, name) && layouts == 0) {
+      throw Refusal(std::string(name) + " goes with a fixture: --grid, --slots or --offsets");
+    }
+  }
+  // A code's dots are placed from X0 Y0: on a fixture's slots they would land on the
+  // first part. Each work offset has its part at its own X0 Y0.
+  if (Given(given, "--code") && (Given(given, "--grid") || Given(given, "--slots"))) {
+    throw Refusal("--code datamatrix goes with one part per stop or with --offsets, not yet with "
+                  "--grid or --slots");
   }
 }
 
@@ -269,6 +304,7 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
     names.push_back(option.option->name);
   }
   CheckCodeOptions(names, request);
+  CheckFixtureOptions(given);
   const bool dwell_given = std::any_of(given.begin(), given.end(), [](const GivenOption& g) {
     return g.option->name == "--dwell";
   });

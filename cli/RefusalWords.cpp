@@ -1,6 +1,7 @@
 #include "cli/RefusalWords.h"
 
 #include "cli/QuotedText.h"
+#include "generator/FixtureLayout.h"
 #include "serial/NumberText.h"
 #include "generator/TextHeight.h"
 
@@ -120,6 +121,50 @@ std::string NotReadyWords(NotReady reason) {
   return "Type an output file name under File > Save As.";
 }
 
+std::string FixtureProblemWords(const FixtureProblem& problem, Units units,
+                                std::string_view list_name) {
+  const std::string unit = units == Units::Millimetre ? "mm" : "in";
+  const std::string slot = std::to_string(problem.slot);
+  const std::string other = std::to_string(problem.other);
+  switch (problem.fault) {
+    case FixtureFault::SlotsOverlap:
+      return "slots " + slot + " and " + other + " are too close: each text needs " +
+             problem.room_x + " by " + problem.room_y + " " + unit +
+             " along X and Y (its size and a margin of half its height), so their texts would "
+             "overlap; give a larger --pitch, other --slots or --skip one of them";
+    case FixtureFault::SlotListEmpty:
+      return "the slot list " + Quoted(list_name) + " holds no slot: give one X,Y per line";
+    case FixtureFault::SlotLineMalformed:
+      return "line " + std::to_string(problem.line) + " of the slot list " + Quoted(list_name) +
+             ", " + Quoted(problem.what) +
+             ", is not X,Y: give two plain decimal numbers in the job's unit, such as 1.5,-2";
+    case FixtureFault::SlotTooFar:
+      return "slot " + slot + " lies " + FixedText(kSlotCoordinateLimit, 0) + " " + unit +
+             " or more from the work zero";
+    case FixtureFault::TooManySlots:
+      return "the fixture has " + other + " slots; at most " + std::to_string(kMaxSlots);
+    case FixtureFault::SkipOutsideLayout:
+      return "--skip " + slot + " names no slot: the fixture has " + other + " slots (1 to " +
+             other + ")";
+    case FixtureFault::EverySlotSkipped:
+      return "--skip leaves no slot of the fixture to load";
+    case FixtureFault::OffsetUnknown:
+      return Quoted(problem.what) +
+             " is not a work offset: give G54 to G59 (and G59.1 to G59.3 for linuxcnc)";
+    case FixtureFault::OffsetNotOnProfile:
+      return problem.what + " is a work offset of linuxcnc only: the other controllers have "
+             "G54 to G59";
+    case FixtureFault::OffsetTwice:
+      return problem.what + " is given for slots " + slot + " and " + other +
+             ": both parts would be cut in one place";
+    case FixtureFault::ClearanceBelowSafeZ:
+      break;
+  }
+  return "the clearance " + problem.what +
+         " is below the safe Z: the tool would travel lower between parts than over them; give "
+         "a --clearance of at least --zsafe";
+}
+
 std::string NoDrawingWords(const preview::NoDrawingReason& reason, Units units) {
   using preview::NoDrawing;
   switch (reason.kind) {
@@ -130,6 +175,10 @@ std::string NoDrawingWords(const preview::NoDrawingReason& reason, Units units) 
     case NoDrawing::JobRefused:
       return "START would refuse this job. " +
              JobProblemWords(reason.problem.value_or(JobProblem::PlateCountTooLarge), units);
+    case NoDrawing::FixtureRefused:
+      return "START would refuse this job: " +
+             (reason.fixture ? FixtureProblemWords(*reason.fixture, units, "") : std::string()) +
+             ".";
     case NoDrawing::NoPlates:
       return "The Number of Items to Engrave is 0: the program engraves no plate.";
     case NoDrawing::NoPlateBlock:

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include <string_view>
+
+#include "generator/FixtureLayout.h"
 #include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
 #include "serial/SerialFormat.h"
@@ -16,6 +19,11 @@ namespace serial_engraver {
 // What is wrong with the job and the allowed range; a length is named in the
 // job's unit.
 [[nodiscard]] std::string JobProblemWords(JobProblem problem, Units units);
+
+// Why the fixture cannot be cut, as a clause after "serial-engraver-cli: "; a
+// slot list is named by list_name (its path).
+[[nodiscard]] std::string FixtureProblemWords(const FixtureProblem& problem, Units units,
+                                              std::string_view list_name);
 
 // Why a serial format is refused, after "the serial format "...": "has the
 // character "_", which cannot be engraved: ...".

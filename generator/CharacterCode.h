@@ -11,6 +11,9 @@
 // in orientation 2); the two ranges never meet.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace serial_engraver {
 
 // c is a digit, a letter A-Z, '-', '/' or '.'.
@@ -22,6 +25,19 @@ namespace serial_engraver {
     return 10 + (c - 'A');
   }
   return c == '-' ? 36 : c == '/' ? 37 : 38;
+}
+
+// The characters that have a sub-program in a job whose other characters (its
+// characters but the digits) are `others`: the ten digits, then the others but
+// the space.
+[[nodiscard]] inline std::string CalledCharacters(std::string_view others) {
+  std::string called = "0123456789";
+  for (const char c : others) {
+    if (c != ' ') {
+      called += c;
+    }
+  }
+  return called;
 }
 
 }  // namespace serial_engraver

@@ -14,6 +14,7 @@
 
 #include "generator/CodeSettings.h"
 #include "generator/ControllerProfile.h"
+#include "generator/FixtureEntries.h"
 #include "generator/JobDefaults.h"
 #include "serial/SerialFormat.h"
 
@@ -72,6 +73,9 @@ struct JobSettings {
   // job must meet (none by default).
   CodeSettings code;
   MarkingRules rules = MarkingRules::None;
+  // Many parts per setup: the slots of a fixture, filled a load at a time with one
+  // stop per load. The default is one part at X0 Y0, one stop per part.
+  FixtureEntries fixture;
 };
 
 }  // namespace serial_engraver

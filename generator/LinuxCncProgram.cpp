@@ -5,9 +5,8 @@
 // at each stop which plate to load, through (MSG, ...).
 #include "generator/CharacterCode.h"
 #include "generator/MoveText.h"
-#include "generator/PlateBlocks.h"
 #include "generator/ProfileWriters.h"
-#include "generator/StopMessage.h"
+#include "generator/ProgramSteps.h"
 
 namespace serial_engraver {
 namespace {
@@ -20,51 +19,49 @@ std::string SubroutineName(const PreparedJob& job, char c) {
                                         : 1000 + 100 * job.orientation.number + code);
 }
 
-// The ten digits, then the job's other characters but the space.
-std::string CalledCharacters(const PreparedJob& job) {
-  std::string called = "0123456789";
-  for (const char c : job.characters) {
-    if (c != ' ') {
-      called += c;
-    }
-  }
-  return called;
-}
+class LinuxCncSteps final : public ProgramSteps {
+ public:
+  using ProgramSteps::ProgramSteps;
 
-void WriteSubroutines(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
-  for (const char c : CalledCharacters(job)) {
-    const std::string name = SubroutineName(job, c);
-    out.Line(name, " sub");
-    for (const Stroke& stroke : layout.glyphs[static_cast<std::size_t>(c)]) {
-      out.Line(StrokeLine(stroke, job, PlungeMotion::Feed));
-    }
-    out.Line("G90");  // as the standard sub-programs return: absolute
-    out.Line(name, " endsub");
+  void Begin() override {
+    AppendModes();
+    WriteSubroutines();
+    AppendStart();
   }
-}
+
+  void End() override {
+    AppendSpindleOff();
+    out_.Line("G90 M2");
+  }
+
+ private:
+  void WriteSubroutines() {
+    for (const char c : CalledCharacters(job_.characters)) {
+      const std::string name = SubroutineName(job_, c);
+      out_.Line(name, " sub");
+      for (const Stroke& stroke : layout_.glyphs[static_cast<std::size_t>(c)]) {
+        out_.Line(StrokeLine(stroke, job_, PlungeMotion::Feed));
+      }
+      out_.Line("G90");  // as the standard sub-programs return: absolute
+      out_.Line(name, " endsub");
+    }
+  }
+};
 
 }  // namespace
 
 void WriteLinuxCncProgram(LineWriter& out, const PreparedJob& job, const JobLayout& layout) {
   const std::string eol(out.LineEnd());
-  out.Line(UnitsWord(job.units), " G17 G90 G94");
-  WriteSubroutines(out, job, layout);
-  // From wherever the tool stands, to where it waits for the first plate: at the
-  // load position where one is set, as at every stop.
-  out.Append(StartLines(job, layout, eol, " F" + job.feed_rate));
-
-  PlateSpelling spelling;
-  spelling.number_open = "(";
-  spelling.number_close = ")";
-  for (const char c : CalledCharacters(job)) {
+  ProfileSpelling spelling;
+  spelling.part_open = "(";
+  spelling.part_close = ")";
+  spelling.message_open = "(MSG, ";
+  spelling.message_close = ")";
+  for (const char c : CalledCharacters(job.characters)) {
     spelling.characters[static_cast<std::size_t>(c)] = SubroutineName(job, c) + " call" + eol;
   }
-  const PlateBlocks blocks(job, layout, eol, spelling);
-  WritePlatesWithStopMessages(out, job, ParkLines(job, layout, eol, ""), blocks, "(MSG, ", ")");
-  if (!job.spindle_rpm.empty()) {
-    out.Line("M5");
-  }
-  out.Line("G90 M2");
+  LinuxCncSteps steps(out, job, layout, spelling);
+  WalkJobSteps(job, steps);
 }
 
 }  // namespace serial_engraver

@@ -57,51 +57,106 @@ std::string_view RiseLine(const PreparedJob& job) {
   return job.controller == ControllerProfile::Standard ? "G91 G28 Z0" : "G90 G53 G0 Z0";
 }
 
-std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
-                              std::string_view line_end, std::string_view words) {
-  const std::string sign = layout.safesign > 0 ? "+" : "-";
-  const std::string eol(line_end);
-  if (job.classic) {
-    return "G90 G0 X0 Y0 Z" + sign + job.safe_z + std::string(words) + eol;
+Place PlaceOf(const Slot& slot) { return {slot.offset, slot.x_text, slot.y_text}; }
+
+namespace {
+
+std::string_view SignOf(const JobLayout& layout) { return layout.safesign > 0 ? "+" : "-"; }
+
+// "G90 G0 Z-.050" and the line ending: to a height above the work.
+std::string HeightLine(const JobLayout& layout, std::string_view height, std::string_view words,
+                       std::string_view line_end) {
+  std::string line = "G90 G0 Z";
+  line += SignOf(layout);
+  line += height;
+  line += words;
+  line += line_end;
+  return line;
+}
+
+// The offset's word on a line of its own (nothing without one), then "G90 G0 X1.5
+// Y-2" and `words`: over the place.
+std::string OverLines(const Place& place, std::string_view words, std::string_view line_end) {
+  std::string lines;
+  if (!place.offset.empty()) {
+    lines += place.offset;
+    lines += line_end;
   }
-  const std::string down = "G90 G0 Z" + sign + job.safe_z + eol;
-  if (job.retract == Retract::MachineTop) {
-    return std::string(RiseLine(job)) + eol + "G90 G0 X0 Y0" + std::string(words) + eol + down;
+  lines += "G90 G0 X";
+  lines += place.x;
+  lines += " Y";
+  lines += place.y;
+  lines += words;
+  lines += line_end;
+  return lines;
+}
+
+// Up to `height` (the top of Z travel when empty), over the place, down to the safe
+// Z unless the tool is there already; `words` on the first line of the two first.
+std::string RiseOverDown(const PreparedJob& job, const JobLayout& layout, std::string_view height,
+                         std::string_view words, std::string_view line_end, const Place& place) {
+  if (height.empty()) {
+    return std::string(RiseLine(job)) + std::string(line_end) + OverLines(place, words, line_end) +
+           HeightLine(layout, job.safe_z, "", line_end);
   }
-  std::string lines = "G90 G0 Z" + sign + job.clearance_z + std::string(words) + eol;
-  lines += "G90 G0 X0 Y0" + eol;
-  if (job.clearance_z != job.safe_z) {
-    lines += down;
+  std::string lines = HeightLine(layout, height, words, line_end) + OverLines(place, "", line_end);
+  if (height != job.safe_z) {
+    lines += HeightLine(layout, job.safe_z, "", line_end);
   }
   return lines;
+}
+
+Place FirstPlace(const PreparedJob& job) {
+  return PlaceOf(job.fixture.places[static_cast<std::size_t>(job.fixture.filled.front())]);
+}
+
+}  // namespace
+
+std::string SafePositionLines(const PreparedJob& job, const JobLayout& layout,
+                              std::string_view line_end, std::string_view words,
+                              const Place& place) {
+  if (job.machine.classic) {
+    return "G90 G0 X0 Y0 Z" + std::string(SignOf(layout)) + job.safe_z + std::string(words) +
+           std::string(line_end);
+  }
+  const bool top = job.machine.retract == Retract::MachineTop;
+  return RiseOverDown(job, layout, top ? "" : job.machine.clearance_z, words, line_end, place);
+}
+
+std::string TravelLines(const PreparedJob& job, const JobLayout& layout,
+                        std::string_view line_end, const Place& place) {
+  const bool top = job.fixture.travel == Travel::MachineTop;
+  return RiseOverDown(job, layout, top ? "" : job.fixture.travel_z, "", line_end, place);
 }
 
 std::string StartLines(const PreparedJob& job, const JobLayout& layout,
                        std::string_view line_end, std::string_view words) {
-  if (job.park_x.empty()) {
-    return SafePositionLines(job, layout, line_end, words);
+  if (!job.machine.HasPark()) {
+    return SafePositionLines(job, layout, line_end, words, FirstPlace(job));
   }
-  if (job.retract == Retract::SafeZ) {
+  if (job.machine.retract == Retract::SafeZ) {
     return ParkLines(job, layout, line_end, words);
   }
-  const std::string sign = layout.safesign > 0 ? "+" : "-";
-  const std::string eol(line_end);
-  return std::string(RiseLine(job)) + eol + "G90 G0 X" + job.park_x + " Y" + job.park_y +
-         std::string(words) + eol + "G90 G0 Z" + sign + job.clearance_z + eol;
+  const Place park{FirstPlace(job).offset, job.machine.park_x, job.machine.park_y};
+  return std::string(RiseLine(job)) + std::string(line_end) + OverLines(park, words, line_end) +
+         HeightLine(layout, job.machine.clearance_z, "", line_end);
 }
 
 std::string ParkLines(const PreparedJob& job, const JobLayout& layout, std::string_view line_end,
                       std::string_view words) {
-  if (job.park_x.empty()) {
-    return {};
+  const std::string_view offset = job.fixture.UsesOffsets() ? FirstPlace(job).offset : "";
+  if (!job.machine.HasPark()) {
+    return offset.empty() ? std::string() : std::string(offset) + std::string(line_end);
   }
-  const std::string sign = layout.safesign > 0 ? "+" : "-";
-  std::string lines = "G90 G0 Z" + sign + job.clearance_z;
-  lines += words;
-  lines += line_end;
-  lines += "G90 G0 X" + job.park_x + " Y" + job.park_y;
-  lines += line_end;
-  return lines;
+  const Place park{offset, job.machine.park_x, job.machine.park_y};
+  if (!offset.empty() && job.machine.retract == Retract::MachineTop) {
+    // The first offset's Z zero may lie elsewhere: from the top of Z travel, as
+    // between two offsets.
+    return std::string(RiseLine(job)) + std::string(line_end) + OverLines(park, words, line_end) +
+           HeightLine(layout, job.machine.clearance_z, "", line_end);
+  }
+  return HeightLine(layout, job.machine.clearance_z, words, line_end) +
+         OverLines(park, "", line_end);
 }
 
 }  // namespace serial_engraver

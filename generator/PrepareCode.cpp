@@ -129,7 +129,9 @@ std::optional<CodeSettingProblem> CheckCodeSettings(const CodeSettings& code, Un
 }
 
 std::optional<CodeProblem> PrepareCode(const JobSettings& entries, PreparedJob& job) {
-  return PrepareCode(entries, job, TodayLocal());
+  const std::optional<CalendarDate> date =
+      entries.job_date.empty() ? std::nullopt : ParseCalendarDate(entries.job_date);
+  return PrepareCode(entries, job, date.value_or(TodayLocal()));
 }
 
 std::optional<CodeProblem> PrepareCode(const JobSettings& entries, PreparedJob& job,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "generator/FixtureLayout.h"
 #include "generator/JobLayout.h"
 #include "serial/NumberText.h"
 #include "serial/PlateNumberText.h"
@@ -61,27 +62,9 @@ std::string CharactersOf(const PreparedJob& job) {
   return characters;
 }
 
-}  // namespace
-
-bool CanWriteClassic(const JobSettings& entries) {
-  return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
-         entries.retract == kDefaultRetract && entries.park_z.empty() &&
-         entries.spindle_rpm.empty() && entries.digits == 0 &&
-         entries.serial_format == kDefaultSerialFormat && !entries.code.enabled;
-}
-
-PrepareResult PrepareJob(const JobSettings& entries) {
-  if (entries.job_date.empty()) {
-    return PrepareJob(entries, TodayLocal());
-  }
-  const std::optional<CalendarDate> date = ParseCalendarDate(entries.job_date);
-  if (!date) {
-    throw std::invalid_argument("the job's date must be a calendar date, YYYY-MM-DD");
-  }
-  return PrepareJob(entries, *date);
-}
-
-PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
+// The front end's checks, made again: throws std::invalid_argument for entries no
+// front end lets through. The serial format as read.
+SerialFormat CheckedFormat(const JobSettings& entries) {
   if (!IsDigitText(entries.starting_number) || !IsDigitText(entries.plate_count)) {
     throw std::invalid_argument("the starting number and the plate count must be digit texts");
   }
@@ -99,9 +82,74 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   if (ProblemOf(format)) {
     throw std::invalid_argument("the serial format must be a template of literal characters and fields");
   }
+  if (entries.code.enabled &&
+      (entries.fixture.kind == FixtureKind::Grid || entries.fixture.kind == FixtureKind::List)) {
+    throw std::invalid_argument("a Data Matrix goes with one part per stop or work offsets only");
+  }
   if (entries.classic && !CanWriteClassic(entries)) {
     throw std::invalid_argument("the classic file is for the standard profile's own options alone");
   }
+  return std::get<SerialFormat>(format);
+}
+
+// The machine options as the file prints them. The standard profile writes no
+// spindle words.
+MachineOptions MachineOptionsOf(const JobSettings& entries) {
+  MachineOptions machine;
+  machine.units = entries.units;
+  machine.retract = entries.retract;
+  machine.classic = entries.classic;
+  machine.clearance_z = entries.safe_z;
+  if (!entries.park_z.empty()) {
+    machine.clearance_z = entries.park_z;
+    machine.park_x = entries.park_x;
+    machine.park_y = entries.park_y;
+  }
+  if (entries.controller != ControllerProfile::Standard) {
+    machine.spindle_rpm = entries.spindle_rpm;
+    machine.dwell_seconds = entries.dwell_seconds;
+  }
+  return machine;
+}
+
+// The heights, the plunge and the leads from the text's centre, once.
+void DeriveDimensions(const JobSettings& entries, PreparedJob& job) {
+  const double quarter = QuarterHeightOf(job.text_height);
+  job.quarter = DimensionOf(quarter);
+  job.half = DimensionOf(2.0 * quarter);
+  job.full = DimensionOf(4.0 * quarter);
+  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, ShownDecimals(entries.units)));
+  job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.safe_z));
+  for (std::int16_t length = 1; length < static_cast<std::int16_t>(job.lead.size()); ++length) {
+    // The quarter heights, (length - 1) * 2, are counted in whole numbers first.
+    const auto quarters = static_cast<std::int16_t>((length - 1) * 2);
+    job.lead[static_cast<std::size_t>(length)] = DimensionOf(quarter * quarters);
+  }
+}
+
+}  // namespace
+
+bool CanWriteClassic(const JobSettings& entries) {
+  return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
+         entries.retract == kDefaultRetract && entries.park_z.empty() &&
+         entries.spindle_rpm.empty() && entries.digits == 0 &&
+         entries.serial_format == kDefaultSerialFormat &&
+         entries.fixture.kind == FixtureKind::Single && !entries.code.enabled;
+}
+
+PrepareResult PrepareJob(const JobSettings& entries) {
+  if (entries.job_date.empty()) {
+    return PrepareJob(entries, TodayLocal());
+  }
+  const std::optional<CalendarDate> date = ParseCalendarDate(entries.job_date);
+  if (!date) {
+    throw std::invalid_argument("the job's date must be a calendar date, YYYY-MM-DD");
+  }
+  return PrepareJob(entries, *date);
+}
+
+PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
+  const SerialFormat format = CheckedFormat(entries);
   if (const std::optional<JobProblem> problem = CheckJobLimits(entries)) {
     return *problem;
   }
@@ -114,43 +162,25 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   job.zdirection = entries.zdirection;
   job.arcs = entries.arcs;
   job.controller = entries.controller;
-  job.units = entries.units;
   job.digits = entries.digits;
-  job.retract = entries.retract;
-  job.classic = entries.classic;
-  job.clearance_z = entries.safe_z;
-  if (!entries.park_z.empty()) {
-    job.clearance_z = entries.park_z;
-    job.park_x = entries.park_x;
-    job.park_y = entries.park_y;
-  }
-  if (entries.controller != ControllerProfile::Standard) {
-    job.spindle_rpm = entries.spindle_rpm;
-    job.dwell_seconds = entries.dwell_seconds;
-  }
-
-  const double quarter = QuarterHeightOf(job.text_height);
-  job.quarter = DimensionOf(quarter);
-  job.half = DimensionOf(2.0 * quarter);
-  job.full = DimensionOf(4.0 * quarter);
-  job.used_height = NumberText(RoundHalfEven(4.0 * quarter, ShownDecimals(entries.units)));
-  job.plunge = DimensionOf(LeadingNumber(entries.depth) + LeadingNumber(entries.safe_z));
-  for (std::int16_t length = 1; length < static_cast<std::int16_t>(job.lead.size()); ++length) {
-    // The quarter heights, (length - 1) * 2, are counted in whole numbers first.
-    const auto quarters = static_cast<std::int16_t>((length - 1) * 2);
-    job.lead[static_cast<std::size_t>(length)] = DimensionOf(quarter * quarters);
-  }
+  job.machine = MachineOptionsOf(entries);
+  DeriveDimensions(entries, job);
 
   // Both fit: CheckJobLimits bounds the count by 32766 and the numbers below 10^15.
   job.plate_count = static_cast<int>(*DigitTextValue(entries.plate_count));
   job.first_number = job.plate_count > 0 ? *DigitTextValue(entries.starting_number) : 0;
-  job.serials = SerialTexts(std::get<SerialFormat>(format).Resolved(date), job.digits);
+  job.serials = SerialTexts(format.Resolved(date), job.digits);
   job.characters = CharactersOf(job);
   for (const char c : job.characters) {
     if (!CanLayOut(c)) {
       return JobProblem::CharacterNotEngravable;
     }
   }
+  FixtureResult fixture = LayOutFixture(entries.fixture, job);
+  if (auto* problem = std::get_if<FixtureProblem>(&fixture)) {
+    return std::move(*problem);
+  }
+  job.fixture = std::move(std::get<Fixture>(fixture));
   return job;
 }
 

@@ -6,14 +6,15 @@
 #include <variant>
 
 #include "serial/CalendarDate.h"
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
 #include "generator/PreparedJob.h"
 
 namespace serial_engraver {
 
-// The prepared job, or why START refuses it.
-using PrepareResult = std::variant<PreparedJob, JobProblem>;
+// The prepared job, or why START refuses it: the job, or its fixture.
+using PrepareResult = std::variant<PreparedJob, JobProblem, FixtureProblem>;
 
 // Expects the starting number and plate count to be non-empty digit texts (any
 // length, leading zeros allowed), the text height to pass the height character
@@ -27,7 +28,7 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 
 // Whether the standard file as first written (JobSettings::classic) can carry the
 // entries: the standard profile in inches, the default retract, and no load
-// position, spindle, fixed digits, serial format or code.
+// position, spindle, fixed digits, serial format, code or fixture.
 [[nodiscard]] bool CanWriteClassic(const JobSettings& entries);
 
 // The same, dated the entries' job_date, or today when it is empty (a job_date
@@ -37,6 +38,11 @@ using PrepareResult = std::variant<PreparedJob, JobProblem>;
 // The problem of a result, or nullptr when the job was prepared.
 [[nodiscard]] inline const JobProblem* ProblemOf(const PrepareResult& result) {
   return std::get_if<JobProblem>(&result);
+}
+
+// The fixture's problem of a result, or nullptr.
+[[nodiscard]] inline const FixtureProblem* FixtureProblemOf(const PrepareResult& result) {
+  return std::get_if<FixtureProblem>(&result);
 }
 
 }  // namespace serial_engraver

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "generator/Fixture.h"
 #include "generator/JobSettings.h"
+#include "generator/MachineOptions.h"
 #include "generator/OrientationTable.h"
 #include "generator/PreparedCode.h"
 #include "serial/SerialTexts.h"
@@ -52,26 +54,10 @@ struct PreparedJob {
   ZDirection zdirection = ZDirection::Plus;
   ArcSense arcs = ArcSense::Standard;
   ControllerProfile controller = ControllerProfile::Standard;
-  // The unit of every length and of the feed rate: the file states it (G20 or G21)
-  // and prints every length in it.
-  Units units = Units::Inch;
-  // How the tool leaves a position the program does not know (its start, after each
-  // stop) before any move over X and Y (JobDefaults.h).
-  Retract retract = Retract::MachineTop;
-  // The standard file as first written (JobSettings::classic): one rapid in X, Y and
-  // Z together from an unknown position, the plunges at rapid, no modes stated.
-  bool classic = false;
-  // The height the tool travels at to and from the load position, as the file
-  // prints it: the load position's Z where one is set, else the safe Z.
-  std::string clearance_z;
-  // The load position's X and Y as the file prints them, both empty without one: at
-  // every stop the tool rises to the clearance height alone, then goes there.
-  std::string park_x;
-  std::string park_y;
-  // The spindle's speed (RPM) as the file prints it, empty for no spindle words, and
-  // the dwell after it starts, in seconds.
-  std::string spindle_rpm;
-  std::string dwell_seconds;
+  // The unit, the travel from an unknown position, the spindle and the load position.
+  MachineOptions machine;
+  // The slots the parts go to, a load at a time: one at X0 Y0 without a fixture.
+  Fixture fixture;
   // The Data Matrix beside each plate's text (PrepareCode); nothing without one.
   std::optional<PreparedCode> code;
 

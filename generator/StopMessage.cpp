@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "generator/PlateTexts.h"
+#include "generator/JobSteps.h"
 
 namespace serial_engraver {
 
@@ -33,34 +33,38 @@ void StopLines::AppendLoadPlate(LineWriter& out, int plate_to_load, std::string_
   out.Append(tail_);
 }
 
-void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job,
-                                 std::string_view park_lines, const PlateBlocks& blocks,
-                                 std::string_view open, std::string_view close) {
-  // The spindle never runs while the operator's hands are at the fixture, nor while
-  // the tool travels to the load position.
-  const std::string stop = (job.spindle_rpm.empty() ? "" : "M5" + std::string(out.LineEnd())) +
-                           std::string(park_lines) + "G90 M0" + std::string(out.LineEnd());
-  PlateTexts number(job);
-  const StopLines stops(job.plate_count, open, close, out.LineEnd());
-  if (job.plate_count == 0) {
-    out.Line(open, JobDoneMessage(0), close);
-  } else {
-    stops.AppendLoadPlate(out, 1, number.Text());
-  }
-  if (!job.spindle_rpm.empty()) {
-    out.Line("M5");
-  }
-  out.Line("G91 M0");
-  for (int plate = 1; plate <= job.plate_count; ++plate) {
-    blocks.Append(out, number.Text());
-    number.Next();
-    if (plate < job.plate_count) {
-      stops.AppendLoadPlate(out, plate + 1, number.Text());
-    } else {
-      out.Line(open, JobDoneMessage(job.plate_count), close);
+std::string SlotRanges(const Fixture& fixture, int parts) {
+  const auto number = [&fixture](int i) {
+    return fixture.places[static_cast<std::size_t>(fixture.filled[static_cast<std::size_t>(i)])]
+        .number;
+  };
+  std::string text;
+  for (int i = 0; i < parts;) {
+    int last = i;
+    while (last + 1 < parts && number(last + 1) == number(last) + 1) {
+      ++last;
     }
-    out.Append(stop);
+    text += (text.empty() ? "" : ", ") + std::to_string(number(i));
+    if (last > i) {
+      text += "-" + std::to_string(number(last));
+    }
+    i = last + 1;
   }
+  return text;
+}
+
+std::string LoadMessage(const Fixture& fixture, const LoadStep& load) {
+  const std::string first(load.first_text);
+  if (load.parts == 1) {
+    return "Load 1 blank: slot " + SlotRanges(fixture, 1) + " gets " + first;
+  }
+  return "Load " + std::to_string(load.parts) + " blanks: slots " +
+         SlotRanges(fixture, load.parts) + " get " + first + " to " + load.last_text;
+}
+
+std::string FixtureDoneMessage(int loads) {
+  const std::string count = std::to_string(loads);
+  return "Job done: unload load " + count + " of " + count + ", then press cycle start to end";
 }
 
 }  // namespace serial_engraver

@@ -1,13 +1,13 @@
 // What the operator reads at each stop of a program for a controller that shows
-// messages: which plate to load next, or that the job is done.
+// messages: which plate (or which blanks of a fixture) to load next, or that the
+// job is done. The file is ASCII: a range of slots is written "1-6".
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "generator/Fixture.h"
 #include "generator/LineWriter.h"
-#include "generator/PlateBlocks.h"
-#include "generator/PrepareJob.h"
 
 namespace serial_engraver {
 
@@ -33,14 +33,19 @@ class StopLines {
   std::string tail_;    // ", then press cycle start" + close + line end
 };
 
-// The plates of a profile that shows a message at every stop (LinuxCNC, GRBL): the
-// message for plate 1 and the stop before it, then each plate's block followed by
-// the message for the next plate, or that the job is done, and a stop. Each message
-// line is open + text + close. park_lines (empty without a load position) take the
-// tool to the load position before every stop after a plate; before the first stop
-// the program's first moves have taken it there.
-void WritePlatesWithStopMessages(LineWriter& out, const PreparedJob& job,
-                                 std::string_view park_lines, const PlateBlocks& blocks,
-                                 std::string_view open, std::string_view close);
+struct LoadStep;
+
+// Before a fixture's load: "Load 6 blanks: slots 1-6 get SN-000123 to SN-000128";
+// slots left empty split the range ("slots 1-2, 4-7"); one blank "Load 1 blank:
+// slot 4 gets SN-000130".
+[[nodiscard]] std::string LoadMessage(const Fixture& fixture, const LoadStep& load);
+
+// At the stop after a fixture's last load: "Job done: unload load 3 of 3, then
+// press cycle start to end".
+[[nodiscard]] std::string FixtureDoneMessage(int loads);
+
+// "1-2, 4-7": the slot numbers of the first `parts` filled slots, runs of
+// consecutive numbers joined.
+[[nodiscard]] std::string SlotRanges(const Fixture& fixture, int parts);
 
 }  // namespace serial_engraver

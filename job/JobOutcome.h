@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/CodeProblem.h"
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/PreparedJob.h"
 #include "job/AtomicFile.h"
@@ -41,13 +42,13 @@ struct Taken {
 };
 
 struct Refused {
-  // A job START refuses, a target that cannot be written, a picture that cannot be
+  // A job START refuses (or its fixture), a target that cannot be written, a picture that cannot be
   // drawn, a check the operator cancelled, a job log that could not guard the
   // serials (nothing is written when the log cannot be read or written), or
   // serials taken by another run in the meantime; a Data Matrix that cannot be
   // milled, or a marking rule the job breaks.
   std::variant<JobProblem, TargetRefusal, preview::NoDrawingReason, Cancelled, joblog::LogError,
-               Taken, CodeProblem, RuleBreach>
+               Taken, CodeProblem, RuleBreach, FixtureProblem>
       reason;
 };
 

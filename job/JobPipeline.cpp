@@ -233,6 +233,9 @@ CheckOutcome CheckJob(const JobRequest& given) {
   if (const JobProblem* problem = ProblemOf(prepared)) {
     return Refused{*problem};
   }
+  if (const FixtureProblem* problem = FixtureProblemOf(prepared)) {
+    return Refused{*problem};
+  }
   for (const auto* destination : {&request.program, &request.picture}) {
     if (auto refusal = RefusedTarget(*destination, request.log)) {
       return Refused{std::move(*refusal)};

@@ -48,15 +48,16 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
   record.program_version = std::string(kVersion);
   record.user = UserName();
   record.host = HostName();
-  record.units = std::string(job.units == Units::Millimetre ? kMillimetreUnits : kInchUnits);
-  if (!job.spindle_rpm.empty()) {
-    record.spindle_rpm = job.spindle_rpm;
-    record.dwell = job.dwell_seconds;
+  const MachineOptions& machine = job.machine;
+  record.units = std::string(machine.units == Units::Millimetre ? kMillimetreUnits : kInchUnits);
+  if (!job.machine.spindle_rpm.empty()) {
+    record.spindle_rpm = job.machine.spindle_rpm;
+    record.dwell = job.machine.dwell_seconds;
   }
-  if (!job.park_x.empty()) {
-    record.park_x = job.park_x;
-    record.park_y = job.park_y;
-    record.park_z = job.clearance_z;
+  if (!job.machine.park_x.empty()) {
+    record.park_x = job.machine.park_x;
+    record.park_y = job.machine.park_y;
+    record.park_z = job.machine.clearance_z;
   }
   return record;
 }

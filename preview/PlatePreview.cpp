@@ -43,6 +43,8 @@ std::string_view KindName(NoDrawing kind) {
       return "NotReady";
     case NoDrawing::JobRefused:
       return "JobRefused";
+    case NoDrawing::FixtureRefused:
+      return "FixtureRefused";
     case NoDrawing::NoPlates:
       return "NoPlates";
     case NoDrawing::NoPlateBlock:
@@ -78,6 +80,9 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   if (const JobProblem* problem = ProblemOf(prepared)) {
     return Refused(NoDrawingReason::Because(*problem));
   }
+  if (const FixtureProblem* problem = FixtureProblemOf(prepared)) {
+    return Refused(NoDrawingReason::Because(*problem));
+  }
   const PreparedJob& whole = std::get<PreparedJob>(prepared);
   const int count = whole.plate_count;
   if (count == 0) {
@@ -89,6 +94,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   PreparedJob job = whole;
   job.first_number = whole.PlateNumber(plate);
   job.plate_count = 1;
+  job.fixture = Fixture{};  // the plate alone, centred on X0 Y0
   if (const std::optional<CodeProblem> problem = PrepareCode(entries, job)) {
     // START refuses such a job before its picture is made; the window shows why.
     return Refused(NoDrawingReason::NotDrawn("the plate's Data Matrix cannot be made"), count);
@@ -102,15 +108,15 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;
-  preview.units = job.units;
-  preview.retract = job.retract;
-  preview.classic = job.classic;
-  preview.spindle_rpm = job.spindle_rpm;
-  preview.dwell_seconds = job.spindle_rpm.empty() ? std::string() : job.dwell_seconds;
-  if (!job.park_x.empty()) {
-    preview.park_x = job.park_x;
-    preview.park_y = job.park_y;
-    preview.park_z = job.clearance_z;
+  preview.units = job.machine.units;
+  preview.retract = job.machine.retract;
+  preview.classic = job.machine.classic;
+  preview.spindle_rpm = job.machine.spindle_rpm;
+  preview.dwell_seconds = job.machine.HasSpindle() ? job.machine.dwell_seconds : std::string();
+  if (!job.machine.park_x.empty()) {
+    preview.park_x = job.machine.park_x;
+    preview.park_y = job.machine.park_y;
+    preview.park_z = job.machine.clearance_z;
   }
 
   std::ostringstream program;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/JobSettings.h"
 #include "preview/PlateDrawing.h"
@@ -45,6 +46,7 @@ enum class NoDrawing {
   None,          // there is a drawing
   NotReady,      // START is not ready for the entries: not_ready says why
   JobRefused,    // START would refuse the job: problem says why
+  FixtureRefused,  // START would refuse the job's fixture: fixture says why
   NoPlates,      // the job engraves no plate
   NoPlateBlock,  // the program for the plate has no plate block (not expected)
   NotDrawn,      // the program could not be read back or drawn (not expected): detail says why
@@ -55,18 +57,22 @@ struct NoDrawingReason {
   std::optional<NotReady> not_ready;  // with NotReady
   std::optional<JobProblem> problem;  // with JobRefused
   std::string detail;                 // with NotDrawn: the failure's own message
+  std::optional<FixtureProblem> fixture;  // with FixtureRefused
 
   [[nodiscard]] static NoDrawingReason Of(NoDrawing kind) {
-    return {kind, std::nullopt, std::nullopt, {}};
+    return {kind, std::nullopt, std::nullopt, {}, std::nullopt};
   }
   [[nodiscard]] static NoDrawingReason Because(NotReady why) {
-    return {NoDrawing::NotReady, why, std::nullopt, {}};
+    return {NoDrawing::NotReady, why, std::nullopt, {}, std::nullopt};
   }
   [[nodiscard]] static NoDrawingReason Because(JobProblem why) {
-    return {NoDrawing::JobRefused, std::nullopt, why, {}};
+    return {NoDrawing::JobRefused, std::nullopt, why, {}, std::nullopt};
+  }
+  [[nodiscard]] static NoDrawingReason Because(FixtureProblem why) {
+    return {NoDrawing::FixtureRefused, std::nullopt, std::nullopt, {}, std::move(why)};
   }
   [[nodiscard]] static NoDrawingReason NotDrawn(std::string detail) {
-    return {NoDrawing::NotDrawn, std::nullopt, std::nullopt, std::move(detail)};
+    return {NoDrawing::NotDrawn, std::nullopt, std::nullopt, std::move(detail), std::nullopt};
   }
 
   bool operator==(const NoDrawingReason&) const = default;

@@ -147,6 +147,53 @@ QString JobProblemAdvice(JobProblem problem) {
   return tr("Enter a smaller Text Height.");
 }
 
+QString FixtureProblemMessage(const FixtureProblem& problem, Units units) {
+  const QString unit = units == Units::Millimetre ? tr("mm") : tr("in");
+  switch (problem.fault) {
+    case FixtureFault::SlotsOverlap:
+      return tr("Slots %1 and %2 are too close: each text needs %3 by %4 %5 along X and Y (its "
+                "size and a margin of half its height), so their texts would overlap.")
+          .arg(problem.slot)
+          .arg(problem.other)
+          .arg(FromStd(problem.room_x), FromStd(problem.room_y), unit);
+    case FixtureFault::SlotListEmpty:
+      return tr("The list of slots holds no slot: give one X,Y per line.");
+    case FixtureFault::SlotLineMalformed:
+      return tr("Line %1 of the list of slots, \"%2\", is not X,Y: give two plain decimal "
+                "numbers, such as 1.5,-2.")
+          .arg(problem.line)
+          .arg(FromStd(problem.what));
+    case FixtureFault::SlotTooFar:
+      return tr("Slot %1 lies %2 %3 or more from the work zero.")
+          .arg(problem.slot)
+          .arg(FromStd(FixedText(kSlotCoordinateLimit, 0)), unit);
+    case FixtureFault::TooManySlots:
+      return tr("The fixture has %1 slots; at most %2.").arg(problem.other).arg(kMaxSlots);
+    case FixtureFault::SkipOutsideLayout:
+      return tr("Slot %1 is to be skipped, but the fixture has %2 slots (1 to %2).")
+          .arg(problem.slot)
+          .arg(problem.other);
+    case FixtureFault::EverySlotSkipped:
+      return tr("Every slot of the fixture is skipped: no blank can be loaded.");
+    case FixtureFault::OffsetUnknown:
+      return tr("\"%1\" is not a work offset: use G54 to G59 (and G59.1 to G59.3 on LinuxCNC).")
+          .arg(FromStd(problem.what));
+    case FixtureFault::OffsetNotOnProfile:
+      return tr("%1 is a work offset of LinuxCNC only: the other controllers have G54 to G59.")
+          .arg(FromStd(problem.what));
+    case FixtureFault::OffsetTwice:
+      return tr("%1 is given for slots %2 and %3: both parts would be cut in one place.")
+          .arg(FromStd(problem.what))
+          .arg(problem.slot)
+          .arg(problem.other);
+    case FixtureFault::ClearanceBelowSafeZ:
+      break;
+  }
+  return tr("The clearance %1 is below the safe Z: the tool would travel lower between parts "
+            "than over them.")
+      .arg(FromStd(problem.what));
+}
+
 QString NoDrawingMessage(const preview::NoDrawingReason& reason, Units units) {
   using preview::NoDrawing;
   switch (reason.kind) {
@@ -157,6 +204,9 @@ QString NoDrawingMessage(const preview::NoDrawingReason& reason, Units units) {
     case NoDrawing::JobRefused:
       return tr("START would refuse this job. %1")
           .arg(JobProblemMessage(reason.problem.value_or(JobProblem::PlateCountTooLarge), units));
+    case NoDrawing::FixtureRefused:
+      return tr("START would refuse this job. %1")
+          .arg(reason.fixture ? FixtureProblemMessage(*reason.fixture, units) : QString());
     case NoDrawing::NoPlates:
       return tr("The Number of Items to Engrave is 0: the program engraves no plate.");
     case NoDrawing::NoPlateBlock:

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "generator/FixtureLayout.h"
 #include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
 #include "serial/SerialFormat.h"
@@ -23,6 +24,9 @@ namespace serial_engraver {
 // Why a serial format is refused, as the command line words it: "The serial format
 // has the character "_", which cannot be engraved: literal characters are ...".
 [[nodiscard]] QString FormatErrorMessage(const FormatError& error);
+
+// Why the fixture cannot be cut, as a sentence.
+[[nodiscard]] QString FixtureProblemMessage(const FixtureProblem& problem, Units units);
 
 // Which entry to change, as a sentence.
 [[nodiscard]] QString JobProblemAdvice(JobProblem problem);

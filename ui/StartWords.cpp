@@ -57,6 +57,9 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
     return Tr("%1\n\n%2 Nothing was written.")
         .arg(TargetProblemText(target->problem, NativePath(target->path)), remedy);
   }
+  if (const auto* problem = std::get_if<FixtureProblem>(&refused.reason)) {
+    return Tr("%1\n\nNothing was written.").arg(FixtureProblemMessage(*problem, units));
+  }
   if (std::holds_alternative<job::Cancelled>(refused.reason)) {
     return Tr("You stopped waiting for the job log. Nothing was written.");
   }

@@ -280,7 +280,31 @@ struct GrblJob {
   int orientation;
   const char* format = "{N}";
   Retract retract = Retract::MachineTop;
+  FixtureEntries fixture = {};
 };
+
+// A fixture of work offsets, every one GRBL has, one of them skipped.
+FixtureEntries GrblOffsets() {
+  FixtureEntries fixture;
+  fixture.kind = FixtureKind::Offsets;
+  fixture.offsets = {"G54", "G55", "G56", "G57", "G58", "G59"};
+  fixture.skips = {4};
+  return fixture;
+}
+
+// A 10x10 grid in snake order, with a clearance and skips.
+FixtureEntries GrblGrid() {
+  FixtureEntries fixture;
+  fixture.kind = FixtureKind::Grid;
+  fixture.columns = 10;
+  fixture.rows = 10;
+  fixture.pitch_x = "-2";
+  fixture.pitch_y = "2.5";
+  fixture.order = SlotOrder::Snake;
+  fixture.skips = {3, 7, 100};
+  fixture.clearance_z = ".5";
+  return fixture;
+}
 
 class GrblRules : public testing::TestWithParam<GrblJob> {};
 
@@ -294,6 +318,7 @@ TEST_P(GrblRules, HoldOnEveryLineOfTheWholeFile) {
   entries.controller = ControllerProfile::Grbl;
   entries.serial_format = job.format;
   entries.retract = job.retract;
+  entries.fixture = job.fixture;
   ApplyOrientation(entries, job.orientation);
   RuleChecker checker;
   std::ostream out(&checker);
@@ -324,7 +349,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "{N}", Retract::SafeZ},
                     // 24 characters on every plate: nine of the format, fifteen digits.
                     GrblJob{"LargestEveryPlateAndLongestTexts", "999999999967234", "32766",
-                            "123456789012.345", ".020", "1.000", "30", 8, "SN-XYZ/Q.{N}"}),
+                            "123456789012.345", ".020", "1.000", "30", 8, "SN-XYZ/Q.{N}"},
+                    GrblJob{"WorkOffsetsUpToG59", "98", "12", ".124", ".002", ".050", "10", 2,
+                            "{N}", Retract::MachineTop, GrblOffsets()},
+                    GrblJob{"LargestOnAGridWithAClearance", "999999999967234", "32766", ".124",
+                            ".002", ".050", "10", 5, "{N}", Retract::MachineTop, GrblGrid()}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The rules themselves catch what they are for.

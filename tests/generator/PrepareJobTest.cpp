@@ -78,7 +78,7 @@ TEST_P(DerivedFromMillimetreHeight, GivesTheDimensionTextsAndTheHeightActuallyUs
     return Prepared(entries);
   };
   const PreparedJob job = prepared(c.typed);
-  EXPECT_EQ(job.units, Units::Millimetre);
+  EXPECT_EQ(job.machine.units, Units::Millimetre);
   EXPECT_EQ(job.quarter.text, c.quarter);
   EXPECT_EQ(job.half.text, c.half);
   EXPECT_EQ(job.full.text, c.full);

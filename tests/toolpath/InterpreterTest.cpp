@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -791,6 +792,206 @@ TEST(StandardFilesInARow, AnInchFileAfterAMillimetreFileCutsAtInchSize) {
     EXPECT_EQ(in_inches, !classic) << (classic ? "the classic file" : "the inch file");
   }
 }
+
+// A fixture through the interpreter, for every profile: a 3x2 grid with a skip
+// (its last load partial) and three work offsets, each offset set up by the test
+// at a place of its own as an operator sets them (the program never sets one).
+struct FixtureRun {
+  ControllerProfile profile;
+  bool offsets = false;
+};
+
+// Where the test's machine has each work offset's zero, from G54's.
+constexpr std::array<Point3, 3> kOffsetZeros{{{0.0, 0.0, 0.0}, {4.0, 1.0, 0.0}, {8.0, 2.5, 0.0}}};
+
+JobSettings FixtureEntriesFor(const FixtureRun& c, bool with_fixture) {
+  JobSettings entries;
+  entries.starting_number = "98";
+  entries.plate_count = "7";
+  entries.controller = c.profile;
+  entries.zdirection = ZDirection::Minus;
+  if (c.profile != ControllerProfile::Standard) {
+    entries.spindle_rpm = "12000";
+  }
+  if (!with_fixture) {
+    return entries;
+  }
+  if (c.offsets) {
+    entries.fixture.kind = FixtureKind::Offsets;
+    entries.fixture.offsets = {"G54", "G55", "G56"};
+  } else {
+    entries.fixture.kind = FixtureKind::Grid;
+    entries.fixture.columns = 3;
+    entries.fixture.rows = 2;
+    entries.fixture.pitch_x = ".75";
+    entries.fixture.pitch_y = "-1.25";
+    entries.fixture.skips = {2};
+  }
+  return entries;
+}
+
+// A move in G54's frame, and the part it belongs to (0 before the first part's stop).
+struct PlacedMove {
+  CanonMove move;
+  int after_stops = 0;
+};
+
+// The interpreter's moves with each work offset's zero added, so that every move is
+// in G54's frame; and the stops, and the stops with the spindle running.
+struct PlacedCanon {
+  std::vector<PlacedMove> moves;
+  int stops = 0;
+  int stops_with_spindle_running = 0;
+};
+
+PlacedCanon ReadPlacedCanon(const std::string& out) {
+  PlacedCanon canon;
+  std::istringstream lines(out);
+  Point3 zero{};
+  Point3 g54{};
+  bool spindle = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t call = line.find("N..... ");
+    if (call == std::string::npos) {
+      continue;
+    }
+    const std::string text = line.substr(call + 7);
+    if (text.starts_with("SET_G5X_OFFSET(")) {
+      const std::vector<double> a = Arguments(text);
+      zero = {a.at(1), a.at(2), a.at(3)};
+      if (a.at(0) == 1.0) {
+        g54 = zero;
+      }
+    } else if (text.starts_with("STRAIGHT_TRAVERSE(") || text.starts_with("STRAIGHT_FEED(") ||
+               text.starts_with("ARC_FEED(")) {
+      const std::vector<double> a = Arguments(text);
+      const bool arc = text.starts_with("ARC_FEED(");
+      CanonMove move;
+      move.kind = text.starts_with("STRAIGHT_TRAVERSE(") ? MoveKind::Rapid : MoveKind::Feed;
+      move.to = {a.at(0) + zero.x - g54.x, a.at(1) + zero.y - g54.y, a.at(arc ? 5 : 2)};
+      canon.moves.push_back({move, canon.stops});
+    } else if (text.starts_with("START_SPINDLE_CLOCKWISE(")) {
+      spindle = true;
+    } else if (text.starts_with("STOP_SPINDLE_TURNING(")) {
+      spindle = false;
+    } else if (text.starts_with("PROGRAM_STOP(")) {
+      ++canon.stops;
+      canon.stops_with_spindle_running += spindle ? 1 : 0;
+    }
+  }
+  return canon;
+}
+
+std::string FixtureProgramForInterpreter(const FixtureRun& c, bool with_fixture) {
+  std::ostringstream program;
+  WriteProgram(program, std::get<PreparedJob>(PrepareJob(FixtureEntriesFor(c, with_fixture))));
+  std::string text = "G20\n";
+  for (std::size_t i = 0; i < kOffsetZeros.size(); ++i) {
+    // Machine Z0, the top of Z travel, 3 inches above the work in every offset.
+    text += "G10 L2 P" + std::to_string(i + 1) + " X" + Decimal(kOffsetZeros[i].x) + " Y" +
+            Decimal(kOffsetZeros[i].y) + " Z-3\n";
+  }
+  return text + (c.profile == ControllerProfile::Standard
+                     ? WithSubProgramsWrittenOut(program.str())
+                     : program.str());
+}
+
+// The cuts over X and Y, each with the part (counted by the stops before it) it
+// belongs to.
+std::vector<PlacedMove> PlacedCuts(const std::vector<PlacedMove>& moves) {
+  std::vector<PlacedMove> cuts;
+  Point3 at{};
+  for (const PlacedMove& placed : moves) {
+    const bool over_xy = !Near(placed.move.to.x, at.x) || !Near(placed.move.to.y, at.y);
+    if (placed.move.kind != MoveKind::Rapid && over_xy) {
+      cuts.push_back(placed);
+    }
+    at = placed.move.to;
+  }
+  return cuts;
+}
+
+class FixtureThroughTheInterpreter : public testing::TestWithParam<FixtureRun> {};
+
+TEST_P(FixtureThroughTheInterpreter, CutsEveryPartCentredInItsSlotWithOneStopPerLoad) {
+  const FixtureRun& c = GetParam();
+  const PreparedJob job = std::get<PreparedJob>(PrepareJob(FixtureEntriesFor(c, true)));
+  const InterpreterRun run = RunInterpreter(FixtureProgramForInterpreter(c, true));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.err.find("rror"), std::string::npos) << run.err;
+  const PlacedCanon canon = ReadPlacedCanon(run.out);
+  // One stop before each load, and the final one.
+  const int loads = job.fixture.LoadsFor(job.plate_count);
+  EXPECT_EQ(loads, c.offsets ? 3 : 2);
+  EXPECT_EQ(canon.stops, loads + 1);
+  EXPECT_EQ(canon.stops_with_spindle_running, 0);
+
+  // Every part's cuts are the cuts of the same text alone on X0 Y0, moved to its slot.
+  const InterpreterRun alone = RunInterpreter(FixtureProgramForInterpreter(c, false));
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const std::vector<PlacedMove> expected = PlacedCuts(ReadPlacedCanon(alone.out).moves);
+  const std::vector<PlacedMove> cuts = PlacedCuts(canon.moves);
+  ASSERT_EQ(cuts.size(), expected.size());
+  ASSERT_FALSE(cuts.empty());
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const int part = expected[i].after_stops;  // the job alone stops before every part
+    const PartPlace place = job.fixture.PlaceOf(part);
+    const Slot& slot = job.fixture.places[static_cast<std::size_t>(place.index)];
+    const Point3 centre =
+        c.offsets ? kOffsetZeros[static_cast<std::size_t>(place.index)] : Point3{slot.x, slot.y, 0};
+    EXPECT_TRUE(Near(cuts[i].move.to.x, expected[i].move.to.x + centre.x) &&
+                Near(cuts[i].move.to.y, expected[i].move.to.y + centre.y) &&
+                Near(cuts[i].move.to.z, expected[i].move.to.z))
+        << "cut " << i + 1 << " of part " << part << " is not where slot " << place.slot
+        << " puts it";
+    EXPECT_EQ(cuts[i].after_stops, place.load) << "cut " << i + 1 << " in the wrong load";
+  }
+
+  // From one slot to another only at the top of Z travel (3 above the work).
+  const auto slot_near = [&](const Point3& p) {
+    for (std::size_t s = 0; s < job.fixture.places.size(); ++s) {
+      const Slot& slot = job.fixture.places[s];
+      const Point3 centre = c.offsets ? kOffsetZeros[s] : Point3{slot.x, slot.y, 0};
+      if (std::abs(p.x - centre.x) < 0.3 && std::abs(p.y - centre.y) < 0.6) {
+        return static_cast<int>(s);
+      }
+    }
+    return -1;
+  };
+  int slot_changes = 0;
+  for (std::size_t i = 1; i < canon.moves.size(); ++i) {
+    const CanonMove& from = canon.moves[i - 1].move;
+    const CanonMove& move = canon.moves[i].move;
+    const bool over_xy = !Near(from.to.x, move.to.x) || !Near(from.to.y, move.to.y);
+    if (move.kind == MoveKind::Rapid && over_xy && slot_near(from.to) != slot_near(move.to)) {
+      ++slot_changes;
+      EXPECT_TRUE(Near(from.to.z, 3.0) && Near(move.to.z, 3.0))
+          << "rapid " << i + 1 << " goes from slot to slot below the top of Z travel";
+    }
+  }
+  EXPECT_GE(slot_changes, job.plate_count - 1);
+
+  // The program selects offsets and never sets one; GRBL's stop at G59.
+  for (const std::string& line : LinesOf(WithSubProgramsWrittenOut(FixtureProgramForInterpreter(c, true)))) {
+    if (line.starts_with("G10 L2")) {
+      continue;  // the test's own set-up
+    }
+    EXPECT_FALSE(HasWord(line, "G10")) << line;
+    EXPECT_EQ(line.find("G59."), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FixtureThroughTheInterpreter,
+                         testing::Values(FixtureRun{ControllerProfile::Standard, false},
+                                         FixtureRun{ControllerProfile::Standard, true},
+                                         FixtureRun{ControllerProfile::LinuxCnc, false},
+                                         FixtureRun{ControllerProfile::LinuxCnc, true},
+                                         FixtureRun{ControllerProfile::Grbl, false},
+                                         FixtureRun{ControllerProfile::Grbl, true}),
+                         [](const auto& row) {
+                           return std::string(NameOf(row.param.profile)) +
+                                  (row.param.offsets ? "WorkOffsets" : "GridWithASkip");
+                         });
 
 // The interpreter itself refuses what the standard file does, so a passing run
 // above means something.
