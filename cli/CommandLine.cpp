@@ -262,6 +262,15 @@ std::string_view RefusalName(const job::Refused& refused) {
   if (std::holds_alternative<job::Cancelled>(refused.reason)) {
     return "Cancelled";
   }
+  if (const auto* problem = std::get_if<FixtureProblem>(&refused.reason)) {
+    return FixtureFaultName(problem->fault);
+  }
+  if (const auto* problem = std::get_if<CodeProblem>(&refused.reason)) {
+    return CodeProblemName(problem->kind);
+  }
+  if (const auto* breach = std::get_if<RuleBreach>(&refused.reason)) {
+    return breach->row != nullptr ? RuleLimitName(breach->row->limit) : "RuleBreach";
+  }
   return NoDrawingName(std::get<preview::NoDrawingReason>(refused.reason));
 }
 

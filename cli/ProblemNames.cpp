@@ -103,8 +103,68 @@ std::string_view NoDrawingName(const preview::NoDrawingReason& reason) {
       return "NoPlateBlock";
     case NoDrawing::NotDrawn:
       return "NotDrawn";
+    case NoDrawing::FixtureRefused:
+      return reason.fixture ? FixtureFaultName(reason.fixture->fault) : "FixtureRefused";
   }
   return "NoDrawing";
+}
+
+std::string_view FixtureFaultName(FixtureFault fault) {
+  switch (fault) {
+    case FixtureFault::SlotsOverlap:
+      return "SlotsOverlap";
+    case FixtureFault::SlotListEmpty:
+      return "SlotListEmpty";
+    case FixtureFault::SlotLineMalformed:
+      return "SlotLineMalformed";
+    case FixtureFault::SlotTooFar:
+      return "SlotTooFar";
+    case FixtureFault::TooManySlots:
+      return "TooManySlots";
+    case FixtureFault::SkipOutsideLayout:
+      return "SkipOutsideLayout";
+    case FixtureFault::EverySlotSkipped:
+      return "EverySlotSkipped";
+    case FixtureFault::OffsetUnknown:
+      return "OffsetUnknown";
+    case FixtureFault::OffsetNotOnProfile:
+      return "OffsetNotOnProfile";
+    case FixtureFault::OffsetTwice:
+      return "OffsetTwice";
+    case FixtureFault::ClearanceBelowSafeZ:
+      return "ClearanceBelowSafeZ";
+  }
+  return "FixtureFault";
+}
+
+std::string_view CodeProblemName(CodeProblemKind kind) {
+  switch (kind) {
+    case CodeProblemKind::ModuleOutOfReach:
+      return "ModuleOutOfReach";
+    case CodeProblemKind::Identifier:
+      return "Identifier";
+    case CodeProblemKind::Encoding:
+      return "Encoding";
+  }
+  return "CodeProblem";
+}
+
+std::string_view RuleLimitName(RuleLimit limit) {
+  switch (limit) {
+    case RuleLimit::TextHeight:
+      return "TextHeight";
+    case RuleLimit::Depth:
+      return "Depth";
+    case RuleLimit::ModuleSmallest:
+      return "ModuleSmallest";
+    case RuleLimit::ModuleLargest:
+      return "ModuleLargest";
+    case RuleLimit::SymbolSize:
+      return "SymbolSize";
+    case RuleLimit::IdentifierLength:
+      return "IdentifierLength";
+  }
+  return "RuleBreach";
 }
 
 }  // namespace serial_engraver

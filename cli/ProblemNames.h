@@ -7,10 +7,13 @@
 
 #include <string_view>
 
+#include "generator/CodeProblem.h"
+#include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "job/ImportLog.h"
 #include "preview/PlatePreview.h"
 #include "rules/InputRules.h"
+#include "rules/MarkingRules.h"
 #include "rules/OutputTarget.h"
 
 namespace serial_engraver {
@@ -23,5 +26,8 @@ namespace serial_engraver {
 // Why there is no picture, by its most telling enum: the NotReady or JobProblem
 // it carries, else its NoDrawing kind.
 [[nodiscard]] std::string_view NoDrawingName(const preview::NoDrawingReason& reason);
+[[nodiscard]] std::string_view FixtureFaultName(FixtureFault fault);
+[[nodiscard]] std::string_view CodeProblemName(CodeProblemKind kind);
+[[nodiscard]] std::string_view RuleLimitName(RuleLimit limit);
 
 }  // namespace serial_engraver
