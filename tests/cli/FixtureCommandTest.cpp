@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--offsets", "G54", "--order", "snake"},
                            "--order goes with --grid"},
         FixtureCommandCase{"SkipWithoutFixture", {"--skip", "1"}, "--skip goes with a fixture"},
+        // A code's dots are placed from X0 Y0: on a grid they would all land on slot 1.
+        FixtureCommandCase{"CodeOnAGrid",
+                           {"--grid", "2x1", "--pitch", "2,0", "--code", "datamatrix"},
+                           "--code datamatrix goes with one part per stop or with --offsets"},
         FixtureCommandCase{"MalformedGrid", {"--grid", "2by2", "--pitch", "1,1"},
                            "must be COLUMNSxROWS"},
         FixtureCommandCase{"MalformedPitch", {"--grid", "2x2", "--pitch", "1"}, "must be DX,DY"},
