@@ -34,6 +34,10 @@ const QString kWaiting = QStringLiteral("Waiting for the job log…");
 
 // How long the window may go without handling its events.
 constexpr int kResponsiveMs = 200;
+// How long making and showing the window may take. Its first fonts and styles
+// take a while on a slow or sanitized build; a window that waited for the
+// silent server would take the whole connect timeout (10 s).
+constexpr int kOpensWithinMs = 3000;
 
 std::filesystem::path PathOf(const QString& text) {
   return std::filesystem::path(text.toStdString());
@@ -65,7 +69,7 @@ class SilentRegistryTest : public QObject, private testing_support::MainWindowFi
     made.start();
     window_ = std::make_unique<MainWindow>();
     window_->show();
-    return made.elapsed() < kResponsiveMs && QTest::qWaitForWindowExposed(window_.get());
+    return made.elapsed() < kOpensWithinMs && QTest::qWaitForWindowExposed(window_.get());
   }
   // True when a timer started now fires in time: the event loop runs.
   [[nodiscard]] static bool handlesEvents() {
