@@ -167,6 +167,8 @@ void MainWindow::makeOptionTable() {
           })
           .shownIn(names::kLoadPositionShown, [this] { return LoadPositionLine(settings_); })
           .loadedBy([this] { ApplyLoadPosition(settings_, LoadLoadPosition(settings_.units)); }));
+
+  makeJobLayoutRows();
 }
 
 void MainWindow::take(const std::function<void(JobSettings&)>& apply) {
@@ -251,6 +253,7 @@ void MainWindow::setUnits(Units units) {
   showUnitDefaults();
   // A position typed in one unit is never read in the other.
   ApplyLoadPosition(settings_, LoadLoadPosition(units));
+  loadJobLayout(units);
   options_.showStrip();
   choicesChanged();
 }
