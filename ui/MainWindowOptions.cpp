@@ -100,7 +100,11 @@ void MainWindow::makeOptionTable() {
                            [this] {
                              OpenOptionDialog<SerialFormatDialog>(
                                  this, entries(),
-                                 [this](const std::string& format) { setSerialFormat(format); });
+                                 [this](const SerialFormatChoice& choice) {
+                                   // Not kept: every run of the window starts dated today.
+                                   settings_.job_date = choice.date;
+                                   setSerialFormat(choice.format);
+                                 });
                            })
           .shownIn(names::kSerialFormatShown, [this] { return SerialFormatLine(settings_); })
           .loadedBy([this] { settings_.serial_format = LoadSerialFormat(); }));

@@ -27,10 +27,13 @@ QString FixedDigitsLine(const JobSettings& job) {
 }
 
 QString SerialFormatLine(const JobSettings& job) {
+  const bool dated = !job.job_date.empty();
   if (job.serial_format == kDefaultSerialFormat) {
-    return {};
+    return dated ? tr("Dated %1").arg(FromStd(job.job_date)) : QString();
   }
-  return tr("Serial Format: %1").arg(FromStd(job.serial_format));
+  return dated ? tr("Serial Format: %1, dated %2")
+                     .arg(FromStd(job.serial_format), FromStd(job.job_date))
+               : tr("Serial Format: %1").arg(FromStd(job.serial_format));
 }
 
 QString SpindleLine(const JobSettings& job) {

@@ -14,7 +14,8 @@ namespace serial_engraver {
 
 [[nodiscard]] QString ControllerLine(const JobSettings& job);
 [[nodiscard]] QString FixedDigitsLine(const JobSettings& job);
-// Only when the plates engrave more than their number.
+// Only when the plates engrave more than their number, or the job has a date
+// other than today.
 [[nodiscard]] QString SerialFormatLine(const JobSettings& job);
 // Only with a spindle speed; the standard profile's note in the preview's words.
 [[nodiscard]] QString SpindleLine(const JobSettings& job);
