@@ -55,7 +55,7 @@ FixtureDialog::FixtureDialog(const JobSettings& entries, const QString& slotFile
   auto* about = new QLabel(
       tr("Where the parts are cut, a load at a time: the machine stops once per load and "
          "says which slots get which texts. Lengths are in %1, from the work zero.")
-          .arg(UnitsName(entries_.units)),
+          .arg(entries_.units == Units::Millimetre ? tr("millimetres") : tr("inches")),
       this);
   about->setWordWrap(true);
 
@@ -274,6 +274,10 @@ void FixtureDialog::showLayout() {
       panes_[i]->setEnabled(kinds_[i]->isChecked());
     }
   }
+  // One part at a time has no slots to skip and no travel between parts.
+  const bool manyParts = !kinds_[static_cast<std::size_t>(FixtureKind::Single)]->isChecked();
+  skips_->setEnabled(manyParts);
+  clearance_->setEnabled(manyParts);
   problem_ = judged();
   recheck();
 }

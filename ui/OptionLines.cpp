@@ -90,7 +90,8 @@ QString FixtureLine(const JobSettings& job, const QString& slotFile) {
     for (const int slot : fixture.skips) {
       skips << QString::number(slot);
     }
-    line += tr("; slots %1 empty").arg(skips.join(QStringLiteral(", ")));
+    line += skips.size() == 1 ? tr("; slot %1 left empty").arg(skips.front())
+                              : tr("; slots %1 left empty").arg(skips.join(QStringLiteral(", ")));
   }
   return line;
 }

@@ -88,7 +88,7 @@ void SlotDrawing::paintEvent(QPaintEvent* /*event*/) {
   for (std::size_t i = 0; i < count; ++i) {
     const QRectF box(centres[i].x() - side / 2.0, centres[i].y() - side / 2.0, side, side);
     painter.setPen(QPen(filled[i] ? text : empty, 1.0));
-    painter.setBrush(filled[i] ? palette().color(QPalette::AlternateBase) : Qt::NoBrush);
+    painter.setBrush(filled[i] ? QBrush(palette().color(QPalette::AlternateBase)) : QBrush());
     painter.drawRect(box);
     if (!filled[i]) {
       painter.drawLine(box.topLeft(), box.bottomRight());
