@@ -63,12 +63,14 @@ CodeSettings LoadCode(Units units) {
 
 void SaveCode(Units units, const CodeSettings& code) {
   QSettings settings = StoredSettings();
-  settings.setValue(KeyOf(units, "on"), code.enabled ? QStringLiteral("yes") : QStringLiteral("no"));
+  settings.setValue(KeyOf(units, "on"),
+                    code.enabled ? QStringLiteral("yes") : QStringLiteral("no"));
   settings.setValue(KeyOf(units, "data"), FromStd(code.data));
   settings.setValue(KeyOf(units, "cage"), FromStd(code.cage));
   settings.setValue(KeyOf(units, "part"), FromStd(code.part));
   settings.setValue(KeyOf(units, "module"), FromStd(code.module));
-  settings.setValue(KeyOf(units, "tool"), QLatin1String(kToolKeys[static_cast<std::size_t>(code.tool)]));
+  settings.setValue(KeyOf(units, "tool"),
+                    QLatin1String(kToolKeys[static_cast<std::size_t>(code.tool)]));
   settings.setValue(KeyOf(units, "diameter"), FromStd(code.flat_diameter));
   settings.setValue(KeyOf(units, "place"),
                     FromStd(kCodePlaceNames[static_cast<std::size_t>(code.place)]));

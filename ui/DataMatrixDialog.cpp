@@ -42,8 +42,9 @@ QString DataWords(const CodeDataError& error) {
     case CodeDataProblem::CharacterNotAllowed:
       break;
   }
-  return tr("The template has a character that is not printable ASCII (letters, digits, marks "
-            "and the space).");
+  return tr(
+      "The template has a character that is not printable ASCII (letters, digits, marks "
+      "and the space).");
 }
 
 QString IdentifierWords(const datamatrix::IdentifierError& error, const std::string& text) {
@@ -92,8 +93,7 @@ QString Visible(const std::string& data) {
 }  // namespace
 
 DataMatrixDialog::DataMatrixDialog(const JobSettings& entries,
-                                   std::function<void(const CodeSettings&)> chosen,
-                                   QWidget* parent)
+                                   std::function<void(const CodeSettings&)> chosen, QWidget* parent)
     : OptionDialog(DataMatrixDialog::tr("Data Matrix"), names::kDataMatrixDialog,
                    names::kDataMatrixProblem, parent),
       entries_(entries),
@@ -179,8 +179,8 @@ QWidget* DataMatrixDialog::makeTool(const CodeSettings& code) {
   auto* pane = new QWidget(this);
   module_ = new QLineEdit(FromStd(code.module), pane);
   module_->setObjectName(QLatin1String(names::kDataMatrixModule));
-  module_->setPlaceholderText(FromStd(entries_.units == Units::Millimetre ? kDefaultCodeModuleMm
-                                                                           : kDefaultCodeModule));
+  module_->setPlaceholderText(
+      FromStd(entries_.units == Units::Millimetre ? kDefaultCodeModuleMm : kDefaultCodeModule));
   tool_ = new QComboBox(pane);
   tool_->setObjectName(QLatin1String(names::kDataMatrixTool));
   tool_->addItems({tr("V bit, 90\u00b0"), tr("V bit, 60\u00b0"), tr("flat end mill")});
@@ -252,8 +252,9 @@ QString DataMatrixDialog::entryProblem(const CodeSettings& code) const {
     return tr("Type the flat end mill's diameter, a length greater than 0.");
   }
   if (entries_.fixture.kind == FixtureKind::Grid || entries_.fixture.kind == FixtureKind::List) {
-    return tr("A Data Matrix goes with one part at a time or with work offsets, not yet with a "
-              "grid or a list of positions: choose them in File > Fixture... first.");
+    return tr(
+        "A Data Matrix goes with one part at a time or with work offsets, not yet with a "
+        "grid or a list of positions: choose them in File > Fixture... first.");
   }
   return {};
 }

@@ -32,7 +32,7 @@ namespace {
 
 namespace names = object_names;
 
-constexpr std::array<const char*, 9> kOffsetWords{"G54", "G55", "G56", "G57", "G58",
+constexpr std::array<const char*, 9> kOffsetWords{"G54", "G55",   "G56",   "G57",  "G58",
                                                   "G59", "G59.1", "G59.2", "G59.3"};
 constexpr std::size_t kEveryProfileOffsets = 6;  // G54 to G59; the rest LinuxCNC's alone
 // A list of positions is a few dozen lines: a larger file is not one.
@@ -88,17 +88,21 @@ FixtureDialog::FixtureDialog(const JobSettings& entries, const QString& slotFile
          "Between work offsets the tool always rises to the top unless Retract is safe Z."));
   auto* shared = new QFormLayout;
   shared->addRow(tr("Slots left &empty:"), skips_);
-  shared->addRow(tr("&Clearance between parts (%1):").arg(UnitsSymbol(entries_.units)),
-                 clearance_);
+  shared->addRow(tr("&Clearance between parts (%1):").arg(UnitsSymbol(entries_.units)), clearance_);
 
   drawing_ = new SlotDrawing(this);
   drawing_->setObjectName(QLatin1String(names::kFixtureDrawing));
 
+  // The drawing beside the entries: the dialog stays low enough for a small screen.
+  auto* column = new QVBoxLayout;
+  column->addLayout(choices);
+  column->addLayout(shared);
+  column->addStretch(1);
+  auto* sideBySide = new QHBoxLayout;
+  sideBySide->addLayout(column);
+  sideBySide->addWidget(drawing_, 1);
   addContent(about);
-  addContent(choices);
-  addContent(shared);
-  addContent(drawing_);
-  setMinimumWidth(460);
+  addContent(sideBySide);
   for (QRadioButton* kind : kinds_) {
     connect(kind, &QRadioButton::toggled, this, &FixtureDialog::showLayout);
   }
@@ -216,16 +220,18 @@ QString FixtureDialog::typed(FixtureChoice& choice) const {
   }
   if (entries_.code.enabled &&
       (fixture.kind == FixtureKind::Grid || fixture.kind == FixtureKind::List)) {
-    return tr("A Data Matrix goes with one part at a time or with work offsets, not yet with a "
-              "grid or a list of positions: turn it off in File > Data Matrix... first.");
+    return tr(
+        "A Data Matrix goes with one part at a time or with work offsets, not yet with a "
+        "grid or a list of positions: turn it off in File > Data Matrix... first.");
   }
   if (!ReadSlotNumbers(skips_->text(), fixture.skips)) {
     return tr("The slots left empty must be slot numbers separated by commas, such as 3, 7.");
   }
   fixture.clearance_z = clearance_->text().trimmed().toStdString();
   if (!fixture.clearance_z.empty() && !IsPlainDecimal(fixture.clearance_z, false)) {
-    return tr("The clearance must be a height above the work, such as .5, or empty for the top "
-              "of Z travel.");
+    return tr(
+        "The clearance must be a height above the work, such as .5, or empty for the top "
+        "of Z travel.");
   }
   switch (fixture.kind) {
     case FixtureKind::Grid:
@@ -235,8 +241,9 @@ QString FixtureDialog::typed(FixtureChoice& choice) const {
       fixture.pitch_y = pitchY_->text().trimmed().toStdString();
       fixture.order = static_cast<SlotOrder>(order_->currentIndex());
       if (!IsPlainDecimal(fixture.pitch_x, true) || !IsPlainDecimal(fixture.pitch_y, true)) {
-        return tr("The pitches must be the steps between slots along X and Y, such as 1.5 and "
-                  "-0.75.");
+        return tr(
+            "The pitches must be the steps between slots along X and Y, such as 1.5 and "
+            "-0.75.");
       }
       return {};
     case FixtureKind::List: {

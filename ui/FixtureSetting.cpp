@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 #include "generator/FixtureLayout.h"
@@ -101,8 +102,9 @@ bool ReadSlotNumbers(const QString& text, std::vector<int>& numbers) {
     bool read = false;
     const int number = digits.toInt(&read);
     const bool allDigits = !digits.isEmpty() && digits.size() <= 6 &&
-                           std::all_of(digits.begin(), digits.end(),
-                                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                           std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                           });
     if (!allDigits || !read || number < 1 || number > kMostSlotNumber) {
       numbers.clear();
       return false;

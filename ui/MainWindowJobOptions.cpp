@@ -28,39 +28,40 @@ bool CodeFitsFixture(const FixtureEntries& fixture) {
 }  // namespace
 
 void MainWindow::makeJobLayoutRows() {
-  options_.add(WindowOption::Dialog("Fixture", tr("F&ixture..."), names::kFixtureItem,
-                                    [this] {
-                                      OpenOptionDialog<FixtureDialog>(
-                                          this, entries(), fixtureFile_,
-                                          [this](const FixtureChoice& choice) { setFixture(choice); });
-                                    })
-                   .shownIn(
-                       names::kJobLogLocationShown,
-                       [this] { return FixtureLine(settings_, fixtureFile_); }, true)
-                   .loadedBy([this] { loadJobLayout(settings_.units); }));
+  options_.add(
+      WindowOption::Dialog("Fixture", tr("F&ixture..."), names::kFixtureItem,
+                           [this] {
+                             OpenOptionDialog<FixtureDialog>(
+                                 this, entries(), fixtureFile_,
+                                 [this](const FixtureChoice& choice) { setFixture(choice); });
+                           })
+          .shownIn(
+              names::kJobLogLocationShown, [this] { return FixtureLine(settings_, fixtureFile_); },
+              true)
+          .loadedBy([this] { loadJobLayout(settings_.units); }));
 
-  options_.add(WindowOption::Dialog("Data Matrix", tr("&Data Matrix..."), names::kDataMatrixItem,
-                                    [this] {
-                                      OpenOptionDialog<DataMatrixDialog>(
-                                          this, entries(),
-                                          [this](const CodeSettings& code) { setCode(code); });
-                                    })
-                   .shownIn(names::kJobLogLocationShown, [this] { return DataMatrixLine(settings_); },
-                            true));
+  options_.add(
+      WindowOption::Dialog("Data Matrix", tr("&Data Matrix..."), names::kDataMatrixItem,
+                           [this] {
+                             OpenOptionDialog<DataMatrixDialog>(
+                                 this, entries(),
+                                 [this](const CodeSettings& code) { setCode(code); });
+                           })
+          .shownIn(
+              names::kJobLogLocationShown, [this] { return DataMatrixLine(settings_); }, true));
 
-  options_.add(WindowOption::Dialog("Marking Rules", tr("&Marking Rules..."),
-                                    names::kMarkingRulesItem,
-                                    [this] {
-                                      OpenOptionDialog<MarkingRulesDialog>(
-                                          this, settings_.rules,
-                                          [this](MarkingRules rules) {
-                                            SaveMarkingRules(rules);
-                                            take([rules](JobSettings& job) { job.rules = rules; });
-                                          });
-                                    })
-                   .shownIn(names::kJobLogLocationShown,
-                            [this] { return MarkingRulesLine(settings_); }, true)
-                   .loadedBy([this] { settings_.rules = LoadMarkingRules(); }));
+  options_.add(
+      WindowOption::Dialog("Marking Rules", tr("&Marking Rules..."), names::kMarkingRulesItem,
+                           [this] {
+                             OpenOptionDialog<MarkingRulesDialog>(
+                                 this, settings_.rules, [this](MarkingRules rules) {
+                                   SaveMarkingRules(rules);
+                                   take([rules](JobSettings& job) { job.rules = rules; });
+                                 });
+                           })
+          .shownIn(
+              names::kJobLogLocationShown, [this] { return MarkingRulesLine(settings_); }, true)
+          .loadedBy([this] { settings_.rules = LoadMarkingRules(); }));
 }
 
 void MainWindow::loadJobLayout(Units units) {

@@ -99,8 +99,7 @@ void MainWindow::makeOptionTable() {
       WindowOption::Dialog("Serial Format", tr("Serial F&ormat..."), names::kSerialFormatItem,
                            [this] {
                              OpenOptionDialog<SerialFormatDialog>(
-                                 this, entries(),
-                                 [this](const SerialFormatChoice& choice) {
+                                 this, entries(), [this](const SerialFormatChoice& choice) {
                                    // Not kept: every run of the window starts dated today.
                                    settings_.job_date = choice.date;
                                    setSerialFormat(choice.format);

@@ -15,8 +15,8 @@ namespace {
 namespace names = object_names;
 
 QString LimitLine(const RuleLimitRow& row) {
-  const QString length = MarkingRulesDialog::tr("%1 in (%2 mm)")
-                             .arg(FromStd(row.inch_text), FromStd(row.mm_text));
+  const QString length =
+      MarkingRulesDialog::tr("%1 in (%2 mm)").arg(FromStd(row.inch_text), FromStd(row.mm_text));
   switch (row.limit) {
     case RuleLimit::TextHeight:
       return MarkingRulesDialog::tr("text at least %1 high").arg(length);

@@ -172,7 +172,8 @@ inline constexpr auto kDataMatrixProblem = "DataMatrixProblem";
 // File > Marking Rules...'s dialog: one choice per rule and the limits of each
 // ("MarkingRulesLimits_atf").
 inline constexpr auto kMarkingRulesDialog = "MarkingRulesDialog";
-inline constexpr auto kMarkingRulesPrefix = "MarkingRules_";  // "MarkingRules_none", "_atf", "_mil130"
+// "MarkingRules_none", "MarkingRules_atf", "MarkingRules_mil130".
+inline constexpr auto kMarkingRulesPrefix = "MarkingRules_";
 inline constexpr auto kMarkingRulesLimits = "MarkingRulesLimits_";
 inline constexpr auto kMarkingRulesProblem = "MarkingRulesProblem";
 

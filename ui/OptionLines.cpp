@@ -101,10 +101,9 @@ QString DataMatrixLine(const JobSettings& job) {
   if (!code.enabled) {
     return {};
   }
-  const std::string_view module =
-      !code.module.empty() ? std::string_view(code.module)
-                           : job.units == Units::Millimetre ? kDefaultCodeModuleMm
-                                                            : kDefaultCodeModule;
+  const std::string_view module = !code.module.empty()             ? std::string_view(code.module)
+                                  : job.units == Units::Millimetre ? kDefaultCodeModuleMm
+                                                                   : kDefaultCodeModule;
   QString tool;
   switch (code.tool) {
     case CodeTool::V90:

@@ -24,9 +24,9 @@ JobSettings FitToPrepare(JobSettings entries, bool defaultsOnly) {
       !ValidateHeight(entries.text_height)) {
     entries.text_height = defaults.text_height;
   }
-  for (auto [entry, fallback] : {std::pair{&entries.depth, defaults.depth},
-                                 std::pair{&entries.safe_z, defaults.safe_z},
-                                 std::pair{&entries.feed_rate, defaults.feed_rate}}) {
+  for (auto [entry, fallback] :
+       {std::pair{&entries.depth, defaults.depth}, std::pair{&entries.safe_z, defaults.safe_z},
+        std::pair{&entries.feed_rate, defaults.feed_rate}}) {
     if (defaultsOnly || entry->empty()) {
       *entry = fallback;
     }

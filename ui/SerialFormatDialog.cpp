@@ -6,9 +6,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -62,7 +62,6 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries,
       entries_(entries),
       date_(ParseCalendarDate(entries.job_date).value_or(TodayLocal())),
       chosen_(std::move(chosen)) {
-
   auto* about = new QLabel(
       tr("What each plate engraves: capital letters, digits, -, /, . and single spaces between "
          "them as they stand, and these fields (click one to put it in):"),
@@ -166,12 +165,10 @@ void SerialFormatDialog::showDate() {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
   };
   const QString year = QStringLiteral("%1").arg(date_.year, 4, 10, QLatin1Char('0'));
-  const QString values[] = {year.right(2),
-                            year,
-                            two(date_.month),
-                            two(date_.day),
-                            two(IsoWeek(date_)),
-                            QStringLiteral("%1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))};
+  const QString values[] = {
+      year.right(2),       year,
+      two(date_.month),    two(date_.day),
+      two(IsoWeek(date_)), QStringLiteral("%1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))};
   for (std::size_t i = 0; i < dateWords_.size() && i < std::size(values); ++i) {
     dateWords_[i].second->setText(dateWords_[i].first.arg(values[i]));
   }

@@ -49,11 +49,11 @@ std::vector<QPointF> PlaceCentres(const Fixture& fixture, const QRectF& area) {
 }  // namespace
 
 SlotDrawing::SlotDrawing(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(220, 140);
+  setMinimumSize(200, 160);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QSize SlotDrawing::sizeHint() const { return {320, 180}; }
+QSize SlotDrawing::sizeHint() const { return {260, 220}; }
 
 void SlotDrawing::showFixture(std::optional<Fixture> fixture) {
   fixture_ = std::move(fixture);
@@ -72,8 +72,8 @@ void SlotDrawing::paintEvent(QPaintEvent* /*event*/) {
   const Fixture& fixture = *fixture_;
   const std::size_t count = fixture.places.size();
   // The boxes shrink with the number of slots, never below a readable number.
-  const double side = std::clamp(std::min(width(), height()) / (std::sqrt(static_cast<double>(count)) + 1.5),
-                                 14.0, 40.0);
+  const double side = std::clamp(
+      std::min(width(), height()) / (std::sqrt(static_cast<double>(count)) + 1.5), 14.0, 40.0);
   const QRectF area = QRectF(rect()).adjusted(side, side, -side, -side);
   const std::vector<QPointF> centres = PlaceCentres(fixture, area);
   std::vector<bool> filled(count, false);

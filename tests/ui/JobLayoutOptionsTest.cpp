@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <sstream>
@@ -89,6 +90,8 @@ class JobLayoutOptionsTest : public QObject, private testing_support::MainWindow
   void eachChoiceIsRememberedAcrossARestartButTheDate();
   void theFixtureAndTheCodeAreKeptForEachUnit();
   void theFixtureDrawingNumbersTheSlotsAndMarksTheEmptyOnes();
+  void everyDialogFitsTheScreen_data();
+  void everyDialogFitsTheScreen();
 
  private:
   QAction* action(const char* name) const { return child<QAction>(name); }
@@ -153,16 +156,15 @@ void JobLayoutOptionsTest::eachChoiceReachesTheWrittenFile_data() {
   QTest::addColumn<QStringList>("steps");
   QTest::addColumn<QByteArray>("slotList");  // written to <home>/slots.csv first
   QTest::addColumn<QByteArray>("line");      // a line the file must hold
-  const QStringList grid{"FixtureGrid=on", "FixtureColumns=2", "FixtureRows=1",
-                         "FixturePitchX=1.5", "FixturePitchY=0"};
+  const QStringList grid{"FixtureGrid=on", "FixtureColumns=2", "FixtureRows=1", "FixturePitchX=1.5",
+                         "FixturePitchY=0"};
   QTest::newRow("a 2x1 grid: one load of two parts")
       << "fixture" << grid << QByteArray()
       << QByteArray("(MSG, Load 2 blanks: slots 1-2 get 5 to 6)");
   QTest::newRow("a 2x2 snake, slot 2 left empty")
       << "fixture"
-      << QStringList{"FixtureGrid=on",    "FixtureColumns=2", "FixtureRows=2",
-                     "FixturePitchX=1.5", "FixturePitchY=-1", "FixtureOrder=2",
-                     "FixtureSkips=2"}
+      << QStringList{"FixtureGrid=on",   "FixtureColumns=2", "FixtureRows=2", "FixturePitchX=1.5",
+                     "FixturePitchY=-1", "FixtureOrder=2",   "FixtureSkips=2"}
       << QByteArray() << QByteArray("(MSG, Load 2 blanks: slots 1, 3 get 5 to 6)");
   QTest::newRow("a list of positions")
       << "fixture" << QStringList{"FixtureList=on", "FixtureListFile=<home>/slots.csv"}
@@ -453,9 +455,8 @@ void JobLayoutOptionsTest::eachChoiceIsRememberedAcrossARestartButTheDate() {
 
 // A pitch typed in inches is never read as millimetres.
 void JobLayoutOptionsTest::theFixtureAndTheCodeAreKeptForEachUnit() {
-  choose(QStringLiteral("fixture"),
-         {"FixtureGrid=on", "FixtureColumns=3", "FixtureRows=2", "FixturePitchX=1.5",
-          "FixturePitchY=-1"});
+  choose(QStringLiteral("fixture"), {"FixtureGrid=on", "FixtureColumns=3", "FixtureRows=2",
+                                     "FixturePitchX=1.5", "FixturePitchY=-1"});
   const QString inches = QStringLiteral("Fixture: 3x2 grid, pitch 1.5, -1 in, rows");
   QCOMPARE(statusLine()->toolTip(), inches);
   auto* units = child<QComboBox>(names::kUnits);
@@ -466,7 +467,8 @@ void JobLayoutOptionsTest::theFixtureAndTheCodeAreKeptForEachUnit() {
   chooseUnits(1);  // mm
   QVERIFY(!statusLine()->isVisible());
   choose(QStringLiteral("code"), {"DataMatrixOn=on"});
-  QCOMPARE(statusLine()->toolTip(), QStringLiteral("Data Matrix: module 0.5 mm, V 90\u00b0, right"));
+  QCOMPARE(statusLine()->toolTip(),
+           QStringLiteral("Data Matrix: module 0.5 mm, V 90\u00b0, right"));
   chooseUnits(0);  // inch
   QCOMPARE(statusLine()->toolTip(), inches);
   restartWindow();
@@ -487,6 +489,41 @@ void JobLayoutOptionsTest::theFixtureDrawingNumbersTheSlotsAndMarksTheEmptyOnes(
   QCOMPARE(fixture.places[3].x, 3.0);
   QCOMPARE(fixture.places[3].y, -1.0);
   QCOMPARE(fixture.filled, (std::vector<int>{0, 1, 3, 4, 5}));
+  open->reject();
+}
+
+void JobLayoutOptionsTest::everyDialogFitsTheScreen_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::addColumn<QStringList>("steps");  // the dialog at its largest
+  QTest::newRow("fixture") << "fixture"
+                           << QStringList{"FixtureGrid=on", "FixturePitchX=.1", "FixturePitchY=0"};
+  QTest::newRow("data matrix") << "code"
+                               << QStringList{"DataMatrixOn=on", "DataMatrixModule=.0001"};
+  QTest::newRow("marking rules") << "rules" << QStringList();
+  QTest::newRow("serial format") << "format" << QStringList();
+}
+
+// Run again on a 1600x1000 screen at 200% (see CMakeLists.txt): every dialog, with
+// its problem said, opens within the 800x500 that is left, its words whole.
+void JobLayoutOptionsTest::everyDialogFitsTheScreen() {
+  QFETCH(QString, dialog);
+  QFETCH(QStringList, steps);
+  QDialog* open = openDialog(dialog);
+  QVERIFY(open);
+  fill(open, steps);
+  QCoreApplication::processEvents();
+  const QRect screen = open->screen()->availableGeometry();
+  QVERIFY2(open->width() <= screen.width() && open->height() <= screen.height(),
+           qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                          .arg(open->width())
+                          .arg(open->height())
+                          .arg(screen.width())
+                          .arg(screen.height())));
+  for (const QLabel* words : open->findChildren<QLabel*>()) {
+    if (words->isVisible() && words->wordWrap()) {
+      QVERIFY2(words->height() >= words->heightForWidth(words->width()), qPrintable(words->text()));
+    }
+  }
   open->reject();
 }
 
