@@ -144,7 +144,7 @@ QWidget* DataMatrixDialog::makeData(const CodeSettings& code) {
   text_->setObjectName(QLatin1String(names::kDataMatrixText));
   template_ = new QRadioButton(tr("A t&emplate:"), pane);
   template_->setObjectName(QLatin1String(names::kDataMatrixTemplate));
-  identifier_ = new QRadioButton(tr("A unique &identifier: CAGE code"), pane);
+  identifier_ = new QRadioButton(tr("A unique &identifier (MIL-STD-130):"), pane);
   identifier_->setObjectName(QLatin1String(names::kDataMatrixIdentifier));
   templateEntry_ = new QLineEdit(FromStd(code.data), pane);
   templateEntry_->setObjectName(QLatin1String(names::kDataMatrixTemplateEntry));
@@ -165,12 +165,17 @@ QWidget* DataMatrixDialog::makeData(const CodeSettings& code) {
   grid->addWidget(text_, 1, 0, 1, 4);
   grid->addWidget(template_, 2, 0);
   grid->addWidget(templateEntry_, 2, 1, 1, 3);
-  grid->addWidget(identifier_, 3, 0);
-  grid->addWidget(cage_, 3, 1);
+  grid->addWidget(identifier_, 3, 0, 1, 4);
+  // The CAGE code and the part number on a line of their own, under their choice.
+  auto* cageLabel = new QLabel(tr("CAGE code:"), pane);
+  cageLabel->setContentsMargins(24, 0, 0, 0);
+  cage_->setMinimumWidth(cage_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")));
+  grid->addWidget(cageLabel, 4, 0);
+  grid->addWidget(cage_, 4, 1);
   auto* partLabel = new QLabel(tr("&part number:"), pane);
   partLabel->setBuddy(part_);
-  grid->addWidget(partLabel, 3, 2);
-  grid->addWidget(part_, 3, 3);
+  grid->addWidget(partLabel, 4, 2);
+  grid->addWidget(part_, 4, 3);
   grid->setColumnStretch(3, 1);
   return pane;
 }

@@ -44,7 +44,7 @@ QString MarkingRuleLimits(MarkingRules rules) {
       lines << LimitLine(row);
     }
   }
-  return lines.join(QStringLiteral("; "));
+  return lines.join(QLatin1Char('\n'));
 }
 
 MarkingRulesDialog::MarkingRulesDialog(MarkingRules rules, std::function<void(MarkingRules)> chosen,
@@ -74,10 +74,10 @@ MarkingRulesDialog::MarkingRulesDialog(MarkingRules rules, std::function<void(Ma
     if (rule == MarkingRules::None) {
       continue;
     }
-    auto* words = new QLabel(MarkingRuleLimits(rule) + QLatin1Char('.'), this);
+    // One limit a line, each short enough to stand whole at any scale.
+    auto* words = new QLabel(MarkingRuleLimits(rule), this);
     words->setObjectName(QLatin1String(names::kMarkingRulesLimits) +
                          QLatin1String(choices[i].second));
-    words->setWordWrap(true);
     words->setContentsMargins(24, 0, 0, 6);
     addContent(words);
   }

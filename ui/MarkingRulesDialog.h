@@ -14,7 +14,7 @@ class QRadioButton;
 
 namespace serial_engraver {
 
-// The limits of the rules, one line each: "text at least 1/16 in (1.6 mm) high".
+// The limits of the rules, one a line: "text at least 1/16 in (1.6 mm) high".
 [[nodiscard]] QString MarkingRuleLimits(MarkingRules rules);
 
 class MarkingRulesDialog : public OptionDialog {
