@@ -23,6 +23,7 @@
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/JobSettings.h"
+#include "ui/FixtureSetting.h"
 #include "ui/LoadPositionSetting.h"
 #include "ui/SaveAsForm.h"
 #include "ui/SpindleSetting.h"
@@ -117,6 +118,12 @@ class MainWindow : public QMainWindow {
   void applyDefaults();
   // The rows of the table of options (MainWindowOptions.cpp).
   void makeOptionTable();
+  // The rows of the fixture, the Data Matrix and the marking rules (MainWindowJobOptions.cpp).
+  void makeJobLayoutRows();
+  // The fixture and the code kept for the unit.
+  void loadJobLayout(Units units);
+  void setFixture(const FixtureChoice& choice);
+  void setCode(const CodeSettings& code);
   // A choice taken in an option's dialog, already kept for the next run: applied
   // to the job, and shown in the window, the next-number hint and the preview.
   void take(const std::function<void(JobSettings&)>& apply);
@@ -176,6 +183,8 @@ class MainWindow : public QMainWindow {
   QPointer<PreviewWindow> preview_;
   QPointer<JobLogWindow> jobLog_;
   std::filesystem::path jobLogPath_;
+  // The file the fixture's list of positions was read from, for the window's words.
+  QString fixtureFile_;
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;

@@ -99,8 +99,11 @@ void MainWindow::makeOptionTable() {
       WindowOption::Dialog("Serial Format", tr("Serial F&ormat..."), names::kSerialFormatItem,
                            [this] {
                              OpenOptionDialog<SerialFormatDialog>(
-                                 this, entries(),
-                                 [this](const std::string& format) { setSerialFormat(format); });
+                                 this, entries(), [this](const SerialFormatChoice& choice) {
+                                   // Not kept: every run of the window starts dated today.
+                                   settings_.job_date = choice.date;
+                                   setSerialFormat(choice.format);
+                                 });
                            })
           .shownIn(names::kSerialFormatShown, [this] { return SerialFormatLine(settings_); })
           .loadedBy([this] { settings_.serial_format = LoadSerialFormat(); }));
@@ -167,6 +170,8 @@ void MainWindow::makeOptionTable() {
           })
           .shownIn(names::kLoadPositionShown, [this] { return LoadPositionLine(settings_); })
           .loadedBy([this] { ApplyLoadPosition(settings_, LoadLoadPosition(settings_.units)); }));
+
+  makeJobLayoutRows();
 }
 
 void MainWindow::take(const std::function<void(JobSettings&)>& apply) {
@@ -251,6 +256,7 @@ void MainWindow::setUnits(Units units) {
   showUnitDefaults();
   // A position typed in one unit is never read in the other.
   ApplyLoadPosition(settings_, LoadLoadPosition(units));
+  loadJobLayout(units);
   options_.showStrip();
   choicesChanged();
 }

@@ -63,6 +63,9 @@ inline constexpr auto kFixedDigitsItem = "actionFixedDigits";
 inline constexpr auto kSerialFormatItem = "actionSerialFormat";
 inline constexpr auto kSpindleItem = "actionSpindle";
 inline constexpr auto kLoadPositionItem = "actionLoadPosition";
+inline constexpr auto kFixtureItem = "actionFixture";
+inline constexpr auto kDataMatrixItem = "actionDataMatrix";
+inline constexpr auto kMarkingRulesItem = "actionMarkingRules";
 inline constexpr auto kExitItem = "actionExit";
 inline constexpr auto kMinimizeItem = "actionMinimize";
 inline constexpr auto kPreviewItem = "actionPreview";
@@ -123,5 +126,59 @@ inline constexpr auto kLogLocationProblem = "LogLocationProblem";
 inline constexpr auto kMakeNewLogQuestion = "MakeNewLogQuestion";
 inline constexpr auto kMakeNewLog = "MakeNewLog";
 inline constexpr auto kKeepLogLocation = "KeepLogLocation";
+
+// File > Fixture...'s dialog: the four layouts, a grid's columns, rows, pitches
+// and order, a list's CSV file and its Browse... (with the file dialog it opens),
+// one box per work offset ("FixtureOffset_G54", "FixtureOffset_G59.1"), the slots
+// left empty, the clearance, the drawing of the slots and why OK did not take them.
+inline constexpr auto kFixtureDialog = "FixtureDialog";
+inline constexpr auto kFixtureSingle = "FixtureSingle";
+inline constexpr auto kFixtureGrid = "FixtureGrid";
+inline constexpr auto kFixtureList = "FixtureList";
+inline constexpr auto kFixtureOffsets = "FixtureOffsets";
+inline constexpr auto kFixtureColumns = "FixtureColumns";
+inline constexpr auto kFixtureRows = "FixtureRows";
+inline constexpr auto kFixturePitchX = "FixturePitchX";
+inline constexpr auto kFixturePitchY = "FixturePitchY";
+inline constexpr auto kFixtureOrder = "FixtureOrder";
+inline constexpr auto kFixtureListFile = "FixtureListFile";
+inline constexpr auto kFixtureBrowse = "FixtureBrowse";
+inline constexpr auto kFixtureBrowseDialog = "FixtureBrowseDialog";
+inline constexpr auto kFixtureOffsetPrefix = "FixtureOffset_";
+inline constexpr auto kFixtureSkips = "FixtureSkips";
+inline constexpr auto kFixtureClearance = "FixtureClearance";
+inline constexpr auto kFixtureDrawing = "FixtureDrawing";
+inline constexpr auto kFixtureProblem = "FixtureProblem";
+
+// File > Data Matrix...'s dialog: the code on or off, what it carries (the text,
+// a template, or a unique identifier's CAGE code and part number), its module,
+// the tool (and a flat end mill's diameter), its place, the example of the next
+// plate's data and why OK did not take them.
+inline constexpr auto kDataMatrixDialog = "DataMatrixDialog";
+inline constexpr auto kDataMatrixOn = "DataMatrixOn";
+inline constexpr auto kDataMatrixText = "DataMatrixText";
+inline constexpr auto kDataMatrixTemplate = "DataMatrixTemplate";
+inline constexpr auto kDataMatrixTemplateEntry = "DataMatrixTemplateEntry";
+inline constexpr auto kDataMatrixIdentifier = "DataMatrixIdentifier";
+inline constexpr auto kDataMatrixCage = "DataMatrixCage";
+inline constexpr auto kDataMatrixPart = "DataMatrixPart";
+inline constexpr auto kDataMatrixModule = "DataMatrixModule";
+inline constexpr auto kDataMatrixTool = "DataMatrixTool";
+inline constexpr auto kDataMatrixDiameter = "DataMatrixDiameter";
+inline constexpr auto kDataMatrixPlace = "DataMatrixPlace";
+inline constexpr auto kDataMatrixExample = "DataMatrixExample";
+inline constexpr auto kDataMatrixProblem = "DataMatrixProblem";
+
+// File > Marking Rules...'s dialog: one choice per rule and the limits of each
+// ("MarkingRulesLimits_atf").
+inline constexpr auto kMarkingRulesDialog = "MarkingRulesDialog";
+// "MarkingRules_none", "MarkingRules_atf", "MarkingRules_mil130".
+inline constexpr auto kMarkingRulesPrefix = "MarkingRules_";
+inline constexpr auto kMarkingRulesLimits = "MarkingRulesLimits_";
+inline constexpr auto kMarkingRulesProblem = "MarkingRulesProblem";
+
+// The job's date in File > Serial Format...'s dialog, and the button back to today.
+inline constexpr auto kSerialFormatDate = "SerialFormatDate";
+inline constexpr auto kSerialFormatToday = "SerialFormatToday";
 
 }  // namespace serial_engraver::object_names

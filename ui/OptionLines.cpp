@@ -1,7 +1,9 @@
 #include "ui/OptionLines.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include "rules/MarkingRules.h"
 #include "serial/SerialFormat.h"
 #include "ui/ControllerChoice.h"
 #include "ui/JobLogWords.h"
@@ -25,10 +27,13 @@ QString FixedDigitsLine(const JobSettings& job) {
 }
 
 QString SerialFormatLine(const JobSettings& job) {
+  const bool dated = !job.job_date.empty();
   if (job.serial_format == kDefaultSerialFormat) {
-    return {};
+    return dated ? tr("Dated %1").arg(FromStd(job.job_date)) : QString();
   }
-  return tr("Serial Format: %1").arg(FromStd(job.serial_format));
+  return dated ? tr("Serial Format: %1, dated %2")
+                     .arg(FromStd(job.serial_format), FromStd(job.job_date))
+               : tr("Serial Format: %1").arg(FromStd(job.serial_format));
 }
 
 QString SpindleLine(const JobSettings& job) {
@@ -51,6 +56,76 @@ QString LoadPositionLine(const JobSettings& job) {
   }
   return tr("Load Position: X%1 Y%2 Z%3 %4")
       .arg(FromStd(job.park_x), FromStd(job.park_y), FromStd(job.park_z), UnitsSymbol(job.units));
+}
+
+QString FixtureLine(const JobSettings& job, const QString& slotFile) {
+  const FixtureEntries& fixture = job.fixture;
+  QString line;
+  switch (fixture.kind) {
+    case FixtureKind::Single:
+      return {};
+    case FixtureKind::Grid: {
+      const QString orders[] = {tr("rows"), tr("columns"), tr("snake")};
+      line = tr("Fixture: %1x%2 grid, pitch %3, %4 %5, %6")
+                 .arg(fixture.columns)
+                 .arg(fixture.rows)
+                 .arg(FromStd(fixture.pitch_x), FromStd(fixture.pitch_y), UnitsSymbol(job.units),
+                      orders[static_cast<int>(fixture.order)]);
+      break;
+    }
+    case FixtureKind::List:
+      line = tr("Fixture: positions from %1").arg(QFileInfo(slotFile).fileName());
+      break;
+    case FixtureKind::Offsets: {
+      QStringList words;
+      for (const std::string& word : fixture.offsets) {
+        words << FromStd(word);
+      }
+      line = tr("Fixture: %1").arg(words.join(QStringLiteral(", ")));
+      break;
+    }
+  }
+  if (!fixture.skips.empty()) {
+    QStringList skips;
+    for (const int slot : fixture.skips) {
+      skips << QString::number(slot);
+    }
+    line += skips.size() == 1 ? tr("; slot %1 left empty").arg(skips.front())
+                              : tr("; slots %1 left empty").arg(skips.join(QStringLiteral(", ")));
+  }
+  return line;
+}
+
+QString DataMatrixLine(const JobSettings& job) {
+  const CodeSettings& code = job.code;
+  if (!code.enabled) {
+    return {};
+  }
+  const std::string_view module = !code.module.empty()             ? std::string_view(code.module)
+                                  : job.units == Units::Millimetre ? kDefaultCodeModuleMm
+                                                                   : kDefaultCodeModule;
+  QString tool;
+  switch (code.tool) {
+    case CodeTool::V90:
+      tool = tr("V 90\u00b0");
+      break;
+    case CodeTool::V60:
+      tool = tr("V 60\u00b0");
+      break;
+    case CodeTool::Flat:
+      tool = tr("flat %1").arg(FromStd(code.flat_diameter));
+      break;
+  }
+  return tr("Data Matrix: module %1 %2, %3, %4")
+      .arg(FromStd(module), UnitsSymbol(job.units), tool,
+           FromStd(kCodePlaceNames[static_cast<std::size_t>(code.place)]));
+}
+
+QString MarkingRulesLine(const JobSettings& job) {
+  if (job.rules == MarkingRules::None) {
+    return {};
+  }
+  return tr("Marking Rules: %1").arg(FromStd(RulesTitle(job.rules)));
 }
 
 QString JobLogLine(const std::filesystem::path& log, const std::filesystem::path& usual) {

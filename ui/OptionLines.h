@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 
 #include "generator/JobSettings.h"
@@ -13,11 +14,19 @@ namespace serial_engraver {
 
 [[nodiscard]] QString ControllerLine(const JobSettings& job);
 [[nodiscard]] QString FixedDigitsLine(const JobSettings& job);
-// Only when the plates engrave more than their number.
+// Only when the plates engrave more than their number, or the job has a date
+// other than today.
 [[nodiscard]] QString SerialFormatLine(const JobSettings& job);
 // Only with a spindle speed; the standard profile's note in the preview's words.
 [[nodiscard]] QString SpindleLine(const JobSettings& job);
 [[nodiscard]] QString LoadPositionLine(const JobSettings& job);
+// Only with a fixture: "Fixture: 3x2 grid, pitch 1.5, -0.75 in, rows"; a list
+// names the file it was read from.
+[[nodiscard]] QString FixtureLine(const JobSettings& job, const QString& slotFile);
+// Only with a code: "Data Matrix: module .020 in, V 90°, right".
+[[nodiscard]] QString DataMatrixLine(const JobSettings& job);
+// Only with marking rules: "Marking Rules: ATF".
+[[nodiscard]] QString MarkingRulesLine(const JobSettings& job);
 // Only when the jobs go elsewhere than `usual`.
 [[nodiscard]] QString JobLogLine(const std::filesystem::path& log,
                                  const std::filesystem::path& usual);

@@ -1,14 +1,17 @@
 #include "ui/SerialFormatDialog.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -51,15 +54,14 @@ ExampleNumbers NumbersOf(const JobSettings& entries) {
 
 }  // namespace
 
-SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
-                                       std::function<void(const std::string&)> chosen,
+SerialFormatDialog::SerialFormatDialog(const JobSettings& entries,
+                                       std::function<void(const SerialFormatChoice&)> chosen,
                                        QWidget* parent)
     : OptionDialog(tr("Serial Format"), names::kSerialFormatDialog, names::kSerialFormatProblem,
                    parent),
       entries_(entries),
-      date_(date),
+      date_(ParseCalendarDate(entries.job_date).value_or(TodayLocal())),
       chosen_(std::move(chosen)) {
-
   auto* about = new QLabel(
       tr("What each plate engraves: capital letters, digits, -, /, . and single spaces between "
          "them as they stand, and these fields (click one to put it in):"),
@@ -70,22 +72,17 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   template_->setObjectName(QLatin1String(names::kSerialFormatTemplate));
   template_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-  // Each field with what it writes; the date fields with what they write today.
-  const auto two = [](int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-  };
-  const QString year = QStringLiteral("%1").arg(date_.year, 4, 10, QLatin1Char('0'));
+  // Each field with what it writes; the date fields with what they write on the
+  // job's date (showDate).
   const std::pair<const char*, QString> fields[] = {
       {"{N}", tr("the plate number, with the fixed number of digits of File > Fixed Number of "
                  "Digits; exactly once")},
-      {"{YY}", tr("the year at START, two digits (beside {WW}, the week's year): %1")
-                   .arg(year.right(2))},
-      {"{YYYY}", tr("the year at START (beside {WW}, the week's year): %1").arg(year)},
-      {"{MM}", tr("the month, 01 to 12: %1").arg(two(date_.month))},
-      {"{DD}", tr("the day of the month, 01 to 31: %1").arg(two(date_.day))},
-      {"{WW}", tr("the ISO week, 01 to 53: %1").arg(two(IsoWeek(date_)))},
-      {"{DDD}",
-       tr("the day of the year, 001 to 366: %1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))},
+      {"{YY}", tr("the year of the job's date, two digits (beside {WW}, the week's year): %1")},
+      {"{YYYY}", tr("the year of the job's date (beside {WW}, the week's year): %1")},
+      {"{MM}", tr("the month, 01 to 12: %1")},
+      {"{DD}", tr("the day of the month, 01 to 31: %1")},
+      {"{WW}", tr("the ISO week, 01 to 53: %1")},
+      {"{DDD}", tr("the day of the year, 001 to 366: %1")},
       {"{C}", tr("a check character over the letters and digits before it: a digit when they "
                  "are all digits, else a digit or a letter")},
   };
@@ -104,6 +101,9 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
     });
     auto* words = new QLabel(meaning, this);
     words->setWordWrap(true);
+    if (meaning.contains(QLatin1String("%1"))) {
+      dateWords_.emplace_back(meaning, words);
+    }
     table->addWidget(insert, row, 0);
     table->addWidget(words, row, 1);
     ++row;
@@ -120,23 +120,60 @@ SerialFormatDialog::SerialFormatDialog(const JobSettings& entries, const Calenda
   entry->addWidget(templateLabel);
   entry->addWidget(template_, 1);
 
+  // The day the date fields are dated and the job recorded with: today unless
+  // another is chosen (a lot made yesterday, a job made again).
+  dateEntry_ = new QDateEdit(QDate(date_.year, date_.month, date_.day), this);
+  dateEntry_->setObjectName(QLatin1String(names::kSerialFormatDate));
+  dateEntry_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  dateEntry_->setCalendarPopup(true);
+  dateEntry_->setMinimumDate(QDate(1, 1, 1));
+  dateEntry_->setMaximumDate(QDate(9999, 12, 31));
+  auto* today = new QPushButton(tr("&Today"), this);
+  today->setObjectName(QLatin1String(names::kSerialFormatToday));
+  today->setAutoDefault(false);
+  connect(today, &QPushButton::clicked, this, [this] {
+    const CalendarDate now = TodayLocal();
+    dateEntry_->setDate(QDate(now.year, now.month, now.day));
+  });
+  auto* dateLabel = new QLabel(tr("Job's &date:"), this);
+  dateLabel->setBuddy(dateEntry_);
+  auto* dateRow = new QHBoxLayout;
+  dateRow->addWidget(dateLabel);
+  dateRow->addWidget(dateEntry_);
+  dateRow->addWidget(today);
+  dateRow->addStretch(1);
+
   QPushButton* alone = addButton(tr("Number &Alone"), names::kSerialFormatNumberAlone);
   connect(alone, &QPushButton::clicked, this,
           [this] { template_->setText(FromStd(kDefaultSerialFormat)); });
   connect(template_, &QLineEdit::textChanged, this, &SerialFormatDialog::showTemplate);
+  connect(dateEntry_, &QDateEdit::dateChanged, this, &SerialFormatDialog::showDate);
 
   addContent(about);
   addContent(table);
   addContent(entry);
+  addContent(dateRow);
   addContent(example_);
   setMinimumWidth(480);
-  showTemplate();
+  showDate();
 }
 
-SerialFormatDialog::SerialFormatDialog(const JobSettings& entries,
-                                       std::function<void(const std::string&)> chosen,
-                                       QWidget* parent)
-    : SerialFormatDialog(entries, TodayLocal(), std::move(chosen), parent) {}
+void SerialFormatDialog::showDate() {
+  const QDate chosen = dateEntry_->date();
+  date_ = CalendarDate{chosen.year(), chosen.month(), chosen.day()};
+  const auto two = [](int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+  };
+  const QString year = QStringLiteral("%1").arg(date_.year, 4, 10, QLatin1Char('0'));
+  const QString values[] = {
+      year.right(2),       year,
+      two(date_.month),    two(date_.day),
+      two(IsoWeek(date_)), QStringLiteral("%1").arg(DayOfYear(date_), 3, 10, QLatin1Char('0'))};
+  for (std::size_t i = 0; i < dateWords_.size() && i < std::size(values); ++i) {
+    dateWords_[i].second->setText(dateWords_[i].first.arg(values[i]));
+  }
+  showTemplate();
+}
 
 QString SerialFormatDialog::problem() const {
   const FormatResult format = SerialFormat::ParseTyped(template_->text().toStdString());
@@ -202,6 +239,10 @@ void SerialFormatDialog::fitWords() {
   }
 }
 
-void SerialFormatDialog::take() { chosen_(template_->text().toStdString()); }
+void SerialFormatDialog::take() {
+  // Today's date is no fixed day: the job is dated the day START is pressed.
+  const bool today = date_ == TodayLocal();
+  chosen_({template_->text().toStdString(), today ? std::string() : CalendarDateText(date_)});
+}
 
 }  // namespace serial_engraver

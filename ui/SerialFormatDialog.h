@@ -1,35 +1,43 @@
 // File > Serial Format...: the template of the text each plate engraves, the
 // fields it may use and what each writes, and, as it is typed, the first and last
-// texts of the job the window holds. Refused as the command line refuses --format:
-// a character that cannot be engraved, no {N} or a second one, a text too long.
+// texts of the job the window holds, dated the job's date (today unless another
+// day is chosen). Refused as the command line refuses --format: a character that
+// cannot be engraved, no {N} or a second one, a text too long.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "serial/CalendarDate.h"
 #include "generator/JobSettings.h"
 #include "ui/OptionDialog.h"
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 
 namespace serial_engraver {
+
+// What the dialog hands the window.
+struct SerialFormatChoice {
+  std::string format;
+  // The job's date, "YYYY-MM-DD"; empty for today (the day of each START).
+  std::string date;
+};
 
 class SerialFormatDialog : public OptionDialog {
   Q_OBJECT
 
  public:
   // `entries` is the job as the window holds it (its serial_format is the template
-  // shown first); the example takes its starting number, count and fixed digits
-  // and `date` for the date fields. `chosen` gets the template when OK is pressed
-  // and it is taken; the dialog closes only then.
-  SerialFormatDialog(const JobSettings& entries, const CalendarDate& date,
-                     std::function<void(const std::string&)> chosen, QWidget* parent = nullptr);
-
-  // Today's date, as the fields show it.
-  SerialFormatDialog(const JobSettings& entries, std::function<void(const std::string&)> chosen,
+  // shown first, its job_date the date, empty for today); the example takes its
+  // starting number, count and fixed digits. `chosen` gets the template and the
+  // date when OK is pressed and they are taken; the dialog closes only then.
+  SerialFormatDialog(const JobSettings& entries,
+                     std::function<void(const SerialFormatChoice&)> chosen,
                      QWidget* parent = nullptr);
 
  protected:
@@ -43,12 +51,17 @@ class SerialFormatDialog : public OptionDialog {
   void fitWords();
   // The example, or why the typed template cannot be taken.
   void showTemplate();
+  // The date fields' words and the example for the chosen date.
+  void showDate();
 
   JobSettings entries_;
   CalendarDate date_;
-  std::function<void(const std::string&)> chosen_;
+  std::function<void(const SerialFormatChoice&)> chosen_;
   QLineEdit* template_ = nullptr;
+  QDateEdit* dateEntry_ = nullptr;
   QLabel* example_ = nullptr;
+  // The words of the date fields, {YY} to {DDD}.
+  std::vector<std::pair<QString, QLabel*>> dateWords_;
 };
 
 }  // namespace serial_engraver

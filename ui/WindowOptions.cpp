@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace serial_engraver {
@@ -59,16 +62,34 @@ void WindowOptions::load() const {
 }
 
 void WindowOptions::showStrip() const {
+  // Rows may share a label: their texts stand on it side by side, in the table's order.
+  std::vector<std::pair<const char*, QStringList>> labels;
+  std::vector<bool> wholeText;
   for (const WindowOption& row : rows_) {
     if (row.strip == nullptr) {
       continue;
     }
-    auto* label = window_->findChild<QLabel*>(QLatin1String(row.strip));
-    const QString text = row.stripText();
+    auto found = std::find_if(labels.begin(), labels.end(), [&row](const auto& label) {
+      return qstrcmp(label.first, row.strip) == 0;
+    });
+    if (found == labels.end()) {
+      labels.emplace_back(row.strip, QStringList());
+      wholeText.push_back(false);
+      found = std::prev(labels.end());
+    }
+    const auto index = static_cast<std::size_t>(found - labels.begin());
+    wholeText[index] = wholeText[index] || row.wholeTextInToolTip;
+    if (const QString text = row.stripText(); !text.isEmpty()) {
+      found->second << text;
+    }
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    auto* label = window_->findChild<QLabel*>(QLatin1String(labels[i].first));
+    const QString text = labels[i].second.join(QStringLiteral("   "));
     label->setVisible(!text.isEmpty());
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
-    if (row.wholeTextInToolTip) {
-      label->setToolTip(text);
+    if (wholeText[i]) {
+      label->setToolTip(labels[i].second.join(QLatin1Char('\n')));
     }
   }
 }

@@ -38,8 +38,9 @@ struct WindowOption {
   const char* menuItem = nullptr;
   std::function<void()> choose;
   // The label (by object name) that shows it in the window, and its text; an
-  // empty text hides the label. A text too long for the label is cut in the
-  // middle; with `wholeTextInToolTip` its tool tip holds all of it.
+  // empty text hides the label. Rows that name one label share it, their texts
+  // side by side in the table's order. A text too long for the label is cut in
+  // the middle; with `wholeTextInToolTip` its tool tip holds all of it.
   const char* strip = nullptr;
   std::function<QString()> stripText;
   bool wholeTextInToolTip = false;

@@ -479,10 +479,11 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
     }
     return texts;
   };
-  QCOMPARE(items(window_->menuBar()->actions().at(0)),
-           (QStringList{"&Save As", "&Job Log...", "Job Log Lo&cation...",
-                        "&Fixed Number of Digits...", "Serial F&ormat...", "S&pindle...",
-                        "&Load Position...", "E&xit"}));
+  QCOMPARE(
+      items(window_->menuBar()->actions().at(0)),
+      (QStringList{"&Save As", "&Job Log...", "Job Log Lo&cation...", "&Fixed Number of Digits...",
+                   "Serial F&ormat...", "S&pindle...", "&Load Position...", "F&ixture...",
+                   "&Data Matrix...", "&Marking Rules...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 
