@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCommandCase{"SlotsTooClose",
                            {"--grid", "2x1", "--pitch", ".1,0"},
                            "slots 1 and 2 are too close: each text needs 0.186 by 0.248 in"},
+        // Far enough apart for the texts, not for the codes beside them.
+        FixtureCommandCase{"CodesTooClose",
+                           {"--grid", "2x1", "--pitch", ".3,0", "--code", "datamatrix"},
+                           "slots 1 and 2 are too close"},
         FixtureCommandCase{"MalformedLineNamed", {"--slots", "{list}"}, "line 4 of the slot list"},
         FixtureCommandCase{"UnreadableList",
                            {"--slots", "/nonexistent/slots.csv"},
