@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureOfTheFirstPlate, testing::ValuesIn(Pictur
 TEST_F(PreviewCommand, PicturesAFixturesWholeFirstLoad) {
   const fs::path picture = folder_ / "load.svg";
   const auto result =
-      RunCli({"--start", "7", "--count", "8", "--grid", "3x2", "--pitch", "1,-1", "--skip", "3",
+      RunCli({"--start", "1", "--count", "8", "--grid", "3x2", "--pitch", "1,-1", "--skip", "3",
               "--preview", picture.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   const XmlDocument document = CheckXml(ReadWhole(picture));
