@@ -188,12 +188,6 @@ void CheckFixtureOptions(const std::vector<GivenOption>& given) {
       throw Refusal(std::string(name) + " goes with a fixture: --grid, --slots or --offsets");
     }
   }
-  // A code's dots are placed from X0 Y0: on a fixture's slots they would land on the
-  // first part. Each work offset has its part at its own X0 Y0.
-  if (Given(given, "--code") && (Given(given, "--grid") || Given(given, "--slots"))) {
-    throw Refusal("--code datamatrix goes with one part per stop or with --offsets, not yet with "
-                  "--grid or --slots");
-  }
 }
 
 // The files a job writes, checked against each other.

@@ -1,5 +1,7 @@
 #include "generator/CodeLayout.h"
 
+#include <algorithm>
+
 namespace serial_engraver {
 namespace {
 
@@ -68,6 +70,20 @@ CodeLayout LayOutCode(const PreparedJob& job, std::size_t text_length,
     }
   }
   return layout;
+}
+
+TextRoom RoomOfPart(const PreparedJob& job, int rows) {
+  const TextRoom text = RoomOfText(job);
+  const bool along_x = job.orientation.along.axis == MachineAxis::X;
+  const double margin = 2.0 * job.quarter.value;
+  // The text's own extent: its room less the margin.
+  const double length = (along_x ? text.x : text.y) - margin;
+  const double height = (along_x ? text.y : text.x) - margin;
+  const double block = static_cast<double>(rows + 2) * job.code->module;
+  const bool beside = job.code->place == CodePlace::Right || job.code->place == CodePlace::Left;
+  const double along = (beside ? length + block : std::max(length, block)) + margin;
+  const double up = (beside ? std::max(height, block) : height + block) + margin;
+  return along_x ? TextRoom{along, up} : TextRoom{up, along};
 }
 
 }  // namespace serial_engraver

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamatrix/CodeMatrix.h"
+#include "generator/FixtureLayout.h"
 #include "generator/PreparedJob.h"
 
 namespace serial_engraver {
@@ -28,5 +29,10 @@ struct CodeLayout {
 // Expects job.code.
 [[nodiscard]] CodeLayout LayOutCode(const PreparedJob& job, std::size_t text_length,
                                     const datamatrix::CodeMatrix& symbol);
+
+// The room a part needs in a fixture when a code of `rows` modules a side (the
+// largest of the job's) stands beside its text: both extents side by side, the
+// code's quiet zone included, with the text's margin, along X and Y. Expects job.code.
+[[nodiscard]] TextRoom RoomOfPart(const PreparedJob& job, int rows);
 
 }  // namespace serial_engraver

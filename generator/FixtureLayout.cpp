@@ -193,23 +193,7 @@ std::optional<FixtureProblem> CheckPlaces(const Fixture& fixture, const Prepared
   if (fixture.UsesOffsets()) {
     return std::nullopt;  // where each offset lies only the machine knows
   }
-  const TextRoom room = RoomOfText(job);
-  for (std::size_t i = 0; i < fixture.filled.size(); ++i) {
-    const Slot& a = fixture.places[static_cast<std::size_t>(fixture.filled[i])];
-    for (std::size_t j = i + 1; j < fixture.filled.size(); ++j) {
-      const Slot& b = fixture.places[static_cast<std::size_t>(fixture.filled[j])];
-      // A hair below the room passes: pitches typed to the room's last digit.
-      if (std::abs(a.x - b.x) < room.x - 1e-9 && std::abs(a.y - b.y) < room.y - 1e-9) {
-        FixtureProblem problem = Problem(FixtureFault::SlotsOverlap);
-        problem.slot = std::min(a.number, b.number);
-        problem.other = std::max(a.number, b.number);
-        problem.room_x = FixedText(room.x, 4, TrailingZeros::Dropped);
-        problem.room_y = FixedText(room.y, 4, TrailingZeros::Dropped);
-        return problem;
-      }
-    }
-  }
-  return std::nullopt;
+  return CheckSpacing(fixture, RoomOfText(job));
 }
 
 // The slots left to load once the skips are taken out.
@@ -295,6 +279,25 @@ TextRoom RoomOfText(const PreparedJob& job) {
   const double up = 4.0 * q + 2.0 * q;
   const bool along_x = job.orientation.along.axis == MachineAxis::X;
   return along_x ? TextRoom{along, up} : TextRoom{up, along};
+}
+
+std::optional<FixtureProblem> CheckSpacing(const Fixture& fixture, const TextRoom& room) {
+  for (std::size_t i = 0; i < fixture.filled.size(); ++i) {
+    const Slot& a = fixture.places[static_cast<std::size_t>(fixture.filled[i])];
+    for (std::size_t j = i + 1; j < fixture.filled.size(); ++j) {
+      const Slot& b = fixture.places[static_cast<std::size_t>(fixture.filled[j])];
+      // A hair below the room passes: pitches typed to the room's last digit.
+      if (std::abs(a.x - b.x) < room.x - 1e-9 && std::abs(a.y - b.y) < room.y - 1e-9) {
+        FixtureProblem problem = Problem(FixtureFault::SlotsOverlap);
+        problem.slot = std::min(a.number, b.number);
+        problem.other = std::max(a.number, b.number);
+        problem.room_x = FixedText(room.x, 4, TrailingZeros::Dropped);
+        problem.room_y = FixedText(room.y, 4, TrailingZeros::Dropped);
+        return problem;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 FixtureResult LayOutFixture(const FixtureEntries& entries, const PreparedJob& job) {

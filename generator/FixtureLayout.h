@@ -3,6 +3,7 @@
 // problem in its own table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,6 +69,11 @@ struct TextRoom {
   double y = 0.0;
 };
 [[nodiscard]] TextRoom RoomOfText(const PreparedJob& job);
+
+// The first two slots that get parts and lie closer than room along both X and Y
+// (their parts would overlap); nothing when every part has its room.
+[[nodiscard]] std::optional<FixtureProblem> CheckSpacing(const Fixture& fixture,
+                                                         const TextRoom& room);
 
 // Whether text is a plain decimal number: digits with at most one ".", at least one
 // digit, and a leading "-" where `sign` allows it.

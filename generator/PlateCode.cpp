@@ -14,13 +14,22 @@ PlateCode::PlateCode(const PreparedJob& job, int safesign)
               FixedText(job.code->depth, job.code->decimals, TrailingZeros::Dropped)),
       safe_(std::string("Z") + (safesign > 0 ? "+" : "-") + job.safe_z) {}
 
-CodeLayout PlateCode::LayOut(std::string_view text) const {
+CodeLayout PlateCode::LayOut(std::string_view text, const Slot& slot) const {
   auto symbol = PlateSymbol(job_, text);
   if (std::holds_alternative<CodeProblem>(symbol)) {
     throw std::runtime_error("the Data Matrix of the plate engraved " + std::string(text) +
                              " could not be made");
   }
-  return LayOutCode(job_, text.size(), std::get<datamatrix::CodeMatrix>(symbol));
+  CodeLayout layout = LayOutCode(job_, text.size(), std::get<datamatrix::CodeMatrix>(symbol));
+  const auto to_slot = [&slot](PlanePosition& position) {
+    position.x += slot.x;
+    position.y += slot.y;
+  };
+  to_slot(layout.text_centre);
+  for (PlanePosition& dot : layout.dots) {
+    to_slot(dot);
+  }
+  return layout;
 }
 
 void PlateCode::AppendToText(LineWriter& out, const CodeLayout& layout) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "generator/CodeLayout.h"
+#include "generator/Fixture.h"
 #include "generator/LineWriter.h"
 #include "generator/PreparedJob.h"
 
@@ -17,12 +18,13 @@ class PlateCode {
   // Expects job.code; job must outlive this. safesign is the sign of Z out of the work.
   PlateCode(const PreparedJob& job, int safesign);
 
-  // The plate engraved with text: its text's centre and its dots. Throws
-  // std::runtime_error when its code cannot be made, which the checks before
-  // writing rule out.
-  [[nodiscard]] CodeLayout LayOut(std::string_view text) const;
+  // The part engraved with text in slot: its text's centre and its dots, moved
+  // from X0 Y0 to the slot's centre (a work offset's slot is at X0 Y0 of its own
+  // offset). Throws std::runtime_error when its code cannot be made, which the
+  // checks before writing rule out.
+  [[nodiscard]] CodeLayout LayOut(std::string_view text, const Slot& slot) const;
 
-  // From X0 Y0 to the text's centre, at the safe height: "G90 G0 Y0".
+  // From the slot's centre to the text's centre, at the safe height: "G90 G0 Y0".
   void AppendToText(LineWriter& out, const CodeLayout& layout) const;
 
   // The dots, as a drilling cycle or as plain moves; the tool ends at the safe height.

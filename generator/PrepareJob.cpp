@@ -82,10 +82,6 @@ SerialFormat CheckedFormat(const JobSettings& entries) {
   if (ProblemOf(format)) {
     throw std::invalid_argument("the serial format must be a template of literal characters and fields");
   }
-  if (entries.code.enabled &&
-      (entries.fixture.kind == FixtureKind::Grid || entries.fixture.kind == FixtureKind::List)) {
-    throw std::invalid_argument("a Data Matrix goes with one part per stop or work offsets only");
-  }
   if (entries.classic && !CanWriteClassic(entries)) {
     throw std::invalid_argument("the classic file is for the standard profile's own options alone");
   }

@@ -92,7 +92,8 @@ void ProgramSteps::Part(const PartStep& part) {
   out_.Append(part_close_);
   out_.Append(part.after_stop ? after_stop_[index] : within_load_[index]);
   const std::optional<CodeLayout> code =
-      code_ ? std::optional<CodeLayout>(code_->LayOut(text)) : std::nullopt;
+      code_ ? std::optional<CodeLayout>(code_->LayOut(text, job_.fixture.places[index]))
+            : std::nullopt;
   if (code) {
     code_->AppendToText(out_, *code);
   }

@@ -1,5 +1,7 @@
 #include "job/CodeCheck.h"
 
+#include "generator/CodeLayout.h"
+#include "generator/FixtureLayout.h"
 #include "generator/PrepareCode.h"
 #include "rules/MarkingRules.h"
 
@@ -16,6 +18,13 @@ std::optional<Refused> CheckCodeAndRules(const JobSettings& entries, PreparedJob
       return Refused{std::move(*problem)};
     }
     survey = std::get<CodeSurvey>(std::move(surveyed));
+    // A fixture's slots hold the codes too: parts whose codes would overlap are
+    // refused as parts whose texts would.
+    if (job.fixture.IsFixture() && !job.fixture.UsesOffsets()) {
+      if (auto crowded = CheckSpacing(job.fixture, RoomOfPart(job, survey->rows))) {
+        return Refused{std::move(*crowded)};
+      }
+    }
   }
   if (auto breach = CheckMarkingRules(entries, job, survey)) {
     return Refused{*breach};

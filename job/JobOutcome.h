@@ -20,6 +20,7 @@
 #include "joblog/Registry.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
+#include "preview/LoadPreview.h"
 #include "preview/PlatePreview.h"
 #include "rules/MarkingRules.h"
 
@@ -56,6 +57,8 @@ struct Refused {
 struct Ready {
   PreparedJob job;
   std::optional<preview::PlatePreview> picture;  // when a picture was asked for
+  // A job with a fixture pictures its first load instead of its first part.
+  std::optional<preview::LoadPicture> load_picture;
   std::optional<joblog::SerialRange> serials;    // nothing for a job without plates
   RepeatedSerials repeated;                      // with allow_repeat: written again anyway
   // The log as opened for the check, kept for the reservation (nothing when it did

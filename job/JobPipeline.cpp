@@ -253,6 +253,13 @@ CheckOutcome CheckJob(const JobRequest& given) {
       return Refused{outcome.reason};
     }
     ready.picture = std::move(outcome.preview);
+    if (ready.job.fixture.IsFixture()) {
+      preview::LoadPreviewOutcome load = preview::PreviewFirstLoad(request.entries);
+      if (!load.picture) {
+        return Refused{load.reason};
+      }
+      ready.load_picture = std::move(load.picture);
+    }
   }
   if (request.program) {  // a picture alone engraves nothing
     ready.serials = joblog::SerialsOf(ready.job);
@@ -281,7 +288,11 @@ class JobWrite {
     }
     if (request.picture && ready.picture) {
       products_.push_back({Product::Picture, &*request.picture, [&ready](std::ostream& out) {
-                             preview::WriteSvg(out, *ready.picture);
+                             if (ready.load_picture) {
+                               preview::WriteLoadSvg(out, *ready.load_picture);
+                             } else {
+                               preview::WriteSvg(out, *ready.picture);
+                             }
                            }});
     }
   }

@@ -29,6 +29,9 @@ inline constexpr std::string_view kText = "#000000";
 inline constexpr double kFontPixels = 12.0;
 inline constexpr double kScaleBarWidth = 2.0;
 inline constexpr double kScaleBarTick = 4.0;  // half height of its end ticks
+inline constexpr std::string_view kSlot = "#6f8fb0";  // a fixture slot's outline
+inline constexpr std::string_view kSkippedSlot = "#d04040";
+inline constexpr double kSlotWidth = 1.0;
 }  // namespace style
 
 // The caption line's band at the bottom of a canvas that has one: a canvas that

@@ -162,16 +162,16 @@ Pen PenOf(Ink ink) {
       return {style::kRapid, style::kRapidWidth, style::kRapidDash};
     case Ink::ScaleBar:
       return {style::kText, style::kScaleBarWidth};
+    case Ink::Slot:
+      return {style::kSlot, style::kSlotWidth};
+    case Ink::SkippedSlot:
+      return {style::kSkippedSlot, style::kSlotWidth};
     case Ink::Text:
       break;
   }
   return {style::kText, 1.0};
 }
 
-namespace {
-
-// A dot milled at centre, drawn at its size as a cut around its edge: two half
-// circles, which every emitter spells as it spells the arcs of the text.
 Stroke DotStroke(Point2 centre, double radius) {
   const Point2 right{centre.x + radius, centre.y};
   const Point2 left{centre.x - radius, centre.y};
@@ -181,7 +181,15 @@ Stroke DotStroke(Point2 centre, double radius) {
   return stroke;
 }
 
-}  // namespace
+void AddZeroMark(PlatePicture& picture, const Box& engraved) {
+  Builder out(picture);
+  AddZeroMark(out, picture.layout, engraved);
+}
+
+void AddScaleBar(PlatePicture& picture, Units units) {
+  Builder out(picture);
+  AddScaleBar(out, picture.layout, units);
+}
 
 PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout) {
   PlatePicture picture;

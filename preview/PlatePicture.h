@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/JobDefaults.h"
+#include "preview/LoadPreview.h"
 #include "preview/PlateDrawing.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePreview.h"
@@ -26,6 +27,8 @@ enum class Ink {
   Rapid,           // dashed
   ScaleBar,
   Text,  // legend names, the scale bar's label, the caption
+  Slot,         // a fixture slot's outline
+  SkippedSlot,  // a slot left empty: its outline crossed
 };
 
 struct Pen {
@@ -74,10 +77,19 @@ struct ScaleLength {
   bool operator==(const ScaleLength&) const = default;
 };
 
+// A fixture slot's name beside its outline: its number ("3"), and for a work
+// offset its word too ("2: G55").
+struct SlotName {
+  int number = 1;
+  std::string offset{};
+
+  bool operator==(const SlotName&) const = default;
+};
+
 // What a label says, as the values its words are made from. The picture holds no
 // finished text: each emitter words these values in its own table (the SVG writer in
 // English, the window through tr()).
-using Words = std::variant<MarkName, ScaleLength, PlateCaption>;
+using Words = std::variant<MarkName, ScaleLength, PlateCaption, SlotName, LoadCaption>;
 
 // A line of text in the sans-serif font of style::kFontPixels pixels: its baseline
 // starts (Anchor::Start) or ends (Anchor::End) at `at`, in canvas pixels. Only this
@@ -114,7 +126,9 @@ enum class Part {
   ScaleBar,
   ScaleLabel,
   Legend,
-  Caption
+  Caption,
+  Slots,        // a fixture's slot outlines, the skipped ones crossed
+  SlotNumbers,  // their names
 };
 
 struct Primitive {
@@ -130,5 +144,15 @@ struct PlatePicture {
 
 // The picture of a preview on a canvas laid out by `layout` (see LayOutPlate).
 [[nodiscard]] PlatePicture DrawPicture(const PlatePreview& preview, const PlateLayout& layout);
+
+// Pieces every picture draws alike, for the picture of a fixture's load too: the
+// X0 Y0 mark at a point (named when the layout has no legend, below `engraved`),
+// and the scale bar with its label.
+void AddZeroMark(PlatePicture& picture, const Box& engraved);
+void AddScaleBar(PlatePicture& picture, Units units);
+
+// A dot milled at centre, drawn at its size as a cut around its edge: two half
+// circles, which every emitter spells as it spells the arcs of the text.
+[[nodiscard]] Stroke DotStroke(Point2 centre, double radius);
 
 }  // namespace serial_engraver::preview

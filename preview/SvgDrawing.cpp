@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "serial/NumberText.h"
+#include "preview/LoadDrawing.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
 #include "preview/SvgWords.h"
@@ -112,6 +113,10 @@ PartForm FormOf(Part part) {
       return {"scale-label", false};
     case Part::Legend:
       return {"legend"};
+    case Part::Slots:
+      return {"slots"};
+    case Part::SlotNumbers:
+      return {"slot-numbers"};
     case Part::Caption:
       break;
   }
@@ -243,23 +248,55 @@ std::string PathData(const Stroke& stroke) {
   return data;
 }
 
-void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, double height) {
-  const PlatePicture picture =
-      DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
-  const std::string caption = SvgCaption(CaptionOf(preview));
+namespace {
 
+// The document around a picture: its size, title, description and background.
+void WriteDocument(std::ostream& out, const PlatePicture& picture, const std::string& title,
+                   std::string_view description) {
+  const double width = picture.layout.width;
+  const double height = picture.layout.height;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << Pixels(width)
       << "\" height=\"" << Pixels(height) << "\" viewBox=\"0 0 " << Pixels(width) << ' '
       << Pixels(height) << "\">\n";
-  out << "<title>" << Escaped(caption) << "</title>\n";
-  out << "<desc>Toolpath of one plate seen from +Z, X to the right and Y up; lengths in "
-      << (preview.units == Units::Millimetre ? "millimetres" : "inches")
-      << ". Solid: engraved; dashed: rapid moves.</desc>\n";
+  out << "<title>" << Escaped(title) << "</title>\n";
+  out << "<desc>" << description << "</desc>\n";
   out << "<rect id=\"background\" x=\"0\" y=\"0\" width=\"" << Pixels(width) << "\" height=\""
       << Pixels(height) << "\" fill=\"" << style::kBackground << "\"/>\n";
   WritePicture(out, picture);
   out << "</svg>\n";
+}
+
+std::string_view LengthsIn(Units units) {
+  return units == Units::Millimetre ? "millimetres" : "inches";
+}
+
+}  // namespace
+
+void WriteSvg(std::ostream& out, const PlatePreview& preview, double width, double height) {
+  const PlatePicture picture =
+      DrawPicture(preview, LayOutPlate(preview.drawing, width, height, true));
+  WriteDocument(out, picture, SvgCaption(CaptionOf(preview)),
+                "Toolpath of one plate seen from +Z, X to the right and Y up; lengths in " +
+                    std::string(LengthsIn(preview.units)) +
+                    ". Solid: engraved; dashed: rapid moves.");
+}
+
+void WriteLoadSvg(std::ostream& out, const LoadPicture& load, double width, double height) {
+  const PlatePicture picture = DrawLoad(load, LayOutLoad(load, width, height, true));
+  WriteDocument(out, picture, SvgLoadCaption(load.caption),
+                "The first load of the fixture seen from +Z, X to the right and Y up; lengths "
+                "in " +
+                    std::string(LengthsIn(load.machine.units)) +
+                    ". Each slot outlined and numbered, a crossed one left empty; solid: "
+                    "engraved.");
+}
+
+std::string LoadSvgText(const LoadPicture& load, double width, double height) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  WriteLoadSvg(out, load, width, height);
+  return out.str();
 }
 
 std::string SvgText(const PlatePreview& preview, double width, double height) {

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "preview/LoadPreview.h"
 #include "preview/PlatePreview.h"
 
 namespace serial_engraver::preview {
@@ -24,6 +25,14 @@ void WriteSvg(std::ostream& out, const PlatePreview& preview, double width = kSv
 
 [[nodiscard]] std::string SvgText(const PlatePreview& preview, double width = kSvgWidth,
                                   double height = kSvgHeight);
+
+// The first load of a fixture (preview/LoadDrawing.h), written the same way: the
+// slots' outlines and names in pixels, the cuts in the plate's transform.
+void WriteLoadSvg(std::ostream& out, const LoadPicture& load, double width = kSvgWidth,
+                  double height = kSvgHeight);
+
+[[nodiscard]] std::string LoadSvgText(const LoadPicture& load, double width = kSvgWidth,
+                                      double height = kSvgHeight);
 
 // The SVG path data of one stroke in machine inches: "M x y L x y A r r 0 0 1 x y ...".
 [[nodiscard]] std::string PathData(const Stroke& stroke);

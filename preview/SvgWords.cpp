@@ -36,7 +36,36 @@ struct Worder {
     return length.inches + " " + std::string(UnitSymbol(length.units));
   }
   std::string operator()(const PlateCaption& caption) const { return SvgCaption(caption); }
+  std::string operator()(const SlotName& name) const { return SvgSlotName(name); }
+  std::string operator()(const LoadCaption& caption) const { return SvgLoadCaption(caption); }
 };
+
+std::string_view OrderWords(SlotOrder order) {
+  switch (order) {
+    case SlotOrder::Columns:
+      return "columns";
+    case SlotOrder::Snake:
+      return "snake";
+    case SlotOrder::Rows:
+      break;
+  }
+  return "rows";
+}
+
+std::string LayoutWords(const LoadCaption& c) {
+  switch (c.kind) {
+    case FixtureKind::Grid:
+      return "grid " + std::to_string(c.columns) + "x" + std::to_string(c.rows) + ", " +
+             std::string(OrderWords(c.order));
+    case FixtureKind::List:
+      return "slot list of " + std::to_string(c.slot_count);
+    case FixtureKind::Offsets:
+      return std::to_string(c.slot_count) + (c.slot_count == 1 ? " work offset" : " work offsets");
+    case FixtureKind::Single:
+      break;
+  }
+  return "one part";
+}
 
 }  // namespace
 
@@ -71,6 +100,23 @@ std::string SvgCaption(const PlateCaption& c) {
     text += "; load position X" + c.park_x + " Y" + c.park_y + " Z" + c.park_z + " " + unit;
   }
   return text;
+}
+
+std::string SvgLoadCaption(const LoadCaption& c) {
+  std::string text = LayoutWords(c);
+  if (c.skipped > 0) {
+    text += ", " + std::to_string(c.skipped) + " skipped";
+  }
+  text += "; load 1 of " + std::to_string(c.loads);
+  if (!c.code_size.empty()) {
+    text += "; Data Matrix " + c.code_size + ", module " + c.code_module + ", data " + c.code_data;
+  }
+  return text;
+}
+
+std::string SvgSlotName(const SlotName& name) {
+  const std::string number = std::to_string(name.number);
+  return name.offset.empty() ? number : number + ": " + name.offset;
 }
 
 std::string SvgLabel(const Words& words) { return std::visit(Worder{}, words); }

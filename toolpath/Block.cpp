@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "toolpath/ToolpathError.h"
+#include "toolpath/WorkOffsets.h"
 
 namespace serial_engraver::toolpath {
 namespace {
@@ -249,6 +250,15 @@ class LineParser {
   }
 
   void GWord(std::string_view word, std::string_view value) {
+    if (value.find('.') != std::string_view::npos) {
+      if (const std::optional<WorkOffset> offset = WorkOffsetOfCode(value)) {
+        SelectOffset(*offset, word);
+        return;
+      }
+      if (value.starts_with("59.")) {
+        FailWord("unknown word", word);  // G59.1 to G59.3 are the only ones
+      }
+    }
     const int code = Code(word, value);
     std::optional<MoveKind> motion;
     std::optional<DistanceMode> distance;
@@ -292,6 +302,14 @@ class LineParser {
       case 94:
         Setting(code, word);
         return;
+      case 54:
+      case 55:
+      case 56:
+      case 57:
+      case 58:
+      case 59:
+        SelectOffset(static_cast<WorkOffset>(code - 54), word);
+        return;
       case 28:
       case 53: {
         bool& seen = code == 28 ? block_.to_reference : block_.machine_coordinates;
@@ -325,6 +343,14 @@ class LineParser {
       }
       block_.distance = distance;
     }
+  }
+
+  // One work offset a line, as every controller has it.
+  void SelectOffset(WorkOffset offset, std::string_view word) {
+    if (block_.offset) {
+      FailWord(*block_.offset == offset ? "repeated word" : "a second work-offset word", word);
+    }
+    block_.offset = offset;
   }
 
   // G17 and G94 state what the reader assumes anyway; each once a line.

@@ -46,6 +46,8 @@ struct Block {
   int program = 0;
   // G20 or G21 on the line.
   std::optional<LengthUnit> unit;
+  // G54 to G59.3: the work offset in force from this line on, its moves included.
+  std::optional<WorkOffset> offset;
   // G53: this line's axis words are machine coordinates (with G0 or G1 on the line).
   bool machine_coordinates = false;
   // G28: through the point the axis words give, to the reference position (machine
@@ -69,8 +71,8 @@ struct Block {
 // and G94 (feed per minute) are read and change nothing: the reader works on the
 // X-Y plane. G20 (inches) and G21 (millimetres) give the block's unit; the machine
 // takes it only before the first move. G53 ("G53 G0 Z0") and G28 ("G91 G28 Z0")
-// reach machine positions, the top of Z travel in this program's files. The
-// message of a returned block points into text.
+// reach machine positions, the top of Z travel in this program's files. G54 to
+// G59 and G59.1 to G59.3 select a work offset, one a line. The message of a returned block points into text.
 [[nodiscard]] Block ParseBlock(std::string_view text, int line_number);
 
 }  // namespace serial_engraver::toolpath

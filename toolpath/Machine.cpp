@@ -21,11 +21,24 @@ std::string NumberForMessage(double value) { return FixedText(value, 4); }
 
 std::string ProgramName(int number) { return "O" + std::to_string(number); }
 
+// A point of the offsets' common frame in the coordinates of an offset whose zero
+// lies at zero, and back.
+Point3 Minus(const Point3& point, const Point3& zero) {
+  return {point.x - zero.x, point.y - zero.y, point.z - zero.z};
+}
+Point3 Plus(const Point3& point, const Point3& zero) {
+  return {point.x + zero.x, point.y + zero.y, point.z + zero.z};
+}
+
 class Machine {
  public:
   Machine(std::span<const std::string_view> lines, std::span<const Block> blocks,
-          const Point3& machine_zero)
-      : lines_(lines), blocks_(blocks), machine_zero_(machine_zero), position_(machine_zero) {
+          const Point3& machine_zero, const WorkOffsets& offsets)
+      : lines_(lines),
+        blocks_(blocks),
+        machine_zero_(machine_zero),
+        offsets_(offsets),
+        position_(Minus(machine_zero, offsets.ZeroOf(WorkOffset::G54))) {
     segment_.start = position_;
   }
 
@@ -155,6 +168,9 @@ class Machine {
       }
       result_.unit = *block.unit;
     }
+    if (block.offset) {
+      SelectOffset(*block.offset);
+    }
     if (block.distance) {
       distance_ = *block.distance;
     }
@@ -204,6 +220,13 @@ class Machine {
         return Return(index);
     }
     return index + 1;
+  }
+
+  // The tool stays where it is; its coordinates become the new offset's. The
+  // offset is chosen before the line's move, as LinuxCNC orders a line's words.
+  void SelectOffset(WorkOffset offset) {
+    position_ = Minus(Plus(position_, offsets_.ZeroOf(offset_)), offsets_.ZeroOf(offset));
+    offset_ = offset;
   }
 
   // G81 on this line: Z (the hole's bottom) and R (the plane it starts from)
@@ -261,6 +284,7 @@ class Machine {
     move.to = target;
     move.feed = feed_;
     move.line = static_cast<int>(index + 1);
+    move.offset = offset_;
     move.call = stack_.empty() ? kMainProgram : stack_.back().call;
     segment_.moves.push_back(move);
     position_ = target;
@@ -290,9 +314,10 @@ class Machine {
   [[nodiscard]] Point3 Target(const Block& block) const {
     Point3 target = position_;
     if (block.machine_coordinates) {
-      target.x = block.x ? *block.x + machine_zero_.x : target.x;
-      target.y = block.y ? *block.y + machine_zero_.y : target.y;
-      target.z = block.z ? *block.z + machine_zero_.z : target.z;
+      const Point3 zero = Minus(machine_zero_, offsets_.ZeroOf(offset_));
+      target.x = block.x ? *block.x + zero.x : target.x;
+      target.y = block.y ? *block.y + zero.y : target.y;
+      target.z = block.z ? *block.z + zero.z : target.z;
       return target;
     }
     if (distance_ == DistanceMode::Absolute) {
@@ -319,6 +344,7 @@ class Machine {
     move.to = target;
     move.feed = feed_;
     move.line = static_cast<int>(index + 1);
+    move.offset = offset_;
     move.call = stack_.empty() ? kMainProgram : stack_.back().call;
 
     const bool arc = IsArc(move);
@@ -370,6 +396,7 @@ class Machine {
     (stops_ == 0 ? result_.before_first_stop : result_.after_last_stop) = std::move(segment_);
     result_.feed = feed_;
     result_.end = position_;
+    result_.end_offset = offset_;
     ended_ = true;
   }
 
@@ -432,15 +459,18 @@ class Machine {
 
   std::span<const std::string_view> lines_;
   std::span<const Block> blocks_;
-  // Machine zero (where G53 Z0 and G28 go) in the program's coordinates.
+  // Machine zero (where G53 Z0 and G28 go) and each work offset's zero, in one frame.
   Point3 machine_zero_;
+  WorkOffsets offsets_;
   std::unordered_map<int, std::size_t> subprograms_;
   // o-word subroutines: the index of each "sub" line, and of the endsub that closes it.
   std::unordered_map<int, std::size_t> subroutines_;
   std::unordered_map<std::size_t, std::size_t> subroutine_ends_;
   std::unordered_set<int> defined_;  // the subroutines whose definitions were passed
 
-  // The controller's state at power-on: at machine zero, absolute, rapid, no feed.
+  // The controller's state at power-on: at machine zero, in G54, absolute, rapid,
+  // no feed. The position is in the coordinates of the work offset in force.
+  WorkOffset offset_ = WorkOffset::G54;
   Point3 position_;
   MoveKind motion_ = MoveKind::Rapid;
   DistanceMode distance_ = DistanceMode::Absolute;
@@ -465,8 +495,8 @@ class Machine {
 }  // namespace
 
 Toolpath RunProgram(std::span<const std::string_view> lines, std::span<const Block> blocks,
-                    const Point3& machine_zero) {
-  return Machine(lines, blocks, machine_zero).Run();
+                    const Point3& machine_zero, const WorkOffsets& offsets) {
+  return Machine(lines, blocks, machine_zero, offsets).Run();
 }
 
 }  // namespace serial_engraver::toolpath

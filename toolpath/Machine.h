@@ -8,6 +8,7 @@
 
 #include "toolpath/Block.h"
 #include "toolpath/Moves.h"
+#include "toolpath/WorkOffsets.h"
 
 namespace serial_engraver::toolpath {
 
@@ -19,9 +20,10 @@ inline constexpr int kMaxCallDepth = 16;
 // Throws ToolpathError for what only shows when running: a call to a missing O
 // block, M99 outside a call, an arc without R or too short a radius, a feed move
 // before any F word, a sub-program without M99, a program without M30.
-// machine_zero is where G53's zero and G28's reference position lie in the
-// program's coordinates.
+// machine_zero is where G53's zero and G28's reference position lie, and offsets
+// where each work offset's zero lies, both in one frame (WorkOffsets.h).
 [[nodiscard]] Toolpath RunProgram(std::span<const std::string_view> lines,
-                                  std::span<const Block> blocks, const Point3& machine_zero = {});
+                                  std::span<const Block> blocks, const Point3& machine_zero = {},
+                                  const WorkOffsets& offsets = {});
 
 }  // namespace serial_engraver::toolpath

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct Point3 {
   friend bool operator==(const Point3&, const Point3&) = default;
 };
 
+// The work offset a move was made in: G54 (where a controller starts) to G59,
+// then G59.1 to G59.3.
+enum class WorkOffset : std::uint8_t { G54, G55, G56, G57, G58, G59, G59_1, G59_2, G59_3 };
+
 // Marks a move or call made by the main program rather than inside a call.
 inline constexpr int kMainProgram = -1;
 
@@ -41,6 +46,8 @@ struct Move {
   double feed = 0.0;
   // 1-based line in the file of the block that made the move.
   int line = 0;
+  // The work offset in force: from, to and centre are in its coordinates.
+  WorkOffset offset = WorkOffset::G54;
   // Index into Toolpath::calls of the innermost call running when the move was
   // made, or kMainProgram.
   int call = kMainProgram;
@@ -92,8 +99,9 @@ struct Toolpath {
   std::vector<Message> messages;
   // The feed rate in force at the end; 0 when the program has no F word.
   double feed = 0.0;
-  // Position at M30.
+  // Position at M30, and the work offset then in force.
   Point3 end;
+  WorkOffset end_offset = WorkOffset::G54;
   // The unit of every length above: G21 before the first move makes it millimetres.
   LengthUnit unit = LengthUnit::Inch;
 };

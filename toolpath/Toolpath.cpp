@@ -11,7 +11,8 @@
 
 namespace serial_engraver::toolpath {
 
-Toolpath ReadToolpath(std::string_view program, const Point3& machine_zero) {
+Toolpath ReadToolpath(std::string_view program, const Point3& machine_zero,
+                      const WorkOffsets& offsets) {
   const std::vector<std::string_view> lines = SplitLines(program);
   // Every line is parsed, run or not, so a damaged line in an unused part of the
   // file is reported too; each block is parsed once however often it is called.
@@ -20,7 +21,7 @@ Toolpath ReadToolpath(std::string_view program, const Point3& machine_zero) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     blocks.push_back(ParseBlock(lines[i], static_cast<int>(i + 1)));
   }
-  return RunProgram(lines, blocks, machine_zero);
+  return RunProgram(lines, blocks, machine_zero, offsets);
 }
 
 Toolpath ReadToolpath(std::istream& program) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "preview/LoadDrawing.h"
 #include "ui/PreviewWords.h"
 
 namespace serial_engraver {
@@ -136,6 +137,18 @@ QImage RenderPlate(const preview::PlatePreview& preview, QSize size, bool with_c
   QPainter painter(&image);
   PaintPlate(painter, preview,
              preview::LayOutPlate(preview.drawing, size.width(), size.height(), with_caption));
+  return image;
+}
+
+void PaintLoad(QPainter& painter, const preview::LoadPicture& load,
+               const PlateLayout& layout) {
+  PaintPicture(painter, preview::DrawLoad(load, layout));
+}
+
+QImage RenderLoad(const preview::LoadPicture& load, QSize size, bool with_caption) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  PaintLoad(painter, load, preview::LayOutLoad(load, size.width(), size.height(), with_caption));
   return image;
 }
 

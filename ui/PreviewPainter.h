@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include "preview/LoadPreview.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
 #include "preview/PlatePreview.h"
@@ -25,5 +26,10 @@ void PaintPlate(QPainter& painter, const preview::PlatePreview& preview,
 // The picture as an image of the given size.
 [[nodiscard]] QImage RenderPlate(const preview::PlatePreview& preview, QSize size,
                                  bool with_caption);
+
+// A fixture's first load (preview/LoadDrawing.h), painted and rendered alike.
+void PaintLoad(QPainter& painter, const preview::LoadPicture& load,
+               const preview::PlateLayout& layout);
+[[nodiscard]] QImage RenderLoad(const preview::LoadPicture& load, QSize size, bool with_caption);
 
 }  // namespace serial_engraver

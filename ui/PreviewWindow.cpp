@@ -24,6 +24,7 @@
 #include "job/AtomicFile.h"
 #include "job/JobLogTarget.h"
 #include "job/JobRequest.h"
+#include "preview/LoadDrawing.h"
 #include "preview/PlateLayout.h"
 #include "preview/SvgDrawing.h"
 #include "ui/FileTarget.h"
@@ -40,8 +41,9 @@ namespace serial_engraver {
 // The drawing itself, painted afresh at every size.
 class PlateCanvas : public QWidget {
  public:
-  PlateCanvas(const preview::PreviewOutcome& outcome, QWidget* parent)
-      : QWidget(parent), outcome_(outcome) {
+  PlateCanvas(const preview::PreviewOutcome& outcome,
+              const std::optional<preview::LoadPicture>& load, QWidget* parent)
+      : QWidget(parent), outcome_(outcome), load_(load) {
     setObjectName(QStringLiteral("PlateDrawing"));
     setMinimumSize(240, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -59,12 +61,17 @@ class PlateCanvas : public QWidget {
       painter.fillRect(rect(), Qt::white);
       return;
     }
+    if (load_) {
+      PaintLoad(painter, *load_, preview::LayOutLoad(*load_, width(), height(), false));
+      return;
+    }
     PaintPlate(painter, *outcome_.preview,
                preview::LayOutPlate(outcome_.preview->drawing, width(), height(), false));
   }
 
  private:
   const preview::PreviewOutcome& outcome_;
+  const std::optional<preview::LoadPicture>& load_;
 };
 
 PreviewWindow::PreviewWindow(std::function<JobSettings()> entries,
@@ -84,7 +91,7 @@ PreviewWindow::PreviewWindow(std::function<JobSettings()> entries,
   save_->setObjectName(QStringLiteral("SavePicture"));
   save_->setToolTip(tr("Save the drawing as an SVG or PNG picture"));
 
-  canvas_ = new PlateCanvas(outcome_, this);
+  canvas_ = new PlateCanvas(outcome_, load_, this);
   reason_ = new QLabel(this);
   reason_->setObjectName(QStringLiteral("PreviewReason"));
   reason_->setAlignment(Qt::AlignCenter);
@@ -188,6 +195,10 @@ void PreviewWindow::refresh() {
   ++updates_;
   shown_ = entries_();
   outcome_ = preview::PreviewPlate(shown_, plate_->value());
+  load_.reset();
+  if (outcome_.preview && shown_.fixture.kind != FixtureKind::Single) {
+    load_ = preview::PreviewFirstLoad(shown_).picture;
+  }
 
   {
     const QSignalBlocker quiet(plate_);
@@ -199,8 +210,9 @@ void PreviewWindow::refresh() {
   plate_->setEnabled(outcome_.plate_count > 0);
   save_->setEnabled(outcome_.preview.has_value());
   if (outcome_.preview) {
-    info_->setText(PlateLineText(preview::CaptionOf(*outcome_.preview)) +
-                   MachineOptionLines(shown_));
+    const QString plateLine = PlateLineText(preview::CaptionOf(*outcome_.preview));
+    info_->setText((load_ ? LoadCaptionText(load_->caption) + QLatin1Char('\n') : QString()) +
+                   plateLine + MachineOptionLines(shown_));
     pages_->setCurrentWidget(canvas_);
   } else {
     reason_->setText(reasonText());
@@ -241,12 +253,15 @@ bool PreviewWindow::savePicture(const QString& path, QString* problem) const {
   QByteArray bytes;
   if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) ||
-        !RenderPlate(*outcome_.preview, size, true).save(&buffer, "PNG")) {
+    const QImage image =
+        load_ ? RenderLoad(*load_, size, true) : RenderPlate(*outcome_.preview, size, true);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
       return failed(tr("PNG encoding failed"));
     }
   } else {
-    const std::string svg = preview::SvgText(*outcome_.preview, size.width(), size.height());
+    const std::string svg =
+        load_ ? preview::LoadSvgText(*load_, size.width(), size.height())
+              : preview::SvgText(*outcome_.preview, size.width(), size.height());
     bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
   }
   const std::filesystem::path target = QFile::encodeName(path).toStdString();

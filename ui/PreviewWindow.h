@@ -1,6 +1,6 @@
 // Preview, a modeless and resizable window beside the operator's window: the
-// toolpath that the program for the current settings would cut on one plate, seen
-// from +Z with Y up. It asks its owner for the entries whenever they changed,
+// toolpath that the program for the current settings would cut on one plate (on a
+// fixture, its whole first load), seen from +Z with Y up. It asks its owner for the entries whenever they changed,
 // at most once per pass of the event loop, and only while it is shown.
 #pragma once
 
@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "generator/JobSettings.h"
+#include "preview/LoadPreview.h"
 #include "preview/PlatePreview.h"
 
 class QLabel;
@@ -48,6 +50,9 @@ class PreviewWindow : public QWidget {
 
   // What the window shows now: a drawing, or the reason there is none.
   [[nodiscard]] const preview::PreviewOutcome& outcome() const { return outcome_; }
+  // A job with a fixture: its first load, which the window draws instead of the
+  // chosen plate alone; nothing otherwise.
+  [[nodiscard]] const std::optional<preview::LoadPicture>& load() const { return load_; }
   // The entries it was worked out from.
   [[nodiscard]] const JobSettings& shownEntries() const { return shown_; }
   // How often the preview was worked out since the window was made.
@@ -71,6 +76,7 @@ class PreviewWindow : public QWidget {
   std::function<JobSettings()> entries_;
   std::function<std::filesystem::path()> jobLog_;
   preview::PreviewOutcome outcome_;
+  std::optional<preview::LoadPicture> load_;
   JobSettings shown_;
   int updates_ = 0;
   bool stale_ = true;

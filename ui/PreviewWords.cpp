@@ -44,7 +44,42 @@ struct Worder {
   QString operator()(const preview::PlateCaption& caption) const {
     return PlateCaptionText(caption);
   }
+  QString operator()(const preview::SlotName& name) const { return SlotNameText(name); }
+  QString operator()(const preview::LoadCaption& caption) const {
+    return LoadCaptionText(caption);
+  }
 };
+
+QString OrderText(SlotOrder order) {
+  switch (order) {
+    case SlotOrder::Columns:
+      //: A grid's order: along Y first, column after column.
+      return tr("columns");
+    case SlotOrder::Snake:
+      //: A grid's order: row after row, every other row back.
+      return tr("snake");
+    case SlotOrder::Rows:
+      break;
+  }
+  //: A grid's order: along X first, row after row.
+  return tr("rows");
+}
+
+QString LayoutText(const preview::LoadCaption& c) {
+  switch (c.kind) {
+    case FixtureKind::Grid:
+      //: A grid of %1 columns and %2 rows, and its order: "grid 3x2, rows".
+      return tr("grid %1x%2, %3")
+          .arg(QString::number(c.columns), QString::number(c.rows), OrderText(c.order));
+    case FixtureKind::List:
+      return tr("slot list of %1").arg(c.slot_count);
+    case FixtureKind::Offsets:
+      return c.slot_count == 1 ? tr("1 work offset") : tr("%1 work offsets").arg(c.slot_count);
+    case FixtureKind::Single:
+      break;
+  }
+  return tr("one part");
+}
 
 }  // namespace
 
@@ -125,6 +160,28 @@ QString MachineOptionLines(const JobSettings& settings) {
                                            FromStd(settings.park_z), UnitsSymbol(settings.units));
   }
   return lines;
+}
+
+QString LoadCaptionText(const preview::LoadCaption& c) {
+  QString text = LayoutText(c);
+  if (c.skipped > 0) {
+    text += tr(", %1 skipped").arg(c.skipped);
+  }
+  text += tr("; load 1 of %1").arg(c.loads);
+  if (!c.code_size.empty()) {
+    //: The first part's code: its size in modules, the module's side and its data.
+    text += tr("; Data Matrix %1, module %2, data %3")
+                .arg(FromStd(c.code_size), FromStd(c.code_module), FromStd(c.code_data));
+  }
+  return text;
+}
+
+QString SlotNameText(const preview::SlotName& name) {
+  if (name.offset.empty()) {
+    return QString::number(name.number);
+  }
+  //: A slot's number and its work offset: "2: G55".
+  return tr("%1: %2").arg(QString::number(name.number), FromStd(name.offset));
 }
 
 QString PictureLabelText(const preview::Words& words) { return std::visit(Worder{}, words); }

@@ -31,6 +31,14 @@ namespace serial_engraver {
 // "\nload position: X-4 Y2.5 Z1 in". Empty when every option is at its default.
 [[nodiscard]] QString MachineOptionLines(const JobSettings& settings);
 
+// The caption of a fixture's first load: "grid 3x2, rows, 1 skipped; load 1 of 3",
+// then with a code "; Data Matrix 14x14, module .020, data SN-000123"; word for
+// word the saved SVG's when no translation is loaded.
+[[nodiscard]] QString LoadCaptionText(const preview::LoadCaption& caption);
+
+// A slot's name beside its outline: "3", or "2: G55" for a work offset.
+[[nodiscard]] QString SlotNameText(const preview::SlotName& name);
+
 // What a label of the picture says: "+X", "X0 Y0", "engraved", "0.1 in", "2 mm", ...
 [[nodiscard]] QString PictureLabelText(const preview::Words& words);
 

@@ -51,6 +51,44 @@ TEST_P(FixtureCommand, RefusesWithItsWordsAndWritesNothing) {
   EXPECT_TRUE(result.out.empty());
 }
 
+// A code goes with every layout: each part's dots are milled at its own slot.
+class CodeOnAFixture : public testing::TestWithParam<FixtureCommandCase> {};
+
+TEST_P(CodeOnAFixture, IsWrittenWithADrillingCycleInEverySlot) {
+  std::vector<std::string> args = {"--controller", "linuxcnc", "--start",  "1",
+                                   "--count",      "3",        "--output", "-",
+                                   "--no-log",     "--code",   "datamatrix"};
+  std::string list;
+  for (const std::string& arg : GetParam().args) {
+    if (arg == "{list}") {
+      list = SlotList("X,Y\n0,0\n3,0\n0,2\n");
+    }
+    args.push_back(arg == "{list}" ? list : arg);
+  }
+  const auto result = RunCli(args);
+  if (!list.empty()) {
+    std::filesystem::remove(list);
+  }
+  ASSERT_EQ(result.status, 0) << result.err;
+  // One cycle per part, the first of the third part's over its slot.
+  std::size_t cycles = 0;
+  for (std::size_t at = result.out.find("G81 "); at != std::string::npos;
+       at = result.out.find("G81 ", at + 1)) {
+    ++cycles;
+  }
+  EXPECT_EQ(cycles, 3u) << result.out;
+  EXPECT_NE(result.out.find(GetParam().said), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, CodeOnAFixture,
+    testing::Values(FixtureCommandCase{"Grid",
+                                       {"--grid", "3x1", "--pitch", "3,0"},
+                                       "G90 G0 X6 Y0\n"},
+                    FixtureCommandCase{"SlotList", {"--slots", "{list}"}, "G90 G0 X0 Y2\n"},
+                    FixtureCommandCase{"Offsets", {"--offsets", "G54,G55,G56"}, "\nG56\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Refusals, FixtureCommand,
     testing::Values(
@@ -63,10 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--offsets", "G54", "--order", "snake"},
                            "--order goes with --grid"},
         FixtureCommandCase{"SkipWithoutFixture", {"--skip", "1"}, "--skip goes with a fixture"},
-        // A code's dots are placed from X0 Y0: on a grid they would all land on slot 1.
-        FixtureCommandCase{"CodeOnAGrid",
-                           {"--grid", "2x1", "--pitch", "2,0", "--code", "datamatrix"},
-                           "--code datamatrix goes with one part per stop or with --offsets"},
         FixtureCommandCase{"MalformedGrid", {"--grid", "2by2", "--pitch", "1,1"},
                            "must be COLUMNSxROWS"},
         FixtureCommandCase{"MalformedPitch", {"--grid", "2x2", "--pitch", "1"}, "must be DX,DY"},
@@ -76,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCommandCase{"SlotsTooClose",
                            {"--grid", "2x1", "--pitch", ".1,0"},
                            "slots 1 and 2 are too close: each text needs 0.186 by 0.248 in"},
+        // Far enough apart for the texts, not for the codes beside them.
+        FixtureCommandCase{"CodesTooClose",
+                           {"--grid", "2x1", "--pitch", ".3,0", "--code", "datamatrix"},
+                           "slots 1 and 2 are too close"},
         FixtureCommandCase{"MalformedLineNamed", {"--slots", "{list}"}, "line 4 of the slot list"},
         FixtureCommandCase{"UnreadableList",
                            {"--slots", "/nonexistent/slots.csv"},

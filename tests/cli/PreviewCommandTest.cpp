@@ -136,6 +136,50 @@ std::vector<PictureCase> PictureCases() {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureOfTheFirstPlate, testing::ValuesIn(PictureCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A job with a fixture pictures its whole first load: one outline per slot, the
+// skipped one crossed, every part's strokes, and the caption naming the layout.
+TEST_F(PreviewCommand, PicturesAFixturesWholeFirstLoad) {
+  const fs::path picture = folder_ / "load.svg";
+  const auto result =
+      RunCli({"--start", "1", "--count", "8", "--grid", "3x2", "--pitch", "1,-1", "--skip", "3",
+              "--preview", picture.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const XmlDocument document = CheckXml(ReadWhole(picture));
+  ASSERT_FALSE(document.problem.has_value()) << *document.problem;
+  int outlines = 0;      // closed five-point paths
+  int crossed_lines = 0;  // in the skipped slot's red
+  std::vector<std::string> names;
+  std::string caption;
+  for (const XmlElement& element : document.elements) {
+    const auto id = element.attributes.find("id");
+    const auto d = element.attributes.find("d");
+    if (element.name == "path" && d != element.attributes.end() &&
+        element.attributes.count("class") == 0) {
+      std::size_t corners = 0;
+      for (std::size_t at = d->second.find(" L "); at != std::string::npos;
+           at = d->second.find(" L ", at + 1)) {
+        ++corners;
+      }
+      outlines += corners == 4 ? 1 : 0;
+      crossed_lines += element.attributes.at("stroke") == "#d04040" ? 1 : 0;
+    }
+    if (element.name == "text" && element.ancestors.size() == 2) {
+      names.push_back(element.text);
+    }
+    if (element.name == "text" && id != element.attributes.end() && id->second == "caption") {
+      caption = element.text;
+    }
+  }
+  EXPECT_EQ(caption, "grid 3x2, rows, 1 skipped; load 1 of 2");
+  for (const char* name : {"1", "2", "3", "4", "5", "6"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+  // Five parts of one digit each: one stroke each.
+  EXPECT_EQ(CutPaths(document).size(), 5U);
+  EXPECT_EQ(outlines, 6);
+  EXPECT_EQ(crossed_lines, 3);  // the skipped slot's outline and its two diagonals
+}
+
 TEST_F(PreviewCommand, TheCheckerRefusesWhatIsNotWellFormed) {
   EXPECT_FALSE(CheckXml("<svg><path d=\"M 0 0\"/></svg>").problem.has_value());
   for (const char* broken :

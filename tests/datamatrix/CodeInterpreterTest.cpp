@@ -94,7 +94,21 @@ struct InterpreterRow {
   ControllerProfile profile;
   int orientation;
   CodeTool tool;
+  bool grid = false;  // five parts on a 2x2 grid: two loads
 };
+
+// Every dot the toolpath reader finds, part after part in the order cut.
+std::vector<MilledDot> DotsInOrder(const toolpath::Toolpath& path, const PreparedJob& job) {
+  std::vector<MilledDot> dots;
+  for (int part = 1; part <= job.plate_count; ++part) {
+    const PartPlace place = job.fixture.PlaceOf(part);
+    auto by_slot = DotsBySlot(path.plates.at(static_cast<std::size_t>(place.load - 1)), job.fixture);
+    for (const MilledDot& dot : by_slot[place.index]) {
+      dots.push_back(dot);
+    }
+  }
+  return dots;
+}
 
 class CodeThroughInterpreter : public ::testing::TestWithParam<InterpreterRow> {};
 
@@ -106,6 +120,14 @@ TEST_P(CodeThroughInterpreter, PlungesEachDotToItsDepthAndRapidsOnlyAtTheSafeHei
   settings.code.tool = row.tool;
   settings.code.flat_diameter = ".018";
   settings.depth = ".004";
+  if (row.grid) {
+    settings.plate_count = "5";
+    settings.fixture.kind = FixtureKind::Grid;
+    settings.fixture.columns = 2;
+    settings.fixture.rows = 2;
+    settings.fixture.pitch_x = "2.5";
+    settings.fixture.pitch_y = "-2";
+  }
   const PreparedJob job = PreparedWithCode(settings);
   const std::string program = CodeProgram(job);
   const InterpreterRun run = Interpret(program);
@@ -133,12 +155,7 @@ TEST_P(CodeThroughInterpreter, PlungesEachDotToItsDepthAndRapidsOnlyAtTheSafeHei
 
   // The toolpath reader finds the same dots in the file, each to the dots' depth.
   const toolpath::Toolpath path = toolpath::ReadToolpath(program);
-  std::vector<MilledDot> dots;
-  for (const toolpath::Plate& plate : path.plates) {
-    for (const MilledDot& dot : DotsOf(plate)) {
-      dots.push_back(dot);
-    }
-  }
+  const std::vector<MilledDot> dots = DotsInOrder(path, job);
   ASSERT_FALSE(dots.empty());
   for (const MilledDot& dot : dots) {
     EXPECT_NEAR(dot.bottom, -depth, 1e-9);
@@ -163,13 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                       InterpreterRow{ControllerProfile::LinuxCnc, 4, CodeTool::Flat},
                       InterpreterRow{ControllerProfile::Grbl, 2, CodeTool::V90},
                       InterpreterRow{ControllerProfile::Grbl, 5, CodeTool::V60},
-                      InterpreterRow{ControllerProfile::Grbl, 3, CodeTool::Flat}),
+                      InterpreterRow{ControllerProfile::Grbl, 3, CodeTool::Flat},
+                      InterpreterRow{ControllerProfile::LinuxCnc, 2, CodeTool::V90, true},
+                      InterpreterRow{ControllerProfile::Grbl, 7, CodeTool::V60, true}),
     [](const ::testing::TestParamInfo<InterpreterRow>& row) {
       return std::string(NameOf(row.param.profile)) + "Orientation" +
              std::to_string(row.param.orientation) +
              (row.param.tool == CodeTool::V90   ? "V90"
               : row.param.tool == CodeTool::V60 ? "V60"
-                                                : "Flat");
+                                                : "Flat") +
+             (row.param.grid ? "OnAGrid" : "");
     });
 
 }  // namespace

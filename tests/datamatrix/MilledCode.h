@@ -3,6 +3,8 @@
 // the text's last cut, each with its place and the depth it reaches.
 #pragma once
 
+#include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -84,6 +86,39 @@ inline std::vector<MilledDot> DotsOf(const toolpath::Plate& plate) {
       }
     }
     dots.push_back(dot);
+  }
+  return dots;
+}
+
+// The dots of each part of one load, by the place (index into fixture.places) of
+// the slot it was cut in. A move belongs to the slot nearest both its ends, so the
+// travels from one slot to the next belong to none; each slot's moves are then
+// taken apart as DotsOf takes a plate. Expects slots further apart than a part.
+inline std::map<int, std::vector<MilledDot>> DotsBySlot(const toolpath::Plate& load,
+                                                         const Fixture& fixture) {
+  const auto nearest = [&fixture](const toolpath::Point3& at) {
+    int best = 0;
+    double best_distance = INFINITY;
+    for (std::size_t i = 0; i < fixture.places.size(); ++i) {
+      const Slot& slot = fixture.places[i];
+      const double distance = std::hypot(at.x - slot.x, at.y - slot.y);
+      if (distance < best_distance) {
+        best = static_cast<int>(i);
+        best_distance = distance;
+      }
+    }
+    return best;
+  };
+  std::map<int, toolpath::Plate> parts;
+  for (const toolpath::Move& move : load.moves) {
+    const int slot = nearest(move.to);
+    if (nearest(move.from) == slot) {
+      parts[slot].moves.push_back(move);
+    }
+  }
+  std::map<int, std::vector<MilledDot>> dots;
+  for (const auto& [slot, part] : parts) {
+    dots[slot] = DotsOf(part);
   }
   return dots;
 }

@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "MilledCode.h"
 #include "ReadCodeImage.h"
+#include "generator/FixtureEntries.h"
 #include "generator/OrientationTable.h"
 
 namespace serial_engraver::testing {
@@ -120,6 +124,99 @@ std::vector<ScanCase> ScanCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MilledCodeScan, ::testing::ValuesIn(ScanCases()), CaseName);
+
+// A fixture of slots: every part's code is milled at its own slot, and carries its
+// own part's data.
+struct FixtureScanCase {
+  const char* name;
+  ControllerProfile profile;
+  int orientation;
+  std::string format;
+  FixtureEntries fixture;
+  std::string count;
+  friend void PrintTo(const FixtureScanCase& row, std::ostream* out) { *out << row.name; }
+};
+
+FixtureEntries Grid(int columns, int rows, std::string dx, std::string dy, SlotOrder order,
+                    std::vector<int> skips = {}) {
+  FixtureEntries grid;
+  grid.kind = FixtureKind::Grid;
+  grid.columns = columns;
+  grid.rows = rows;
+  grid.pitch_x = std::move(dx);
+  grid.pitch_y = std::move(dy);
+  grid.order = order;
+  grid.skips = std::move(skips);
+  return grid;
+}
+
+FixtureEntries List(std::string csv) {
+  FixtureEntries list;
+  list.kind = FixtureKind::List;
+  list.slot_list = std::move(csv);
+  return list;
+}
+
+// The dots of the same text's code on a job of one part at X0 Y0.
+std::vector<MilledDot> DotsAtTheWorkZero(JobSettings settings, std::uint64_t number) {
+  settings.fixture = FixtureEntries{};
+  settings.starting_number = std::to_string(number);
+  settings.plate_count = "1";
+  const PreparedJob single = PreparedWithCode(settings);
+  return DotsOf(toolpath::ReadToolpath(CodeProgram(single)).plates.front());
+}
+
+class FixtureCodeScan : public ::testing::TestWithParam<FixtureScanCase> {};
+
+TEST_P(FixtureCodeScan, EveryPartsCodeScansToItsOwnDataAtItsSlot) {
+  const FixtureScanCase& row = GetParam();
+  JobSettings settings = CodeJob("41", row.count, row.profile, row.orientation);
+  settings.serial_format = row.format;
+  settings.fixture = row.fixture;
+  const PreparedJob job = PreparedWithCode(settings);
+  const toolpath::Toolpath path = toolpath::ReadToolpath(CodeProgram(job));
+  ASSERT_EQ(static_cast<int>(path.plates.size()), job.fixture.LoadsFor(job.plate_count));
+
+  const bool from_below = OrientationRow(row.orientation).mirrored;
+  for (int part = 1; part <= job.plate_count; ++part) {
+    const PartPlace place = job.fixture.PlaceOf(part);
+    const Slot& slot = job.fixture.places[static_cast<std::size_t>(place.index)];
+    std::map<int, std::vector<MilledDot>> by_slot =
+        DotsBySlot(path.plates[static_cast<std::size_t>(place.load - 1)], job.fixture);
+    const std::vector<MilledDot>& dots = by_slot[place.index];
+    ASSERT_FALSE(dots.empty()) << "no dots in slot " << slot.number << " for part " << part;
+    const std::string text = job.serials.Text(job.PlateNumber(part));
+    const GreyImage image = DrawDots(dots, job.code->module, job.code->diameter, from_below);
+    EXPECT_EQ(ReadCodeImage(image), text) << "part " << part << " in slot " << slot.number;
+
+    // Where a part alone at X0 Y0 has them, moved to the slot's centre (each
+    // printed position rounds once: a hair apart at most).
+    const std::vector<MilledDot> alone = DotsAtTheWorkZero(settings, job.PlateNumber(part));
+    ASSERT_EQ(dots.size(), alone.size()) << "part " << part;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+      EXPECT_NEAR(dots[i].x, alone[i].x + slot.x, 1.5e-4) << "part " << part << " dot " << i;
+      EXPECT_NEAR(dots[i].y, alone[i].y + slot.y, 1.5e-4) << "part " << part << " dot " << i;
+      EXPECT_EQ(dots[i].bottom, alone[i].bottom);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FixtureCodeScan,
+    ::testing::Values(
+        FixtureScanCase{"StandardGrid2x2TwoLoads", ControllerProfile::Standard, 2, "{N}",
+                        Grid(2, 2, "2.5", "2", SlotOrder::Rows), "5"},
+        FixtureScanCase{"LinuxCncGrid2x2TwoLoads", ControllerProfile::LinuxCnc, 2, "{N}",
+                        Grid(2, 2, "2.5", "2", SlotOrder::Rows), "5"},
+        FixtureScanCase{"GrblGrid2x2TwoLoads", ControllerProfile::Grbl, 2, "{N}",
+                        Grid(2, 2, "2.5", "2", SlotOrder::Rows), "5"},
+        FixtureScanCase{"LinuxCncGridSnakeBackwardsWithASkip", ControllerProfile::LinuxCnc, 5,
+                        "SN-{YY}{N}{C}", Grid(2, 2, "-2.5", "2.5", SlotOrder::Snake, {2}), "4"},
+        FixtureScanCase{"StandardSlotList", ControllerProfile::Standard, 8, "SN-{YY}{N}{C}",
+                        List("X,Y\n0,0\n3,-1.25\n-2.5,2.5\n"), "3"},
+        FixtureScanCase{"GrblSlotListMirrored", ControllerProfile::Grbl, 6, "{N}",
+                        List("X,Y\n1.5,1.5\n4.5,1.5\n1.5,4.25\n"), "4"}),
+    [](const ::testing::TestParamInfo<FixtureScanCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace serial_engraver::testing

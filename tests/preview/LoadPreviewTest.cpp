@@ -31,12 +31,12 @@ TEST(FirstLoad, ShowsEverySlotItsTextAtItsCentreAndTheSkips) {
   const LoadPreviewOutcome outcome = PreviewFirstLoad(GridJob("8"));
   ASSERT_TRUE(outcome.picture) << outcome.reason;
   const LoadPicture& picture = *outcome.picture;
-  ASSERT_EQ(picture.slots.size(), 6U);
+  ASSERT_EQ(picture.places.size(), 6U);
   // Snake order: 1 2 3 along X, then 4 5 6 back; slot 3 skipped.
   const std::vector<Point2> centres{{0, 0}, {.5, 0}, {1, 0}, {1, -1.5}, {.5, -1.5}, {0, -1.5}};
   const std::vector<std::string> texts{"123", "124", "", "125", "126", "127"};
-  for (std::size_t i = 0; i < picture.slots.size(); ++i) {
-    const SlotPicture& slot = picture.slots[i];
+  for (std::size_t i = 0; i < picture.places.size(); ++i) {
+    const SlotPicture& slot = picture.places[i];
     EXPECT_EQ(slot.number, static_cast<int>(i) + 1);
     EXPECT_NEAR(slot.centre.x, centres[i].x, 1e-9);
     EXPECT_NEAR(slot.centre.y, centres[i].y, 1e-9);

@@ -72,6 +72,11 @@ const BadProgram kBadPrograms[] = {
     {"RepeatedAxis", {"G0 X1 X2", "M30"}, 1, "repeated word X2"},
     {"TwoMotionWords", {"G0 G1 X1 F1", "M30"}, 1, "a second motion word G1"},
     {"TwoDistanceWords", {"G90 G91", "M30"}, 1, "a second distance-mode word G91"},
+    // One work offset a line, and only the offsets a controller has.
+    {"TwoWorkOffsets", {"G54 G55", "M30"}, 1, "a second work-offset word G55"},
+    {"RepeatedWorkOffset", {"G54 G54", "M30"}, 1, "repeated word G54"},
+    {"NoSuchWorkOffset", {"G59.4", "M30"}, 1, "unknown word G59.4"},
+    {"NoNumberedWorkOffsets", {"G54.1 P2", "M30"}, 1, "malformed number in G54.1"},
     {"TwoMWords", {"M0 M30"}, 1, "a second M word M30"},
     {"OWordWithOthers", {"M30", "O21 G0 X1", "M99"}, 2, "must stand alone"},
     {"CallWithoutP", {"M98", "M30"}, 1, "M98 without a P word"},

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -37,6 +38,7 @@
 #include "joblog/OpenRegistry.h"
 #include "generator/PrepareJob.h"
 #include "generator/ProgramWriter.h"
+#include "preview/LoadDrawing.h"
 #include "preview/PlateLayout.h"
 #include "preview/PlatePicture.h"
 #include "preview/PlatePreview.h"
@@ -113,6 +115,8 @@ class PreviewWindowTest : public QObject, private testing_support::MainWindowFix
   void opensWithinTheScreen();
   void zeroLabelStaysClearOfTheStrokes_data();
   void zeroLabelStaysClearOfTheStrokes();
+  void drawsTheWholeFirstLoadOfAFixture_data();
+  void drawsTheWholeFirstLoadOfAFixture();
 
  private:
   template <class T>
@@ -642,6 +646,101 @@ void PreviewWindowTest::zeroLabelStaysClearOfTheStrokes() {
                              .adjusted(-pen, -pen, pen, pen);
       QVERIFY2(!cut.intersects(label),
                qPrintable(QStringLiteral("line %1 crosses the X0 Y0 label").arg(segment.line)));
+    }
+  }
+}
+
+namespace {
+
+JobSettings FixtureJob(FixtureKind kind) {
+  JobSettings entries;
+  entries.starting_number = "123";
+  entries.plate_count = "8";
+  entries.controller = ControllerProfile::LinuxCnc;
+  entries.serial_format = "SN-{N}";
+  entries.digits = 6;
+  entries.fixture.kind = kind;
+  if (kind == FixtureKind::Grid) {
+    entries.fixture.columns = 3;
+    entries.fixture.rows = 2;
+    entries.fixture.pitch_x = ".75";
+    entries.fixture.pitch_y = "-1.75";
+    entries.fixture.skips = {3};
+  } else if (kind == FixtureKind::List) {
+    entries.fixture.slot_list = "X,Y\n0,0\n1,.5\n2,0\n";
+  } else {
+    entries.fixture.offsets = {"G54", "G55", "G59.1"};
+  }
+  return entries;
+}
+
+}  // namespace
+
+void PreviewWindowTest::drawsTheWholeFirstLoadOfAFixture_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("code");
+  QTest::newRow("grid with a skip") << static_cast<int>(FixtureKind::Grid) << false;
+  QTest::newRow("grid with a skip and a code") << static_cast<int>(FixtureKind::Grid) << true;
+  QTest::newRow("slot list") << static_cast<int>(FixtureKind::List) << false;
+  QTest::newRow("work offsets") << static_cast<int>(FixtureKind::Offsets) << false;
+}
+
+// The window shows the load the toolkit-free preview gives, its caption line
+// first, and the saved picture has every slot's outline at its place.
+void PreviewWindowTest::drawsTheWholeFirstLoadOfAFixture() {
+  QFETCH(int, kind);
+  QFETCH(bool, code);
+  JobSettings entries = FixtureJob(static_cast<FixtureKind>(kind));
+  entries.code.enabled = code;
+  PreviewWindow window([&entries] { return entries; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  settle();
+  const preview::LoadPreviewOutcome wanted = preview::PreviewFirstLoad(entries);
+  QVERIFY2(wanted.picture.has_value(), qPrintable(NoDrawingMessage(wanted.reason, Units::Inch)));
+  QVERIFY(window.load().has_value());
+  QCOMPARE(window.load()->caption, wanted.picture->caption);
+  QCOMPARE(window.load()->places.size(), wanted.picture->places.size());
+  const QString info = Named<QLabel>(&window, "PlateInfo")->text();
+  QVERIFY2(info.startsWith(LoadCaptionText(wanted.picture->caption) + QLatin1Char('\n')),
+           qPrintable(info));
+
+  const QString pngPath = home_->filePath(QStringLiteral("load.png"));
+  QString problem;
+  QVERIFY2(window.savePicture(pngPath, &problem), qPrintable(problem));
+  const QImage image(pngPath);
+  QVERIFY(!image.isNull());
+  const preview::PlateLayout layout =
+      preview::LayOutLoad(*wanted.picture, image.width(), image.height(), true);
+  // Near an outline's edge midpoints a pixel of its ink, blended with the white
+  // around it as a thin line is: bluish for a slot, reddish for a skipped one.
+  const auto inkNear = [&image](preview::PixelPoint at, bool skipped) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QColor seen = image.pixelColor(static_cast<int>(std::lround(at.x)) + dx,
+                                             static_cast<int>(std::lround(at.y)) + dy);
+        const bool bluish = seen.blue() > seen.red() + 20;
+        const bool reddish = seen.red() > seen.blue() + 40;
+        if (skipped ? reddish : bluish) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (const preview::SlotPicture& slot : wanted.picture->places) {
+    const preview::Box& box = slot.outline;
+    const double middle_y = (box.min_y + box.max_y) / 2.0;
+    const double middle_x = (box.min_x + box.max_x) / 2.0;
+    for (const preview::Point2 edge : {preview::Point2{box.min_x, middle_y},
+                                       preview::Point2{box.max_x, middle_y},
+                                       preview::Point2{middle_x, box.min_y},
+                                       preview::Point2{middle_x, box.max_y}}) {
+      QVERIFY2(inkNear(layout.ToPixels(edge), slot.skipped),
+               qPrintable(QStringLiteral("slot %1's outline is not at its place").arg(slot.number)));
+    }
+    if (slot.skipped) {  // crossed through its centre
+      QVERIFY(inkNear(layout.ToPixels(slot.centre), true));
     }
   }
 }

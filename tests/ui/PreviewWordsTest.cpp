@@ -187,6 +187,18 @@ void PreviewWordsTest::theWindowSaysWhatTheSavedPictureSays_data() {
   QTest::newRow("caption, retract to the safe Z only")
       << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Grbl,
                             ZDirection::Minus, Units::Inch, "", "", "", "", "", Retract::SafeZ}};
+  // A fixture's slot names and its first load's caption.
+  QTest::newRow("slot number") << Words{preview::SlotName{4, ""}};
+  QTest::newRow("slot of a work offset") << Words{preview::SlotName{2, "G59.1"}};
+  QTest::newRow("load caption, grid with a skip")
+      << Words{preview::LoadCaption{FixtureKind::Grid, SlotOrder::Rows, 3, 2, 6, 1, 5, 3}};
+  QTest::newRow("load caption, slot list")
+      << Words{preview::LoadCaption{FixtureKind::List, SlotOrder::Rows, 1, 1, 4, 0, 4, 2}};
+  QTest::newRow("load caption, work offsets")
+      << Words{preview::LoadCaption{FixtureKind::Offsets, SlotOrder::Rows, 1, 1, 3, 0, 3, 1}};
+  QTest::newRow("load caption, snake with a code")
+      << Words{preview::LoadCaption{FixtureKind::Grid, SlotOrder::Snake, 2, 2, 4, 0, 4, 1,
+                                    "14x14", ".020", "SN-000123"}};
   QTest::newRow("caption, classic file")
       << Words{PlateCaption{1, 1, "8", "0.124", "0.124", "0.124", 0, ControllerProfile::Standard,
                             ZDirection::Plus, Units::Inch, "", "", "", "", "", Retract::MachineTop,
