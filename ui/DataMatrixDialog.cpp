@@ -16,6 +16,7 @@
 #include "generator/CodeData.h"
 #include "generator/PrepareCode.h"
 #include "ui/ObjectNames.h"
+#include "ui/ReasonMessages.h"
 #include "ui/QtText.h"
 #include "ui/SampleJob.h"
 #include "ui/UnitsSetting.h"
@@ -256,11 +257,6 @@ QString DataMatrixDialog::entryProblem(const CodeSettings& code) const {
   if (code.tool == CodeTool::Flat && !CodeLength(code.flat_diameter)) {
     return tr("Type the flat end mill's diameter, a length greater than 0.");
   }
-  if (entries_.fixture.kind == FixtureKind::Grid || entries_.fixture.kind == FixtureKind::List) {
-    return tr(
-        "A Data Matrix goes with one part at a time or with work offsets, not yet with a "
-        "grid or a list of positions: choose them in File > Fixture... first.");
-  }
   return {};
 }
 
@@ -268,6 +264,11 @@ QString DataMatrixDialog::codeProblem(const CodeSettings& code, QString& example
   JobSettings job = entries_;
   job.code = code;
   std::optional<PrepareResult> prepared = PrepareSampleJob(job);
+  if (prepared) {
+    if (const FixtureProblem* crowded = FixtureProblemOf(*prepared)) {
+      return FixtureProblemMessage(*crowded, entries_.units);
+    }
+  }
   if (!prepared || !std::holds_alternative<PreparedJob>(*prepared)) {
     return {};  // START names what the window's entries lack
   }

@@ -218,12 +218,6 @@ QString FixtureDialog::typed(FixtureChoice& choice) const {
   if (fixture.kind == FixtureKind::Single) {
     return {};
   }
-  if (entries_.code.enabled &&
-      (fixture.kind == FixtureKind::Grid || fixture.kind == FixtureKind::List)) {
-    return tr(
-        "A Data Matrix goes with one part at a time or with work offsets, not yet with a "
-        "grid or a list of positions: turn it off in File > Data Matrix... first.");
-  }
   if (!ReadSlotNumbers(skips_->text(), fixture.skips)) {
     return tr("The slots left empty must be slot numbers separated by commas, such as 3, 7.");
   }

@@ -19,12 +19,6 @@ namespace {
 
 namespace names = object_names;
 
-// A code is placed from X0 Y0: it goes with one part per stop or work offsets, so
-// a saved code does not come back on over a grid or a list of positions.
-bool CodeFitsFixture(const FixtureEntries& fixture) {
-  return fixture.kind != FixtureKind::Grid && fixture.kind != FixtureKind::List;
-}
-
 }  // namespace
 
 void MainWindow::makeJobLayoutRows() {
@@ -68,7 +62,6 @@ void MainWindow::loadJobLayout(Units units) {
   // Kept for each unit: a pitch or a module typed in one unit is never read in the other.
   FixtureChoice fixture = LoadFixture(units);
   CodeSettings code = LoadCode(units);
-  code.enabled = code.enabled && CodeFitsFixture(fixture.fixture);
   fixtureFile_ = fixture.slot_file;
   settings_.fixture = std::move(fixture.fixture);
   settings_.code = std::move(code);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "job/CodeCheck.h"
 #include "rules/InputRules.h"
 #include "serial/CalendarDate.h"
 
@@ -43,10 +44,22 @@ std::optional<PrepareResult> PrepareSampleJob(const JobSettings& entries) {
   // The entries as typed first; a job they cannot make (a count too large, a
   // height too tall) is judged again with the unit's defaults.
   for (const bool defaultsOnly : {false, true}) {
-    PrepareResult result = PrepareJob(FitToPrepare(entries, defaultsOnly));
-    if (ProblemOf(result) == nullptr) {
-      return result;
+    const JobSettings fitted = FitToPrepare(entries, defaultsOnly);
+    PrepareResult result = PrepareJob(fitted);
+    if (ProblemOf(result) != nullptr) {
+      continue;
     }
+    // A fixture's slots hold each part's code beside its text: slots with room
+    // for the texts alone are still too close when the codes would overlap.
+    if (auto* job = std::get_if<PreparedJob>(&result); job != nullptr && fitted.code.enabled) {
+      PreparedJob withCode = *job;
+      if (auto refused = job::CheckCodeAndRules(fitted, withCode)) {
+        if (auto* crowded = std::get_if<FixtureProblem>(&refused->reason)) {
+          return PrepareResult{std::move(*crowded)};
+        }
+      }
+    }
+    return result;
   }
   return std::nullopt;
 }

@@ -280,10 +280,10 @@ void JobLayoutOptionsTest::aBadEntryKeepsOkDisabledAndSaysWhy_data() {
   QTest::newRow("no work offset ticked")
       << "fixture" << QStringList() << QStringList{"FixtureOffsets=on"} << QByteArray()
       << "Tick the work offsets";
-  QTest::newRow("a grid while a Data Matrix is on")
+  QTest::newRow("a grid too close for the Data Matrix beside each text")
       << "fixture" << QStringList{"code:DataMatrixOn=on"}
-      << grid + QStringList{"FixturePitchX=1.5", "FixturePitchY=0"} << QByteArray()
-      << "A Data Matrix goes with one part at a time or with work offsets";
+      << grid + QStringList{"FixturePitchX=.3", "FixturePitchY=0"} << QByteArray()
+      << "Slots 1 and 2 are too close";
   QTest::newRow("a module the V bit cannot mark")
       << "code" << QStringList() << QStringList{"DataMatrixOn=on", "DataMatrixModule=.0001"}
       << QByteArray()
@@ -308,12 +308,12 @@ void JobLayoutOptionsTest::aBadEntryKeepsOkDisabledAndSaysWhy_data() {
       << QStringList{"DataMatrixOn=on", "DataMatrixIdentifier=on", "DataMatrixCage=ABC",
                      "DataMatrixPart=PN-1"}
       << QByteArray() << "The CAGE code must be five capital letters";
-  QTest::newRow("a code while the fixture is a grid")
+  // The grid has room for the texts alone, not for the codes beside them.
+  QTest::newRow("a code that does not fit the grid's slots")
       << "code"
       << QStringList{"fixture:FixtureGrid=on", "fixture:FixtureColumns=2", "fixture:FixtureRows=1",
-                     "fixture:FixturePitchX=1.5", "fixture:FixturePitchY=0"}
-      << QStringList{"DataMatrixOn=on"} << QByteArray()
-      << "A Data Matrix goes with one part at a time or with work offsets";
+                     "fixture:FixturePitchX=.3", "fixture:FixturePitchY=0"}
+      << QStringList{"DataMatrixOn=on"} << QByteArray() << "Slots 1 and 2 are too close";
 }
 
 void JobLayoutOptionsTest::aBadEntryKeepsOkDisabledAndSaysWhy() {
