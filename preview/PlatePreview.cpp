@@ -92,7 +92,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
 
   // The program this job gets for that plate alone.
   PreparedJob job = whole;
-  job.first_number = whole.PlateNumber(plate);
+  job.StartAt(plate);
   job.plate_count = 1;
   job.fixture = Fixture{};  // the plate alone, centred on X0 Y0
   if (const std::optional<CodeProblem> problem = PrepareCode(entries, job)) {
@@ -104,7 +104,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = job.serials.Text(job.first_number);
+  preview.plate_number = job.PlateText(1);
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;
