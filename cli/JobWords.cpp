@@ -63,13 +63,13 @@ std::string ReasonWords(joblog::LogProblem problem) {
   return "the log could not be used";
 }
 
-std::string RangeWords(const joblog::SerialRange& range, const SerialTexts& texts) {
-  const std::string first = job::SerialText(range.first, texts);
+std::string RangeWords(const joblog::SerialRange& range, const job::RepeatedSerials& repeated) {
+  const std::string first = repeated.Text(range.first);
   if (range.first == range.last) {
     return first;
   }
   return first + (range.last == range.first + 1 ? " and " : " to ") +
-         job::SerialText(range.last, texts);
+         repeated.Text(range.last);
 }
 
 // A logged text as it is, or quoted with its control characters escaped when it
@@ -240,7 +240,7 @@ std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated) {
     if (i > 0) {
       words += i + 1 == repeated.ranges.size() ? " and " : ", ";
     }
-    words += RangeWords(repeated.ranges[i], repeated.texts);
+    words += RangeWords(repeated.ranges[i], repeated);
   }
   return words;
 }
