@@ -321,7 +321,14 @@ void StoreSerials(CommandRequest& request, std::string_view value) {
                   "SerialListUnreadable");
   }
   if (const SerialListError* problem = ProblemOf(read)) {
-    throw Refusal(SerialListWords(*problem, standard_input ? "standard input" : path),
+    // The path as typed ("line 7 of serials.csv"), quoted only when it holds a
+    // character that could move the terminal's cursor.
+    const bool plain = std::none_of(path.begin(), path.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    });
+    throw Refusal(SerialListWords(*problem, standard_input ? "standard input"
+                                             : plain       ? path
+                                                           : Quoted(path)),
                   SerialListProblemName(problem->problem));
   }
   request.settings.serial_list = std::get<std::vector<std::string>>(read);
