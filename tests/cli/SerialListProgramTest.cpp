@@ -99,6 +99,14 @@ TEST_F(ListedResult, NamesEveryPartsListedTextInItsLoadAndSlot) {
   EXPECT_LT(bytes.find(";A 1\r\n"), bytes.find(";ZZ\r\n"));
 }
 
+TEST_F(ListedResult, ThePictureShowsTheFirstListedText) {
+  const auto run =
+      RunCli({"--serials", List("LOT-77\nB2\n").string(), "--preview", "-", "--no-log"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("LOT-77"), std::string::npos) << run.out.substr(0, 400);
+  EXPECT_EQ(run.out.find("B2"), std::string::npos) << "the first plate alone";
+}
+
 struct ListRefusalCase {
   const char* name;
   std::string list;
