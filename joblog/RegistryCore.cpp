@@ -339,6 +339,27 @@ LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<Tex
   return candidates;
 }
 
+LogResult<std::vector<std::string>> RegistryCore::ListedTexts(std::int64_t id) const {
+  std::vector<std::string> texts;
+  GuardConnection* link = Link();
+  // A log of a version before serial formats has no listed job.
+  if (!link || Layout().format_column != "serial_format") {
+    return texts;
+  }
+  const std::string sql = "SELECT r.first_text FROM " + Table(link->Dialect(), "serial_runs") +
+                          " AS r JOIN " + Table(link->Dialect(), "jobs") +
+                          " AS j ON j.id = r.job_id WHERE r.job_id = " +
+                          Parameter(link->Dialect(), 1) + " AND j.serial_format = " +
+                          Parameter(link->Dialect(), 2);
+  if (auto failed = link->ForEachRow(sql, {id, std::string(kListedFormat)},
+                                     [&texts](const GuardRow& row) {
+                                       texts.push_back(row.Text(0));
+                                     })) {
+    return Explain(*failed);
+  }
+  return texts;
+}
+
 LogResult<std::optional<Serial>> RegistryCore::NextSerial(const SerialTexts& texts) const {
   auto next = NextSerialNow(texts);
   return next ? next : LogResult<std::optional<Serial>>(Explain(next.error()));
