@@ -235,6 +235,16 @@ std::string LogProblemWords(const joblog::LogError& error) {
 }
 
 std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated) {
+  // A listed job's repeats are single texts, as many as its list: the message
+  // names the first of them and counts the rest.
+  constexpr std::size_t kRangesNamed = 20;
+  if (const std::size_t all = repeated.ranges.size(); all > kRangesNamed) {
+    std::string words;
+    for (std::size_t i = 0; i < kRangesNamed; ++i) {
+      words += (i == 0 ? "" : ", ") + RangeWords(repeated.ranges[i], repeated);
+    }
+    return words + " and " + std::to_string(all - kRangesNamed) + " more";
+  }
   std::string words;
   for (std::size_t i = 0; i < repeated.ranges.size(); ++i) {
     if (i > 0) {

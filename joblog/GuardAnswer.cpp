@@ -43,8 +43,7 @@ std::optional<LogError> CheckListedRuns(const JobRecord& record, const std::vect
 
 bool HoldsText(const JobRecord& theirs, const std::string& compared) {
   if (theirs.IsListed()) {
-    return std::any_of(theirs.texts.begin(), theirs.texts.end(),
-                       [&compared](const std::string& text) { return ComparedText(text) == compared; });
+    return std::binary_search(theirs.texts.begin(), theirs.texts.end(), compared);
   }
   const std::optional<SerialTexts> texts = theirs.Texts();
   const auto first = theirs.FirstValue();

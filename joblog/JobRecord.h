@@ -80,7 +80,7 @@ struct JobRecord {
 
   // Not a column: a listed job's texts. For a job about to be logged, every text
   // as engraved, in order; for a logged job, the texts (as compared, spaces
-  // aside) the guard's index found beside the texts asked about.
+  // aside, sorted) the guard's index found beside the texts asked about.
   std::vector<std::string> texts;
 
   [[nodiscard]] bool IsListed() const { return serial_format == kListedFormat; }

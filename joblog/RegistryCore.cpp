@@ -335,6 +335,10 @@ LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<Tex
         candidate.texts.push_back(run.first_text);
       }
     }
+    // Sorted, so that each text of a long list is looked up at once (HoldsText).
+    std::sort(candidate.texts.begin(), candidate.texts.end());
+    candidate.texts.erase(std::unique(candidate.texts.begin(), candidate.texts.end()),
+                          candidate.texts.end());
   }
   return candidates;
 }

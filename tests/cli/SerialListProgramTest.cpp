@@ -107,6 +107,26 @@ TEST_F(ListedResult, ThePictureShowsTheFirstListedText) {
   EXPECT_EQ(run.out.find("B2"), std::string::npos) << "the first plate alone";
 }
 
+TEST_F(ListedResult, ALongListEngravedBeforeIsNamedByItsFirstTextsAndCounted) {
+  std::string texts;
+  for (int i = 0; i < 30; ++i) {
+    texts += "S-" + std::to_string(i) + "\n";
+  }
+  const std::string log = (folder_ / "jobs.sqlite").string();
+  const fs::path list = List(texts);
+  ASSERT_EQ(RunCli({"--serials", list.string(), "--output", (folder_ / "a.gc").string(), "--log",
+                    log, "--create-log"})
+                .status,
+            0);
+  const auto again = RunCli(
+      {"--serials", list.string(), "--output", (folder_ / "b.gc").string(), "--log", log});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("serials S-0, S-1, S-2,"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("S-19 and 10 more were engraved before"), std::string::npos)
+      << again.err;
+  EXPECT_EQ(again.err.find("S-20"), std::string::npos) << again.err;
+}
+
 struct ListRefusalCase {
   const char* name;
   std::string list;
