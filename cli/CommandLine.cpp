@@ -389,7 +389,7 @@ void NoteJobParts(const PreparedJob& job, const CommandRequest& request, Command
   }
   result.parts.reserve(static_cast<std::size_t>(job.plate_count));
   for (int part = 1; part <= job.plate_count; ++part) {
-    result.parts.push_back(PartPlacement(job, part, job.serials.Text(job.PlateNumber(part))));
+    result.parts.push_back(PartPlacement(job, part, job.PlateText(part)));
   }
 }
 
@@ -466,9 +466,11 @@ ExitStatus RunRequest(std::span<const std::string_view> args, std::ostream& out,
   try {
     request = ParseCommandLine(args);
   } catch (const Refusal& refusal) {
-    result.Problem("Usage");
-    err << kCommand << ": " << refusal.what() << "\nTry '" << kCommand
-        << " --help' for more information.\n";
+    result.Problem(refusal.problem());
+    err << kCommand << ": " << refusal.what() << '\n';
+    if (refusal.problem() == "Usage") {
+      err << "Try '" << kCommand << " --help' for more information.\n";
+    }
     return ExitStatus::Refused;
   }
   result.to_standard_error = request.output == "-" || request.preview == "-" ||

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "generator/JobSettings.h"
 
@@ -19,6 +20,8 @@ struct CommandRequest {
   std::optional<std::string> preview;     // the picture's file; "-" for standard output
   std::optional<std::string> log;         // the job log, when not the default one
   std::optional<std::string> slots_file;  // --slots: the file the fixture's slots were read from
+  std::optional<std::string> serials_file;    // --serials: the list's file; "-" for standard input
+  std::optional<std::string> serials_column;  // --serials-column: the CSV column of the serials
   std::optional<std::string> log_export;  // write the whole log here as CSV, and nothing else
   std::optional<std::string> log_import;  // copy this job log file into the --log server, and nothing else
   std::optional<std::string> void_job;     // mark this logged job void, and nothing else
@@ -38,6 +41,13 @@ struct CommandRequest {
 class Refusal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // A refusal --result json names by its own problem, not as a usage fault.
+  Refusal(const std::string& what, std::string_view problem)
+      : std::runtime_error(what), problem_(problem) {}
+  [[nodiscard]] std::string_view problem() const { return problem_; }
+
+ private:
+  std::string_view problem_ = "Usage";  // a name from a table, never a given text
 };
 
 }  // namespace serial_engraver

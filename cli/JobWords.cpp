@@ -63,13 +63,13 @@ std::string ReasonWords(joblog::LogProblem problem) {
   return "the log could not be used";
 }
 
-std::string RangeWords(const joblog::SerialRange& range, const SerialTexts& texts) {
-  const std::string first = job::SerialText(range.first, texts);
+std::string RangeWords(const joblog::SerialRange& range, const job::RepeatedSerials& repeated) {
+  const std::string first = repeated.Text(range.first);
   if (range.first == range.last) {
     return first;
   }
   return first + (range.last == range.first + 1 ? " and " : " to ") +
-         job::SerialText(range.last, texts);
+         repeated.Text(range.last);
 }
 
 // A logged text as it is, or quoted with its control characters escaped when it
@@ -235,12 +235,22 @@ std::string LogProblemWords(const joblog::LogError& error) {
 }
 
 std::string RepeatedSerialsWords(const job::RepeatedSerials& repeated) {
+  // A listed job's repeats are single texts, as many as its list: the message
+  // names the first of them and counts the rest.
+  constexpr std::size_t kRangesNamed = 20;
+  if (const std::size_t all = repeated.ranges.size(); all > kRangesNamed) {
+    std::string words;
+    for (std::size_t i = 0; i < kRangesNamed; ++i) {
+      words += (i == 0 ? "" : ", ") + RangeWords(repeated.ranges[i], repeated);
+    }
+    return words + " and " + std::to_string(all - kRangesNamed) + " more";
+  }
   std::string words;
   for (std::size_t i = 0; i < repeated.ranges.size(); ++i) {
     if (i > 0) {
       words += i + 1 == repeated.ranges.size() ? " and " : ", ";
     }
-    words += RangeWords(repeated.ranges[i], repeated.texts);
+    words += RangeWords(repeated.ranges[i], repeated);
   }
   return words;
 }

@@ -6,17 +6,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <optional>
 #include <vector>
 
 #include "cli/CodeOptions.h"
 #include "cli/QuotedText.h"
+#include "cli/SerialListWords.h"
 #include "generator/ControllerProfile.h"
 #include "generator/FixtureLayout.h"
 #include "generator/JobLimits.h"
 #include "generator/JobOptions.h"
 #include "generator/OrientationTable.h"
+#include "generator/SerialList.h"
 #include "generator/TextHeight.h"
 #include "joblog/ServerAddress.h"
 #include "serial/SerialFormat.h"
@@ -39,6 +42,7 @@ constexpr std::string_view kSynopsis =
     "                           [--spindle RPM [--dwell SECONDS]] [--park X,Y,Z]\n"
     "                           [--output PATH] [--preview PATH.svg]\n"
     "                           [--digits N] [--format TEMPLATE]\n"
+    "                           [--serials FILE|- [--serials-column NAME]]\n"
     "                           [--code datamatrix [--code-data TEMPLATE |\n"
     "                            --code-uii CAGE,PART] [--code-size ROWS]\n"
     "                           [--code-module SIZE] [--code-tool TOOL]\n"
@@ -294,6 +298,41 @@ void StoreSlots(CommandRequest& request, std::string_view value) {
   request.settings.fixture.kind = FixtureKind::List;
   request.settings.fixture.slot_list = text.str();
   request.slots_file = path;
+}
+
+// The list is read here, once, a line at a time: the job is checked and written
+// from the texts read. --serials-column comes before it in the table.
+void StoreSerials(CommandRequest& request, std::string_view value) {
+  const std::string path(value);
+  const bool standard_input = path == "-";
+  const std::string name = standard_input ? "standard input" : Quoted(path);
+  std::ifstream file;
+  if (!standard_input) {
+    file.open(path, std::ios::binary);
+    if (!file) {
+      throw Refusal("the serial list " + name + " cannot be read: " + std::strerror(errno),
+                    "SerialListUnreadable");
+    }
+  }
+  std::istream& in = standard_input ? std::cin : file;
+  const SerialListResult read = ReadSerialList(in, request.serials_column);
+  if (in.bad()) {
+    throw Refusal("the serial list " + name + " cannot be read: " + std::strerror(errno),
+                  "SerialListUnreadable");
+  }
+  if (const SerialListError* problem = ProblemOf(read)) {
+    // The path as typed ("line 7 of serials.csv"), quoted only when it holds a
+    // character that could move the terminal's cursor.
+    const bool plain = std::none_of(path.begin(), path.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    });
+    throw Refusal(SerialListWords(*problem, standard_input ? "standard input"
+                                             : plain       ? path
+                                                           : Quoted(path)),
+                  SerialListProblemName(problem->problem));
+  }
+  request.settings.serial_list = std::get<std::vector<std::string>>(read);
+  request.serials_file = path;
 }
 
 void StoreOffsets(CommandRequest& request, std::string_view value) {
@@ -603,6 +642,27 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "YYYY-MM-DD",
        .help = "the day the format's date fields are dated (default\n"
                "today): a lot made yesterday, or a job made again"},
+      {.name = "--serials-column",
+       .kind = Text,
+       .target = &CommandRequest::serials_column,
+       .what = "the serials' column",
+       .value_name = "NAME",
+       .help = "read --serials as a CSV file with a header row: the\n"
+               "serials are the column the header names NAME"},
+      {.name = "--serials",
+       .kind = Path,
+       .target = StoreSerials,
+       .standard_stream = true,
+       .what = "the serial list",
+       .value_name = "FILE",
+       .help = "engrave the serials listed in FILE (- for standard input),\n"
+               "one a line, in order, one a part: texts handed over by the\n"
+               "shop's systems, each of A-Z 0-9 - / . and single spaces, at\n"
+               "most " + std::to_string(kMaxSerialLength) +
+               " characters, none twice. The job's count is the\n"
+               "list's; not with --start, --count, --digits or --format.\n"
+               "Blank lines at the end are ignored; any other bad line\n"
+               "refuses the whole list"},
       {.name = "--log",
        .kind = Path,
        .use = OptionUse::Log,

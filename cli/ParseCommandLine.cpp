@@ -1,6 +1,7 @@
 #include "cli/ParseCommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,8 +120,14 @@ const GivenOption* FirstOf(const std::vector<GivenOption>& given, OptionUse use)
   return found == given.end() ? nullptr : &*found;
 }
 
-// Applies the given options of one use, in the table's order.
-void ApplyAll(const std::vector<GivenOption>& given, OptionUse use, CommandRequest& request) {
+// The options that count a job's texts, which a list of serials replaces.
+constexpr std::array<std::string_view, 4> kCountingOptions{"--start", "--count", "--digits",
+                                                           "--format"};
+
+// Applies the given options of one use, in the table's order. A listed job
+// needs none of the counting options.
+void ApplyAll(const std::vector<GivenOption>& given, OptionUse use, CommandRequest& request,
+              bool listed = false) {
   for (const OptionSpec& option : Options()) {
     if (option.use != use) {
       continue;
@@ -130,7 +137,9 @@ void ApplyAll(const std::vector<GivenOption>& given, OptionUse use, CommandReque
     });
     if (found != given.end()) {
       Apply(option, found->value, request);
-    } else if (!option.missing.empty()) {
+    } else if (!option.missing.empty() &&
+               !(listed && std::find(kCountingOptions.begin(), kCountingOptions.end(),
+                                     option.name) != kCountingOptions.end())) {
       throw Refusal(option.what + " is missing: " + option.missing);
     }
   }
@@ -151,7 +160,7 @@ void CheckClassic(const std::vector<GivenOption>& given, const CommandRequest& r
   }
   for (const std::string_view name :
        {"--retract", "--spindle", "--dwell", "--park", "--digits", "--format", "--grid",
-        "--slots", "--offsets"}) {
+        "--slots", "--offsets", "--serials"}) {
     const auto found = std::find_if(given.begin(), given.end(), [name](const GivenOption& g) {
       return g.option->name == name;
     });
@@ -188,6 +197,24 @@ void CheckFixtureOptions(const std::vector<GivenOption>& given) {
       throw Refusal(std::string(name) + " goes with a fixture: --grid, --slots or --offsets");
     }
   }
+}
+
+// A list of serials gives the job's texts and count: no option counts them
+// beside it. True when a list is given.
+bool CheckSerialListOptions(const std::vector<GivenOption>& given) {
+  if (!Given(given, "--serials")) {
+    if (Given(given, "--serials-column")) {
+      throw Refusal("--serials-column goes with --serials FILE: it names the list's column");
+    }
+    return false;
+  }
+  for (const std::string_view name : kCountingOptions) {
+    if (Given(given, name)) {
+      throw Refusal("--serials gives the job's serials and their count: " + std::string(name) +
+                    " cannot go with it");
+    }
+  }
+  return true;
 }
 
 // The files a job writes, checked against each other.
@@ -289,7 +316,8 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   if (request.create_log && FirstOf(given, OptionUse::Job) == nullptr) {
     return request;  // the log is made, and nothing else
   }
-  ApplyAll(given, OptionUse::Job, request);
+  const bool listed = CheckSerialListOptions(given);
+  ApplyAll(given, OptionUse::Job, request, listed);
   ApplyZDirection(request.settings, request.zdirection.value_or(
                                         DefaultZDirectionFor(request.settings.controller)));
   CheckClassic(given, request);

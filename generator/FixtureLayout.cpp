@@ -269,10 +269,16 @@ bool HasWorkOffset(ControllerProfile profile, std::string_view word) {
 }
 
 TextRoom RoomOfText(const PreparedJob& job) {
-  const std::size_t widest =
+  std::size_t widest =
       job.plate_count == 0 ? 1
                            : std::max(job.serials.LengthOf(job.first_number),
                                       job.serials.LengthOf(job.PlateNumber(job.plate_count)));
+  if (job.listed) {
+    widest = 1;
+    for (const std::string& text : *job.listed) {
+      widest = std::max(widest, text.size());
+    }
+  }
   const double q = job.quarter.value;
   // A cell is 2 Q along and 4 Q up, the cells 4 Q apart; the margin is 2 Q.
   const double along = (static_cast<double>(widest) - 1.0) * 4.0 * q + 2.0 * q + 2.0 * q;

@@ -88,7 +88,18 @@ std::optional<JobProblem> CheckJobLimits(const JobSettings& settings) {
   if (IsSerialTooLong(settings.serial_format, widest_digits)) {
     return JobProblem::SerialTooLong;
   }
-  const int widest_text = WidestTextLength(settings.serial_format, widest_digits);
+  int widest_text = WidestTextLength(settings.serial_format, widest_digits);
+  if (!settings.serial_list.empty()) {
+    // A listed job engraves its texts as they stand: the longest is the widest.
+    std::size_t longest = 1;
+    for (const std::string& text : settings.serial_list) {
+      longest = std::max(longest, text.size());
+    }
+    if (longest > static_cast<std::size_t>(kMaxSerialLength)) {
+      return JobProblem::SerialTooLong;
+    }
+    widest_text = static_cast<int>(longest);
+  }
 
   // A smaller height is refused, never raised: the operator may have typed the
   // height for the other unit.

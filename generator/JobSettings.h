@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "generator/CodeSettings.h"
 #include "generator/ControllerProfile.h"
@@ -48,6 +49,11 @@ struct JobSettings {
   // What each plate engraves: a template of literal characters and fields
   // (serial/SerialFormat.h). The default, "{N}", engraves the number alone.
   std::string serial_format{kDefaultSerialFormat};
+
+  // Texts handed over by the shop's systems (generator/SerialList.h), engraved in
+  // this order, one a part: when not empty they are the job's texts and its count,
+  // and the starting number, count, fixed digits and format are not used.
+  std::vector<std::string> serial_list;
 
   // The day the format's date fields are dated, "YYYY-MM-DD"; empty: today in the
   // computer's time zone, taken once for the whole job (its program and picture).

@@ -16,7 +16,7 @@ LoadStep LoadOf(const PreparedJob& job, int load, int first_part, std::string_vi
   step.parts = std::min(job.fixture.PartsPerLoad(), job.plate_count - first_part + 1);
   step.first_text = next_text;
   if (job.fixture.IsFixture()) {
-    step.last_text = job.serials.Text(job.PlateNumber(first_part + step.parts - 1));
+    step.last_text = job.PlateText(first_part + step.parts - 1);
   }
   return step;
 }

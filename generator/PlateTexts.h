@@ -1,10 +1,12 @@
 // The texts of a job's plates, one after the other, as the writers and the stop
 // messages need them: the number alone is counted in place (no text is built for
-// it), any other format puts its characters round the number's digits.
+// it), any other format puts its characters round the number's digits, and a
+// listed job's texts are taken from its list.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "serial/PlateNumberText.h"
 #include "generator/PreparedJob.h"
@@ -17,6 +19,9 @@ class PlateTexts {
   explicit PlateTexts(const PreparedJob& job);
 
   [[nodiscard]] std::string_view Text() const {
+    if (listed_ != nullptr) {
+      return (*listed_)[listed_at_];
+    }
     return number_alone_ ? number_.Text() : std::string_view(text_);
   }
 
@@ -30,6 +35,8 @@ class PlateTexts {
   PlateNumberText number_;
   bool number_alone_ = true;
   std::string text_;  // unused for the number alone
+  const std::vector<std::string>* listed_ = nullptr;  // a listed job's texts
+  std::size_t listed_at_ = 0;
 };
 
 }  // namespace serial_engraver

@@ -187,7 +187,10 @@ std::variant<std::string, CodeProblem> PlateCodeData(const PreparedJob& job,
     return std::get<std::string>(std::move(data));
   }
   std::string number;
-  if (code.data.UsesNumber()) {
+  if (code.data.UsesNumber() && job.IsListed()) {
+    // A listed text is the serial the shop's system issued: it stands for the number.
+    number = std::string(text);
+  } else if (code.data.UsesNumber()) {
     // Every plate's text names its number: the format has exactly one {N}.
     const PlateNumberText digits(job.serials.Match(text).value_or(0), job.digits);
     number = digits.Text();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -41,7 +42,12 @@ std::string CharactersOf(const PreparedJob& job) {
     after_number = after_number || piece.field == SerialField::Number;
     varies = varies || (after_number && piece.field == SerialField::Check);
   }
-  if (job.plate_count > 0) {
+  if (job.listed) {
+    for (const std::string& text : *job.listed) {
+      note(text);
+    }
+    varies = false;
+  } else if (job.plate_count > 0) {
     note(job.serials.Text(job.first_number));
   }
   if (varies) {
@@ -88,6 +94,19 @@ SerialFormat CheckedFormat(const JobSettings& entries) {
   return std::get<SerialFormat>(format);
 }
 
+// A listed job as the counted job of plates 1 to its list's length, for the
+// rules every job meets; its texts are the list's. The front end's checks, made
+// again: a list goes with no counting entries (std::invalid_argument otherwise).
+JobSettings ListedAsCounted(const JobSettings& entries) {
+  if (entries.digits != 0 || entries.serial_format != kDefaultSerialFormat) {
+    throw std::invalid_argument("a list of serials goes with no fixed digits and no format");
+  }
+  JobSettings counted = entries;
+  counted.starting_number = "1";
+  counted.plate_count = std::to_string(entries.serial_list.size());
+  return counted;
+}
+
 // The machine options as the file prints them. The standard profile writes no
 // spindle words.
 MachineOptions MachineOptionsOf(const JobSettings& entries) {
@@ -129,7 +148,7 @@ bool CanWriteClassic(const JobSettings& entries) {
   return entries.controller == ControllerProfile::Standard && entries.units == Units::Inch &&
          entries.retract == kDefaultRetract && entries.park_z.empty() &&
          entries.spindle_rpm.empty() && entries.digits == 0 &&
-         entries.serial_format == kDefaultSerialFormat &&
+         entries.serial_format == kDefaultSerialFormat && entries.serial_list.empty() &&
          entries.fixture.kind == FixtureKind::Single && !entries.code.enabled;
 }
 
@@ -144,7 +163,10 @@ PrepareResult PrepareJob(const JobSettings& entries) {
   return PrepareJob(entries, *date);
 }
 
-PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
+PrepareResult PrepareJob(const JobSettings& given, const CalendarDate& date) {
+  const bool listed = !given.serial_list.empty();
+  const JobSettings counted = listed ? ListedAsCounted(given) : JobSettings{};
+  const JobSettings& entries = listed ? counted : given;
   const SerialFormat format = CheckedFormat(entries);
   if (const std::optional<JobProblem> problem = CheckJobLimits(entries)) {
     return *problem;
@@ -166,6 +188,9 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   job.plate_count = static_cast<int>(*DigitTextValue(entries.plate_count));
   job.first_number = job.plate_count > 0 ? *DigitTextValue(entries.starting_number) : 0;
   job.serials = SerialTexts(format.Resolved(date), job.digits);
+  if (listed) {
+    job.listed = std::make_shared<const std::vector<std::string>>(given.serial_list);
+  }
   job.characters = CharactersOf(job);
   for (const char c : job.characters) {
     if (!CanLayOut(c)) {

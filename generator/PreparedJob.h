@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generator/Fixture.h"
 #include "generator/JobSettings.h"
@@ -46,6 +48,10 @@ struct PreparedJob {
   int plate_count = 0;             // 0 to 32766
   // The texts engraved: the serial format with the date of START, and the width.
   SerialTexts serials{SerialFormat(), 0};
+  // A listed job's texts (JobSettings::serial_list), shared by the copies made for
+  // one plate; plate 1 engraves (*listed)[listed_offset]. Null for a counted job.
+  std::shared_ptr<const std::vector<std::string>> listed;
+  std::size_t listed_offset = 0;
   // The characters other than digits that some plate engraves, each once, in
   // rising order; empty for a format of digits only.
   std::string characters;
@@ -64,6 +70,20 @@ struct PreparedJob {
   // The number engraved on the plate in place `plate` (1 for the first plate).
   [[nodiscard]] std::uint64_t PlateNumber(int plate) const {
     return first_number + static_cast<std::uint64_t>(plate - 1);
+  }
+
+  [[nodiscard]] bool IsListed() const { return listed != nullptr; }
+
+  // The text engraved on the plate in place `plate` (1 for the first plate).
+  [[nodiscard]] std::string PlateText(int plate) const {
+    return listed ? (*listed)[listed_offset + static_cast<std::size_t>(plate - 1)]
+                  : serials.Text(PlateNumber(plate));
+  }
+
+  // Makes the plate in place `plate` the first: the job of that plate onwards.
+  void StartAt(int plate) {
+    first_number = PlateNumber(plate);
+    listed_offset += static_cast<std::size_t>(plate - 1);
   }
 };
 

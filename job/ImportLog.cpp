@@ -31,6 +31,17 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
       return all.error();
     }
     jobs = std::move(all.value());
+    // A listed job is copied with its texts: they are not in its row.
+    for (joblog::JobRecord& job : jobs) {
+      if (!job.IsListed()) {
+        continue;
+      }
+      auto texts = station.value()->ListedTexts(job.id);
+      if (!texts) {
+        return texts.error();
+      }
+      job.texts = std::move(texts.value());
+    }
   }
   auto imported =
       joblog::ImportIntoServer(registry->native(), jobs, allow_repeat, std::move(waiting));

@@ -84,7 +84,7 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   if (!earlier) {
     return earlier.error();
   }
-  ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job.serials);
+  ready.repeated = FindRepeats(*ready.serials, std::move(earlier.value()), ready.job);
   if (writable) {
     ready.log = std::move(log);
   }
@@ -176,7 +176,7 @@ std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& 
   }
   if (!reservation->holders.empty()) {
     return Refused{Taken{FindRepeats(*ready.serials, std::move(reservation->holders),
-                                     ready.job.serials)}};
+                                     ready.job)}};
   }
   reserved.id = reservation->id;
   return reserved;

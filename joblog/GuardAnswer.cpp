@@ -1,6 +1,7 @@
 #include "joblog/GuardAnswer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "generator/JobLimits.h"
 #include "serial/SerialFormat.h"
@@ -12,9 +13,59 @@ namespace {
 // Beyond every number a text can hold (15 digits): what a text that no number gives reads as.
 constexpr std::uint64_t kNoNumber = 1'000'000'000'000'000'000;
 
+// A listed job's runs as the log keeps them: one text each, its count of them,
+// none twice, its first and last text among them. What the texts between were
+// is known only from these runs.
+std::optional<LogError> CheckListedRuns(const JobRecord& record, const std::vector<KeptRun>& kept,
+                                        const std::string& log) {
+  std::set<std::string> texts;
+  bool agree = record.plate_count > 0 &&
+               kept.size() == static_cast<std::size_t>(record.plate_count);
+  for (const KeptRun& run : kept) {
+    agree = agree && run.first_text == run.last_text &&
+            run.length == static_cast<std::int64_t>(run.first_text.size()) &&
+            texts.insert(run.first_text).second;
+  }
+  agree = agree && texts.contains(ComparedText(record.first_serial)) &&
+          texts.contains(ComparedText(record.last_serial));
+  if (agree) {
+    return std::nullopt;
+  }
+  return LogError{LogProblem::Corrupt, log + ": job " + std::to_string(record.id) +
+                                           " lists " + std::to_string(record.plate_count) +
+                                           " texts from " + record.first_serial + " to " +
+                                           record.last_serial + " but the log keeps " +
+                                           std::to_string(kept.size()) +
+                                           " runs that are not those texts as they were written"};
+}
+
 }  // namespace
 
+bool HoldsText(const JobRecord& theirs, const std::string& compared) {
+  if (theirs.IsListed()) {
+    return std::binary_search(theirs.texts.begin(), theirs.texts.end(), compared);
+  }
+  const std::optional<SerialTexts> texts = theirs.Texts();
+  const auto first = theirs.FirstValue();
+  const auto last = theirs.LastValue();
+  if (!texts || !first || !last) {
+    return false;
+  }
+  const Serial n = static_cast<Serial>(texts->MatchCompared(compared).value_or(kNoNumber));
+  return n >= *first && n <= *last;
+}
+
 std::vector<TextRun> RunsOf(const JobRecord& record) {
+  if (record.IsListed()) {
+    // A run of one text each; first and last name the text's place in the list.
+    std::vector<TextRun> runs;
+    std::uint64_t place = 0;
+    for (const std::string& text : record.texts) {
+      ++place;
+      runs.push_back({place, place, ComparedText(text), ComparedText(text)});
+    }
+    return runs;
+  }
   const std::optional<SerialTexts> texts = record.Texts();
   const std::optional<Serial> first = record.FirstValue();
   const std::optional<Serial> last = record.LastValue();
@@ -27,6 +78,17 @@ std::vector<TextRun> RunsOf(const JobRecord& record) {
 std::optional<LogError> CheckHeldRuns(const std::vector<JobRecord>& candidates,
                                       const std::vector<HeldRun>& held, const std::string& log) {
   for (const JobRecord& record : candidates) {
+    if (record.IsListed()) {
+      // A listed job keeps a run of one text for each of its texts.
+      for (const auto& [job, run] : held) {
+        if (job == record.id && run.first_text != run.last_text) {
+          return LogError{LogProblem::Corrupt, log + ": job " + std::to_string(record.id) +
+                                                   " was listed but holds the run " +
+                                                   run.first_text + " to " + run.last_text};
+        }
+      }
+      continue;
+    }
     // A run the job's texts do not have is damage: the guard would answer for
     // texts the job never engraved, or miss ones it did.
     const std::vector<TextRun> own = RunsOf(record);
@@ -47,6 +109,9 @@ std::optional<LogError> CheckHeldRuns(const std::vector<JobRecord>& candidates,
 
 std::optional<LogError> CheckJobRuns(const JobRecord& record, const std::vector<KeptRun>& kept,
                                      const std::string& log) {
+  if (record.IsListed()) {
+    return CheckListedRuns(record, kept, log);
+  }
   const std::vector<TextRun> own = RunsOf(record);
   std::vector<bool> found(own.size(), false);
   bool agree = kept.size() == own.size();
@@ -73,6 +138,25 @@ std::optional<LogError> CheckJobRuns(const JobRecord& record, const std::vector<
 
 std::vector<JobRecord> SharingAmong(const JobRecord& record, std::vector<JobRecord> candidates) {
   std::vector<JobRecord> sharing;
+  if (record.IsListed() || std::any_of(candidates.begin(), candidates.end(),
+                                       [](const JobRecord& c) { return c.IsListed(); })) {
+    // A text at a time where either side is a list: each listed text is read
+    // with the other side's format, or found among its texts.
+    for (JobRecord& candidate : candidates) {
+      if (record.IsListed() ? std::any_of(record.texts.begin(), record.texts.end(),
+                                          [&candidate](const std::string& text) {
+                                            return HoldsText(candidate, ComparedText(text));
+                                          })
+          : candidate.IsListed() ? std::any_of(candidate.texts.begin(), candidate.texts.end(),
+                                               [&record](const std::string& text) {
+                                                 return HoldsText(record, text);
+                                               })
+                                 : !SharingAmong(record, {candidate}).empty()) {
+        sharing.push_back(std::move(candidate));
+      }
+    }
+    return sharing;
+  }
   const std::vector<TextRun> runs = RunsOf(record);
   const std::optional<SerialTexts> texts = record.Texts();
   if (runs.empty() || !texts) {
@@ -97,14 +181,7 @@ std::vector<JobRecord> HoldingAmong(std::string_view text, std::vector<JobRecord
   std::vector<JobRecord> holders;
   const std::string compared = ComparedText(text);
   for (JobRecord& candidate : candidates) {
-    const std::optional<SerialTexts> texts = candidate.Texts();
-    const auto first = candidate.FirstValue();
-    const auto last = candidate.LastValue();
-    if (!texts || !first || !last) {
-      continue;
-    }
-    const Serial n = static_cast<Serial>(texts->MatchCompared(compared).value_or(kNoNumber));
-    if (n >= *first && n <= *last) {
+    if (HoldsText(candidate, compared)) {
       holders.push_back(std::move(candidate));
     }
   }
@@ -142,6 +219,10 @@ LogResult<std::optional<Serial>> NextFreeSerial(
     const SerialRange ahead{candidate, std::min(limit, candidate + kMaxPlateCount)};
     Serial past = candidate;
     for (const JobRecord& holder : holders.value()) {
+      if (holder.IsListed() && HoldsText(holder, text)) {
+        past = std::max(past, candidate + 1);  // a listed job holds this one text
+        continue;
+      }
       const std::optional<SerialTexts> theirs = holder.Texts();
       const std::optional<Serial> first = holder.FirstValue();
       const std::optional<Serial> last = holder.LastValue();

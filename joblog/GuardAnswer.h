@@ -44,6 +44,12 @@ struct KeptRun {
                                                    const std::vector<KeptRun>& kept,
                                                    const std::string& log);
 
+// True when theirs, a logged job, engraved the text compared (spaces aside):
+// read with their format within their range, or, for a listed job, among the
+// texts the guard found for it (compared and sorted, as Sharing and Holding
+// give them).
+[[nodiscard]] bool HoldsText(const JobRecord& theirs, const std::string& compared);
+
 // The candidates that engraved at least one text that record engraves, in
 // their order.
 [[nodiscard]] std::vector<JobRecord> SharingAmong(const JobRecord& record,

@@ -17,6 +17,18 @@ std::optional<SerialRange> SerialsOf(const PreparedJob& job) {
 
 JobRecord SerialsRecord(const PreparedJob& job) {
   JobRecord record;
+  if (job.IsListed()) {
+    record.serial_format = std::string(kListedFormat);
+    record.plate_count = job.plate_count;
+    for (int plate = 1; plate <= job.plate_count; ++plate) {
+      record.texts.push_back(job.PlateText(plate));
+    }
+    if (!record.texts.empty()) {
+      record.first_serial = record.texts.front();
+      record.last_serial = record.texts.back();
+    }
+    return record;
+  }
   if (const auto range = SerialsOf(job)) {
     // As engraved: the format's text round the number, its value (leading zeros
     // typed are not engraved) or padded to the fixed width.

@@ -18,7 +18,8 @@ struct SerialRange {
   Serial last = 0;
 };
 
-// The serials the job engraves; nothing for a job without plates.
+// The serials the job engraves; nothing for a job without plates. A listed job's
+// serials are its plates' places, 1 to its count: its texts are its list's.
 [[nodiscard]] std::optional<SerialRange> SerialsOf(const PreparedJob& job);
 
 // A record that names only what the job engraves: its texts, format, width and

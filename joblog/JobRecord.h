@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "serial/SerialTexts.h"
 
@@ -31,6 +32,11 @@ inline constexpr std::string_view kReleased = "released";
 [[nodiscard]] inline bool HoldsNoSerials(std::string_view state) {
   return state == kFailed || state == kReleased;
 }
+
+// The serial format a listed job is logged with: its texts were handed over, not
+// made by a format, so no template reads them back. Each is kept as a run of one
+// text; the first and last serial are the list's first and last text.
+inline constexpr std::string_view kListedFormat = "list";
 
 // A job's unit as the log and the CSV name it (the command line's --units names).
 inline constexpr std::string_view kInchUnits = "inch";
@@ -71,6 +77,13 @@ struct JobRecord {
   // every text the job engraved.
   std::string serial_format{"{N}"};
   int digits = 0;
+
+  // Not a column: a listed job's texts. For a job about to be logged, every text
+  // as engraved, in order; for a logged job, the texts (as compared, spaces
+  // aside, sorted) the guard's index found beside the texts asked about.
+  std::vector<std::string> texts;
+
+  [[nodiscard]] bool IsListed() const { return serial_format == kListedFormat; }
 
   // The range as numbers ({N}'s values); nothing for a job without plates, or
   // when the texts are not the format's.

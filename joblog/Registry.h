@@ -94,6 +94,10 @@ class Registry {
   // are read as a person reads them: "SN 000123" finds a job of "SN{N}" too.
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Holding(std::string_view text) const = 0;
 
+  // The texts a listed job (JobRecord::IsListed) keeps, as compared (spaces
+  // aside), in no particular order; none for a job that is not listed.
+  [[nodiscard]] virtual LogResult<std::vector<std::string>> ListedTexts(std::int64_t id) const = 0;
+
   // The number to start from for a job of `texts` (its format, dates resolved,
   // and width): the first number after the newest job of that same format and
   // width whose text no logged job holds, whatever their formats; a failed job

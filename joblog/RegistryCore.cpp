@@ -20,6 +20,10 @@ JobRecord RecordAt(const GuardRow& row) {
 // the guard would answer for other serials than the job names.
 std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial last,
                                    const std::string& log) {
+  // A listed job has no range: its runs are its texts (CheckHeldRuns, CheckJobRuns).
+  if (record.IsListed() && record.plate_count > 0) {
+    return std::nullopt;
+  }
   if (record.FirstValue() == first && record.LastValue() == last &&
       record.plate_count == last - first + 1) {
     return std::nullopt;
@@ -195,7 +199,7 @@ LogResult<std::vector<JobRecord>> RegistryCore::Sharing(const JobRecord& record)
 
 LogResult<std::vector<JobRecord>> RegistryCore::SharingNow(const JobRecord& record) const {
   const std::vector<TextRun> runs = RunsOf(record);
-  if (runs.empty() || !record.Texts() || !Link()) {
+  if (runs.empty() || (!record.IsListed() && !record.Texts()) || !Link()) {
     return std::vector<JobRecord>{};
   }
   auto candidates = Candidates(runs);
@@ -321,7 +325,43 @@ LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<Tex
   if (auto damaged = CheckHeldRuns(candidates.value(), held, link.Name())) {
     return *damaged;
   }
+  // A listed candidate's texts, as far as the guard needs them: those found here.
+  for (JobRecord& candidate : candidates.value()) {
+    if (!candidate.IsListed()) {
+      continue;
+    }
+    for (const auto& [job, run] : held) {
+      if (job == candidate.id) {
+        candidate.texts.push_back(run.first_text);
+      }
+    }
+    // Sorted, so that each text of a long list is looked up at once (HoldsText).
+    std::sort(candidate.texts.begin(), candidate.texts.end());
+    candidate.texts.erase(std::unique(candidate.texts.begin(), candidate.texts.end()),
+                          candidate.texts.end());
+  }
   return candidates;
+}
+
+LogResult<std::vector<std::string>> RegistryCore::ListedTexts(std::int64_t id) const {
+  std::vector<std::string> texts;
+  GuardConnection* link = Link();
+  // A log of a version before serial formats has no listed job.
+  if (!link || Layout().format_column != "serial_format") {
+    return texts;
+  }
+  const std::string sql = "SELECT r.first_text FROM " + Table(link->Dialect(), "serial_runs") +
+                          " AS r JOIN " + Table(link->Dialect(), "jobs") +
+                          " AS j ON j.id = r.job_id WHERE r.job_id = " +
+                          Parameter(link->Dialect(), 1) + " AND j.serial_format = " +
+                          Parameter(link->Dialect(), 2);
+  if (auto failed = link->ForEachRow(sql, {id, std::string(kListedFormat)},
+                                     [&texts](const GuardRow& row) {
+                                       texts.push_back(row.Text(0));
+                                     })) {
+    return Explain(*failed);
+  }
+  return texts;
 }
 
 LogResult<std::optional<Serial>> RegistryCore::NextSerial(const SerialTexts& texts) const {
@@ -357,8 +397,15 @@ LogResult<RegistryCore::Inserted> RegistryCore::InsertJob(const std::string& ins
                                                           const JobRecord& record) {
   GuardConnection& link = *Link();
   // A job whose texts its format does not give would be logged without runs: it
-  // would guard none of the texts it engraves.
-  if (record.plate_count > 0 && !(record.FirstValue() && record.LastValue())) {
+  // would guard none of the texts it engraves. A listed job brings its texts.
+  if (record.IsListed() && (record.plate_count <= 0 ||
+                            record.texts.size() != static_cast<std::size_t>(record.plate_count))) {
+    return LogError{LogProblem::Failed, link.Name() + ": the listed job from " +
+                                            record.first_serial + " to " + record.last_serial +
+                                            " came without its texts"};
+  }
+  if (!record.IsListed() && record.plate_count > 0 &&
+      !(record.FirstValue() && record.LastValue())) {
     return LogError{LogProblem::Failed, link.Name() + ": the serials " + record.first_serial +
                                             " to " + record.last_serial +
                                             " are not texts of the format " + record.serial_format};
@@ -374,17 +421,23 @@ LogResult<RegistryCore::Inserted> RegistryCore::InsertJob(const std::string& ins
   if (runs.empty()) {
     return inserted;
   }
-  std::vector<SqlValue> run_values{inserted.id};
-  for (const TextRun& run : runs) {
-    run_values.emplace_back(static_cast<std::int64_t>(run.first_text.size()));
-    run_values.emplace_back(run.first_text);
-    run_values.emplace_back(run.last_text);
+  // A few hundred runs a statement: a listed job has one for each of its texts,
+  // more than a statement's parameters may number.
+  constexpr std::size_t kRunsAStatement = 500;
+  for (std::size_t from = 0; from < runs.size(); from += kRunsAStatement) {
+    const std::size_t to = std::min(runs.size(), from + kRunsAStatement);
+    std::vector<SqlValue> run_values{inserted.id};
+    for (std::size_t i = from; i < to; ++i) {
+      run_values.emplace_back(static_cast<std::int64_t>(runs[i].first_text.size()));
+      run_values.emplace_back(runs[i].first_text);
+      run_values.emplace_back(runs[i].last_text);
+    }
+    auto added = link.Change(RunsInsertSql(link.Dialect(), to - from), run_values);
+    if (!added) {
+      return added.error();
+    }
+    inserted.rows += added.value();
   }
-  auto added = link.Change(RunsInsertSql(link.Dialect(), runs.size()), run_values);
-  if (!added) {
-    return added.error();
-  }
-  inserted.rows += added.value();
   return inserted;
 }
 

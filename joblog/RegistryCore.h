@@ -57,6 +57,7 @@ class RegistryCore : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Sharing(const JobRecord& record) const final;
   [[nodiscard]] LogResult<std::vector<JobRecord>> Holding(std::string_view text) const final;
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerial(const SerialTexts& texts) const final;
+  [[nodiscard]] LogResult<std::vector<std::string>> ListedTexts(std::int64_t id) const final;
 
  protected:
   RegistryCore() = default;

@@ -22,9 +22,13 @@ namespace {
 // Why there is nothing to draw yet; nothing when the entries are ready. START's
 // readiness, except for the file name, which does not change the cut.
 std::optional<NotReady> NotReadyFor(const JobSettings& entries) {
-  return CheckReady({entries.starting_number, entries.plate_count, entries.text_height, entries.depth,
-                     entries.feed_rate, entries.safe_z, "preview",
-                     ValidateDigits(entries.starting_number), ValidateDigits(entries.plate_count),
+  // A list of serials gives the texts and their count: the starting number and
+  // count entries are not used.
+  const bool listed = !entries.serial_list.empty();
+  const std::string start = listed ? "1" : entries.starting_number;
+  const std::string count = listed ? std::to_string(entries.serial_list.size()) : entries.plate_count;
+  return CheckReady({start, count, entries.text_height, entries.depth, entries.feed_rate,
+                     entries.safe_z, "preview", ValidateDigits(start), ValidateDigits(count),
                      ValidateHeight(entries.text_height)});
 }
 
@@ -92,7 +96,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
 
   // The program this job gets for that plate alone.
   PreparedJob job = whole;
-  job.first_number = whole.PlateNumber(plate);
+  job.StartAt(plate);
   job.plate_count = 1;
   job.fixture = Fixture{};  // the plate alone, centred on X0 Y0
   if (const std::optional<CodeProblem> problem = PrepareCode(entries, job)) {
@@ -104,7 +108,7 @@ PreviewOutcome PreviewPlate(const JobSettings& entries, int plate) {
   preview.digit_height = whole.used_height;
   preview.plate = plate;
   preview.plate_count = count;
-  preview.plate_number = job.serials.Text(job.first_number);
+  preview.plate_number = job.PlateText(1);
   preview.digits = job.digits;
   preview.controller = job.controller;
   preview.zdirection = job.zdirection;

@@ -27,12 +27,12 @@ QString NativePath(const std::filesystem::path& path) {
   return QDir::toNativeSeparators(QDir::cleanPath(QFile::decodeName(path.c_str())));
 }
 
-QString RangeText(const joblog::SerialRange& range, const SerialTexts& texts) {
-  const QString first = FromStd(job::SerialText(range.first, texts));
+QString RangeText(const joblog::SerialRange& range, const job::RepeatedSerials& repeated) {
+  const QString first = FromStd(repeated.Text(range.first));
   if (range.first == range.last) {
     return first;
   }
-  const QString last = FromStd(job::SerialText(range.last, texts));
+  const QString last = FromStd(repeated.Text(range.last));
   return (range.last == range.first + 1 ? Tr("%1 and %2") : Tr("%1 to %2")).arg(first, last);
 }
 
@@ -106,7 +106,7 @@ QString RefusalText(const job::Refused& refused, const std::filesystem::path& lo
 QString RepeatedSerialsText(const job::RepeatedSerials& repeated) {
   QStringList ranges;
   for (std::size_t i = 0; i < repeated.ranges.size() && i < kRangesNamed; ++i) {
-    ranges << RangeText(repeated.ranges[i], repeated.texts);
+    ranges << RangeText(repeated.ranges[i], repeated);
   }
   if (const std::size_t all = repeated.ranges.size(); all > kRangesNamed) {
     return Tr("%1 and %2 more (see the Job Log)")

@@ -7,6 +7,8 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -409,6 +411,35 @@ TEST_F(ImportCommand, AnImportThatCannotBeDoneIsRefusedAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_FALSE(std::filesystem::exists(file_log));
   EXPECT_TRUE(RegistryJobs().empty());
+}
+
+}  // namespace
+}  // namespace serial_engraver
+
+namespace serial_engraver {
+namespace {
+
+TEST_F(ImportCommand, AListedJobIsCopiedWithItsTextsAndGuardsThemOnTheServer) {
+  const std::filesystem::path list = folder_ / "serials.txt";
+  std::ofstream(list) << "LOT A\nLOT-B\n1005\n";
+  const auto listed = RunCli({"--serials", list.string(), "--output",
+                              (folder_ / "listed.gc").string(), "--log", station_.string(),
+                              "--create-log"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  const auto run = Import();
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<JobRecord> jobs = RegistryJobs();
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].first_serial, "LOT A");
+  EXPECT_EQ(jobs[0].last_serial, "1005");
+  const std::filesystem::path counted = folder_ / "counted.gc";
+  const auto over = RunCli({"--start", "1000", "--count", "10", "--output", counted.string(),
+                            "--log", uri_});
+  EXPECT_EQ(over.status, 2);
+  EXPECT_NE(over.err.find("serial 1005 was engraved before"), std::string::npos) << over.err;
+  auto registry = joblog::ServerJobLog::Open(uri_, Creation::Never);
+  ASSERT_TRUE(registry);
+  EXPECT_EQ(registry->Holding("LOTA").value().size(), 1U) << "read as a person reads it";
 }
 
 }  // namespace

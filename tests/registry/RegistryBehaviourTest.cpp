@@ -762,3 +762,124 @@ TEST(RegistryOnAServer, AnAddressWithoutAHostIsNamedAsTheLocalSocketItUses) {
 
 }  // namespace
 }  // namespace serial_engraver::joblog
+
+namespace serial_engraver::joblog {
+namespace {
+
+// A job that engraves texts handed over in a list, in order.
+JobRecord ListedJob(std::vector<std::string> texts) {
+  JobRecord record = SampleRecord();
+  record.serial_format = std::string(kListedFormat);
+  record.digits = 0;
+  record.plate_count = static_cast<std::int64_t>(texts.size());
+  record.first_serial = texts.front();
+  record.last_serial = texts.back();
+  record.texts = std::move(texts);
+  return record;
+}
+
+// A job logged first, and one asked about after it: either may be listed or counted.
+struct ListedCase {
+  const char* name;
+  JobRecord logged;
+  JobRecord asked;
+  bool clash;
+  std::vector<std::string> taken;  // texts the registry's Holding finds after the logged job
+  friend void PrintTo(const ListedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ListedGuard : public BothBackEnds<ListedCase> {};
+
+TEST_P(ListedGuard, ComparesListedTextsExactlyWithEveryJobsTextsBothWays) {
+  const ListedCase& row = Row();
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  auto reserved = registry->Reserve(row.logged, {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_GT(reserved->id, 0);
+  ASSERT_FALSE(registry->Confirm(reserved->id, row.logged));
+  for (const std::string& text : row.taken) {
+    const auto holders = registry->Holding(text);
+    ASSERT_TRUE(holders) << holders.error().detail;
+    EXPECT_EQ(holders.value().size(), 1U) << text;
+  }
+  const auto sharing = registry->Sharing(row.asked);
+  ASSERT_TRUE(sharing) << sharing.error().detail;
+  EXPECT_EQ(!sharing.value().empty(), row.clash);
+  const auto later = registry->Reserve(row.asked, {}, false);
+  ASSERT_TRUE(later) << later.error().detail;
+  EXPECT_EQ(later->holders.empty(), !row.clash) << "the reservation agrees with the check";
+  const auto all = registry->All();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all.value().size(), row.clash ? 1U : 2U);
+  EXPECT_EQ(all.value()[0].first_serial, row.logged.first_serial);
+  EXPECT_EQ(all.value()[0].last_serial, row.logged.last_serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, ListedGuard,
+    ::testing::Combine(
+        ::testing::Values(Kind::File, Kind::Server),
+        ::testing::Values(
+            ListedCase{"AListAfterAnotherList", ListedJob({"A1", "B 22", "X-3"}),
+                       ListedJob({"C1", "D2"}), false, {"A1", "B22", "X-3"}},
+            ListedCase{"AListRepeatingOneText", ListedJob({"A1", "B 22", "X-3"}),
+                       ListedJob({"C1", "B22"}), true, {}},
+            ListedCase{"AListOverACountedJob", FormattedJob("SN-{N}", 6, 1, 10),
+                       ListedJob({"Q", "SN-000007"}), true, {"SN-000007"}},
+            ListedCase{"AListBesideACountedJob", FormattedJob("SN-{N}", 6, 1, 10),
+                       ListedJob({"SN-000011", "SN-7", "SN-0000007"}), false, {}},
+            ListedCase{"ACountedJobOverAList", ListedJob({"Z9", "SN-000007"}),
+                       FormattedJob("SN-{N}", 6, 5, 8), true, {"SN-000007", "Z9"}},
+            ListedCase{"ACountedJobBesideAList", ListedJob({"Z9", "SN-000007"}),
+                       FormattedJob("SN-{N}", 6, 8, 20), false, {}},
+            ListedCase{"NumbersAloneListedThenCounted", ListedJob({"42", "7"}),
+                       FormattedJob("{N}", 0, 1, 9), true, {"42", "7"}})),
+    CaseName<ListedCase>);
+
+TEST_P(RegistryBehaviour, AListedTextsRunDeletedByAnotherProgramIsFoundBeforeTheNextJob) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const JobRecord listed = ListedJob({"A1", "B2", "C3"});
+  const auto first = registry->Reserve(listed, {}, false);
+  ASSERT_TRUE(first.ok() && first->id > 0);
+  ASSERT_FALSE(registry->Confirm(first->id, listed));
+  ChangeAsAnotherProgram("DELETE FROM serial_runs WHERE first_text = 'B2'");
+  const auto again = registry->Reserve(ListedJob({"B2"}), {}, false);
+  ASSERT_FALSE(again.ok()) << "B2 engraved again";
+  EXPECT_EQ(again.error().problem, LogProblem::Corrupt) << again.error().detail;
+  EXPECT_EQ(registry->All().value().size(), 1U) << "nothing added";
+}
+
+class ListedRecord : public BothBackEnds<int> {};
+
+TEST_P(ListedRecord, AListOfManyTextsIsRecordedWholeAndFoundTextByText) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1200; ++i) {  // more runs than one statement inserts
+    texts.push_back("LOT-" + std::to_string(i * 7));
+  }
+  const JobRecord listed = ListedJob(texts);
+  const auto reserved = registry->Reserve(listed, {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_FALSE(registry->Confirm(reserved->id, listed));
+  const auto found = registry->Holding("LOT-8393");
+  ASSERT_TRUE(found) << found.error().detail;
+  EXPECT_EQ(found.value().size(), 1U) << "the last text of the list";
+  EXPECT_TRUE(registry->Holding("LOT-8").value().empty());
+  const auto texts_record = registry->All().value().at(0);
+  EXPECT_EQ(texts_record.serial_format, kListedFormat);
+  EXPECT_EQ(texts_record.plate_count, 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ListedRecord,
+                         ::testing::Combine(::testing::Values(Kind::File, Kind::Server),
+                                            ::testing::Values(0)),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param) == Kind::File ? "File"
+                                                                                     : "Server");
+                         });
+
+}  // namespace
+}  // namespace serial_engraver::joblog
