@@ -35,6 +35,57 @@ std::optional<LogError> CheckRange(const JobRecord& record, Serial first, Serial
                                            std::to_string(last)};
 }
 
+// One look into the runs' index: the runs of one length from `from` to `to`,
+// of which those that meet one of `runs` (sorted, none overlapping) are kept.
+struct RunSearch {
+  std::int64_t length = 0;
+  std::string from;
+  std::string to;
+  std::vector<const TextRun*> runs;
+
+  [[nodiscard]] bool Meets(const TextRun& theirs) const {
+    // The runs do not overlap, so their last texts rise with their first ones.
+    const auto first_reaching = std::lower_bound(
+        runs.begin(), runs.end(), theirs.first_text,
+        [](const TextRun* run, const std::string& text) { return run->last_text < text; });
+    return first_reaching != runs.end() && (*first_reaching)->first_text <= theirs.last_text;
+  }
+};
+
+// The index is searched from a run's first text upwards, so a search for each run
+// of a long list of texts would read the index once per text. A job's few runs
+// are searched one by one (the least read); the many runs of a long list, one
+// search for each length, from its lowest text to its highest, read once.
+std::vector<RunSearch> RunSearches(const std::vector<TextRun>& runs) {
+  constexpr std::size_t kSearchedOneByOne = 16;
+  std::vector<RunSearch> searches;
+  if (runs.size() <= kSearchedOneByOne) {
+    for (const TextRun& run : runs) {
+      searches.push_back({static_cast<std::int64_t>(run.first_text.size()), run.first_text,
+                          run.last_text, {&run}});
+    }
+    return searches;
+  }
+  std::vector<const TextRun*> sorted;
+  for (const TextRun& run : runs) {
+    sorted.push_back(&run);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const TextRun* a, const TextRun* b) {
+    return std::pair(a->first_text.size(), a->first_text) <
+           std::pair(b->first_text.size(), b->first_text);
+  });
+  for (const TextRun* run : sorted) {
+    const auto length = static_cast<std::int64_t>(run->first_text.size());
+    if (searches.empty() || searches.back().length != length) {
+      searches.push_back({length, run->first_text, run->last_text, {}});
+    }
+    RunSearch& search = searches.back();
+    search.to = std::max(search.to, run->last_text);
+    search.runs.push_back(run);
+  }
+  return searches;
+}
+
 // "id IN (4, 9, 12)": the ids are numbers this program read, never a text given.
 std::string IdsIn(const std::vector<std::int64_t>& ids) {
   std::string list;
@@ -300,15 +351,16 @@ LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<Tex
   std::vector<std::int64_t> ids;
   // Each candidate's runs as the log holds them: they must be the runs of its texts.
   std::vector<HeldRun> held;
-  for (const TextRun& run : runs) {
+  for (const RunSearch& search : RunSearches(runs)) {
     if (auto failed = link.ForEachRow(
-            sql, {static_cast<std::int64_t>(run.first_text.size()), run.first_text, run.last_text},
-            [&](const GuardRow& row) {
+            sql, {search.length, search.from, search.to}, [&](const GuardRow& row) {
               TextRun their_run;
               their_run.first_text = row.Text(1);
               their_run.last_text = row.Text(2);
-              held.emplace_back(row.Int(0), std::move(their_run));
-              ids.push_back(row.Int(0));
+              if (search.Meets(their_run)) {
+                held.emplace_back(row.Int(0), std::move(their_run));
+                ids.push_back(row.Int(0));
+              }
             })) {
       return *failed;
     }

@@ -790,6 +790,17 @@ struct ListedCase {
 
 class ListedGuard : public BothBackEnds<ListedCase> {};
 
+// count texts prefix + number, from `first` up by `step`, plus `extra` at the end.
+std::vector<std::string> ManyTexts(const std::string& prefix, int first, int step, int count,
+                                   std::vector<std::string> extra = {}) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    texts.push_back(prefix + std::to_string(first + i * step));
+  }
+  texts.insert(texts.end(), extra.begin(), extra.end());
+  return texts;
+}
+
 TEST_P(ListedGuard, ComparesListedTextsExactlyWithEveryJobsTextsBothWays) {
   const ListedCase& row = Row();
   auto registry = Open();
@@ -834,7 +845,18 @@ INSTANTIATE_TEST_SUITE_P(
             ListedCase{"ACountedJobBesideAList", ListedJob({"Z9", "SN-000007"}),
                        FormattedJob("SN-{N}", 6, 8, 20), false, {}},
             ListedCase{"NumbersAloneListedThenCounted", ListedJob({"42", "7"}),
-                       FormattedJob("{N}", 0, 1, 9), true, {"42", "7"}})),
+                       FormattedJob("{N}", 0, 1, 9), true, {"42", "7"}},
+            // A long list is looked up in one pass over each length's texts.
+            ListedCase{"ALongListWovenThroughAnother", ListedJob(ManyTexts("L-", 101, 2, 60)),
+                       ListedJob(ManyTexts("L-", 100, 2, 60, {"L-9", "L-1000"})), false,
+                       {"L-101", "L-219"}},
+            ListedCase{"ALongListMeetingOneTextOfAnother",
+                       ListedJob(ManyTexts("L-", 101, 2, 60)),
+                       ListedJob(ManyTexts("L-", 100, 2, 60, {"L-9", "L-157"})), true, {}},
+            ListedCase{"ALongListOverACountedRange", FormattedJob("SN-{N}", 6, 500, 520),
+                       ListedJob(ManyTexts("SN-000", 100, 7, 60)), true, {"SN-000520"}},
+            ListedCase{"ALongListAroundACountedRange", FormattedJob("SN-{N}", 6, 500, 503),
+                       ListedJob(ManyTexts("SN-000", 100, 7, 60)), false, {}})),
     CaseName<ListedCase>);
 
 TEST_P(RegistryBehaviour, AListedTextsRunDeletedByAnotherProgramIsFoundBeforeTheNextJob) {
