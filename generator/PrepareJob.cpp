@@ -170,6 +170,7 @@ PrepareResult PrepareJob(const JobSettings& entries, const CalendarDate& date) {
   job.plate_count = static_cast<int>(*DigitTextValue(entries.plate_count));
   job.first_number = job.plate_count > 0 ? *DigitTextValue(entries.starting_number) : 0;
   job.serials = SerialTexts(format.Resolved(date), job.digits);
+  job.date = date;
   job.characters = CharactersOf(job);
   for (const char c : job.characters) {
     if (!CanLayOut(c)) {

@@ -13,6 +13,7 @@
 #include "generator/MachineOptions.h"
 #include "generator/OrientationTable.h"
 #include "generator/PreparedCode.h"
+#include "serial/CalendarDate.h"
 #include "serial/SerialTexts.h"
 
 namespace serial_engraver {
@@ -46,6 +47,8 @@ struct PreparedJob {
   int plate_count = 0;             // 0 to 32766
   // The texts engraved: the serial format with the date of START, and the width.
   SerialTexts serials{SerialFormat(), 0};
+  // The day the format's and the code's date fields were dated with.
+  CalendarDate date;
   // The characters other than digits that some plate engraves, each once, in
   // rising order; empty for a format of digits only.
   std::string characters;
