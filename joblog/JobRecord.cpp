@@ -34,4 +34,13 @@ std::optional<Serial> JobRecord::FirstValue() const { return ValueOf(*this, firs
 
 std::optional<Serial> JobRecord::LastValue() const { return ValueOf(*this, last_serial); }
 
+std::optional<std::string> JobRecord::PlateText(std::int64_t plate) const {
+  const std::optional<SerialTexts> texts = Texts();
+  const std::optional<Serial> first = FirstValue();
+  if (plate < 1 || plate > plate_count || !texts || !first) {
+    return std::nullopt;
+  }
+  return texts->Text(static_cast<std::uint64_t>(*first + plate - 1));
+}
+
 }  // namespace serial_engraver::joblog

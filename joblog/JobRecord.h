@@ -97,6 +97,11 @@ struct JobRecord {
 
   // The texts of the job's format; nothing when the format cannot be read.
   [[nodiscard]] std::optional<SerialTexts> Texts() const;
+
+  // The text engraved on plate `plate` (1 for the job's first), read by the
+  // plate's place in the job; nothing for a plate outside it, or when the texts
+  // cannot be read.
+  [[nodiscard]] std::optional<std::string> PlateText(std::int64_t plate) const;
 };
 
 }  // namespace serial_engraver::joblog
