@@ -97,7 +97,8 @@ void RecordSetup(const JobSettings& entries, const PreparedJob& job, JobRecord& 
   record.fixture = DescribeFixture(entries.fixture, job.fixture);
   record.slots = FilledSlots(job.fixture);
   record.job_date = CalendarDateText(job.date);
-  if (job.code) {
+  // As asked for: a job whose code cannot be milled is refused before it is recorded.
+  if (entries.code.enabled) {
     const CodeSettings& code = entries.code;
     if (code.HasIdentifier()) {
       record.code_data = "UII " + code.cage + " " + code.part;
