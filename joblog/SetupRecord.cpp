@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "serial/SerialTexts.h"
+
 namespace serial_engraver::joblog {
 namespace {
 
@@ -144,6 +146,20 @@ std::optional<PlatePlace> PlaceOfPlate(const JobRecord& record, std::int64_t pla
   const auto per_load = static_cast<std::int64_t>(slots.size());
   return PlatePlace{(plate - 1) / per_load + 1,
                     slots[static_cast<std::size_t>((plate - 1) % per_load)]};
+}
+
+std::optional<std::int64_t> PlateOf(const JobRecord& record, std::string_view text) {
+  const std::optional<SerialTexts> texts = record.Texts();
+  const std::optional<Serial> first = record.FirstValue();
+  if (!texts || !first) {
+    return std::nullopt;
+  }
+  const std::optional<std::uint64_t> number = texts->MatchCompared(ComparedText(text));
+  if (!number || static_cast<Serial>(*number) < *first) {
+    return std::nullopt;
+  }
+  const std::int64_t plate = static_cast<Serial>(*number) - *first + 1;
+  return plate <= record.plate_count ? std::optional<std::int64_t>(plate) : std::nullopt;
 }
 
 }  // namespace serial_engraver::joblog

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/JobSettings.h"
@@ -40,5 +41,9 @@ struct PlatePlace {
 // The place of plate `plate` of record: a load per plate in slot 1 for single
 // parts. Nothing for a plate outside the job.
 [[nodiscard]] std::optional<PlatePlace> PlaceOfPlate(const JobRecord& record, std::int64_t plate);
+
+// The plate of record that engraved text, as a person reads it (spaces aside,
+// ComparedText); nothing when none of its plates did.
+[[nodiscard]] std::optional<std::int64_t> PlateOf(const JobRecord& record, std::string_view text);
 
 }  // namespace serial_engraver::joblog

@@ -30,6 +30,7 @@
 #include "joblog/CsvExport.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
+#include "joblog/SetupRecord.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
 #include "ui/NewLogOffer.h"
@@ -365,8 +366,17 @@ void JobLogWindow::showJobsOf(const std::string& serial,
   std::reverse(jobs.begin(), jobs.end());
   QStringList words;
   int firstRow = -1;
+  // A fixture job names where the part sat: its load and slot.
+  bool placed = false;
   for (const joblog::JobRecord& job : jobs) {
-    words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+    const auto plate = job.slots.empty() ? std::nullopt : joblog::PlateOf(job, serial);
+    const auto place = plate ? joblog::PlaceOfPlate(job, *plate) : std::nullopt;
+    if (place) {
+      placed = true;
+      words << tr("job %1, load %2, slot %3").arg(job.id).arg(place->load).arg(place->slot);
+    } else {
+      words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+    }
     const int row = model_->rowOfJob(job.id);
     if (row < 0) {
       continue;
@@ -380,7 +390,9 @@ void JobLogWindow::showJobsOf(const std::string& serial,
   if (firstRow >= 0) {
     table_->scrollTo(model_->index(firstRow, 0));
   }
-  status_->setText(tr("%1 was engraved by %2.").arg(FromStd(serial)).arg(words.join(QStringLiteral("; "))));
+  const QString jobsWords = words.join(QStringLiteral("; "));
+  status_->setText(placed ? tr("%1: %2").arg(FromStd(serial), jobsWords)
+                          : tr("%1 was engraved by %2.").arg(FromStd(serial), jobsWords));
 }
 
 void JobLogWindow::exportCsv(const QString& path) {

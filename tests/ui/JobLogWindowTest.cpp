@@ -55,6 +55,8 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void aDamagedLogRefusesTheJobAndSaysWhy();
   void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
+  void findNamesTheLoadAndSlotOfAFixtureJob_data();
+  void findNamesTheLoadAndSlotOfAFixtureJob();
   void exportWritesTheSameCsvAsTheCommandLine();
   void fixedDigitsAreEngravedLoggedAndRemembered();
   void findAsksTheLogAsItIsNow();
@@ -456,6 +458,46 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
   QVERIFY(testing_support::Named<QLabel>(jobs, "FindResult")
               ->text()
               .contains(QStringLiteral("No logged job")));
+}
+
+void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob_data() {
+  QTest::addColumn<QString>("serial");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("first load, past the skipped slot")
+      << QStringLiteral("SN-000125") << QStringLiteral("SN-000125: job 2, load 1, slot 4");
+  QTest::newRow("second load") << QStringLiteral("sn-000129")
+                               << QStringLiteral("SN-000129: job 2, load 2, slot 2");
+  QTest::newRow("a single-part job as before")
+      << QStringLiteral("1003") << QStringLiteral("1003 was engraved by job 1 (");
+}
+
+// Seven plates SN-000123 up in a 3x2 grid with slot 3 skipped, after a job of
+// single parts.
+void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
+  QFETCH(QString, serial);
+  QFETCH(QString, said);
+  logJob(1001, 5);
+  {
+    auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Existing);
+    QVERIFY(log.ok());
+    joblog::JobRecord grid = joblog::SampleRecord();
+    grid.serial_format = "SN-{N}";
+    grid.digits = 6;
+    grid.first_serial = "SN-000123";
+    grid.last_serial = "SN-000129";
+    grid.plate_count = 7;
+    grid.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
+    grid.slots = "1,2,4,5,6";
+    QVERIFY(log->Add(grid).ok());
+  }
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  QTest::keyClicks(find, serial);
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
+  const QString shown = findResult(jobs)->text();
+  QVERIFY2(shown.startsWith(said), qPrintable(shown));
 }
 
 void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
