@@ -50,7 +50,7 @@ constexpr std::array kColumns{
     JobColumn{"serial_format", "format", &JobRecord::serial_format, true, std::nullopt},
     JobColumn{"digits", "digits", &JobRecord::digits, true, std::nullopt},
     JobColumn{"fixture", "fixture", &JobRecord::fixture, true, std::nullopt},
-    JobColumn{"slots", "slots", &JobRecord::slots, true, std::nullopt},
+    JobColumn{"slots", "slots", &JobRecord::filled_slots, true, std::nullopt},
     JobColumn{"job_date", "date", &JobRecord::job_date, true, std::nullopt},
     JobColumn{"code_data", "code_data", &JobRecord::code_data, true, std::nullopt},
     JobColumn{"code_module", "code_module", &JobRecord::code_module, true, std::nullopt},

@@ -77,7 +77,7 @@ struct JobRecord {
   // at (p - 1) % n of that list. Both empty for single parts (each its own load, in
   // slot 1), as for every job logged before fixtures were recorded.
   std::string fixture;
-  std::string slots;
+  std::string filled_slots;
   // The day the format's date fields were dated, "YYYY-MM-DD"; empty for jobs
   // logged before the date was recorded.
   std::string job_date;

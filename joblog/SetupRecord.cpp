@@ -97,7 +97,7 @@ std::string FilledSlots(const Fixture& fixture) {
 
 void RecordSetup(const JobSettings& entries, const PreparedJob& job, JobRecord& record) {
   record.fixture = DescribeFixture(entries.fixture, job.fixture);
-  record.slots = FilledSlots(job.fixture);
+  record.filled_slots = FilledSlots(job.fixture);
   record.job_date = CalendarDateText(job.date);
   // As asked for: a job whose code cannot be milled is refused before it is recorded.
   if (entries.code.enabled) {
@@ -115,9 +115,9 @@ void RecordSetup(const JobSettings& entries, const PreparedJob& job, JobRecord& 
   }
 }
 
-std::vector<int> SlotNumbers(const std::string& slots) {
+std::vector<int> SlotNumbers(const std::string& filled) {
   std::vector<int> numbers;
-  std::string_view rest = slots;
+  std::string_view rest = filled;
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
     const std::string_view word = rest.substr(0, comma);
@@ -139,13 +139,13 @@ std::optional<PlatePlace> PlaceOfPlate(const JobRecord& record, std::int64_t pla
   if (plate < 1 || plate > record.plate_count) {
     return std::nullopt;
   }
-  const std::vector<int> slots = SlotNumbers(record.slots);
-  if (slots.empty()) {
+  const std::vector<int> numbers = SlotNumbers(record.filled_slots);
+  if (numbers.empty()) {
     return PlatePlace{plate, 1};
   }
-  const auto per_load = static_cast<std::int64_t>(slots.size());
+  const auto per_load = static_cast<std::int64_t>(numbers.size());
   return PlatePlace{(plate - 1) / per_load + 1,
-                    slots[static_cast<std::size_t>((plate - 1) % per_load)]};
+                    numbers[static_cast<std::size_t>((plate - 1) % per_load)]};
 }
 
 std::optional<std::int64_t> PlateOf(const JobRecord& record, std::string_view text) {

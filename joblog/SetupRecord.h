@@ -36,7 +36,7 @@ struct PlatePlace {
 
 // The slot numbers of a record's `slots` ("1,2,4"); empty when it is empty or
 // cannot be read.
-[[nodiscard]] std::vector<int> SlotNumbers(const std::string& slots);
+[[nodiscard]] std::vector<int> SlotNumbers(const std::string& filled);
 
 // The place of plate `plate` of record: a load per plate in slot 1 for single
 // parts. Nothing for a plate outside the job.

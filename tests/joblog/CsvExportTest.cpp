@@ -75,7 +75,7 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
   newer.park_y = "60.5";
   newer.park_z = "25";
   newer.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
-  newer.slots = "1,2,4,5,6";
+  newer.filled_slots = "1,2,4,5,6";
   newer.job_date = "2026-02-03";
   newer.code_data = "PN 1234/{YYYY}-{N}";
   newer.code_module = "0.5";
@@ -111,7 +111,7 @@ TEST(CsvExport, TextRowsGiveEachPlatesLoadSlotAndOwnState) {
   fixture.first_serial = "SN-000123";
   fixture.last_serial = "SN-000129";
   fixture.plate_count = 7;
-  fixture.slots = "1,2,4,5,6";
+  fixture.filled_slots = "1,2,4,5,6";
   JobRecord scrapped = SampleRecord();
   scrapped.id = 42;
   scrapped.first_serial = "1001";

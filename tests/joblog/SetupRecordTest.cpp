@@ -37,7 +37,7 @@ struct FixtureCase {
   const char* name;
   FixtureEntries fixture;
   std::string described;
-  std::string slots;
+  std::string filled_slots;
   friend void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -83,7 +83,7 @@ TEST_P(FixtureRecords, NameTheLayoutAsGivenAndTheSlotsInFillOrder) {
   entries.fixture = GetParam().fixture;
   const JobRecord record = RecordOf(entries);
   EXPECT_EQ(record.fixture, GetParam().described);
-  EXPECT_EQ(record.slots, GetParam().slots);
+  EXPECT_EQ(record.filled_slots, GetParam().slots);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +182,7 @@ TEST(JobDate, IsTheDayTheJobWasDatedWithEvenWhenNotGiven) {
 
 struct PlaceCase {
   const char* name;
-  std::string slots;
+  std::string filled_slots;
   std::int64_t plates;
   std::int64_t plate;
   std::optional<PlatePlace> place;
@@ -193,7 +193,7 @@ class PlatePlaces : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PlatePlaces, AreReadFromTheRecordByThePlatesIndex) {
   JobRecord record;
-  record.slots = GetParam().slots;
+  record.filled_slots = GetParam().slots;
   record.plate_count = GetParam().plates;
   const std::optional<PlatePlace> place = PlaceOfPlate(record, GetParam().plate);
   ASSERT_EQ(place.has_value(), GetParam().place.has_value());

@@ -413,7 +413,7 @@ TEST_P(RegistryBehaviour, TextThatIsNotUtf8IsRecordedAndDoesNotStopTheJob) {
 JobRecord GridJob() {
   JobRecord record = Job("SN-{N}", 6, 123, 129);
   record.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
-  record.slots = "1,2,4,5,6";
+  record.filled_slots = "1,2,4,5,6";
   record.job_date = "2026-02-03";
   record.code_data = "PN 1234/{YYYY}-{N}";
   record.code_module = ".020";
@@ -433,7 +433,7 @@ TEST_P(RegistryBehaviour, AFixtureJobsSetupIsKeptAndEachTextsLoadAndSlotReadBack
   ASSERT_EQ(all.value().size(), 1U);
   const JobRecord& kept = all.value()[0];
   EXPECT_EQ(kept.fixture, "grid 3x2 pitch 1.5,1.5 rows skip 3");
-  EXPECT_EQ(kept.slots, "1,2,4,5,6");
+  EXPECT_EQ(kept.filled_slots, "1,2,4,5,6");
   EXPECT_EQ(kept.job_date, "2026-02-03");
   EXPECT_EQ(kept.code_data + " " + kept.code_module + " " + kept.code_tool,
             "PN 1234/{YYYY}-{N} .020 flat:0.01");
@@ -562,7 +562,7 @@ TEST_P(RegistryBehaviour, ARegistryMadeBeforeSetupWasRecordedReadsAndIsBroughtUp
     const auto all = reader->All();
     ASSERT_TRUE(all) << all.error().detail;
     ASSERT_EQ(all.value().size(), 1U);
-    EXPECT_EQ(all.value()[0].fixture + all.value()[0].slots + all.value()[0].job_date +
+    EXPECT_EQ(all.value()[0].fixture + all.value()[0].filled_slots + all.value()[0].job_date +
                   all.value()[0].code_data + all.value()[0].rules,
               "");
     EXPECT_EQ(PlaceOfPlate(all.value()[0], 4)->load, 4) << "single parts, a load each";
@@ -582,7 +582,7 @@ TEST_P(RegistryBehaviour, ARegistryMadeBeforeSetupWasRecordedReadsAndIsBroughtUp
   ASSERT_TRUE(all) << all.error().detail;
   ASSERT_EQ(all.value().size(), 2U);
   EXPECT_EQ(all.value()[0].fixture, "");
-  EXPECT_EQ(all.value()[1].slots, "1,2,4,5,6");
+  EXPECT_EQ(all.value()[1].filled_slots, "1,2,4,5,6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, Kind::Server),
