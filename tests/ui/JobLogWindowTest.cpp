@@ -875,8 +875,10 @@ void JobLogWindowTest::voidPlatesMarksOnlyThosePlatesVoid() {
 
   auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Never);
   QVERIFY(log.ok());
+  const auto read = log->VoidedPlates(1);
+  QVERIFY(read.ok());
   QList<qlonglong> voided;
-  for (const joblog::PlateVoid& plate : log->VoidedPlates(1).value()) {
+  for (const joblog::PlateVoid& plate : read.value()) {
     voided << plate.plate;
   }
   QCOMPARE(voided, voidAfter);
