@@ -83,7 +83,7 @@ TEST_P(FixtureRecords, NameTheLayoutAsGivenAndTheSlotsInFillOrder) {
   entries.fixture = GetParam().fixture;
   const JobRecord record = RecordOf(entries);
   EXPECT_EQ(record.fixture, GetParam().described);
-  EXPECT_EQ(record.filled_slots, GetParam().slots);
+  EXPECT_EQ(record.filled_slots, GetParam().filled_slots);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,7 +193,7 @@ class PlatePlaces : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PlatePlaces, AreReadFromTheRecordByThePlatesIndex) {
   JobRecord record;
-  record.filled_slots = GetParam().slots;
+  record.filled_slots = GetParam().filled_slots;
   record.plate_count = GetParam().plates;
   const std::optional<PlatePlace> place = PlaceOfPlate(record, GetParam().plate);
   ASSERT_EQ(place.has_value(), GetParam().place.has_value());
