@@ -24,6 +24,7 @@
 #include "job/JobPipeline.h"
 #include "job/StreamWrite.h"
 #include "job/JobStateChange.h"
+#include "job/VoidJob.h"
 #include "joblog/BusyWait.h"
 #include "joblog/LogError.h"
 
@@ -77,8 +78,9 @@ ExitStatus ExportWholeLog(const CommandRequest& request, std::ostream& out, std:
   if (const auto log = job::LogPathFor(GivenLog(request))) {
     result.log = ResultLogName(*log);
   }
-  const job::ExportOutcome exported = job::ExportLog(job::LogPathFor(GivenLog(request)),
-                                                     DestinationOf(*request.log_export, out));
+  const job::ExportOutcome exported = job::ExportLog(
+      job::LogPathFor(GivenLog(request)), DestinationOf(*request.log_export, out),
+      request.export_texts ? job::ExportForm::Texts : job::ExportForm::Jobs);
   if (const auto* problem = std::get_if<joblog::LogError>(&exported)) {
     result.Problem(joblog::ProblemName(problem->problem));
     if (const auto log = job::LogPathFor(GivenLog(request));
@@ -173,6 +175,48 @@ ExitStatus ImportStationLog(const CommandRequest& request, std::ostream& out, st
   return ExitStatus::Written;
 }
 
+// --void JOB --plates: some plates of a logged job were scrapped; their serials
+// stay taken, the rest of the job stays as it was.
+ExitStatus VoidLoggedPlates(const CommandRequest& request, const std::optional<std::filesystem::path>& log,
+                            std::int64_t number, std::ostream& err, CommandResult& result) {
+  const job::PlateVoidOutcome outcome =
+      job::VoidPlates(log, number, request.void_plates, *request.void_reason);
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    result.Problem(joblog::ProblemName(problem->problem));
+    if (log && problem->problem == joblog::LogProblem::Missing) {
+      err << kCommand << ": " << MissingLogWords(*log) << "; nothing was changed\n";
+      return ExitStatus::Refused;
+    }
+    err << kCommand << ": no plate of job " << number
+        << " was marked void: " << LogProblemWords(*problem) << '\n';
+    return ExitStatus::WriteFailed;
+  }
+  const auto& answer = std::get<joblog::PlateVoidAnswer>(outcome);
+  using joblog::PlateVoidRefusal;
+  if (answer.refusal == PlateVoidRefusal::NoSuchJob) {
+    result.Problem("NoSuchJob");
+    err << kCommand << ": " << (log ? JobLogName(*log) : std::string("the job log"))
+        << " has no job " << number << "; nothing was changed\n";
+    return ExitStatus::Refused;
+  }
+  if (answer.refusal != PlateVoidRefusal::None) {
+    const bool job_state = answer.refusal == PlateVoidRefusal::JobNotWritten;
+    result.Problem(job_state ? "WrongState"
+                   : answer.refusal == PlateVoidRefusal::PlateOutside ? "PlateOutside"
+                                                                      : "PlateVoidAlready");
+    if (job_state) {
+      result.state = answer.state;
+    }
+    err << kCommand << ": " << PlateVoidRefusalWords(answer, number) << "; nothing was changed\n";
+    return ExitStatus::Refused;
+  }
+  result.outcome = joblog::kVoid;
+  result.state = result.outcome;
+  result.reason = *request.void_reason;
+  result.plates = request.void_plates;
+  return ExitStatus::Written;
+}
+
 // --void: a logged job's plates were scrapped; its serials stay taken.
 // --release: a reserved or failed job's program was never cut; its serials are free.
 ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err,
@@ -183,6 +227,9 @@ ExitStatus ChangeLoggedJob(const CommandRequest& request, std::ostream& err,
   result.job = number;
   if (log) {
     result.log = ResultLogName(*log);
+  }
+  if (!request.void_plates.empty()) {
+    return VoidLoggedPlates(request, log, number, err, result);
   }
   const job::StateChangeOutcome outcome =
       job::ChangeJobState(log, number, *request.void_reason,

@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/JobSettings.h"
 
@@ -27,6 +29,8 @@ struct CommandRequest {
   std::optional<std::string> void_job;     // mark this logged job void, and nothing else
   std::optional<std::string> release_job;  // free this reserved or failed job's serials, and nothing else
   std::optional<std::string> void_reason;  // why (for --void or --release)
+  std::vector<std::int64_t> void_plates;   // --plates: void these plates of --void's job alone
+  bool export_texts = false;               // --texts: export a row per text, not per job
   bool create_log = false;  // make the log (named with --log, or the usual one) if it is not there
   bool no_log = false;                    // keep this job out of the log (still checked)
   bool allow_repeat = false;              // engrave serials a logged job engraved before

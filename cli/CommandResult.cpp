@@ -91,6 +91,13 @@ void AddOthers(JsonObject& json, const CommandResult& result) {
   if (result.reason) {
     json.Text("reason", *result.reason);
   }
+  if (!result.plates.empty()) {
+    std::vector<std::string> plates;
+    for (const std::int64_t plate : result.plates) {
+      plates.push_back(std::to_string(plate));
+    }
+    json.Value("plates", JsonArray(plates));
+  }
   if (result.file) {
     json.Text("file", *result.file);
   }

@@ -63,6 +63,8 @@ struct CommandResult {
   // --log-export: the station's file or the CSV.
   std::optional<std::string> state;
   std::optional<std::string> reason;
+  std::vector<std::int64_t> plates;  // --void --plates: the plates marked void
+
   std::optional<std::string> file;
   std::optional<bool> made;  // --create-log: a new log was made (false: one was there)
   std::vector<joblog::ImportedJob> imported;

@@ -135,6 +135,27 @@ std::string WrongStateWords(const job::WrongState& wrong, bool release) {
          ": its program was never written and its numbers are free, so it cannot be marked void";
 }
 
+std::string PlateVoidRefusalWords(const joblog::PlateVoidAnswer& answer, std::int64_t job) {
+  const std::string named = "job " + std::to_string(job);
+  const std::string plate = "plate " + std::to_string(answer.plate);
+  switch (answer.refusal) {
+    case joblog::PlateVoidRefusal::JobNotWritten:
+      return named + " is " + Plain(answer.state) +
+             ": only plates of a written or reserved job can be marked void";
+    case joblog::PlateVoidRefusal::PlateOutside:
+      return plate + " is not a plate of " + named +
+             (answer.plate_count == 1 ? ", which has plate 1 only"
+                                      : ", which has plates 1 to " +
+                                            std::to_string(answer.plate_count));
+    case joblog::PlateVoidRefusal::PlateVoidAlready:
+      return plate + " of " + named + " is void already";
+    case joblog::PlateVoidRefusal::NoSuchJob:
+    case joblog::PlateVoidRefusal::None:
+      break;
+  }
+  return "the log has no " + named;
+}
+
 std::string LogRefusalWords(const joblog::LogError& error,
                             const std::optional<std::filesystem::path>& log) {
   if (error.problem == joblog::LogProblem::NoLocation) {

@@ -32,6 +32,11 @@ namespace serial_engraver {
 // Why a job in that state is not marked void (release false) or released.
 [[nodiscard]] std::string WrongStateWords(const job::WrongState& wrong, bool release);
 
+// Why plates of job were not made void (a refusal other than NoSuchJob): "plate
+// 9 is not a plate of job 41, which has plates 1 to 6".
+[[nodiscard]] std::string PlateVoidRefusalWords(const joblog::PlateVoidAnswer& answer,
+                                                std::int64_t job);
+
 // A job refused because the log could not guard its serials: the log, why, that
 // nothing was written and what to do.
 [[nodiscard]] std::string LogRefusalWords(const joblog::LogError& error,

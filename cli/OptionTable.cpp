@@ -53,8 +53,9 @@ constexpr std::string_view kSynopsis =
     "                           [--log PATH|URI [--create-log] | --no-log]\n"
     "                           [--allow-repeat]\n"
     "       serial-engraver-cli --create-log [--log PATH|URI]\n"
-    "       serial-engraver-cli --log-export PATH.csv [--log PATH]\n"
-    "       serial-engraver-cli --void JOB --reason TEXT [--log PATH]\n"
+    "       serial-engraver-cli --log-export PATH.csv [--texts] [--log PATH]\n"
+    "       serial-engraver-cli --void JOB [--plates N,N,...] --reason TEXT\n"
+    "                           [--log PATH]\n"
     "       serial-engraver-cli --release JOB --reason TEXT [--log PATH]\n"
     "       serial-engraver-cli --log-import FILE.sqlite --log URI [--allow-repeat]\n"
     "\n"
@@ -349,6 +350,12 @@ void StoreOffsets(CommandRequest& request, std::string_view value) {
 void StoreSkips(CommandRequest& request, std::string_view value) {
   for (const std::string_view item : CommaItems(value)) {
     request.settings.fixture.skips.push_back(std::stoi(std::string(item)));
+  }
+}
+
+void StorePlates(CommandRequest& request, std::string_view value) {
+  for (const std::string_view item : CommaItems(value)) {
+    request.void_plates.push_back(std::stoll(std::string(item)));
   }
 }
 
@@ -701,6 +708,11 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "PATH.csv",
        .help = "write the whole job log as CSV (- for standard output)\n"
                "and exit"},
+      {.name = "--texts",
+       .use = OptionUse::Log,
+       .target = &CommandRequest::export_texts,
+       .help = "with --log-export, one row per text instead of per job:\n"
+               "job, plate, load, slot, text, state and reason"},
       {.name = "--log-import",
        .kind = Path,
        .use = OptionUse::Log,
@@ -738,6 +750,17 @@ std::vector<OptionSpec> MakeOptions() {
        .value_name = "TEXT",
        .help = "why the job given with --void is void, or with --release\n"
                "is released"},
+      {.name = "--plates",
+       .kind = Shaped,
+       .use = OptionUse::Void,
+       .target = StorePlates,
+       .valid = IsSlotNumberList,
+       .what = "the plates",
+       .rule = "must be plate numbers separated by commas, such as 3,7",
+       .value_name = "N,N,...",
+       .help = "with --void, mark only these plates of the job void (1\n"
+               "for its first): their numbers stay taken, the rest of\n"
+               "the job stays written"},
       // --result: a script's answer. Any command takes it, so it goes with the log's options.
       {.name = "--result",
        .kind = OneOf,

@@ -257,6 +257,12 @@ CommandRequest ParseCommandLine(std::span<const std::string_view> args) {
   // Reading a log, or voiding a job in it, never makes one: a new log has no job to read.
   const bool changes_a_job = request.void_job || request.release_job || request.void_reason;
   const std::string change = request.release_job ? "--release" : "--void";
+  if (request.export_texts && !request.log_export) {
+    throw Refusal("--texts goes with --log-export PATH.csv");
+  }
+  if (!request.void_plates.empty() && !request.void_job) {
+    throw Refusal("--plates goes with --void JOB");
+  }
   if (request.create_log && (changes_a_job || request.log_export)) {
     throw Refusal("--create-log makes a new job log: " +
                   (request.log_export ? std::string("--log-export") : change) +

@@ -132,7 +132,28 @@ BEGIN
   END IF;
   RETURN NEW;
 END $$;
-UPDATE serial_engraver.registry_version SET version = 5;
+ALTER TABLE serial_engraver.jobs
+  ADD COLUMN fixture text NOT NULL DEFAULT '',
+  ADD COLUMN slots text NOT NULL DEFAULT '',
+  ADD COLUMN job_date text NOT NULL DEFAULT '',
+  ADD COLUMN code_data text NOT NULL DEFAULT '',
+  ADD COLUMN code_module text NOT NULL DEFAULT '',
+  ADD COLUMN code_tool text NOT NULL DEFAULT '',
+  ADD COLUMN marking_rules text NOT NULL DEFAULT '';
+CREATE TABLE serial_engraver.plate_voids (
+  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),
+  plate bigint NOT NULL,
+  reason text NOT NULL,
+  voided_at text NOT NULL,
+  PRIMARY KEY (job_id, plate)
+);
+DO $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN
+    GRANT SELECT, INSERT ON serial_engraver.plate_voids TO serial_engraver_station;
+  END IF;
+END $$;
+UPDATE serial_engraver.registry_version SET version = 6;
 DO $$
 BEGIN
   BEGIN
@@ -144,7 +165,8 @@ BEGIN
     GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;
     GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;
     GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,
-      serial_engraver.registry_checks TO serial_engraver_station;
+      serial_engraver.registry_checks, serial_engraver.plate_voids
+      TO serial_engraver_station;
     GRANT UPDATE (state, reason, time, output_path, file_size, sha256)
       ON serial_engraver.jobs TO serial_engraver_station;
   END IF;

@@ -191,6 +191,7 @@ PrepareResult PrepareJob(const JobSettings& given, const CalendarDate& date) {
   if (listed) {
     job.listed = std::make_shared<const std::vector<std::string>>(given.serial_list);
   }
+  job.date = date;
   job.characters = CharactersOf(job);
   for (const char c : job.characters) {
     if (!CanLayOut(c)) {

@@ -15,6 +15,7 @@
 #include "generator/MachineOptions.h"
 #include "generator/OrientationTable.h"
 #include "generator/PreparedCode.h"
+#include "serial/CalendarDate.h"
 #include "serial/SerialTexts.h"
 
 namespace serial_engraver {
@@ -52,6 +53,8 @@ struct PreparedJob {
   // one plate; plate 1 engraves (*listed)[listed_offset]. Null for a counted job.
   std::shared_ptr<const std::vector<std::string>> listed;
   std::size_t listed_offset = 0;
+  // The day the format's and the code's date fields were dated with.
+  CalendarDate date;
   // The characters other than digits that some plate engraves, each once, in
   // rising order; empty for a format of digits only.
   std::string characters;

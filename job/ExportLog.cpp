@@ -1,5 +1,8 @@
 #include "job/ExportLog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/CsvExport.h"
@@ -8,7 +11,8 @@
 
 namespace serial_engraver::job {
 
-ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const Destination& csv) {
+ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const Destination& csv,
+                        ExportForm form) {
   if (!log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
@@ -28,15 +32,42 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
     return joblog::LogError{joblog::LogProblem::Missing,
                             joblog::RegistryName(*log) + ": the database has no registry tables"};
   }
+  // The plates made void on their own are few: read before the jobs.
+  std::vector<joblog::PlateVoid> voided;
+  if (form == ExportForm::Texts) {
+    auto read = opened.value()->VoidedPlates(std::nullopt);
+    if (!read) {
+      return read.error();
+    }
+    voided = std::move(read.value());
+  }
   // Row by row from the log to the file: a log of any size in flat memory.
   std::size_t jobs = 0;
+  std::size_t texts = 0;
   std::optional<joblog::LogError> unread;
   const auto write = [&](std::ostream& out) {
     jobs = 0;
-    joblog::WriteCsvHeader(out);
+    texts = 0;
+    if (form == ExportForm::Texts) {
+      joblog::WriteTextsCsvHeader(out);
+    } else {
+      joblog::WriteCsvHeader(out);
+    }
+    auto own = voided.begin();
     unread = opened.value()->ForEachRecord([&](const joblog::JobRecord& record) {
-      joblog::WriteCsvRow(out, record);
       ++jobs;
+      if (form == ExportForm::Jobs) {
+        joblog::WriteCsvRow(out, record);
+        return;
+      }
+      while (own != voided.end() && own->job < record.id) {
+        ++own;
+      }
+      const auto mine = std::find_if(own, voided.end(), [&record](const joblog::PlateVoid& each) {
+        return each.job != record.id;
+      });
+      joblog::WriteTextsCsvRows(out, record, {own, mine});
+      texts += static_cast<std::size_t>(record.plate_count);
     });
     if (unread) {
       out.setstate(std::ios::badbit);  // a half export is not put in place
@@ -58,7 +89,7 @@ ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log, const D
   if (failed) {
     return *failed;
   }
-  return Exported{jobs};
+  return Exported{jobs, texts};
 }
 
 }  // namespace serial_engraver::job

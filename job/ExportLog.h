@@ -15,13 +15,18 @@ namespace serial_engraver::job {
 
 struct Exported {
   std::size_t jobs = 0;
+  std::size_t texts = 0;  // rows of texts, with ExportForm::Texts
 };
+
+// A row per job, or a row per text (its job, plate, load, slot and state).
+enum class ExportForm { Jobs, Texts };
 
 // The log could not be read (LogError), the CSV could not be written
 // (WriteFailure), or it was (Exported).
 using ExportOutcome = std::variant<joblog::LogError, WriteFailure, Exported>;
 
 [[nodiscard]] ExportOutcome ExportLog(const std::optional<std::filesystem::path>& log,
-                                      const Destination& csv);
+                                      const Destination& csv,
+                                      ExportForm form = ExportForm::Jobs);
 
 }  // namespace serial_engraver::job

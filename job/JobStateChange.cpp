@@ -5,9 +5,8 @@
 
 namespace serial_engraver::job {
 
-StateChangeOutcome ChangeJobState(const std::optional<std::filesystem::path>& log,
-                                  std::int64_t job, const std::string& reason,
-                                  StateChange change) {
+joblog::LogResult<std::unique_ptr<joblog::Registry>> OpenLogToChange(
+    const std::optional<std::filesystem::path>& log) {
   if (!log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
@@ -15,7 +14,13 @@ StateChangeOutcome ChangeJobState(const std::optional<std::filesystem::path>& lo
   if (!joblog::IsServerAddress(log->native()) && !std::filesystem::exists(*log, ignored)) {
     return joblog::LogError{joblog::LogProblem::Missing, log->string() + ": no such file"};
   }
-  auto opened = joblog::OpenRegistry(*log, joblog::Creation::Existing);
+  return joblog::OpenRegistry(*log, joblog::Creation::Existing);
+}
+
+StateChangeOutcome ChangeJobState(const std::optional<std::filesystem::path>& log,
+                                  std::int64_t job, const std::string& reason,
+                                  StateChange change) {
+  auto opened = OpenLogToChange(log);
   if (!opened) {
     return opened.error();
   }

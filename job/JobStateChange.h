@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "joblog/LogError.h"
+#include "joblog/Registry.h"
 
 namespace serial_engraver::job {
 
@@ -32,6 +34,12 @@ struct WrongState {
 };
 
 using StateChangeOutcome = std::variant<joblog::LogError, NoSuchJob, WrongState, Changed>;
+
+// The log, opened to change a job in it: it must exist (a missing file, or a
+// server database without the registry's tables, is refused as LogProblem::Missing
+// and nothing is made).
+[[nodiscard]] joblog::LogResult<std::unique_ptr<joblog::Registry>> OpenLogToChange(
+    const std::optional<std::filesystem::path>& log);
 
 // The log must exist: a missing one, or a server database without the
 // registry's tables, is refused (LogProblem::Missing) and nothing is made.

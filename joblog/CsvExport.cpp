@@ -1,6 +1,7 @@
 #include "joblog/CsvExport.h"
 
 #include "joblog/JobColumns.h"
+#include "joblog/SetupRecord.h"
 #include "joblog/Utf8Text.h"
 
 namespace serial_engraver::joblog {
@@ -103,6 +104,31 @@ void WriteCsvRow(std::ostream& out, const JobRecord& record) {
     out << (i == 0 ? "" : ",") << CsvField(FieldText(columns[i], record));
   }
   out << "\r\n";
+}
+
+void WriteTextsCsvHeader(std::ostream& out) {
+  out << "job,plate,load,slot,text,state,reason\r\n";
+}
+
+void WriteTextsCsvRows(std::ostream& out, const JobRecord& record,
+                       const std::vector<PlateVoid>& voided) {
+  // The format is read once for the whole job.
+  const std::optional<SerialTexts> texts = record.Texts();
+  const std::optional<Serial> first = record.FirstValue();
+  auto own = voided.begin();
+  for (std::int64_t plate = 1; plate <= record.plate_count; ++plate) {
+    while (own != voided.end() && own->plate < plate) {
+      ++own;
+    }
+    const bool void_alone = own != voided.end() && own->plate == plate;
+    const PlatePlace place = PlaceOfPlate(record, plate).value_or(PlatePlace{});
+    out << record.id << ',' << plate << ',' << place.load << ',' << place.slot << ','
+        << CsvField(texts && first ? texts->Text(static_cast<std::uint64_t>(*first + plate - 1))
+                                   : std::string())
+        << ','
+        << CsvField(void_alone ? kVoid : std::string_view(record.state)) << ','
+        << CsvField(void_alone ? own->reason : record.reason) << "\r\n";
+  }
 }
 
 void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "joblog/JobRecord.h"
+#include "joblog/Registry.h"
 
 namespace serial_engraver::joblog {
 
@@ -17,6 +18,14 @@ void WriteCsv(std::ostream& out, const std::vector<JobRecord>& records);
 // The same, a row at a time, so that a large log is written in flat memory.
 void WriteCsvHeader(std::ostream& out);
 void WriteCsvRow(std::ostream& out, const JobRecord& record);
+
+// One row per text instead of one per job: job, plate (1 for the job's first),
+// load, slot, text, state and reason. A plate made void on its own is "void"
+// with its own reason; every other plate has its job's state and reason.
+// `voided` holds the job's plates made void on their own, by plate.
+void WriteTextsCsvHeader(std::ostream& out);
+void WriteTextsCsvRows(std::ostream& out, const JobRecord& record,
+                       const std::vector<PlateVoid>& voided);
 
 // text as one CSV field; bytes that are not UTF-8 (a file name in another
 // encoding) become U+FFFD so that the file stays valid UTF-8. Control

@@ -10,10 +10,13 @@ std::string Table(const SqlDialect& dialect, std::string_view name) {
   return std::string(dialect.schema) + std::string(name);
 }
 
-std::string JobColumnList() {
+std::string JobColumnList(bool setup_recorded) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
     list += list.empty() ? "" : ", ";
+    if (!setup_recorded && RecordsTheSetup(column)) {
+      list += "'' AS ";
+    }
     list += column.sql_name;
   }
   return list;

@@ -34,8 +34,10 @@ inline constexpr SqlDialect kServerDialect{'$', "serial_engraver."};
 // The jobs that hold their serials: any but a failed or a released one.
 inline constexpr std::string_view kHoldsSerials = "state NOT IN ('failed', 'released')";
 
-// "id, time, ...": every column of the jobs table, in its order.
-[[nodiscard]] std::string JobColumnList();
+// "id, time, ...": every column of the jobs table, in its order. A registry made
+// before jobs recorded their setup (setup_recorded false) reads those columns
+// as empty (RecordsTheSetup).
+[[nodiscard]] std::string JobColumnList(bool setup_recorded = true);
 
 // The runs of jobs holding serials that may share a text with the run of length
 // parameter 1 and texts from parameter 2 to parameter 3, through the runs'

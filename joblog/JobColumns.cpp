@@ -49,11 +49,27 @@ constexpr std::array kColumns{
     JobColumn{"park_z", "park_z", &JobRecord::park_z, true, std::nullopt},
     JobColumn{"serial_format", "format", &JobRecord::serial_format, true, std::nullopt},
     JobColumn{"digits", "digits", &JobRecord::digits, true, std::nullopt},
+    JobColumn{"fixture", "fixture", &JobRecord::fixture, true, std::nullopt},
+    JobColumn{"slots", "slots", &JobRecord::filled_slots, true, std::nullopt},
+    JobColumn{"job_date", "date", &JobRecord::job_date, true, std::nullopt},
+    JobColumn{"code_data", "code_data", &JobRecord::code_data, true, std::nullopt},
+    JobColumn{"code_module", "code_module", &JobRecord::code_module, true, std::nullopt},
+    JobColumn{"code_tool", "code_tool", &JobRecord::code_tool, true, std::nullopt},
+    JobColumn{"marking_rules", "rules", &JobRecord::rules, true, std::nullopt},
 };
 
 }  // namespace
 
 std::span<const JobColumn> JobColumns() { return kColumns; }
+
+bool RecordsTheSetup(const JobColumn& column) {
+  // The columns from "fixture" on, added together to both kinds of log.
+  const auto columns = JobColumns();
+  const auto first = std::find_if(columns.begin(), columns.end(), [](const JobColumn& each) {
+    return each.sql_name == "fixture";
+  });
+  return &column >= &*first;
+}
 
 std::vector<const JobColumn*> WindowColumns() {
   std::vector<const JobColumn*> shown;

@@ -44,6 +44,11 @@ struct JobColumn {
 // Every column, in the CSV's order (the order of the jobs table's columns).
 [[nodiscard]] std::span<const JobColumn> JobColumns();
 
+// True for the columns that record how a job was set up (its fixture and slots,
+// date, code and marking rules): a log made before they were recorded lacks them,
+// and its jobs read them as empty.
+[[nodiscard]] bool RecordsTheSetup(const JobColumn& column);
+
 // The columns the Job Log window shows, from left to right.
 [[nodiscard]] std::vector<const JobColumn*> WindowColumns();
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Version.h"
+#include "joblog/SetupRecord.h"
 #include "joblog/Workstation.h"
 
 namespace serial_engraver::joblog {
@@ -71,6 +72,7 @@ JobRecord DescribeJob(const JobSettings& entries, const PreparedJob& job, const 
     record.park_y = job.machine.park_y;
     record.park_z = job.machine.clearance_z;
   }
+  RecordSetup(entries, job, record);
   return record;
 }
 

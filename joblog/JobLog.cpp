@@ -41,7 +41,8 @@ bool AddedInVersionFive(std::string_view sql_name) {
 // "id, time, ...": every column of the table, in its order. A log of version 1,
 // read as it is, has no state and reason yet: its jobs were all written. One
 // before version 5 has no unit, spindle or load position (see BeforeVersionFive),
-// one before version 6 no serial format: its serials were numbers.
+// one before version 6 no serial format: its serials were numbers; one before
+// kSetupRecordedVersion no fixture, date, code or rules: they read as empty.
 std::string SelectedColumns(int version = kSchemaVersion) {
   std::string list;
   for (const JobColumn& column : JobColumns()) {
@@ -58,6 +59,8 @@ std::string SelectedColumns(int version = kSchemaVersion) {
     } else if (version < 6 && column.sql_name == "digits") {
       // As the step to version 6 sets it: padded when the first serial has a leading zero.
       list += "CASE WHEN first_serial GLOB '0?*' THEN length(first_serial) ELSE 0 END AS digits";
+    } else if (version < kSetupRecordedVersion && RecordsTheSetup(column)) {
+      list += "'' AS " + std::string(column.sql_name);
     } else {
       list += column.sql_name;
     }
@@ -86,6 +89,7 @@ GuardLayout LayoutOf(int version) {
   layout.has_states = version >= 2;
   // Runs kept with their texts' spaces, or none: every job is a candidate.
   layout.compared_runs = version >= 7;
+  layout.has_plate_voids = version >= kSetupRecordedVersion;
   return layout;
 }
 
@@ -605,6 +609,12 @@ std::optional<LogError> JobLog::CheckBeforeTaking() {
     return damaged;
   }
   return KeepFullCheck(db, changes, name);
+}
+
+LogResult<std::int64_t> JobLog::AddAlone(const std::string& sql,
+                                         const std::vector<SqlValue>& values) {
+  // Not the guard's data: the counts of its changes stay as they are.
+  return Write<std::int64_t>([&]() { return link_->Change(sql, values); });
 }
 
 LogResult<std::int64_t> JobLog::ChangeAlone(const std::string& sql,

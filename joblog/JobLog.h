@@ -85,6 +85,8 @@ class JobLog final : public RegistryCore {
   [[nodiscard]] const SqlDialect& Dialect() const override { return kFileDialect; }
   [[nodiscard]] const GuardLayout& Layout() const override { return layout_; }
   // In a write transaction of its own; counted as this program's change.
+  [[nodiscard]] LogResult<std::int64_t> AddAlone(const std::string& sql,
+                                                 const std::vector<SqlValue>& values) override;
   [[nodiscard]] LogResult<std::int64_t> ChangeAlone(const std::string& sql,
                                                     const std::vector<SqlValue>& values) override;
   [[nodiscard]] LogError Explain(LogError error) const override {

@@ -34,4 +34,23 @@ std::optional<Serial> JobRecord::FirstValue() const { return ValueOf(*this, firs
 
 std::optional<Serial> JobRecord::LastValue() const { return ValueOf(*this, last_serial); }
 
+std::optional<std::string> JobRecord::PlateText(std::int64_t plate) const {
+  if (plate < 1 || plate > plate_count) {
+    return std::nullopt;
+  }
+  // A listed job's texts are its list, when the record holds it whole and in order.
+  if (IsListed()) {
+    if (texts.size() != static_cast<std::size_t>(plate_count)) {
+      return std::nullopt;
+    }
+    return texts[static_cast<std::size_t>(plate - 1)];
+  }
+  const std::optional<SerialTexts> format_texts = Texts();
+  const std::optional<Serial> first = FirstValue();
+  if (!format_texts || !first) {
+    return std::nullopt;
+  }
+  return format_texts->Text(static_cast<std::uint64_t>(*first + plate - 1));
+}
+
 }  // namespace serial_engraver::joblog

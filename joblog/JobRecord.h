@@ -77,6 +77,24 @@ struct JobRecord {
   // every text the job engraved.
   std::string serial_format{"{N}"};
   int digits = 0;
+  // How the parts were held: the fixture as the operator gave it ("grid 3x2 pitch
+  // 1.000,0.750 rows skip 3", "offsets G54,G55,G56"), and its filled slots' numbers
+  // in fill order ("1,2,4,5,6"): part p goes to load (p - 1) / n + 1, to the slot
+  // at (p - 1) % n of that list. Both empty for single parts (each its own load, in
+  // slot 1), as for every job logged before fixtures were recorded.
+  std::string fixture;
+  std::string filled_slots;
+  // The day the format's date fields were dated, "YYYY-MM-DD"; empty for jobs
+  // logged before the date was recorded.
+  std::string job_date;
+  // The Data Matrix beside each text: what it carries (its data template, or
+  // "UII CAGE PART" for a unique identifier), its module in `units` and the tool
+  // ("v90", "v60", "flat:0.02"); all empty without a code.
+  std::string code_data;
+  std::string code_module;
+  std::string code_tool;
+  // The marking rules the job was checked against: "atf", "mil130" or empty.
+  std::string rules;
 
   // Not a column: a listed job's texts. For a job about to be logged, every text
   // as engraved, in order; for a logged job, the texts (as compared, spaces
@@ -92,6 +110,11 @@ struct JobRecord {
 
   // The texts of the job's format; nothing when the format cannot be read.
   [[nodiscard]] std::optional<SerialTexts> Texts() const;
+
+  // The text engraved on plate `plate` (1 for the job's first), read by the
+  // plate's place in the job; nothing for a plate outside it, or when the texts
+  // cannot be read.
+  [[nodiscard]] std::optional<std::string> PlateText(std::int64_t plate) const;
 };
 
 }  // namespace serial_engraver::joblog

@@ -35,6 +35,31 @@ enum class Creation {
   Never,
 };
 
+// A plate of a job made void on its own (scrapped while the rest of its job
+// was kept): its text stays taken, as a void job's.
+struct PlateVoid {
+  std::int64_t job = 0;
+  std::int64_t plate = 0;  // 1 for the job's first
+  std::string reason;
+  std::string time;  // UTC, ISO 8601
+};
+
+// Why plates of a job were not made void; None when they were.
+enum class PlateVoidRefusal {
+  None,
+  NoSuchJob,         // the log has no such job
+  JobNotWritten,     // the job is `state` (void, failed or released), not written or reserved
+  PlateOutside,      // `plate` is no plate of the job: it has `plate_count`
+  PlateVoidAlready,  // `plate` was made void before
+};
+
+struct PlateVoidAnswer {
+  PlateVoidRefusal refusal = PlateVoidRefusal::None;
+  std::string state;  // the job's state
+  std::int64_t plate = 0;
+  std::int64_t plate_count = 0;
+};
+
 class Registry {
  public:
   virtual ~Registry() = default;
@@ -69,6 +94,17 @@ class Registry {
   // it stays in the log and its serials stay taken. False when the log has no
   // such job, or it is failed or void already.
   [[nodiscard]] virtual LogResult<bool> Void(std::int64_t id, const std::string& reason) = 0;
+
+  // Marks plates (1 for the job's first) of a written or reserved job void, with
+  // the reason: all of them or, with a refusal naming the first plate refused,
+  // none. The rest of the job stays as it is, and every text stays taken.
+  [[nodiscard]] virtual LogResult<PlateVoidAnswer> VoidPlates(
+      std::int64_t id, const std::vector<std::int64_t>& plates, const std::string& reason) = 0;
+
+  // The plates made void on their own, by job and plate: of job `id`, or of
+  // every job without one.
+  [[nodiscard]] virtual LogResult<std::vector<PlateVoid>> VoidedPlates(
+      std::optional<std::int64_t> id) const = 0;
 
   // Marks a reserved or failed job released, with the reason: the operator
   // confirms its program was never cut, so its serials are free again. The job

@@ -1,11 +1,13 @@
 #include "joblog/RegistryCore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "joblog/GuardAnswer.h"
 #include "joblog/JobColumns.h"
 #include "joblog/SharedTexts.h"
+#include "joblog/Workstation.h"
 #include "serial/SerialTexts.h"
 
 namespace serial_engraver::joblog {
@@ -111,6 +113,22 @@ std::string RunsInsertSql(const SqlDialect& dialect, std::size_t runs) {
 
 std::optional<Serial> NoSerial() { return std::nullopt; }
 
+// The insert of plates void, all in one statement and only while the job is
+// written or reserved: the job's id as parameter 1, the reason 2, the time 3,
+// then each plate. A job that moved on meanwhile adds no row.
+std::string PlateVoidsInsertSql(const SqlDialect& dialect, std::size_t plates) {
+  const auto p = [&dialect](int n) { return Parameter(dialect, n); };
+  std::string rows;
+  for (std::size_t i = 0; i < plates; ++i) {
+    rows += std::string(i == 0 ? "" : " UNION ALL ") + "SELECT id, CAST(" +
+            p(4 + static_cast<int>(i)) + " AS bigint), CAST(" + p(2) + " AS text), CAST(" + p(3) +
+            " AS text) FROM " + Table(dialect, "jobs") + " WHERE id = " + p(1) +
+            " AND state IN ('written', 'reserved')";
+  }
+  return "INSERT INTO " + Table(dialect, "plate_voids") +
+         " (job_id, plate, reason, voided_at) " + rows;
+}
+
 }  // namespace
 
 std::vector<SqlValue> InsertedValues(const JobRecord& record) {
@@ -170,6 +188,102 @@ std::optional<LogError> RegistryCore::MarkFailed(std::int64_t id, const std::str
 
 LogResult<bool> RegistryCore::Void(std::int64_t id, const std::string& reason) {
   return ChangeState(VoidSql(Dialect()), {id, reason});
+}
+
+LogResult<PlateVoidAnswer> RegistryCore::CheckPlates(
+    std::int64_t id, const std::vector<std::int64_t>& plates) const {
+  PlateVoidAnswer answer;
+  auto jobs = JobsWhere("id = " + Parameter(Dialect(), 1), {id});
+  if (!jobs) {
+    return jobs.error();
+  }
+  if (jobs.value().empty()) {
+    answer.refusal = PlateVoidRefusal::NoSuchJob;
+    return answer;
+  }
+  const JobRecord& job = jobs.value().front();
+  answer.state = job.state;
+  answer.plate_count = job.plate_count;
+  if (job.state != kWritten && job.state != kReserved) {
+    answer.refusal = PlateVoidRefusal::JobNotWritten;
+    return answer;
+  }
+  for (const std::int64_t plate : plates) {
+    if (plate < 1 || plate > job.plate_count) {
+      answer.refusal = PlateVoidRefusal::PlateOutside;
+      answer.plate = plate;
+      return answer;
+    }
+  }
+  auto voided = VoidedPlates(id);
+  if (!voided) {
+    return voided.error();
+  }
+  for (const std::int64_t plate : plates) {
+    const auto before = std::find_if(voided.value().begin(), voided.value().end(),
+                                     [plate](const PlateVoid& each) { return each.plate == plate; });
+    if (before != voided.value().end()) {
+      answer.refusal = PlateVoidRefusal::PlateVoidAlready;
+      answer.plate = plate;
+      return answer;
+    }
+  }
+  return answer;
+}
+
+LogResult<PlateVoidAnswer> RegistryCore::VoidPlates(std::int64_t id,
+                                                    const std::vector<std::int64_t>& given,
+                                                    const std::string& reason) {
+  std::vector<std::int64_t> plates = given;
+  std::sort(plates.begin(), plates.end());
+  plates.erase(std::unique(plates.begin(), plates.end()), plates.end());
+  auto checked = CheckPlates(id, plates);
+  if (!checked) {
+    return Explain(checked.error());
+  }
+  if (checked.value().refusal != PlateVoidRefusal::None || plates.empty()) {
+    return checked;
+  }
+  std::vector<SqlValue> values{id, reason, IsoUtcTime(std::chrono::system_clock::now())};
+  for (const std::int64_t plate : plates) {
+    values.emplace_back(plate);
+  }
+  auto added = AddAlone(PlateVoidsInsertSql(Dialect(), plates.size()), values);
+  if (!added) {
+    return Explain(added.error());
+  }
+  if (added.value() != static_cast<std::int64_t>(plates.size())) {
+    // The job moved on (void, say) between the check and the insert, which added
+    // nothing: the answer names its state now.
+    auto again = CheckPlates(id, plates);
+    if (again && again.value().refusal == PlateVoidRefusal::None) {
+      return LogError{LogProblem::Failed, "job " + std::to_string(id) + ": no plate was made void"};
+    }
+    return again ? again : LogResult<PlateVoidAnswer>(Explain(again.error()));
+  }
+  return checked;
+}
+
+LogResult<std::vector<PlateVoid>> RegistryCore::VoidedPlates(std::optional<std::int64_t> id) const {
+  std::vector<PlateVoid> plates;
+  GuardConnection* link = Link();
+  if (!link || !Layout().has_plate_voids) {
+    return plates;
+  }
+  const std::string sql =
+      "SELECT job_id, plate, reason, voided_at FROM " + Table(link->Dialect(), "plate_voids") +
+      (id ? " WHERE job_id = " + Parameter(link->Dialect(), 1) : std::string()) +
+      " ORDER BY job_id, plate";
+  std::vector<SqlValue> values;
+  if (id) {
+    values.emplace_back(*id);
+  }
+  if (auto failed = link->ForEachRow(sql, values, [&plates](const GuardRow& row) {
+        plates.push_back({row.Int(0), row.Int(1), row.Text(2), row.Text(3)});
+      })) {
+    return Explain(*failed);
+  }
+  return plates;
 }
 
 LogResult<bool> RegistryCore::Release(std::int64_t id, const std::string& reason) {

@@ -29,6 +29,7 @@ struct GuardLayout {
   std::string digits_column = "digits";
   bool has_states = true;     // false: every job was written
   bool compared_runs = true;  // false: runs kept with their spaces, or none
+  bool has_plate_voids = true;  // false: no plate was ever void on its own
 };
 
 // The values of record's inserted columns, in the table's order, then its range
@@ -49,6 +50,11 @@ class RegistryCore : public Registry {
   [[nodiscard]] std::optional<LogError> MarkFailed(std::int64_t id, const std::string& reason,
                                                    std::string_view state) final;
   [[nodiscard]] LogResult<bool> Void(std::int64_t id, const std::string& reason) final;
+  [[nodiscard]] LogResult<PlateVoidAnswer> VoidPlates(std::int64_t id,
+                                                      const std::vector<std::int64_t>& plates,
+                                                      const std::string& reason) final;
+  [[nodiscard]] LogResult<std::vector<PlateVoid>> VoidedPlates(
+      std::optional<std::int64_t> id) const final;
   [[nodiscard]] LogResult<bool> Release(std::int64_t id, const std::string& reason) final;
   [[nodiscard]] LogResult<std::optional<std::string>> StateOf(std::int64_t id) const final;
   [[nodiscard]] std::optional<LogError> ForEachRecord(
@@ -75,6 +81,10 @@ class RegistryCore : public Registry {
   // and keeps it; gives the rows it changed.
   [[nodiscard]] virtual LogResult<std::int64_t> ChangeAlone(
       const std::string& sql, const std::vector<SqlValue>& values) = 0;
+  // Adds rows that are not the guard's data (plates made void) in one statement,
+  // in a transaction of its own, and keeps them; gives the rows it added.
+  [[nodiscard]] virtual LogResult<std::int64_t> AddAlone(const std::string& sql,
+                                                         const std::vector<SqlValue>& values) = 0;
   // A failure as the operator is told it (a file log names a long wait).
   [[nodiscard]] virtual LogError Explain(LogError error) const { return error; }
 
@@ -108,6 +118,9 @@ class RegistryCore : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> CheckedJobs(const std::string& condition) const;
   [[nodiscard]] LogResult<std::optional<Serial>> NextSerialNow(const SerialTexts& texts) const;
   // One state change; false when the log has no such job in a state it is for.
+  // The refusal of plates of job (read now), or None when all may be made void.
+  [[nodiscard]] LogResult<PlateVoidAnswer> CheckPlates(
+      std::int64_t id, const std::vector<std::int64_t>& plates) const;
   [[nodiscard]] LogResult<bool> ChangeState(const std::string& sql,
                                             const std::vector<SqlValue>& values);
   [[nodiscard]] std::optional<LogError> ChangeExisting(std::int64_t id, const std::string& sql,

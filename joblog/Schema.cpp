@@ -92,6 +92,24 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     // 7 -> 8: the changes of the runs of texts counted as the jobs' are
     // (joblog/JobChanges.h): the guard reads both.
     kCountRunChanges,
+    // 8 -> 9: how each job was set up: its fixture and the slots its parts filled,
+    // its date, its Data Matrix and marking rules; the jobs logged before read them
+    // as empty (single parts, no code, no rules). And the plates made void on their
+    // own, each once, with why and when (UTC ISO 8601): their texts stay taken, as
+    // a void job's.
+    "ALTER TABLE jobs ADD COLUMN fixture TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN slots TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN job_date TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN code_data TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN code_module TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN code_tool TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE jobs ADD COLUMN marking_rules TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE plate_voids ("
+    " job_id INTEGER NOT NULL REFERENCES jobs(id),"
+    " plate INTEGER NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " voided_at TEXT NOT NULL,"
+    " PRIMARY KEY (job_id, plate));",
 };
 static_assert(kMigrations.back() != nullptr, "a step for every version");
 

@@ -126,6 +126,9 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
   const bool has_tables = version.value() > 0;
   ServerJobLog log(std::move(server), has_tables);
   log.layout_.compared_runs = version.value() >= kComparedRunsVersion;
+  const bool setup_recorded = version.value() >= kServerSetupRecordedVersion;
+  log.layout_.columns = JobColumnList(setup_recorded);
+  log.layout_.has_plate_voids = setup_recorded;
   return log;
 }
 
@@ -454,6 +457,11 @@ LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,
     return inserted.error();
   }
   return ImportedJob{file_job.id, inserted.value(), false, clashes, false, file_job.state};
+}
+
+LogResult<std::int64_t> ServerJobLog::AddAlone(const std::string& sql,
+                                               const std::vector<SqlValue>& values) {
+  return link_->Change(sql, values);
 }
 
 LogResult<std::int64_t> ServerJobLog::ChangeAlone(const std::string& sql,

@@ -73,6 +73,8 @@ class ServerJobLog final : public RegistryCore {
   [[nodiscard]] const SqlDialect& Dialect() const override { return kServerDialect; }
   [[nodiscard]] const GuardLayout& Layout() const override { return layout_; }
   // Committed at once: one statement needs no transaction of its own.
+  [[nodiscard]] LogResult<std::int64_t> AddAlone(const std::string& sql,
+                                                 const std::vector<SqlValue>& values) override;
   [[nodiscard]] LogResult<std::int64_t> ChangeAlone(const std::string& sql,
                                                     const std::vector<SqlValue>& values) override;
 

@@ -159,6 +159,31 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "  END IF;\n"
     "  RETURN NEW;\n"
     "END $$;\n",
+    // 5 -> 6: how each job was set up, as in the file log: its fixture and the
+    // slots its parts filled, its date, its Data Matrix and marking rules (empty
+    // for the jobs before). And the plates made void on their own, each once: their
+    // texts stay taken. The stations may add them (where the stations' role is).
+    "ALTER TABLE serial_engraver.jobs\n"
+    "  ADD COLUMN fixture text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN slots text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN job_date text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN code_data text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN code_module text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN code_tool text NOT NULL DEFAULT '',\n"
+    "  ADD COLUMN marking_rules text NOT NULL DEFAULT '';\n"
+    "CREATE TABLE serial_engraver.plate_voids (\n"
+    "  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),\n"
+    "  plate bigint NOT NULL,\n"
+    "  reason text NOT NULL,\n"
+    "  voided_at text NOT NULL,\n"
+    "  PRIMARY KEY (job_id, plate)\n"
+    ");\n"
+    "DO $$\n"
+    "BEGIN\n"
+    "  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN\n"
+    "    GRANT SELECT, INSERT ON serial_engraver.plate_voids TO serial_engraver_station;\n"
+    "  END IF;\n"
+    "END $$;\n",
 };
 static_assert(kServerSteps.back() != nullptr, "a step for every version");
 
@@ -176,7 +201,8 @@ constexpr const char* kStationRights =
     "    GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;\n"
     "    GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;\n"
     "    GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,\n"
-    "      serial_engraver.registry_checks TO serial_engraver_station;\n"
+    "      serial_engraver.registry_checks, serial_engraver.plate_voids\n"
+    "      TO serial_engraver_station;\n"
     "    GRANT UPDATE (state, reason, time, output_path, file_size, sha256)\n"
     "      ON serial_engraver.jobs TO serial_engraver_station;\n"
     "  END IF;\n"

@@ -30,6 +30,7 @@
 #include "joblog/CsvExport.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
+#include "joblog/SetupRecord.h"
 #include "ui/JobLogModel.h"
 #include "ui/JobLogWords.h"
 #include "ui/NewLogOffer.h"
@@ -105,6 +106,10 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   auto* voidButton = new QPushButton(tr("&Void..."), this);
   voidButton->setObjectName(QStringLiteral("VoidJob"));
   voidButton->setToolTip(tr("Mark the selected job void: its plates were scrapped"));
+  auto* voidPlatesButton = new QPushButton(tr("Void &Plates..."), this);
+  voidPlatesButton->setObjectName(QStringLiteral("VoidPlates"));
+  voidPlatesButton->setToolTip(
+      tr("Mark some plates of the selected job void: they alone were scrapped"));
   auto* releaseButton = new QPushButton(tr("&Release..."), this);
   releaseButton->setObjectName(QStringLiteral("ReleaseJob"));
   releaseButton->setToolTip(
@@ -138,6 +143,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   bottom->addWidget(status_, 1);
   bottom->addWidget(newLog_);
   bottom->addWidget(voidButton);
+  bottom->addWidget(voidPlatesButton);
   bottom->addWidget(releaseButton);
   bottom->addWidget(exportButton);
   auto* layout = new QVBoxLayout(this);
@@ -147,7 +153,8 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   setTabOrder(find_, findButton);
   setTabOrder(findButton, table_);
   setTabOrder(table_, voidButton);
-  setTabOrder(voidButton, releaseButton);
+  setTabOrder(voidButton, voidPlatesButton);
+  setTabOrder(voidPlatesButton, releaseButton);
   setTabOrder(releaseButton, exportButton);
   resize(900, 420);
 
@@ -165,6 +172,7 @@ JobLogWindow::JobLogWindow(std::filesystem::path log, QWidget* parent)
   connect(exportButton, &QPushButton::clicked, this, &JobLogWindow::chooseExportFile);
   connect(voidButton, &QPushButton::clicked, this,
           [this] { askToChangeSelectedJob(job::StateChange::Void); });
+  connect(voidPlatesButton, &QPushButton::clicked, this, &JobLogWindow::askForPlatesToVoid);
   connect(releaseButton, &QPushButton::clicked, this,
           [this] { askToChangeSelectedJob(job::StateChange::Release); });
   connect(newLog_, &QPushButton::clicked, this, [this] {
@@ -365,8 +373,17 @@ void JobLogWindow::showJobsOf(const std::string& serial,
   std::reverse(jobs.begin(), jobs.end());
   QStringList words;
   int firstRow = -1;
+  // A fixture job names where the part sat: its load and slot.
+  bool placed = false;
   for (const joblog::JobRecord& job : jobs) {
-    words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+    const auto plate = job.filled_slots.empty() ? std::nullopt : joblog::PlateOf(job, serial);
+    const auto place = plate ? joblog::PlaceOfPlate(job, *plate) : std::nullopt;
+    if (place) {
+      placed = true;
+      words << tr("job %1, load %2, slot %3").arg(job.id).arg(place->load).arg(place->slot);
+    } else {
+      words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+    }
     const int row = model_->rowOfJob(job.id);
     if (row < 0) {
       continue;
@@ -380,7 +397,9 @@ void JobLogWindow::showJobsOf(const std::string& serial,
   if (firstRow >= 0) {
     table_->scrollTo(model_->index(firstRow, 0));
   }
-  status_->setText(tr("%1 was engraved by %2.").arg(FromStd(serial)).arg(words.join(QStringLiteral("; "))));
+  const QString jobsWords = words.join(QStringLiteral("; "));
+  status_->setText(placed ? tr("%1: %2").arg(FromStd(serial), jobsWords)
+                          : tr("%1 was engraved by %2.").arg(FromStd(serial), jobsWords));
 }
 
 void JobLogWindow::exportCsv(const QString& path) {
@@ -459,27 +478,17 @@ void JobLogWindow::askToChangeSelectedJob(job::StateChange change) {
     ShowProblem(this, windowTitle(), refused);
     return;
   }
-  auto* dialog = new QInputDialog(this);
-  dialog->setObjectName(release ? QStringLiteral("ReleaseReason") : QStringLiteral("VoidReason"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(release ? tr("Release Job %1").arg(job.id) : tr("Void Job %1").arg(job.id));
-  dialog->setInputMode(QInputDialog::TextInput);
-  dialog->setLabelText(
+  // A change without a reason tells nobody anything: the reason is required.
+  QInputDialog* dialog = askText(
+      release ? QStringLiteral("ReleaseReason") : QStringLiteral("VoidReason"),
+      release ? tr("Release Job %1").arg(job.id) : tr("Void Job %1").arg(job.id),
       (release ? tr("Why was the program of job %1 (%2) never cut?\n"
                     "The reason is kept in the job log.")
                : tr("Why were the plates of job %1 (%2) scrapped?\n"
                     "The reason is kept in the job log."))
           .arg(job.id)
-          .arg(JobLine(job)));
-  dialog->setOkButtonText(tr("&Next..."));
-  dialog->setCancelButtonText(tr("&Cancel"));
-  // A change without a reason tells nobody anything: the reason is required.
-  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
-    QPushButton* next = buttons->button(QDialogButtonBox::Ok);
-    next->setEnabled(false);
-    connect(dialog, &QInputDialog::textValueChanged, next,
-            [next](const QString& reason) { next->setEnabled(!reason.trimmed().isEmpty()); });
-  }
+          .arg(JobLine(job)),
+      [](const QString& reason) { return !reason.trimmed().isEmpty(); });
   connect(dialog, &QInputDialog::textValueSelected, this,
           [this, job, change, release](const QString& reason) {
             if (reason.trimmed().isEmpty()) {
@@ -491,6 +500,181 @@ void JobLogWindow::askToChangeSelectedJob(job::StateChange change) {
             confirmChange(job, reason.trimmed(), change);
           });
   dialog->open();
+}
+
+QInputDialog* JobLogWindow::askText(const QString& name, const QString& title,
+                                    const QString& label,
+                                    std::function<bool(const QString&)> acceptable) {
+  auto* dialog = new QInputDialog(this);
+  dialog->setObjectName(name);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(title);
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setLabelText(label);
+  dialog->setOkButtonText(tr("&Next..."));
+  dialog->setCancelButtonText(tr("&Cancel"));
+  if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+    QPushButton* next = buttons->button(QDialogButtonBox::Ok);
+    next->setEnabled(false);
+    connect(dialog, &QInputDialog::textValueChanged, next,
+            [next, acceptable](const QString& text) { next->setEnabled(acceptable(text)); });
+  }
+  return dialog;
+}
+
+namespace {
+
+// "3,7" or "3, 7": the plates named, each once, in rising order; nothing for a
+// text that names none or is not a list of plate numbers.
+std::optional<std::vector<std::int64_t>> PlateList(const QString& text) {
+  std::vector<std::int64_t> plates;
+  for (const QString& item : text.split(QLatin1Char(','))) {
+    bool number = false;
+    const qlonglong plate = item.trimmed().toLongLong(&number);
+    if (!number || item.trimmed().size() > 6) {
+      return std::nullopt;
+    }
+    plates.push_back(plate);
+  }
+  std::sort(plates.begin(), plates.end());
+  plates.erase(std::unique(plates.begin(), plates.end()), plates.end());
+  return plates;
+}
+
+QString PlateWords(const std::vector<std::int64_t>& plates) {
+  QStringList words;
+  for (const std::int64_t plate : plates) {
+    words << QString::number(plate);
+  }
+  return words.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void JobLogWindow::askForPlatesToVoid() {
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) {
+    status_->setText(tr("Select the job whose plates were scrapped in the table, then press "
+                        "Void Plates... again."));
+    return;
+  }
+  const joblog::JobRecord job = model_->record(rows.first().row());
+  if (const QString refused = RefusedChange(job, job::StateChange::Void); !refused.isEmpty()) {
+    ShowProblem(this, windowTitle(), refused);
+    return;
+  }
+  QInputDialog* dialog = askText(
+      QStringLiteral("VoidPlateList"), tr("Void Plates of Job %1").arg(job.id),
+      tr("Which plates of job %1 (%2) were scrapped?\n"
+         "Their numbers separated by commas, such as 3,7: plate 1 is the job's first, "
+         "plate %3 its last.")
+          .arg(job.id)
+          .arg(JobLine(job))
+          .arg(job.plate_count),
+      [](const QString& text) { return PlateList(text).has_value(); });
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, job](const QString& text) {
+    const auto plates = PlateList(text);
+    if (!plates) {
+      return;
+    }
+    QInputDialog* reason = askText(
+        QStringLiteral("VoidPlatesReason"), tr("Void Plates of Job %1").arg(job.id),
+        tr("Why were plates %1 of job %2 scrapped?\nThe reason is kept in the job log.")
+            .arg(PlateWords(*plates))
+            .arg(job.id),
+        [](const QString& given) { return !given.trimmed().isEmpty(); });
+    connect(reason, &QInputDialog::textValueSelected, this,
+            [this, job, plates = *plates](const QString& given) {
+              if (!given.trimmed().isEmpty()) {
+                confirmPlatesVoid(job, plates, given.trimmed());
+              }
+            });
+    reason->open();
+  });
+  dialog->open();
+}
+
+void JobLogWindow::confirmPlatesVoid(const joblog::JobRecord& job,
+                                     const std::vector<std::int64_t>& plates,
+                                     const QString& reason) {
+  auto* box = new QMessageBox(
+      QMessageBox::Question, windowTitle(),
+      tr("Mark plates %1 of job %2 (%3) void?\n\nReason: %4\n\nTheir numbers stay taken; the "
+         "rest of the job stays as it is. This cannot be undone.")
+          .arg(PlateWords(plates))
+          .arg(job.id)
+          .arg(JobLine(job), reason),
+      QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("VoidPlatesQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  QPushButton* confirm = box->addButton(tr("&Void Plates"), QMessageBox::AcceptRole);
+  confirm->setObjectName(QStringLiteral("VoidPlatesConfirm"));
+  QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+  cancel->setText(tr("&Cancel"));
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  connect(confirm, &QPushButton::clicked, this,
+          [this, id = job.id, plates, reason] { voidPlates(id, plates, reason); });
+  box->show();
+}
+
+void JobLogWindow::voidPlates(std::int64_t job, const std::vector<std::int64_t>& plates,
+                              const QString& reason) {
+  ask(Kind::Change, [this, job, plates, reason, log = model_->path()] {
+    job::PlateVoidOutcome outcome = job::VoidPlates(log, job, plates, reason.toStdString());
+    return Answer([this, job, plates, reason, outcome = std::move(outcome)] {
+      showPlatesVoided(job, plates, reason, outcome);
+    });
+  });
+}
+
+void JobLogWindow::showPlatesVoided(std::int64_t job, const std::vector<std::int64_t>& plates,
+                                    const QString& reason, const job::PlateVoidOutcome& outcome) {
+  if (const auto* problem = std::get_if<joblog::LogError>(&outcome)) {
+    WarnLogDetail(*problem);
+    ShowProblem(this, windowTitle(),
+                tr("No plate of job %1 was marked void. %2")
+                    .arg(job)
+                    .arg(LogProblemText(*problem, model_->path())));
+    return;
+  }
+  const auto& answer = std::get<joblog::PlateVoidAnswer>(outcome);
+  QString refused;
+  switch (answer.refusal) {
+    case joblog::PlateVoidRefusal::None:
+      break;
+    case joblog::PlateVoidRefusal::NoSuchJob:
+      refused = tr("Job %1 is not in the log any more.").arg(job);
+      break;
+    case joblog::PlateVoidRefusal::JobNotWritten:
+      refused = tr("Job %1 is %2 now (another program may have changed it meanwhile): only plates "
+                   "of a written or reserved job can be marked void.")
+                    .arg(job)
+                    .arg(FromStd(answer.state));
+      break;
+    case joblog::PlateVoidRefusal::PlateOutside:
+      refused = tr("Job %1 has no plate %2: its plates are 1 to %3.")
+                    .arg(job)
+                    .arg(answer.plate)
+                    .arg(answer.plate_count);
+      break;
+    case joblog::PlateVoidRefusal::PlateVoidAlready:
+      refused = tr("Plate %1 of job %2 is void already.").arg(answer.plate).arg(job);
+      break;
+  }
+  if (!refused.isEmpty()) {
+    reload();
+    ShowProblem(this, windowTitle(), tr("%1 Nothing was changed.").arg(refused));
+    return;
+  }
+  searched_.reset();
+  findShown_ = false;
+  selectAfterRead_ = job;
+  status_->setText(
+      tr("Plates %1 of job %2 are void: %3").arg(PlateWords(plates)).arg(job).arg(reason));
+  unread_ = false;  // the line tells of the change, until the log changes
+  reload();
 }
 
 void JobLogWindow::confirmChange(const joblog::JobRecord& job, const QString& reason,

@@ -21,10 +21,12 @@
 
 #include "job/ExportLog.h"
 #include "job/JobStateChange.h"
+#include "job/VoidJob.h"
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
 
 class QFileSystemWatcher;
+class QInputDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,6 +75,18 @@ class JobLogWindow : public QWidget {
   void showChanged(std::int64_t job, const QString& reason, job::StateChange change,
                    const job::StateChangeOutcome& outcome);
   void showExported(const QString& path, const job::ExportOutcome& outcome);
+  // Void Plates... (some plates of the selected job were scrapped): asks which and
+  // why, asks to confirm, then marks those plates void; the rest of the job stays.
+  void askForPlatesToVoid();
+  void confirmPlatesVoid(const joblog::JobRecord& job, const std::vector<std::int64_t>& plates,
+                         const QString& reason);
+  void voidPlates(std::int64_t job, const std::vector<std::int64_t>& plates,
+                  const QString& reason);
+  void showPlatesVoided(std::int64_t job, const std::vector<std::int64_t>& plates,
+                        const QString& reason, const job::PlateVoidOutcome& outcome);
+  // A dialog that asks for a text and offers Next... once `acceptable` takes it.
+  QInputDialog* askText(const QString& name, const QString& title, const QString& label,
+                        std::function<bool(const QString&)> acceptable);
 
   // A question to the log: asked on a worker thread, it gives what is then done
   // with its answer on the window's thread (never if the window is gone).

@@ -552,10 +552,92 @@ TEST_F(JobLogCommand, AVoidJobKeepsItsSerialsAndTheCsvCarriesStateAndReason) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("(\"void\")"), std::string::npos) << refused.err;
   const auto exported = RunCli({"--log", log, "--log-export", "-"});
-  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\",inch,,,,,,{N},0\r\n"),
+  EXPECT_NE(exported.out.find(",void,\"plates bent, scrapped\",inch,,,,,,{N},0,,,"),
             std::string::npos)
       << exported.out;
 }
+
+// Seven plates in a 3x2 grid with slot 3 skipped: five a load. Plates 3 and 7
+// are made void on their own; their texts stay taken.
+TEST_F(JobLogCommand, AGridJobsTextsExportWithTheirLoadSlotAndEachPlatesOwnState) {
+  ASSERT_EQ(Job("123", "7", "grid.ngc",
+                {"--format", "SN-{N}", "--digits", "6", "--grid", "3x2", "--pitch", "1.5,1.5",
+                 "--skip", "3", "--date", "2026-02-03", "--rules", "atf", "--depth", ".005"})
+                .status,
+            0);
+  const std::string log = LogFile().string();
+  const auto voided =
+      RunCli({"--void", "1", "--plates", "7,3", "--reason", "cracked, bent", "--log", log});
+  ASSERT_EQ(voided.status, 0) << voided.err;
+  const auto texts = RunCli({"--log", log, "--log-export", "-", "--texts"});
+  ASSERT_EQ(texts.status, 0) << texts.err;
+  EXPECT_EQ(texts.out,
+            "job,plate,load,slot,text,state,reason\r\n"
+            "1,1,1,1,SN-000123,written,\r\n"
+            "1,2,1,2,SN-000124,written,\r\n"
+            "1,3,1,4,SN-000125,void,\"cracked, bent\"\r\n"
+            "1,4,1,5,SN-000126,written,\r\n"
+            "1,5,1,6,SN-000127,written,\r\n"
+            "1,6,2,1,SN-000128,written,\r\n"
+            "1,7,2,2,SN-000129,void,\"cracked, bent\"\r\n");
+  const auto jobs = RunCli({"--log", log, "--log-export", "-"});
+  EXPECT_NE(jobs.out.find(",written,,inch,,,,,,SN-{N},6,\"grid 3x2 pitch 1.5,1.5 rows skip 3\","
+                          "\"1,2,4,5,6\",2026-02-03,,,,atf\r\n"),
+            std::string::npos)
+      << jobs.out;
+
+  struct Refused {
+    const char* plates;
+    const char* says;
+  };
+  for (const Refused& refused : {Refused{"2,8", "plate 8 is not a plate of job 1, which has plates 1 to 7"},
+                                 Refused{"0", "plate 0 is not a plate of job 1"},
+                                 Refused{"5,3", "plate 3 of job 1 is void already"}}) {
+    const auto run = RunCli({"--void", "1", "--plates", refused.plates, "--reason", "x", "--log", log});
+    EXPECT_EQ(run.status, 2) << refused.plates;
+    EXPECT_NE(run.err.find(std::string(refused.says)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(RunCli({"--log", log, "--log-export", "-", "--texts"}).out, texts.out)
+      << "a refused void changes no plate";
+  const auto again = Job("125", "1", "again.ngc", {"--format", "SN-{N}", "--digits", "6"});
+  EXPECT_EQ(again.status, 2) << "a void plate's text stays taken";
+}
+
+struct OptionRefusal {
+  const char* name;
+  std::vector<std::string> args;
+  const char* says;
+  friend void PrintTo(const OptionRefusal& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlateAndTextOptions : public JobLogCommand,
+                            public testing::WithParamInterface<OptionRefusal> {};
+
+TEST_P(PlateAndTextOptions, AreRefusedOutsideTheCommandTheyBelongTo) {
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--log", LogFile().string()});
+  const auto run = RunCli(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(LogFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlateAndTextOptions,
+    testing::Values(
+        OptionRefusal{"TextsWithoutExport", {"--texts"}, "--texts goes with --log-export PATH.csv"},
+        OptionRefusal{"TextsWithAJob",
+                      {"--texts", "--start", "1", "--count", "1"},
+                      "--texts goes with --log-export PATH.csv"},
+        OptionRefusal{"PlatesWithoutVoid", {"--plates", "3"}, "--plates goes with --void JOB"},
+        OptionRefusal{"PlatesWithRelease",
+                      {"--release", "1", "--plates", "3", "--reason", "x"},
+                      "--plates goes with --void JOB"},
+        OptionRefusal{"PlatesThatAreNotNumbers",
+                      {"--void", "1", "--plates", "3,x", "--reason", "x"},
+                      "the plates \"3,x\" must be plate numbers separated by commas, such as 3,7"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JobLogCommand, ALogFolderThatCannotBeMadeRefusesTheJob) {
   std::ofstream(folder_ / "log") << "a file where the log's folder should be";

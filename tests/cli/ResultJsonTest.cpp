@@ -174,6 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "refused",
                     "NoSuchJob",
                     "the job log"},
+        OutcomeCase{"VoidOfPlates",
+                    {"--void", "1", "--plates", "3,1", "--reason", "chipped"},
+                    0,
+                    "void",
+                    "",
+                    ""},
+        OutcomeCase{"VoidOfAPlateOutsideTheJob",
+                    {"--void", "1", "--plates", "2,4", "--reason", "chipped"},
+                    2,
+                    "refused",
+                    "PlateOutside",
+                    "plate 4 is not a plate of job 1, which has plates 1 to 3"},
+        OutcomeCase{"VoidOfPlatesOfNoSuchJob",
+                    {"--void", "9", "--plates", "1", "--reason", "chipped"},
+                    2,
+                    "refused",
+                    "NoSuchJob",
+                    "the job log"},
         OutcomeCase{"ReleaseOfAWrittenJob",
                     {"--release", "1", "--reason", "never cut"},
                     2,
@@ -274,6 +292,27 @@ TEST_F(CommandLineJsonResult, AVoidAndAReleaseNameTheJobItsStateAndTheReasonAsGi
   EXPECT_EQ(release_answer.at("outcome"), "released");
   EXPECT_EQ(release_answer.at("job"), 2);
   EXPECT_EQ(release_answer.at("state"), "released");
+}
+
+TEST_F(CommandLineJsonResult, AVoidOfPlatesNamesThePlatesAndAPlateVoidTwiceIsRefused) {
+  Job("1", "5", "a.gc");
+  const ProcessResult voided = Run({"--void", "1", "--plates", "4,2", "--reason", "cracked"});
+  ASSERT_EQ(voided.status, 0) << voided.err;
+  const json answer = LastLine(voided.out);
+  EXPECT_EQ(answer.at("outcome"), "void");
+  EXPECT_EQ(answer.at("job"), 1);
+  EXPECT_EQ(answer.at("state"), "void");
+  EXPECT_EQ(answer.at("reason"), "cracked");
+  EXPECT_EQ(answer.at("plates"), json::parse("[4,2]"));
+  const ProcessResult twice = Run({"--void", "1", "--plates", "2", "--reason", "again"});
+  EXPECT_EQ(twice.status, 2);
+  const json refused = LastLine(twice.out);
+  EXPECT_EQ(refused.at("problem"), "PlateVoidAlready");
+  EXPECT_EQ(refused.at("message"), "plate 2 of job 1 is void already; nothing was changed");
+  ASSERT_EQ(Run({"--void", "1", "--reason", "all of them"}).status, 0);
+  const json whole = LastLine(Run({"--void", "1", "--plates", "1", "--reason", "x"}).out);
+  EXPECT_EQ(whole.at("problem"), "WrongState");
+  EXPECT_EQ(whole.at("state"), "void");
 }
 
 TEST_F(CommandLineJsonResult, WithoutTheOptionStandardOutputStaysEmptyAndOnlyJsonIsTaken) {

@@ -74,6 +74,13 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
   newer.park_x = "-100";
   newer.park_y = "60.5";
   newer.park_z = "25";
+  newer.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
+  newer.filled_slots = "1,2,4,5,6";
+  newer.job_date = "2026-02-03";
+  newer.code_data = "PN 1234/{YYYY}-{N}";
+  newer.code_module = "0.5";
+  newer.code_tool = "flat:0.4";
+  newer.rules = "mil130";
 
   std::ostringstream csv;
   WriteCsv(csv, {older, newer});
@@ -81,15 +88,53 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
             "job,time,first_serial,last_serial,plate_count,text_height,depth,safe_z,feed_rate,"
             "orientation,z_direction,arc_codes,controller,output_path,file_size,sha256,"
             "program_version,user,host,state,reason,units,spindle_rpm,dwell,park_x,park_y,"
-            "park_z,format,digits\r\n"
+            "park_z,format,digits,fixture,slots,date,code_data,code_module,code_tool,rules\r\n"
             "1,2026-05-04T13:02:11Z,1001,1010,10,0.124,.002,.050,10,2,plus,standard,standard,"
             "\"/jobs/a,b.gc\",4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,written,,inch,,,,,,{N},0\r\n"
+            "shop-pc,written,,inch,,,,,,{N},0,,,,,,,\r\n"
             "2,2026-05-04T13:02:11Z,1011,1011,1,3,0.05,5,250,2,plus,standard,standard,"
             "/jobs/plates.gc,4242,"
             "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,0.1.0,operator,"
-            "shop-pc,void,\"scrapped, bent\",mm,12000,1.5,-100,60.5,25,{N},0\r\n");
+            "shop-pc,void,\"scrapped, bent\",mm,12000,1.5,-100,60.5,25,{N},0,"
+            "\"grid 3x2 pitch 1.5,1.5 rows skip 3\",\"1,2,4,5,6\",2026-02-03,PN 1234/{YYYY}-{N},"
+            "0.5,flat:0.4,mil130\r\n");
+}
+
+// A fixture job of seven plates in five slots (slot 3 skipped) with plate 3 made
+// void on its own, and a job void as a whole after its second plate was.
+TEST(CsvExport, TextRowsGiveEachPlatesLoadSlotAndOwnState) {
+  JobRecord fixture = SampleRecord();
+  fixture.id = 41;
+  fixture.serial_format = "SN-{N}";
+  fixture.digits = 6;
+  fixture.first_serial = "SN-000123";
+  fixture.last_serial = "SN-000129";
+  fixture.plate_count = 7;
+  fixture.filled_slots = "1,2,4,5,6";
+  JobRecord scrapped = SampleRecord();
+  scrapped.id = 42;
+  scrapped.first_serial = "1001";
+  scrapped.last_serial = "1002";
+  scrapped.plate_count = 2;
+  scrapped.state = "void";
+  scrapped.reason = "wrong stock";
+
+  std::ostringstream csv;
+  WriteTextsCsvHeader(csv);
+  WriteTextsCsvRows(csv, fixture, {PlateVoid{41, 3, "cracked, bent", "2026-05-05T08:00:00Z"}});
+  WriteTextsCsvRows(csv, scrapped, {PlateVoid{42, 2, "chipped", "2026-05-05T08:00:00Z"}});
+  EXPECT_EQ(csv.str(),
+            "job,plate,load,slot,text,state,reason\r\n"
+            "41,1,1,1,SN-000123,written,\r\n"
+            "41,2,1,2,SN-000124,written,\r\n"
+            "41,3,1,4,SN-000125,void,\"cracked, bent\"\r\n"
+            "41,4,1,5,SN-000126,written,\r\n"
+            "41,5,1,6,SN-000127,written,\r\n"
+            "41,6,2,1,SN-000128,written,\r\n"
+            "41,7,2,2,SN-000129,written,\r\n"
+            "42,1,1,1,1001,void,wrong stock\r\n"
+            "42,2,2,1,1002,void,chipped\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {

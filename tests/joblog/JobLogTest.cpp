@@ -451,7 +451,7 @@ void MakeThirdVersionLog(const fs::path& path) {
          " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
          " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
          " host_name, state, reason FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
-         " DROP TABLE job_changes; DROP TABLE serial_runs;"
+         " DROP TABLE job_changes; DROP TABLE serial_runs; DROP TABLE plate_voids;"
          " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 3;"
          " VACUUM;");
 }
@@ -946,6 +946,10 @@ TEST_F(JobLogTest, ALogWithRunsOfSpacedTextsIsBroughtUpToDate) {
   }
   // As version 6 kept them: the texts with their spaces, the runs' changes not counted.
   KeepingTheFile(LogPath(),
+                 "DROP TABLE plate_voids; ALTER TABLE jobs DROP COLUMN fixture; ALTER TABLE "
+                 "jobs DROP COLUMN slots; ALTER TABLE jobs DROP COLUMN job_date; ALTER TABLE jobs "
+                 "DROP COLUMN code_data; ALTER TABLE jobs DROP COLUMN code_module; ALTER TABLE "
+                 "jobs DROP COLUMN code_tool; ALTER TABLE jobs DROP COLUMN marking_rules; "
                  "DROP TRIGGER runs_inserted; DROP TRIGGER runs_updated; DROP TRIGGER "
                  "runs_deleted; UPDATE serial_runs SET first_text = 'SN 000001', last_text = "
                  "'SN 000006', length = 9; PRAGMA user_version = 6");

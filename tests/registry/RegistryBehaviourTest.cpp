@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "joblog/SetupRecord.h"
 #include "serial/SerialFormat.h"
 #include "serial/SerialTexts.h"
 #include "tests/support/SampleRecord.h"
@@ -405,6 +406,183 @@ TEST_P(RegistryBehaviour, TextThatIsNotUtf8IsRecordedAndDoesNotStopTheJob) {
   EXPECT_EQ(all[0].output_path, file ? record.output_path : "/jobs/\\xE9t\\xE9/a.gc");
   EXPECT_EQ(all[0].reason, file ? "plate \xFF bent" : "plate \\xFF bent");
   EXPECT_EQ(all[1].reason, file ? "not written: \xE2\x82" : "not written: \\xE2\\x82");
+}
+
+// Seven plates SN-000123 to SN-000129 in a 3x2 grid with slot 3 skipped: five
+// parts a load, the second load partial. Its setup as the pipeline records it.
+JobRecord GridJob() {
+  JobRecord record = Job("SN-{N}", 6, 123, 129);
+  record.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
+  record.filled_slots = "1,2,4,5,6";
+  record.job_date = "2026-02-03";
+  record.code_data = "PN 1234/{YYYY}-{N}";
+  record.code_module = ".020";
+  record.code_tool = "flat:0.01";
+  record.rules = "mil130";
+  return record;
+}
+
+TEST_P(RegistryBehaviour, AFixtureJobsSetupIsKeptAndEachTextsLoadAndSlotReadBack) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const auto reserved = registry->Reserve(GridJob(), {}, false);
+  ASSERT_TRUE(reserved) << reserved.error().detail;
+  ASSERT_FALSE(registry->Confirm(reserved->id, GridJob()));
+  const auto all = registry->All();
+  ASSERT_TRUE(all) << all.error().detail;
+  ASSERT_EQ(all.value().size(), 1U);
+  const JobRecord& kept = all.value()[0];
+  EXPECT_EQ(kept.fixture, "grid 3x2 pitch 1.5,1.5 rows skip 3");
+  EXPECT_EQ(kept.filled_slots, "1,2,4,5,6");
+  EXPECT_EQ(kept.job_date, "2026-02-03");
+  EXPECT_EQ(kept.code_data + " " + kept.code_module + " " + kept.code_tool,
+            "PN 1234/{YYYY}-{N} .020 flat:0.01");
+  EXPECT_EQ(kept.rules, "mil130");
+  struct Placed {
+    const char* text;
+    std::int64_t load;
+    int slot;
+  };
+  const Placed expected[] = {{"SN-000123", 1, 1}, {"SN-000124", 1, 2}, {"SN-000125", 1, 4},
+                             {"SN-000126", 1, 5}, {"SN-000127", 1, 6}, {"SN-000128", 2, 1},
+                             {"SN-000129", 2, 2}};
+  for (std::int64_t plate = 1; plate <= 7; ++plate) {
+    const Placed& want = expected[plate - 1];
+    SCOPED_TRACE(want.text);
+    EXPECT_EQ(kept.PlateText(plate), std::optional<std::string>(want.text));
+    const auto place = PlaceOfPlate(kept, plate);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->load, want.load);
+    EXPECT_EQ(place->slot, want.slot);
+  }
+}
+
+// Plates of a job of seven made void on their own: the job is `state`, plates
+// `before` were made void first, then `plates` are asked for.
+struct PlateVoidCase {
+  const char* name;
+  std::string_view state;
+  std::vector<std::int64_t> before;
+  std::vector<std::int64_t> plates;
+  PlateVoidRefusal refusal;
+  std::int64_t refused_plate;
+  std::vector<std::int64_t> void_after;
+};
+
+TEST_P(RegistryBehaviour, SinglePlatesAreMadeVoidAllOrNoneAndTheirTextsStayTaken) {
+  const PlateVoidCase cases[] = {
+      {"PlatesOfAWrittenJob", kWritten, {}, {7, 3}, PlateVoidRefusal::None, 0, {3, 7}},
+      {"APlateOfAReservedJob", kReserved, {}, {2}, PlateVoidRefusal::None, 0, {2}},
+      {"APlateNamedTwiceOnce", kWritten, {}, {4, 4}, PlateVoidRefusal::None, 0, {4}},
+      {"MorePlatesBesideOneVoidBefore", kWritten, {1}, {2, 6}, PlateVoidRefusal::None, 0, {1, 2, 6}},
+      {"APlatePastTheLastChangesNothing", kWritten, {}, {3, 8}, PlateVoidRefusal::PlateOutside, 8,
+       {}},
+      {"PlateZeroIsOutside", kWritten, {}, {0}, PlateVoidRefusal::PlateOutside, 0, {}},
+      {"APlateVoidBeforeChangesNothing", kWritten, {3}, {5, 3},
+       PlateVoidRefusal::PlateVoidAlready, 3, {3}},
+      {"APlateOfAVoidJob", kVoid, {}, {2}, PlateVoidRefusal::JobNotWritten, 0, {}},
+      {"APlateOfAFailedJob", kFailed, {}, {2}, PlateVoidRefusal::JobNotWritten, 0, {}},
+      {"APlateOfAReleasedJob", kReleased, {}, {2}, PlateVoidRefusal::JobNotWritten, 0, {}},
+  };
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  Serial first = 1;
+  for (const PlateVoidCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reserved = registry->Reserve(Job("SN-{N}", 6, first, first + 6), {}, false);
+    ASSERT_TRUE(reserved) << reserved.error().detail;
+    const std::int64_t id = reserved->id;
+    ASSERT_GT(id, 0);
+    if (c.state == kWritten) {
+      ASSERT_FALSE(registry->Confirm(id, Job("SN-{N}", 6, first, first + 6)));
+    } else if (c.state == kFailed) {
+      ASSERT_FALSE(registry->MarkFailed(id, "disk full", kFailed));
+    } else if (c.state == kReleased) {
+      ASSERT_TRUE(registry->Release(id, "never cut").value());
+    }
+    if (!c.before.empty()) {
+      ASSERT_EQ(registry->VoidPlates(id, c.before, "chipped").value().refusal,
+                PlateVoidRefusal::None);
+    }
+    if (c.state == kVoid) {
+      ASSERT_TRUE(registry->Void(id, "wrong stock").value());
+    }
+    const auto answer = registry->VoidPlates(id, c.plates, "cracked");
+    ASSERT_TRUE(answer) << answer.error().detail;
+    EXPECT_EQ(answer->refusal, c.refusal);
+    EXPECT_EQ(answer->plate, c.refused_plate);
+    const auto voided = registry->VoidedPlates(id);
+    ASSERT_TRUE(voided) << voided.error().detail;
+    std::vector<std::int64_t> plates;
+    for (const PlateVoid& plate : voided.value()) {
+      EXPECT_EQ(plate.job, id);
+      EXPECT_EQ(plate.reason, c.before.empty() || plate.plate != c.before[0] ? "cracked" : "chipped");
+      EXPECT_FALSE(plate.time.empty());
+      plates.push_back(plate.plate);
+    }
+    EXPECT_EQ(plates, c.void_after);
+    EXPECT_EQ(registry->StateOf(id).value(), std::optional<std::string>(c.state))
+        << "the job itself stays as it was";
+    // A plate made void keeps its text taken, as every plate of a job holding its serials.
+    const auto again = registry->Reserve(Job("SN-{N}", 6, first + 2, first + 2), {}, false);
+    ASSERT_TRUE(again) << again.error().detail;
+    EXPECT_EQ(again->holders.size(), HoldsNoSerials(c.state) ? 0U : 1U);
+    if (again->id > 0) {
+      ASSERT_FALSE(registry->MarkFailed(again->id, "test", kFailed));
+    }
+    first += 10;
+  }
+  EXPECT_EQ(registry->VoidPlates(999, {1}, "cracked").value().refusal,
+            PlateVoidRefusal::NoSuchJob);
+  const auto every = registry->VoidedPlates(std::nullopt);
+  ASSERT_TRUE(every);
+  EXPECT_EQ(every.value().size(), 2U + 1U + 1U + 3U + 1U) << "every job's, by job and plate";
+}
+
+// A registry as the release before recorded jobs' setup and single void plates
+// left it: made now, then its new columns and table dropped by its owner.
+TEST_P(RegistryBehaviour, ARegistryMadeBeforeSetupWasRecordedReadsAndIsBroughtUpToDate) {
+  {
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    const auto old = registry->Reserve(Job("SN-{N}", 6, 1, 10), {}, false);
+    ASSERT_FALSE(registry->Confirm(old->id, Job("SN-{N}", 6, 1, 10)));
+  }
+  const bool file = GetParam() == Kind::File;
+  std::string drop = "DROP TABLE plate_voids;";
+  for (const char* column : {"fixture", "slots", "job_date", "code_data", "code_module",
+                             "code_tool", "marking_rules"}) {
+    drop += std::string(" ALTER TABLE jobs DROP COLUMN ") + column + ";";
+  }
+  ChangeAsAnotherProgram(drop + (file ? " PRAGMA user_version = 8;"
+                                      : " UPDATE registry_version SET version = 5;"));
+  {
+    auto reader = Open(Creation::Never);
+    ASSERT_TRUE(reader);
+    const auto all = reader->All();
+    ASSERT_TRUE(all) << all.error().detail;
+    ASSERT_EQ(all.value().size(), 1U);
+    EXPECT_EQ(all.value()[0].fixture + all.value()[0].filled_slots + all.value()[0].job_date +
+                  all.value()[0].code_data + all.value()[0].rules,
+              "");
+    EXPECT_EQ(PlaceOfPlate(all.value()[0], 4)->load, 4) << "single parts, a load each";
+    const auto voided = reader->VoidedPlates(std::nullopt);
+    ASSERT_TRUE(voided) << voided.error().detail;
+    EXPECT_TRUE(voided.value().empty());
+  }
+  auto writer = Open(Creation::Existing);
+  ASSERT_TRUE(writer);
+  const auto old_plate = writer->VoidPlates(1, {4}, "cracked");
+  ASSERT_TRUE(old_plate) << old_plate.error().detail;
+  EXPECT_EQ(old_plate->refusal, PlateVoidRefusal::None);
+  EXPECT_EQ(writer->Reserve(Job("SN-{N}", 6, 4, 4), {}, false)->holders.size(), 1U);
+  const auto grid = writer->Reserve(GridJob(), {}, false);
+  ASSERT_TRUE(grid) << grid.error().detail;
+  const auto all = writer->All();
+  ASSERT_TRUE(all) << all.error().detail;
+  ASSERT_EQ(all.value().size(), 2U);
+  EXPECT_EQ(all.value()[0].fixture, "");
+  EXPECT_EQ(all.value()[1].filled_slots, "1,2,4,5,6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RegistryBehaviour, ::testing::Values(Kind::File, Kind::Server),

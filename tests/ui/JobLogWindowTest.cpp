@@ -55,6 +55,8 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void aDamagedLogRefusesTheJobAndSaysWhy();
   void logWindowShowsEachFieldUnderItsHeader();
   void logWindowFindsTheJobOfASerial();
+  void findNamesTheLoadAndSlotOfAFixtureJob_data();
+  void findNamesTheLoadAndSlotOfAFixtureJob();
   void exportWritesTheSameCsvAsTheCommandLine();
   void fixedDigitsAreEngravedLoggedAndRemembered();
   void findAsksTheLogAsItIsNow();
@@ -70,6 +72,8 @@ class JobLogWindowTest : public QObject, private testing_support::MainWindowFixt
   void opensWithinTheScreen();
   void voidMarksTheSelectedJobVoidWithItsReason();
   void releaseFreesTheNumbersOfAReservationThatWasNeverCut();
+  void voidPlatesMarksOnlyThosePlatesVoid_data();
+  void voidPlatesMarksOnlyThosePlatesVoid();
   void voidIsRefusedWithAClearMessage_data();
   void voidIsRefusedWithAClearMessage();
   void aDamagedLogCanBeSetAsideFromTheRefusal_data();
@@ -458,6 +462,46 @@ void JobLogWindowTest::logWindowFindsTheJobOfASerial() {
               .contains(QStringLiteral("No logged job")));
 }
 
+void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob_data() {
+  QTest::addColumn<QString>("serial");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("first load, past the skipped slot")
+      << QStringLiteral("SN-000125") << QStringLiteral("SN-000125: job 2, load 1, slot 4");
+  QTest::newRow("second load") << QStringLiteral("sn-000129")
+                               << QStringLiteral("SN-000129: job 2, load 2, slot 2");
+  QTest::newRow("a single-part job as before")
+      << QStringLiteral("1003") << QStringLiteral("1003 was engraved by job 1 (");
+}
+
+// Seven plates SN-000123 up in a 3x2 grid with slot 3 skipped, after a job of
+// single parts.
+void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
+  QFETCH(QString, serial);
+  QFETCH(QString, said);
+  logJob(1001, 5);
+  {
+    auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Existing);
+    QVERIFY(log.ok());
+    joblog::JobRecord grid = joblog::SampleRecord();
+    grid.serial_format = "SN-{N}";
+    grid.digits = 6;
+    grid.first_serial = "SN-000123";
+    grid.last_serial = "SN-000129";
+    grid.plate_count = 7;
+    grid.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
+    grid.filled_slots = "1,2,4,5,6";
+    QVERIFY(log->Add(grid).ok());
+  }
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  auto* find = testing_support::Named<QLineEdit>(jobs, "FindSerial");
+  QTest::keyClicks(find, serial);
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(answered(jobs));
+  const QString shown = findResult(jobs)->text();
+  QVERIFY2(shown.startsWith(said), qPrintable(shown));
+}
+
 void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
   logTwoJobs();
   JobLogWindow* jobs = openJobLog();
@@ -565,6 +609,8 @@ void JobLogWindowTest::everyControlHasItsMnemonic_data() {
   QTest::newRow("Export CSV...") << QStringLiteral("ExportCsv")
                                  << QKeySequence(Qt::ALT | Qt::Key_E);
   QTest::newRow("Void...") << QStringLiteral("VoidJob") << QKeySequence(Qt::ALT | Qt::Key_V);
+  QTest::newRow("Void Plates...") << QStringLiteral("VoidPlates")
+                                  << QKeySequence(Qt::ALT | Qt::Key_P);
   QTest::newRow("Release...") << QStringLiteral("ReleaseJob")
                               << QKeySequence(Qt::ALT | Qt::Key_R);
 }
@@ -596,13 +642,13 @@ void JobLogWindowTest::tabGoesFieldFindTableVoidReleaseExportAndEscapeCloses() {
   find->setFocus();
   QTRY_VERIFY(find->hasFocus());
   QStringList visited;
-  for (int press = 0; press < 6; ++press) {
+  for (int press = 0; press < 7; ++press) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited,
-           QStringList({"FindButton", "JobTable", "VoidJob", "ReleaseJob", "ExportCsv",
-                        "FindSerial"}));
+           QStringList({"FindButton", "JobTable", "VoidJob", "VoidPlates", "ReleaseJob",
+                        "ExportCsv", "FindSerial"}));
 
   const QPointer<JobLogWindow> open(jobs);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -778,6 +824,68 @@ void JobLogWindowTest::voidMarksTheSelectedJobVoidWithItsReason() {
            qPrintable(cells.join(QLatin1Char('|'))));
   QCOMPARE(findResult(jobs)->text(), QStringLiteral("Job 1 is void: scratched by the clamp"));
   QCOMPARE(testing_support::TakeProblems(), QStringList());
+}
+
+void JobLogWindowTest::voidPlatesMarksOnlyThosePlatesVoid_data() {
+  QTest::addColumn<QString>("plates");
+  QTest::addColumn<QString>("said");  // on the status line, or in the problem shown
+  QTest::addColumn<QList<qlonglong>>("voidAfter");
+  QTest::newRow("two plates") << QStringLiteral("7, 3")
+                              << QStringLiteral("Plates 3, 7 of job 1 are void: chipped")
+                              << QList<qlonglong>{2, 3, 7};
+  QTest::newRow("a plate past the last")
+      << QStringLiteral("4,11")
+      << QStringLiteral("Job 1 has no plate 11: its plates are 1 to 10. Nothing was changed.")
+      << QList<qlonglong>{2};
+  QTest::newRow("a plate void before")
+      << QStringLiteral("5,2")
+      << QStringLiteral("Plate 2 of job 1 is void already. Nothing was changed.")
+      << QList<qlonglong>{2};
+}
+
+// Job 1 engraved 1001 to 1010; its plate 2 was made void before.
+void JobLogWindowTest::voidPlatesMarksOnlyThosePlatesVoid() {
+  QFETCH(QString, plates);
+  QFETCH(QString, said);
+  QFETCH(QList<qlonglong>, voidAfter);
+  logTwoJobs();
+  {
+    auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Existing);
+    QVERIFY(log.ok());
+    QVERIFY(log->VoidPlates(1, {2}, "dropped").ok());
+  }
+  JobLogWindow* jobs = openJobLog();
+  QVERIFY(jobs != nullptr);
+  QInputDialog* list = pressVoid(jobs, 1, "VoidPlates", "VoidPlateList");
+  QVERIFY2(list != nullptr, "no plates asked for");
+  QPushButton* next = list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QTest::keyClicks(list->findChild<QLineEdit*>(), QStringLiteral("3,x"));
+  QVERIFY2(!next->isEnabled(), "a list that is not plate numbers goes no further");
+  list->findChild<QLineEdit*>()->clear();
+  QTest::keyClicks(list->findChild<QLineEdit*>(), plates);
+  QTest::mouseClick(next, Qt::LeftButton);
+  auto* reason = qobject_cast<QInputDialog*>(shownWindow("VoidPlatesReason"));
+  QVERIFY2(reason != nullptr, "no reason asked for");
+  QMessageBox* question = giveReason(reason, QStringLiteral("chipped"), "VoidPlatesQuestion");
+  QVERIFY2(question != nullptr, "no question before marking the plates void");
+  QVERIFY2(question->text().startsWith(QStringLiteral("Mark plates ")), qPrintable(question->text()));
+  QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("VoidPlatesConfirm")),
+                    Qt::LeftButton);
+  QVERIFY(answered(jobs));
+
+  auto log = joblog::JobLog::Open(home_->jobLogPath().toStdString(), joblog::Creation::Never);
+  QVERIFY(log.ok());
+  const auto read = log->VoidedPlates(1);
+  QVERIFY(read.ok());
+  QList<qlonglong> voided;
+  for (const joblog::PlateVoid& plate : read.value()) {
+    voided << plate.plate;
+  }
+  QCOMPARE(voided, voidAfter);
+  QCOMPARE(loggedJob(1).state, std::string(joblog::kWritten));
+  const QStringList problems = testing_support::TakeProblems();
+  const QString shown = problems.isEmpty() ? findResult(jobs)->text() : problems.join(u'|');
+  QVERIFY2(shown.contains(said), qPrintable(shown));
 }
 
 void JobLogWindowTest::releaseFreesTheNumbersOfAReservationThatWasNeverCut() {
