@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +63,8 @@ class SerialListOptionTest : public QObject, private testing_support::MainWindow
   void aListChangedAfterItWasChosenIsRefusedAtStart_data();
   void aListChangedAfterItWasChosenIsRefusedAtStart();
   void theListIsLockedDuringStartAndOffCountsAgain();
+  void serialsEngravedBeforeAreAskedAbout_data();
+  void serialsEngravedBeforeAreAskedAbout();
 
  private:
   QString output() const { return window_->outputLocation().file_path; }
@@ -99,6 +103,14 @@ class SerialListOptionTest : public QObject, private testing_support::MainWindow
     QVERIFY(dialog);
     const QString problem = dialog->findChild<QLabel*>(names::kSerialListProblem)->text();
     QVERIFY2(pressOk(dialog), qPrintable(problem));
+  }
+  static QMessageBox* repeatQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == QLatin1String("RepeatQuestion") && widget->isVisible()) {
+        return qobject_cast<QMessageBox*>(widget);
+      }
+    }
+    return nullptr;
   }
   void pressStartButton() {
     QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
@@ -278,6 +290,56 @@ void SerialListOptionTest::theListIsLockedDuringStartAndOffCountsAgain() {
   QCOMPARE(startingNumber()->text(), QString());
   QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
   QVERIFY(!statusLine()->toolTip().contains(QStringLiteral("Serials:")));
+}
+
+// The job log guards a list's serials as it guards counted ones: a serial any
+// earlier job engraved, listed or counted, is named before anything is written.
+void SerialListOptionTest::serialsEngravedBeforeAreAskedAbout_data() {
+  QTest::addColumn<QByteArray>("first");  // nothing: a counted job of 5 to 14
+  QTest::addColumn<QByteArray>("second");
+  QTest::addColumn<QString>("question");  // its start
+  QTest::addColumn<QStringList>("texts");  // the second list's
+  QTest::newRow("the same list again")
+      << QByteArray("A-1\nA-2\nA-3\n") << QByteArray("A-1\nA-2\nA-3\n")
+      << "The numbers A-1, A-2 and A-3 were engraved before, by:"
+      << QStringList{"A-1", "A-2", "A-3"};
+  QTest::newRow("one serial of a new list")
+      << QByteArray("A-1\nA-2\nA-3\n") << QByteArray("B-1\nA-2\nB-3\n")
+      << "The number A-2 was engraved before, by:" << QStringList{"B-1", "A-2", "B-3"};
+  QTest::newRow("a listed serial a counted job engraved")
+      << QByteArray() << QByteArray("X-1\n7\n") << "The number 7 was engraved before, by:"
+      << QStringList{"X-1", "7"};
+}
+
+void SerialListOptionTest::serialsEngravedBeforeAreAskedAbout() {
+  QFETCH(QByteArray, first);
+  QFETCH(QByteArray, second);
+  QFETCH(QString, question);
+  QFETCH(QStringList, texts);
+  shortenResetWait();
+  if (first.isEmpty()) {
+    pressStart(QStringLiteral("5"));
+  } else {
+    writeList(first);
+    chooseList(QString());
+    pressStartButton();
+  }
+  QCOMPARE(TakeProblems(), QStringList());
+  pressReset();
+
+  writeList(second);
+  chooseList(QString());
+  pressStartButton();
+  QMessageBox* box = repeatQuestion();
+  QVERIFY2(box != nullptr, "no question before engraving a serial again");
+  QVERIFY2(box->text().startsWith(question), qPrintable(box->text()));
+  QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("EngraveAgain")), Qt::LeftButton);
+  QCOMPARE(TakeProblems(), QStringList());
+  std::vector<std::string> expected;
+  for (const QString& text : texts) {
+    expected.push_back(text.toStdString());
+  }
+  QCOMPARE(readAll(output()), ExpectedProgram(expected));
 }
 
 }  // namespace serial_engraver
