@@ -33,7 +33,7 @@ QString Sentence(QString words) {
 
 void MainWindow::makeSerialListRow() {
   options_.add(
-      WindowOption::Dialog("Serial List", tr("Serials from a &List..."), names::kSerialListItem,
+      WindowOption::Dialog("Serial List", tr("Serials from a Lis&t..."), names::kSerialListItem,
                            [this] {
                              OpenOptionDialog<SerialListDialog>(
                                  this, serialList_,
