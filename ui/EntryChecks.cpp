@@ -77,11 +77,10 @@ void EntryChecks::updateStart() {
   const std::string fileName = fileName_().toStdString();
   // A list stands in for the counting entries: they pass as a count of one from 1.
   const std::string one = "1";
-  const bool ready = !CheckReady({listed_ ? one : typed.starting_number,
-                                  listed_ ? one : typed.plate_count, typed.text_height,
-                                  typed.depth, typed.feed_rate, typed.safe_z, fileName,
-                                  listed_ || startingNumberValid_, listed_ || plateCountValid_,
-                                  textHeightValid_});
+  const bool ready =
+      !CheckReady({listed_ ? one : typed.starting_number, listed_ ? one : typed.plate_count,
+                   typed.text_height, typed.depth, typed.feed_rate, typed.safe_z, fileName,
+                   listed_ || startingNumberValid_, listed_ || plateCountValid_, textHeightValid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   QPalette palette = start_->palette();

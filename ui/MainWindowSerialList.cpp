@@ -32,20 +32,20 @@ QString Sentence(QString words) {
 }  // namespace
 
 void MainWindow::makeSerialListRow() {
-  options_.add(
-      WindowOption::Dialog("Serial List", tr("Serials from a Lis&t..."), names::kSerialListItem,
-                           [this] {
-                             OpenOptionDialog<SerialListDialog>(
-                                 this, serialList_,
-                                 [this](const SerialListChoice& choice,
-                                        const std::vector<std::string>& texts) {
-                                   setSerialList(choice, texts);
-                                 });
-                           })
-          .shownIn(
-              names::kJobLogLocationShown,
-              [this] { return SerialListLine(serialList_, settings_.serial_list); }, true)
-          .loadedBy([this] { loadSerialList(); }));
+  options_.add(WindowOption::Dialog("Serial List", tr("Serials from a Lis&t..."),
+                                    names::kSerialListItem,
+                                    [this] {
+                                      OpenOptionDialog<SerialListDialog>(
+                                          this, serialList_,
+                                          [this](const SerialListChoice& choice,
+                                                 const std::vector<std::string>& texts) {
+                                            setSerialList(choice, texts);
+                                          });
+                                    })
+                   .shownIn(
+                       names::kJobLogLocationShown,
+                       [this] { return SerialListLine(serialList_, settings_.serial_list); }, true)
+                   .loadedBy([this] { loadSerialList(); }));
 }
 
 void MainWindow::loadSerialList() {

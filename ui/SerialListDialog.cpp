@@ -24,8 +24,7 @@ const QString kNothingWritten = QStringLiteral("; nothing was written");
 
 }  // namespace
 
-SerialListDialog::SerialListDialog(const SerialListChoice& current, Chosen chosen,
-                                   QWidget* parent)
+SerialListDialog::SerialListDialog(const SerialListChoice& current, Chosen chosen, QWidget* parent)
     : OptionDialog(tr("Serials from a List"), names::kSerialListDialog, names::kSerialListProblem,
                    parent),
       chosen_(std::move(chosen)) {

@@ -84,9 +84,9 @@ QString SerialListLine(const SerialListChoice& choice, const std::vector<std::st
   if (texts.empty()) {
     return QObject::tr("Serials: from %1 (cannot be read now)").arg(name);
   }
-  const QString range = texts.size() == 1
-                            ? FromStd(texts.front())
-                            : FromStd(texts.front()) + QStringLiteral(" to ") + FromStd(texts.back());
+  const QString range =
+      texts.size() == 1 ? FromStd(texts.front())
+                        : FromStd(texts.front()) + QStringLiteral(" to ") + FromStd(texts.back());
   return QObject::tr("Serials: %1 from %2 (%3)").arg(QString::number(texts.size()), name, range);
 }
 

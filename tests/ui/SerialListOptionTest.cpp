@@ -4,13 +4,13 @@
 // again: a list changed or removed since it was chosen is refused, never engraved
 // as the window showed it.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QApplication>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -112,9 +112,7 @@ class SerialListOptionTest : public QObject, private testing_support::MainWindow
     }
     return nullptr;
   }
-  void pressStartButton() {
-    QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton);
-  }
+  void pressStartButton() { QTest::mouseClick(child<QPushButton>(names::kStart), Qt::LeftButton); }
 };
 
 void SerialListOptionTest::aListsSerialsReachTheWrittenFile_data() {
@@ -124,8 +122,7 @@ void SerialListOptionTest::aListsSerialsReachTheWrittenFile_data() {
   QTest::addColumn<QString>("summary");
   QTest::addColumn<QString>("line");
   QTest::newRow("one serial a line") << QByteArray("A-1\nA-2\nA-3\n") << QString()
-                                     << QStringList{"A-1", "A-2", "A-3"}
-                                     << "3 serials: A-1 to A-3"
+                                     << QStringList{"A-1", "A-2", "A-3"} << "3 serials: A-1 to A-3"
                                      << "Serials: 3 from serials.csv (A-1 to A-3)";
   QTest::newRow("a CSV column, quoted, CR LF")
       << QByteArray("id,serial,lot\r\n1,\"B 7\",L1\r\n2,B-8,L1\r\n") << "serial"
@@ -173,17 +170,18 @@ void SerialListOptionTest::aListTheReaderRefusesKeepsOkDisabledNamingTheLine_dat
   QTest::addColumn<QString>("problem");  // the start of the red line, after the path
   QTest::newRow("a character that cannot be engraved on line 3")
       << QByteArray("A-1\nA-2\nA!3\nA-4\n") << QString() << "line 3 of <list>: the character \"!\"";
-  QTest::newRow("line 4 repeats line 2")
-      << QByteArray("A-1\nA-2\nA-3\nA-2\n") << QString()
-      << "line 4 of <list>: the serial is the one on line 2";
+  QTest::newRow("line 4 repeats line 2") << QByteArray("A-1\nA-2\nA-3\nA-2\n") << QString()
+                                         << "line 4 of <list>: the serial is the one on line 2";
   QTest::newRow("a blank line with serials after it")
       << QByteArray("A-1\n\nA-3\n") << QString() << "line 2 of <list>: the line is blank";
   QTest::newRow("a column the header does not name")
-      << QByteArray("id,sn\n1,A-1\n") << "serial" << "line 1 of <list>: the header has no column";
+      << QByteArray("id,sn\n1,A-1\n") << "serial"
+      << "line 1 of <list>: the header has no column";
   QTest::newRow("a row without the column's field")
-      << QByteArray("id,serial\n1,A-1\n2\n") << "serial" << "line 3 of <list>: the row has no field";
-  QTest::newRow("no serial at all") << QByteArray("\n") << QString()
-                                    << "<list>: the list holds no serial";
+      << QByteArray("id,serial\n1,A-1\n2\n") << "serial"
+      << "line 3 of <list>: the row has no field";
+  QTest::newRow("no serial at all")
+      << QByteArray("\n") << QString() << "<list>: the list holds no serial";
   QTest::newRow("no such file") << QByteArray() << QString()
                                 << "the serial list <list> cannot be read";
 }
@@ -213,13 +211,16 @@ void SerialListOptionTest::theListIsRememberedAcrossARestart() {
   QCOMPARE(startingNumber()->text(), QStringLiteral("C-10"));
   QCOMPARE(numberofPlates()->text(), QStringLiteral("3"));
   QVERIFY(!startingNumber()->isEnabled());
-  QVERIFY(statusLine()->toolTip().contains(QStringLiteral("Serials: 3 from serials.csv (C-10 to C-12)")));
+  QVERIFY(statusLine()->toolTip().contains(
+      QStringLiteral("Serials: 3 from serials.csv (C-10 to C-12)")));
   QDialog* dialog = openDialog();
   QVERIFY(dialog);
   QVERIFY(dialog->findChild<QRadioButton*>(names::kSerialListOn)->isChecked());
-  QCOMPARE(QDir::fromNativeSeparators(dialog->findChild<QLineEdit*>(names::kSerialListFile)->text()),
-           listPath());
-  QCOMPARE(dialog->findChild<QLineEdit*>(names::kSerialListColumn)->text(), QStringLiteral("serial"));
+  QCOMPARE(
+      QDir::fromNativeSeparators(dialog->findChild<QLineEdit*>(names::kSerialListFile)->text()),
+      listPath());
+  QCOMPARE(dialog->findChild<QLineEdit*>(names::kSerialListColumn)->text(),
+           QStringLiteral("serial"));
   dialog->reject();
 
   pressStartButton();
@@ -297,7 +298,7 @@ void SerialListOptionTest::theListIsLockedDuringStartAndOffCountsAgain() {
 void SerialListOptionTest::serialsEngravedBeforeAreAskedAbout_data() {
   QTest::addColumn<QByteArray>("first");  // nothing: a counted job of 5 to 14
   QTest::addColumn<QByteArray>("second");
-  QTest::addColumn<QString>("question");  // its start
+  QTest::addColumn<QString>("question");   // its start
   QTest::addColumn<QStringList>("texts");  // the second list's
   QTest::newRow("the same list again")
       << QByteArray("A-1\nA-2\nA-3\n") << QByteArray("A-1\nA-2\nA-3\n")
@@ -307,8 +308,8 @@ void SerialListOptionTest::serialsEngravedBeforeAreAskedAbout_data() {
       << QByteArray("A-1\nA-2\nA-3\n") << QByteArray("B-1\nA-2\nB-3\n")
       << "The number A-2 was engraved before, by:" << QStringList{"B-1", "A-2", "B-3"};
   QTest::newRow("a listed serial a counted job engraved")
-      << QByteArray() << QByteArray("X-1\n7\n") << "The number 7 was engraved before, by:"
-      << QStringList{"X-1", "7"};
+      << QByteArray() << QByteArray("X-1\n7\n")
+      << "The number 7 was engraved before, by:" << QStringList{"X-1", "7"};
 }
 
 void SerialListOptionTest::serialsEngravedBeforeAreAskedAbout() {
