@@ -286,7 +286,11 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  // It follows the jobs of the format this job engraves.
+  // It follows the jobs of the format this job engraves; a list has no next number.
+  if (serialList_.chosen()) {
+    startingNumber_->setPlaceholderText(QString());
+    return;
+  }
   hint_->ask(jobLogPath_, settings_.serial_format, settings_.digits);
 }
 

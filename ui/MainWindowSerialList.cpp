@@ -73,12 +73,14 @@ void MainWindow::showSerialList() {
     const std::vector<std::string>& texts = settings_.serial_list;
     startingNumber_->setText(texts.empty() ? QString() : FromStd(texts.front()));
     plateCount_->setText(texts.empty() ? QString() : QString::number(texts.size()));
+    startingNumber_->setPlaceholderText(QString());
     entriesShowList_ = true;
   } else if (entriesShowList_) {
     // Back to counting: the entries as the reset leaves them.
     startingNumber_->clear();
     plateCount_->setText(FromStd(kDefaultPlateCount));
     entriesShowList_ = false;
+    showNextSerial();
   }
   startingNumber_->setEnabled(!listed && !locked);
   plateCount_->setEnabled(!listed && !locked);

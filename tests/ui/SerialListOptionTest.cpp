@@ -60,6 +60,7 @@ class SerialListOptionTest : public QObject, private testing_support::MainWindow
   void aListTheReaderRefusesKeepsOkDisabledNamingTheLine_data();
   void aListTheReaderRefusesKeepsOkDisabledNamingTheLine();
   void theListIsRememberedAcrossARestart();
+  void aRememberedListThatIsGoneIsRefusedAtStart();
   void aListChangedAfterItWasChosenIsRefusedAtStart_data();
   void aListChangedAfterItWasChosenIsRefusedAtStart();
   void theListIsLockedDuringStartAndOffCountsAgain();
@@ -226,6 +227,30 @@ void SerialListOptionTest::theListIsRememberedAcrossARestart() {
   pressStartButton();
   QCOMPARE(TakeProblems(), QStringList());
   QCOMPARE(readAll(output()), ExpectedProgram({"C-10", "C-11", "C-12"}));
+}
+
+// The list stays chosen when its file is gone by the next run: the window says so,
+// offers no number to count from, and START refuses it rather than count.
+void SerialListOptionTest::aRememberedListThatIsGoneIsRefusedAtStart() {
+  writeList("C-10\nC-11\n");
+  chooseList(QString());
+  QVERIFY(QFile::remove(listPath()));
+  restartWindow();
+  QCOMPARE(startingNumber()->text(), QString());
+  QCOMPARE(startingNumber()->placeholderText(), QString());
+  QVERIFY(!startingNumber()->isEnabled());
+  QVERIFY2(statusLine()->toolTip().contains(
+               QStringLiteral("Serials: from serials.csv (cannot be read now)")),
+           qPrintable(statusLine()->toolTip()));
+  QVERIFY(child<QPushButton>(names::kStart)->isEnabled());
+  pressStartButton();
+  const QStringList said = TakeProblems();
+  QCOMPARE(said.size(), 1);
+  QVERIFY2(said.first().startsWith(QStringLiteral("The serial list ") +
+                                   QDir::toNativeSeparators(listPath()) +
+                                   QStringLiteral(" cannot be read")),
+           qPrintable(said.first()));
+  QCOMPARE(readAll(output()), QByteArray("<missing>"));
 }
 
 void SerialListOptionTest::aListChangedAfterItWasChosenIsRefusedAtStart_data() {
