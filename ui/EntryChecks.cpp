@@ -58,6 +58,11 @@ void EntryChecks::onTextHeightChanged(const QString& text) {
   updateStart();
 }
 
+void EntryChecks::setListed(bool listed) {
+  listed_ = listed;
+  updateStart();
+}
+
 void EntryChecks::showValidity(QLineEdit* field, bool valid) {
   // Only the enabled look: a locked entry keeps the style's grey, like every other.
   QPalette palette = field->palette();
@@ -70,9 +75,12 @@ void EntryChecks::showValidity(QLineEdit* field, bool valid) {
 void EntryChecks::updateStart() {
   const JobSettings typed = entries_();
   const std::string fileName = fileName_().toStdString();
-  const bool ready = !CheckReady({typed.starting_number, typed.plate_count, typed.text_height,
-                                  typed.depth, typed.feed_rate, typed.safe_z, fileName,
-                                  startingNumberValid_, plateCountValid_, textHeightValid_});
+  // A list stands in for the counting entries: they pass as a count of one from 1.
+  const std::string one = "1";
+  const bool ready =
+      !CheckReady({listed_ ? one : typed.starting_number, listed_ ? one : typed.plate_count,
+                   typed.text_height, typed.depth, typed.feed_rate, typed.safe_z, fileName,
+                   listed_ || startingNumberValid_, listed_ || plateCountValid_, textHeightValid_});
   start_->setText(ready ? tr("START") : QString());
   start_->setEnabled(ready);
   QPalette palette = start_->palette();

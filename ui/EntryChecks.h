@@ -28,6 +28,9 @@ class EntryChecks : public QObject {
 
   // The readiness step, for a change the entries' own signals do not tell.
   void updateStart();
+  // While a list of serials is chosen the Starting Number and Number of Plates
+  // show the list and are not checked: START reads the list.
+  void setListed(bool listed);
 
  private:
   void onStartingNumberChanged(const QString& text);
@@ -44,6 +47,7 @@ class EntryChecks : public QObject {
   bool startingNumberValid_ = true;
   bool plateCountValid_ = true;
   bool textHeightValid_ = true;
+  bool listed_ = false;
   QColor normalField_;
   QColor buttonFace_;
 };

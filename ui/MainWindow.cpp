@@ -274,6 +274,9 @@ void MainWindow::onOrientationClicked(int orientation) {
 void MainWindow::onStartClicked() {
   job::JobRequest request;
   request.entries = entries();
+  if (!readSerialListForStart(request.entries)) {
+    return;
+  }
   request.program = job::Destination::File(QFile::encodeName(location_.file_path).toStdString());
   request.log = jobLogPath_;
   // The usual log is made on first use; one chosen on purpose was made when chosen.
@@ -283,7 +286,11 @@ void MainWindow::onStartClicked() {
 
 void MainWindow::showNextSerial() {
   // Only a hint: the entry stays empty and the operator types the number.
-  // It follows the jobs of the format this job engraves.
+  // It follows the jobs of the format this job engraves; a list has no next number.
+  if (serialList_.chosen()) {
+    startingNumber_->setPlaceholderText(QString());
+    return;
+  }
   hint_->ask(jobLogPath_, settings_.serial_format, settings_.digits);
 }
 
@@ -340,6 +347,10 @@ void MainWindow::lockInputs(bool locked) {
   // draws it, the next START would take it, and the file name beside "File Saved"
   // names the file on the disk.
   options_.lock(locked);
+  if (serialList_.chosen()) {
+    startingNumber_->setEnabled(false);
+    plateCount_->setEnabled(false);
+  }
 }
 
 void MainWindow::onReset() {
@@ -347,6 +358,10 @@ void MainWindow::onReset() {
   showNextSerial();
   plateCount_->setText(FromStd(kDefaultPlateCount));
   startingNumber_->setFocus();
+  if (serialList_.chosen()) {
+    entriesShowList_ = false;
+    showSerialList();
+  }
 }
 
 void MainWindow::showSaveAs() {
@@ -404,6 +419,13 @@ JobSettings MainWindow::entries() const {
   entries.depth = depth_->selectedText().toStdString();
   entries.safe_z = safeZ_->selectedText().toStdString();
   entries.feed_rate = feedRate_->selectedText().toStdString();
+  if (serialList_.chosen()) {
+    // A list's serials are engraved as listed: no count, digits or format.
+    entries.starting_number.clear();
+    entries.plate_count.clear();
+    entries.digits = 0;
+    entries.serial_format = kDefaultSerialFormat;
+  }
   return entries;
 }
 

@@ -26,6 +26,7 @@
 #include "ui/FixtureSetting.h"
 #include "ui/LoadPositionSetting.h"
 #include "ui/SaveAsForm.h"
+#include "ui/SerialListSetting.h"
 #include "ui/SpindleSetting.h"
 #include "ui/WindowOptions.h"
 
@@ -124,6 +125,16 @@ class MainWindow : public QMainWindow {
   void loadJobLayout(Units units);
   void setFixture(const FixtureChoice& choice);
   void setCode(const CodeSettings& code);
+  // File > Serials from a List... (MainWindowSerialList.cpp): the row, the choice
+  // kept for the next run with the texts read, and the Starting Number and Number
+  // of Plates showing the list's first serial and count (disabled) while it is chosen.
+  void makeSerialListRow();
+  void loadSerialList();
+  void setSerialList(const SerialListChoice& choice, const std::vector<std::string>& texts);
+  void showSerialList();
+  // START reads the chosen list again: false (with the reason said) when it can no
+  // longer be read or no longer holds the serials the window shows.
+  [[nodiscard]] bool readSerialListForStart(JobSettings& job);
   // A choice taken in an option's dialog, already kept for the next run: applied
   // to the job, and shown in the window, the next-number hint and the preview.
   void take(const std::function<void(JobSettings&)>& apply);
@@ -185,6 +196,11 @@ class MainWindow : public QMainWindow {
   std::filesystem::path jobLogPath_;
   // The file the fixture's list of positions was read from, for the window's words.
   QString fixtureFile_;
+  // The list of serials START engraves instead of counting; its texts as last
+  // read are in settings_.serial_list.
+  SerialListChoice serialList_;
+  // The Starting Number and Number of Plates show the list, not the operator's entries.
+  bool entriesShowList_ = false;
 
   std::array<QPixmap, 8> orientationPictures_;
   std::array<QPixmap, 2> zPictures_;

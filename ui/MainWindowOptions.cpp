@@ -172,6 +172,7 @@ void MainWindow::makeOptionTable() {
           .loadedBy([this] { ApplyLoadPosition(settings_, LoadLoadPosition(settings_.units)); }));
 
   makeJobLayoutRows();
+  makeSerialListRow();
 }
 
 void MainWindow::take(const std::function<void(JobSettings&)>& apply) {

@@ -66,6 +66,7 @@ inline constexpr auto kLoadPositionItem = "actionLoadPosition";
 inline constexpr auto kFixtureItem = "actionFixture";
 inline constexpr auto kDataMatrixItem = "actionDataMatrix";
 inline constexpr auto kMarkingRulesItem = "actionMarkingRules";
+inline constexpr auto kSerialListItem = "actionSerialList";
 inline constexpr auto kExitItem = "actionExit";
 inline constexpr auto kMinimizeItem = "actionMinimize";
 inline constexpr auto kPreviewItem = "actionPreview";
@@ -149,6 +150,19 @@ inline constexpr auto kFixtureSkips = "FixtureSkips";
 inline constexpr auto kFixtureClearance = "FixtureClearance";
 inline constexpr auto kFixtureDrawing = "FixtureDrawing";
 inline constexpr auto kFixtureProblem = "FixtureProblem";
+
+// File > Serials from a List...'s dialog: counted or listed, the list's file and
+// its Browse... (with the file dialog it opens), the CSV column, what the list
+// holds and why OK did not take it.
+inline constexpr auto kSerialListDialog = "SerialListDialog";
+inline constexpr auto kSerialListOff = "SerialListOff";
+inline constexpr auto kSerialListOn = "SerialListOn";
+inline constexpr auto kSerialListFile = "SerialListFile";
+inline constexpr auto kSerialListBrowse = "SerialListBrowse";
+inline constexpr auto kSerialListBrowseDialog = "SerialListBrowseDialog";
+inline constexpr auto kSerialListColumn = "SerialListColumn";
+inline constexpr auto kSerialListSummary = "SerialListSummary";
+inline constexpr auto kSerialListProblem = "SerialListProblem";
 
 // File > Data Matrix...'s dialog: the code on or off, what it carries (the text,
 // a template, or a unique identifier's CAGE code and part number), its module,

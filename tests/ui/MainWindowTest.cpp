@@ -483,7 +483,7 @@ void MainWindowTest::windowIsFixedWithMenusInPlaceOfTitleBarButtons() {
       items(window_->menuBar()->actions().at(0)),
       (QStringList{"&Save As", "&Job Log...", "Job Log Lo&cation...", "&Fixed Number of Digits...",
                    "Serial F&ormat...", "S&pindle...", "&Load Position...", "F&ixture...",
-                   "&Data Matrix...", "&Marking Rules...", "E&xit"}));
+                   "&Data Matrix...", "&Marking Rules...", "Serials from a Lis&t...", "E&xit"}));
   QCOMPARE(items(window_->menuBar()->actions().at(4)), (QStringList{"&Read Me", "&About"}));
 }
 
