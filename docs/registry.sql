@@ -153,7 +153,19 @@ BEGIN
     GRANT SELECT, INSERT ON serial_engraver.plate_voids TO serial_engraver_station;
   END IF;
 END $$;
-UPDATE serial_engraver.registry_version SET version = 6;
+CREATE TABLE serial_engraver.listed_texts (
+  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),
+  plate bigint NOT NULL,
+  text text NOT NULL,
+  PRIMARY KEY (job_id, plate)
+);
+DO $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN
+    GRANT SELECT, INSERT ON serial_engraver.listed_texts TO serial_engraver_station;
+  END IF;
+END $$;
+UPDATE serial_engraver.registry_version SET version = 7;
 DO $$
 BEGIN
   BEGIN
@@ -165,7 +177,8 @@ BEGIN
     GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;
     GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;
     GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,
-      serial_engraver.registry_checks, serial_engraver.plate_voids
+      serial_engraver.registry_checks, serial_engraver.plate_voids,
+      serial_engraver.listed_texts
       TO serial_engraver_station;
     GRANT UPDATE (state, reason, time, output_path, file_size, sha256)
       ON serial_engraver.jobs TO serial_engraver_station;

@@ -31,9 +31,10 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
       return all.error();
     }
     jobs = std::move(all.value());
-    // A listed job is copied with its texts: they are not in its row.
+    // A listed job is copied with its texts; one logged before the log kept
+    // them as engraved, with the texts its runs keep.
     for (joblog::JobRecord& job : jobs) {
-      if (!job.IsListed()) {
+      if (!job.IsListed() || !job.texts.empty()) {
         continue;
       }
       auto texts = station.value()->ListedTexts(job.id);

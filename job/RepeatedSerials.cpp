@@ -21,7 +21,7 @@ RepeatedSerials FindRepeats(joblog::SerialRange job, std::vector<joblog::JobReco
   for (const joblog::JobRecord& record : earlier) {
     if (record.IsListed()) {
       // The listed texts the guard found, each read with this job's format.
-      for (const std::string& text : record.texts) {
+      for (const std::string& text : record.found_texts) {
         const auto n = texts.MatchCompared(ComparedText(text));
         if (n && static_cast<joblog::Serial>(*n) >= job.first &&
             static_cast<joblog::Serial>(*n) <= job.last) {

@@ -112,9 +112,18 @@ void WriteTextsCsvHeader(std::ostream& out) {
 
 void WriteTextsCsvRows(std::ostream& out, const JobRecord& record,
                        const std::vector<PlateVoid>& voided) {
-  // The format is read once for the whole job.
+  // The format is read once for the whole job; a listed job brings its texts.
   const std::optional<SerialTexts> texts = record.Texts();
   const std::optional<Serial> first = record.FirstValue();
+  const bool listed_whole = record.IsListed() && record.texts.size() ==
+                                                     static_cast<std::size_t>(record.plate_count);
+  const auto text_of = [&](std::int64_t plate) {
+    if (listed_whole) {
+      return record.texts[static_cast<std::size_t>(plate - 1)];
+    }
+    return texts && first ? texts->Text(static_cast<std::uint64_t>(*first + plate - 1))
+                          : std::string();
+  };
   auto own = voided.begin();
   for (std::int64_t plate = 1; plate <= record.plate_count; ++plate) {
     while (own != voided.end() && own->plate < plate) {
@@ -123,9 +132,7 @@ void WriteTextsCsvRows(std::ostream& out, const JobRecord& record,
     const bool void_alone = own != voided.end() && own->plate == plate;
     const PlatePlace place = PlaceOfPlate(record, plate).value_or(PlatePlace{});
     out << record.id << ',' << plate << ',' << place.load << ',' << place.slot << ','
-        << CsvField(texts && first ? texts->Text(static_cast<std::uint64_t>(*first + plate - 1))
-                                   : std::string())
-        << ','
+        << CsvField(text_of(plate)) << ','
         << CsvField(void_alone ? kVoid : std::string_view(record.state)) << ','
         << CsvField(void_alone ? own->reason : record.reason) << "\r\n";
   }

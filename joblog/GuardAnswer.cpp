@@ -43,7 +43,7 @@ std::optional<LogError> CheckListedRuns(const JobRecord& record, const std::vect
 
 bool HoldsText(const JobRecord& theirs, const std::string& compared) {
   if (theirs.IsListed()) {
-    return std::binary_search(theirs.texts.begin(), theirs.texts.end(), compared);
+    return std::binary_search(theirs.found_texts.begin(), theirs.found_texts.end(), compared);
   }
   const std::optional<SerialTexts> texts = theirs.Texts();
   const auto first = theirs.FirstValue();
@@ -147,7 +147,8 @@ std::vector<JobRecord> SharingAmong(const JobRecord& record, std::vector<JobReco
                                           [&candidate](const std::string& text) {
                                             return HoldsText(candidate, ComparedText(text));
                                           })
-          : candidate.IsListed() ? std::any_of(candidate.texts.begin(), candidate.texts.end(),
+          : candidate.IsListed() ? std::any_of(candidate.found_texts.begin(),
+                                                            candidate.found_texts.end(),
                                                [&record](const std::string& text) {
                                                  return HoldsText(record, text);
                                                })

@@ -90,6 +90,7 @@ GuardLayout LayoutOf(int version) {
   // Runs kept with their texts' spaces, or none: every job is a candidate.
   layout.compared_runs = version >= 7;
   layout.has_plate_voids = version >= kSetupRecordedVersion;
+  layout.has_listed_texts = version >= kListedTextsVersion;
   return layout;
 }
 

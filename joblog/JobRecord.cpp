@@ -38,7 +38,7 @@ std::optional<std::string> JobRecord::PlateText(std::int64_t plate) const {
   if (plate < 1 || plate > plate_count) {
     return std::nullopt;
   }
-  // A listed job's texts are its list, when the record holds it whole and in order.
+  // A listed job's texts are its list, when the record holds it whole.
   if (IsListed()) {
     if (texts.size() != static_cast<std::size_t>(plate_count)) {
       return std::nullopt;

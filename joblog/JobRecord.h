@@ -96,10 +96,13 @@ struct JobRecord {
   // The marking rules the job was checked against: "atf", "mil130" or empty.
   std::string rules;
 
-  // Not a column: a listed job's texts. For a job about to be logged, every text
-  // as engraved, in order; for a logged job, the texts (as compared, spaces
-  // aside, sorted) the guard's index found beside the texts asked about.
+  // Not columns: a listed job's texts. Every text as engraved, in its plates'
+  // order, for a job about to be logged and for a logged job read whole
+  // (Registry::ForEachRecord); empty when the log does not keep them so.
   std::vector<std::string> texts;
+  // For a listed job the guard found: the texts (as compared, spaces aside,
+  // sorted) its index found beside the texts asked about.
+  std::vector<std::string> found_texts;
 
   [[nodiscard]] bool IsListed() const { return serial_format == kListedFormat; }
 

@@ -114,7 +114,8 @@ class Registry {
   // The state of job id ("written", "void", ...); nothing when the log has no such job.
   [[nodiscard]] virtual LogResult<std::optional<std::string>> StateOf(std::int64_t id) const = 0;
 
-  // Calls each for every record, oldest first, one row in memory at a time.
+  // Calls each for every record, oldest first, a page of rows in memory at a
+  // time; a listed job comes with its texts (ListedTexts).
   [[nodiscard]] virtual std::optional<LogError> ForEachRecord(
       const std::function<void(const JobRecord&)>& each) const = 0;
 
@@ -130,8 +131,10 @@ class Registry {
   // are read as a person reads them: "SN 000123" finds a job of "SN{N}" too.
   [[nodiscard]] virtual LogResult<std::vector<JobRecord>> Holding(std::string_view text) const = 0;
 
-  // The texts a listed job (JobRecord::IsListed) keeps, as compared (spaces
-  // aside), in no particular order; none for a job that is not listed.
+  // The texts a listed job (JobRecord::IsListed) engraved, as engraved and in its
+  // plates' order; for a listed job logged before the log kept them so, its texts
+  // as compared (spaces aside), in no particular order. None for a job that is
+  // not listed.
   [[nodiscard]] virtual LogResult<std::vector<std::string>> ListedTexts(std::int64_t id) const = 0;
 
   // The number to start from for a job of `texts` (its format, dates resolved,

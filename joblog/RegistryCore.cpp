@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <utility>
 
 #include "joblog/GuardAnswer.h"
@@ -109,6 +110,18 @@ std::string RunsInsertSql(const SqlDialect& dialect, std::size_t runs) {
   }
   return "INSERT INTO " + Table(dialect, "serial_runs") +
          " (job_id, length, first_text, last_text) VALUES " + rows;
+}
+
+// The insert of a listed job's texts, all in one statement: the job's id as
+// parameter 1, then each text's plate and text.
+std::string ListedTextsInsertSql(const SqlDialect& dialect, std::size_t texts) {
+  std::string rows;
+  for (std::size_t i = 0; i < texts; ++i) {
+    const int plate = 2 + 2 * static_cast<int>(i);
+    rows += std::string(i == 0 ? "" : ", ") + "(" + Parameter(dialect, 1) + ", " +
+            Parameter(dialect, plate) + ", " + Parameter(dialect, plate + 1) + ")";
+  }
+  return "INSERT INTO " + Table(dialect, "listed_texts") + " (job_id, plate, text) VALUES " + rows;
 }
 
 std::optional<Serial> NoSerial() { return std::nullopt; }
@@ -339,13 +352,35 @@ std::optional<LogError> RegistryCore::ForEachRecord(
   if (!link) {
     return std::nullopt;
   }
-  const std::string sql =
-      "SELECT " + Layout().columns + " FROM " + Table(link->Dialect(), "jobs") + " ORDER BY id";
-  if (auto failed =
-          link->ForEachRow(sql, {}, [&each](const GuardRow& row) { each(RecordAt(row)); })) {
-    return Explain(*failed);
+  // A page of jobs at a time, read whole before its listed jobs' texts are: a
+  // server gives a query's rows one by one, with no other query between.
+  constexpr std::size_t kPage = 512;
+  const std::string sql = "SELECT " + Layout().columns + " FROM " +
+                          Table(link->Dialect(), "jobs") + " WHERE id > " +
+                          Parameter(link->Dialect(), 1) + " ORDER BY id LIMIT " +
+                          std::to_string(kPage);
+  std::int64_t after = std::numeric_limits<std::int64_t>::min();
+  for (;;) {
+    std::vector<JobRecord> page;
+    if (auto failed = link->ForEachRow(
+            sql, {after}, [&page](const GuardRow& row) { page.push_back(RecordAt(row)); })) {
+      return Explain(*failed);
+    }
+    for (JobRecord& record : page) {
+      if (record.IsListed()) {
+        auto texts = TextsAsEngraved(record.id);
+        if (!texts) {
+          return texts.error();
+        }
+        record.texts = std::move(texts.value());
+      }
+      each(record);
+    }
+    if (page.size() < kPage) {
+      return std::nullopt;
+    }
+    after = page.back().id;
   }
-  return std::nullopt;
 }
 
 LogResult<std::vector<JobRecord>> RegistryCore::All() const {
@@ -498,24 +533,44 @@ LogResult<std::vector<JobRecord>> RegistryCore::Candidates(const std::vector<Tex
     }
     for (const auto& [job, run] : held) {
       if (job == candidate.id) {
-        candidate.texts.push_back(run.first_text);
+        candidate.found_texts.push_back(run.first_text);
       }
     }
     // Sorted, so that each text of a long list is looked up at once (HoldsText).
-    std::sort(candidate.texts.begin(), candidate.texts.end());
-    candidate.texts.erase(std::unique(candidate.texts.begin(), candidate.texts.end()),
-                          candidate.texts.end());
+    std::vector<std::string>& found = candidate.found_texts;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
   }
   return candidates;
 }
 
+LogResult<std::vector<std::string>> RegistryCore::TextsAsEngraved(std::int64_t id) const {
+  std::vector<std::string> texts;
+  GuardConnection* link = Link();
+  if (!link || !Layout().has_listed_texts) {
+    return texts;
+  }
+  const std::string sql = "SELECT text FROM " + Table(link->Dialect(), "listed_texts") +
+                          " WHERE job_id = " + Parameter(link->Dialect(), 1) + " ORDER BY plate";
+  if (auto failed = link->ForEachRow(
+          sql, {id}, [&texts](const GuardRow& row) { texts.push_back(row.Text(0)); })) {
+    return Explain(*failed);
+  }
+  return texts;
+}
+
 LogResult<std::vector<std::string>> RegistryCore::ListedTexts(std::int64_t id) const {
+  auto engraved = TextsAsEngraved(id);
+  if (!engraved || !engraved.value().empty()) {
+    return engraved;
+  }
   std::vector<std::string> texts;
   GuardConnection* link = Link();
   // A log of a version before serial formats has no listed job.
   if (!link || Layout().format_column != "serial_format") {
     return texts;
   }
+  // A listed job logged before its texts were kept as engraved: its runs.
   const std::string sql = "SELECT r.first_text FROM " + Table(link->Dialect(), "serial_runs") +
                           " AS r JOIN " + Table(link->Dialect(), "jobs") +
                           " AS j ON j.id = r.job_id WHERE r.job_id = " +
@@ -603,6 +658,22 @@ LogResult<RegistryCore::Inserted> RegistryCore::InsertJob(const std::string& ins
       return added.error();
     }
     inserted.rows += added.value();
+  }
+  if (record.IsListed() && Layout().has_listed_texts) {
+    // Not counted in rows: these are the record's, not the guard's.
+    constexpr std::size_t kTextsAStatement = 500;
+    for (std::size_t from = 0; from < record.texts.size(); from += kTextsAStatement) {
+      const std::size_t to = std::min(record.texts.size(), from + kTextsAStatement);
+      std::vector<SqlValue> text_values{inserted.id};
+      for (std::size_t i = from; i < to; ++i) {
+        text_values.emplace_back(static_cast<std::int64_t>(i + 1));
+        text_values.emplace_back(record.texts[i]);
+      }
+      auto added = link.Change(ListedTextsInsertSql(link.Dialect(), to - from), text_values);
+      if (!added) {
+        return added.error();
+      }
+    }
   }
   return inserted;
 }

@@ -30,6 +30,7 @@ struct GuardLayout {
   bool has_states = true;     // false: every job was written
   bool compared_runs = true;  // false: runs kept with their spaces, or none
   bool has_plate_voids = true;  // false: no plate was ever void on its own
+  bool has_listed_texts = true;  // false: listed jobs' texts kept only as runs
 };
 
 // The values of record's inserted columns, in the table's order, then its range
@@ -113,6 +114,9 @@ class RegistryCore : public Registry {
   [[nodiscard]] LogResult<std::vector<JobRecord>> Candidates(
       const std::vector<TextRun>& runs) const;
   [[nodiscard]] LogResult<std::vector<JobRecord>> EveryHoldingJob() const;
+  // A listed job's texts as the log keeps them engraved, in plate order; none
+  // when it does not keep them so.
+  [[nodiscard]] LogResult<std::vector<std::string>> TextsAsEngraved(std::int64_t id) const;
   // The jobs a query for Layout().columns plus first_value, last_value gives,
   // each with its range checked against its texts.
   [[nodiscard]] LogResult<std::vector<JobRecord>> CheckedJobs(const std::string& condition) const;

@@ -110,6 +110,15 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     " reason TEXT NOT NULL,"
     " voided_at TEXT NOT NULL,"
     " PRIMARY KEY (job_id, plate));",
+    // 9 -> 10: a listed job's texts as engraved, each with its plate: its runs keep
+    // them as compared (without their spaces) and in no order, which is all the
+    // guard needs; the CSV, Find and a copy to a server read them here. The
+    // listed jobs logged before have none.
+    "CREATE TABLE listed_texts ("
+    " job_id INTEGER NOT NULL REFERENCES jobs(id),"
+    " plate INTEGER NOT NULL,"
+    " text TEXT NOT NULL,"
+    " PRIMARY KEY (job_id, plate));",
 };
 static_assert(kMigrations.back() != nullptr, "a step for every version");
 

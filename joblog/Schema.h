@@ -12,10 +12,12 @@
 
 namespace serial_engraver::joblog {
 
-inline constexpr int kSchemaVersion = 9;
+inline constexpr int kSchemaVersion = 10;
 // The first version whose jobs record their setup (fixture, date, code, rules)
 // and whose single plates may be void on their own (plate_voids).
 inline constexpr int kSetupRecordedVersion = 9;
+// The first version that keeps a listed job's texts as engraved (listed_texts).
+inline constexpr int kListedTextsVersion = 10;
 // The first version whose job changes are counted (joblog/JobChanges.h).
 inline constexpr int kChangesCountedVersion = 4;
 

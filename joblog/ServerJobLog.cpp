@@ -129,6 +129,7 @@ LogResult<ServerJobLog> ServerJobLog::OpenNow(const std::string& uri, Creation c
   const bool setup_recorded = version.value() >= kServerSetupRecordedVersion;
   log.layout_.columns = JobColumnList(setup_recorded);
   log.layout_.has_plate_voids = setup_recorded;
+  log.layout_.has_listed_texts = version.value() >= kServerListedTextsVersion;
   return log;
 }
 

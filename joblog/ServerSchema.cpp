@@ -184,6 +184,20 @@ constexpr std::array<const char*, kServerSchemaVersion> kServerSteps{
     "    GRANT SELECT, INSERT ON serial_engraver.plate_voids TO serial_engraver_station;\n"
     "  END IF;\n"
     "END $$;\n",
+    // 6 -> 7: a listed job's texts as engraved, each with its plate, as in the file
+    // log: the runs keep them as compared and in no order. The stations may add them.
+    "CREATE TABLE serial_engraver.listed_texts (\n"
+    "  job_id bigint NOT NULL REFERENCES serial_engraver.jobs (id),\n"
+    "  plate bigint NOT NULL,\n"
+    "  text text NOT NULL,\n"
+    "  PRIMARY KEY (job_id, plate)\n"
+    ");\n"
+    "DO $$\n"
+    "BEGIN\n"
+    "  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'serial_engraver_station') THEN\n"
+    "    GRANT SELECT, INSERT ON serial_engraver.listed_texts TO serial_engraver_station;\n"
+    "  END IF;\n"
+    "END $$;\n",
 };
 static_assert(kServerSteps.back() != nullptr, "a step for every version");
 
@@ -201,7 +215,8 @@ constexpr const char* kStationRights =
     "    GRANT USAGE ON SCHEMA serial_engraver TO serial_engraver_station;\n"
     "    GRANT SELECT ON ALL TABLES IN SCHEMA serial_engraver TO serial_engraver_station;\n"
     "    GRANT INSERT ON serial_engraver.jobs, serial_engraver.serial_runs,\n"
-    "      serial_engraver.registry_checks, serial_engraver.plate_voids\n"
+    "      serial_engraver.registry_checks, serial_engraver.plate_voids,\n"
+    "      serial_engraver.listed_texts\n"
     "      TO serial_engraver_station;\n"
     "    GRANT UPDATE (state, reason, time, output_path, file_size, sha256)\n"
     "      ON serial_engraver.jobs TO serial_engraver_station;\n"

@@ -13,12 +13,14 @@ namespace serial_engraver::joblog {
 
 class ServerConnection;
 
-inline constexpr int kServerSchemaVersion = 6;
+inline constexpr int kServerSchemaVersion = 7;
 // The first version whose runs keep their texts without spaces.
 inline constexpr int kComparedRunsVersion = 2;
 // The first version whose jobs record their setup (fixture, date, code, rules)
 // and whose single plates may be void on their own (plate_voids).
 inline constexpr int kServerSetupRecordedVersion = 6;
+// The first version that keeps a listed job's texts as engraved (listed_texts).
+inline constexpr int kServerListedTextsVersion = 7;
 
 // Held for the length of a transaction that changes the registry's tables or
 // takes serials: one station at a time. Any number; the same in every version.

@@ -149,6 +149,16 @@ std::optional<PlatePlace> PlaceOfPlate(const JobRecord& record, std::int64_t pla
 }
 
 std::optional<std::int64_t> PlateOf(const JobRecord& record, std::string_view text) {
+  if (record.IsListed()) {
+    // The list's texts differ as compared: at most one is the text.
+    const std::string compared = ComparedText(text);
+    for (std::size_t i = 0; i < record.texts.size(); ++i) {
+      if (ComparedText(record.texts[i]) == compared) {
+        return static_cast<std::int64_t>(i) + 1;
+      }
+    }
+    return std::nullopt;
+  }
   const std::optional<SerialTexts> texts = record.Texts();
   const std::optional<Serial> first = record.FirstValue();
   if (!texts || !first) {

@@ -375,7 +375,10 @@ void JobLogWindow::showJobsOf(const std::string& serial,
   int firstRow = -1;
   // A fixture job names where the part sat: its load and slot.
   bool placed = false;
-  for (const joblog::JobRecord& job : jobs) {
+  for (const joblog::JobRecord& holder : jobs) {
+    const int row = model_->rowOfJob(holder.id);
+    // The table's record: a listed job's holds its texts as engraved.
+    const joblog::JobRecord& job = row >= 0 ? model_->record(row) : holder;
     const auto plate = job.filled_slots.empty() ? std::nullopt : joblog::PlateOf(job, serial);
     const auto place = plate ? joblog::PlaceOfPlate(job, *plate) : std::nullopt;
     if (place) {
@@ -384,7 +387,6 @@ void JobLogWindow::showJobsOf(const std::string& serial,
     } else {
       words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
     }
-    const int row = model_->rowOfJob(job.id);
     if (row < 0) {
       continue;
     }

@@ -432,6 +432,8 @@ TEST_F(ImportCommand, AListedJobIsCopiedWithItsTextsAndGuardsThemOnTheServer) {
   ASSERT_EQ(jobs.size(), 1U);
   EXPECT_EQ(jobs[0].first_serial, "LOT A");
   EXPECT_EQ(jobs[0].last_serial, "1005");
+  EXPECT_EQ(jobs[0].texts, (std::vector<std::string>{"LOT A", "LOT-B", "1005"}))
+      << "as engraved, in order";
   const std::filesystem::path counted = folder_ / "counted.gc";
   const auto over = RunCli({"--start", "1000", "--count", "10", "--output", counted.string(),
                             "--log", uri_});

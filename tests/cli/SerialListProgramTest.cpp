@@ -97,6 +97,15 @@ TEST_F(ListedResult, NamesEveryPartsListedTextInItsLoadAndSlot) {
   const std::string bytes = ReadWhole(program);
   EXPECT_LT(bytes.find(";Q-7\r\n"), bytes.find(";A 1\r\n"));
   EXPECT_LT(bytes.find(";A 1\r\n"), bytes.find(";ZZ\r\n"));
+  // The log keeps them as engraved, each with its plate.
+  const auto texts =
+      RunCli({"--log", (folder_ / "jobs.sqlite").string(), "--log-export", "-", "--texts"});
+  ASSERT_EQ(texts.status, 0) << texts.err;
+  EXPECT_EQ(texts.out,
+            "job,plate,load,slot,text,state,reason\r\n"
+            "1,1,1,1,Q-7,written,\r\n"
+            "1,2,1,2,A 1,written,\r\n"
+            "1,3,2,1,ZZ,written,\r\n");
 }
 
 TEST_F(ListedResult, ThePictureShowsTheFirstListedText) {

@@ -102,7 +102,8 @@ TEST(CsvExport, WritesAHeaderAndOneRowPerJobNewestLast) {
 }
 
 // A fixture job of seven plates in five slots (slot 3 skipped) with plate 3 made
-// void on its own, and a job void as a whole after its second plate was.
+// void on its own, a job void as a whole after its second plate was, and a listed
+// job in a fixture of two slots, its texts as engraved and in order.
 TEST(CsvExport, TextRowsGiveEachPlatesLoadSlotAndOwnState) {
   JobRecord fixture = SampleRecord();
   fixture.id = 41;
@@ -119,11 +120,20 @@ TEST(CsvExport, TextRowsGiveEachPlatesLoadSlotAndOwnState) {
   scrapped.plate_count = 2;
   scrapped.state = "void";
   scrapped.reason = "wrong stock";
+  JobRecord listed = SampleRecord();
+  listed.id = 43;
+  listed.serial_format = std::string(kListedFormat);
+  listed.texts = {"LOT 9", "=A1", "B2"};
+  listed.first_serial = "LOT 9";
+  listed.last_serial = "B2";
+  listed.plate_count = 3;
+  listed.filled_slots = "2,3";
 
   std::ostringstream csv;
   WriteTextsCsvHeader(csv);
   WriteTextsCsvRows(csv, fixture, {PlateVoid{41, 3, "cracked, bent", "2026-05-05T08:00:00Z"}});
   WriteTextsCsvRows(csv, scrapped, {PlateVoid{42, 2, "chipped", "2026-05-05T08:00:00Z"}});
+  WriteTextsCsvRows(csv, listed, {});
   EXPECT_EQ(csv.str(),
             "job,plate,load,slot,text,state,reason\r\n"
             "41,1,1,1,SN-000123,written,\r\n"
@@ -134,7 +144,10 @@ TEST(CsvExport, TextRowsGiveEachPlatesLoadSlotAndOwnState) {
             "41,6,2,1,SN-000128,written,\r\n"
             "41,7,2,2,SN-000129,written,\r\n"
             "42,1,1,1,1001,void,wrong stock\r\n"
-            "42,2,2,1,1002,void,chipped\r\n");
+            "42,2,2,1,1002,void,chipped\r\n"
+            "43,1,1,2,LOT 9,written,\r\n"
+            "43,2,1,3,\"'=A1\",written,\r\n"
+            "43,3,2,2,B2,written,\r\n");
 }
 
 TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {

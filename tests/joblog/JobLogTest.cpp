@@ -447,11 +447,21 @@ void MakeLogChangedByAnotherProgram(const fs::path& path) {
 void MakeThirdVersionLog(const fs::path& path) {
   MakeRollbackJournalLog(path);
   RunSql(path,
-         "CREATE TABLE old AS SELECT id, time, first_serial, last_serial, first_value, last_value,"
+         "CREATE TABLE old (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+         " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
+         " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
+         " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
+         " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
+         " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
+         " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
+         " host_name TEXT NOT NULL, state TEXT NOT NULL DEFAULT 'written',"
+         " reason TEXT NOT NULL DEFAULT '');"
+         " INSERT INTO old SELECT id, time, first_serial, last_serial, first_value, last_value,"
          " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
          " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
          " host_name, state, reason FROM jobs; DROP TABLE jobs; ALTER TABLE old RENAME TO jobs;"
          " DROP TABLE job_changes; DROP TABLE serial_runs; DROP TABLE plate_voids;"
+         " DROP TABLE listed_texts;"
          " CREATE INDEX jobs_by_range ON jobs(first_value, last_value); PRAGMA user_version = 3;"
          " VACUUM;");
 }
@@ -563,11 +573,11 @@ TEST_F(JobLogTest, AVersionThreeLogsJobsReadAsInchesWithoutSpindleOrLoadPosition
   // The older job's serials are still guarded after the steps that made runs of texts.
   EXPECT_EQ(log.Overlapping(1005, 1005).value().size(), 1U);
   const auto all = log.All().value();
-  ASSERT_EQ(all.size(), 2U);  // newest first
-  expect_old_defaults(all[1]);
-  EXPECT_EQ(all[0].units, "mm");
-  EXPECT_EQ(all[0].spindle_rpm + " " + all[0].dwell, "9000 2");
-  EXPECT_EQ(all[0].park_x + "," + all[0].park_y + "," + all[0].park_z, "10,-20,30");
+  ASSERT_EQ(all.size(), 2U);  // oldest first
+  expect_old_defaults(all[0]);
+  EXPECT_EQ(all[1].units, "mm");
+  EXPECT_EQ(all[1].spindle_rpm + " " + all[1].dwell, "9000 2");
+  EXPECT_EQ(all[1].park_x + "," + all[1].park_y + "," + all[1].park_z, "10,-20,30");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(LogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* version = nullptr;
@@ -946,7 +956,8 @@ TEST_F(JobLogTest, ALogWithRunsOfSpacedTextsIsBroughtUpToDate) {
   }
   // As version 6 kept them: the texts with their spaces, the runs' changes not counted.
   KeepingTheFile(LogPath(),
-                 "DROP TABLE plate_voids; ALTER TABLE jobs DROP COLUMN fixture; ALTER TABLE "
+                 "DROP TABLE listed_texts; DROP TABLE plate_voids; ALTER TABLE jobs DROP COLUMN "
+                 "fixture; ALTER TABLE "
                  "jobs DROP COLUMN slots; ALTER TABLE jobs DROP COLUMN job_date; ALTER TABLE jobs "
                  "DROP COLUMN code_data; ALTER TABLE jobs DROP COLUMN code_module; ALTER TABLE "
                  "jobs DROP COLUMN code_tool; ALTER TABLE jobs DROP COLUMN marking_rules; "

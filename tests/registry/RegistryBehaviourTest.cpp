@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -549,7 +550,7 @@ TEST_P(RegistryBehaviour, ARegistryMadeBeforeSetupWasRecordedReadsAndIsBroughtUp
     ASSERT_FALSE(registry->Confirm(old->id, Job("SN-{N}", 6, 1, 10)));
   }
   const bool file = GetParam() == Kind::File;
-  std::string drop = "DROP TABLE plate_voids;";
+  std::string drop = "DROP TABLE listed_texts; DROP TABLE plate_voids;";
   for (const char* column : {"fixture", "slots", "job_date", "code_data", "code_module",
                              "code_tool", "marking_rules"}) {
     drop += std::string(" ALTER TABLE jobs DROP COLUMN ") + column + ";";
@@ -1060,6 +1061,7 @@ TEST_P(ListedRecord, AListOfManyTextsIsRecordedWholeAndFoundTextByText) {
   for (int i = 0; i < 1200; ++i) {  // more runs than one statement inserts
     texts.push_back("LOT-" + std::to_string(i * 7));
   }
+  texts[600] = "LOT 4 200";  // kept as engraved, found as read
   const JobRecord listed = ListedJob(texts);
   const auto reserved = registry->Reserve(listed, {}, false);
   ASSERT_TRUE(reserved) << reserved.error().detail;
@@ -1068,9 +1070,78 @@ TEST_P(ListedRecord, AListOfManyTextsIsRecordedWholeAndFoundTextByText) {
   ASSERT_TRUE(found) << found.error().detail;
   EXPECT_EQ(found.value().size(), 1U) << "the last text of the list";
   EXPECT_TRUE(registry->Holding("LOT-8").value().empty());
+  EXPECT_EQ(registry->Holding("LOT4200").value().size(), 1U);
   const auto texts_record = registry->All().value().at(0);
   EXPECT_EQ(texts_record.serial_format, kListedFormat);
   EXPECT_EQ(texts_record.plate_count, 1200);
+  EXPECT_EQ(texts_record.texts, texts) << "in the plates' order, as engraved";
+  EXPECT_EQ(PlateOf(texts_record, "LOT4200"), std::optional<std::int64_t>(601));
+  EXPECT_EQ(registry->ListedTexts(reserved->id).value(), texts);
+}
+
+// The log is read a page of jobs at a time: the jobs on either side of a page's
+// end come once each, in order, a listed one with its own texts.
+TEST_P(ListedRecord, EveryJobIsReadOnceInOrderWithItsTextsAcrossPages) {
+  auto registry = Open();
+  ASSERT_TRUE(registry);
+  const std::set<int> listed{1, 511, 512, 513, 1025};
+  for (int job = 1; job <= 1025; ++job) {
+    const JobRecord record =
+        listed.count(job) != 0
+            ? ListedJob({"P" + std::to_string(job) + "-A", "P" + std::to_string(job) + "-B"})
+            : FormattedJob("SN-{N}", 6, job, job);
+    ASSERT_TRUE(registry->Reserve(record, {}, false)) << job;
+  }
+  std::int64_t last = 0;
+  int read = 0;
+  ASSERT_FALSE(registry->ForEachRecord([&](const JobRecord& record) {
+    ++read;
+    EXPECT_GT(record.id, last);
+    last = record.id;
+    if (record.IsListed()) {
+      EXPECT_EQ(record.texts, (std::vector<std::string>{record.first_serial, record.last_serial}));
+    } else {
+      EXPECT_TRUE(record.texts.empty());
+    }
+  }));
+  EXPECT_EQ(read, 1025);
+}
+
+// A listed job logged before its texts were kept as engraved: its runs still
+// guard its texts and give them, as read; the jobs after keep theirs.
+TEST_P(RegistryBehaviour, AListedJobLoggedBeforeItsTextsWereKeptReadsByItsRuns) {
+  {
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    const JobRecord old = ListedJob({"B 2", "A1"});
+    const auto reserved = registry->Reserve(old, {}, false);
+    ASSERT_TRUE(reserved) << reserved.error().detail;
+    ASSERT_FALSE(registry->Confirm(reserved->id, old));
+  }
+  const bool file = GetParam() == Kind::File;
+  ChangeAsAnotherProgram(std::string("DROP TABLE listed_texts;") +
+                         (file ? " PRAGMA user_version = 9;"
+                               : " UPDATE registry_version SET version = 6;"));
+  {
+    auto reader = Open(Creation::Never);
+    ASSERT_TRUE(reader);
+    const auto all = reader->All();
+    ASSERT_TRUE(all) << all.error().detail;
+    EXPECT_TRUE(all.value().at(0).texts.empty()) << "not as engraved: not given as such";
+    auto runs = reader->ListedTexts(all.value().at(0).id);
+    ASSERT_TRUE(runs) << runs.error().detail;
+    std::sort(runs.value().begin(), runs.value().end());
+    EXPECT_EQ(runs.value(), (std::vector<std::string>{"A1", "B2"}));
+  }
+  auto writer = Open(Creation::Existing);
+  ASSERT_TRUE(writer);
+  EXPECT_EQ(writer->Reserve(ListedJob({"C 3", "B2"}), {}, false)->holders.size(), 1U);
+  const JobRecord later = ListedJob({"D 4", "C 3"});
+  ASSERT_TRUE(writer->Reserve(later, {}, false));
+  const auto all = writer->All();
+  ASSERT_TRUE(all) << all.error().detail;
+  ASSERT_EQ(all.value().size(), 2U);
+  EXPECT_EQ(all.value()[1].texts, later.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ListedRecord,

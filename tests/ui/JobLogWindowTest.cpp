@@ -471,10 +471,14 @@ void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob_data() {
                                << QStringLiteral("SN-000129: job 2, load 2, slot 2");
   QTest::newRow("a single-part job as before")
       << QStringLiteral("1003") << QStringLiteral("1003 was engraved by job 1 (");
+  QTest::newRow("a listed text, read without its space")
+      << QStringLiteral("lot7") << QStringLiteral("LOT7: job 3, load 1, slot 3");
+  QTest::newRow("a listed text of the second load")
+      << QStringLiteral("ZZ") << QStringLiteral("ZZ: job 3, load 2, slot 2");
 }
 
 // Seven plates SN-000123 up in a 3x2 grid with slot 3 skipped, after a job of
-// single parts.
+// single parts; then a list of three in a row of three slots, the first skipped.
 void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
   QFETCH(QString, serial);
   QFETCH(QString, said);
@@ -491,6 +495,15 @@ void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
     grid.fixture = "grid 3x2 pitch 1.5,1.5 rows skip 3";
     grid.filled_slots = "1,2,4,5,6";
     QVERIFY(log->Add(grid).ok());
+    joblog::JobRecord listed = joblog::SampleRecord();
+    listed.serial_format = std::string(joblog::kListedFormat);
+    listed.texts = {"Q-2", "LOT 7", "ZZ"};
+    listed.first_serial = "Q-2";
+    listed.last_serial = "ZZ";
+    listed.plate_count = 3;
+    listed.fixture = "grid 3x1 pitch 1,1 rows skip 1";
+    listed.filled_slots = "2,3";
+    QVERIFY(log->Add(listed).ok());
   }
   JobLogWindow* jobs = openJobLog();
   QVERIFY(jobs != nullptr);
