@@ -434,6 +434,9 @@ void NoteJobParts(const PreparedJob& job, const CommandRequest& request, Command
   if (request.output) {
     result.program = ResultProgram{ResultFileName(*request.output), std::nullopt};
   }
+  if (!request.result) {
+    return;  // no one reads them: a large job's parts are not gathered for nothing
+  }
   result.parts.reserve(static_cast<std::size_t>(job.plate_count));
   for (int part = 1; part <= job.plate_count; ++part) {
     result.parts.push_back(PartPlacement(job, part, job.PlateText(part)));

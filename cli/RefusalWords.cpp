@@ -128,6 +128,13 @@ std::string FixtureProblemWords(const FixtureProblem& problem, Units units,
   const std::string other = std::to_string(problem.other);
   switch (problem.fault) {
     case FixtureFault::SlotsOverlap:
+      if (problem.with_code) {
+        return "slots " + slot + " and " + other + " are too close: each part needs " +
+               problem.room_x + " by " + problem.room_y + " " + unit +
+               " along X and Y (its text and Data Matrix side by side and a margin of half the "
+               "text's height), so their marks would overlap; give a larger --pitch, other "
+               "--slots or --skip one of them";
+      }
       return "slots " + slot + " and " + other + " are too close: each text needs " +
              problem.room_x + " by " + problem.room_y + " " + unit +
              " along X and Y (its size and a margin of half its height), so their texts would "

@@ -45,6 +45,8 @@ struct FixtureProblem {
   // margin), as locale-free texts in the job's unit.
   std::string room_x;
   std::string room_y;
+  // SlotsOverlap: the room is a part's, its Data Matrix beside its text.
+  bool with_code = false;
 
   bool operator==(const FixtureProblem&) const = default;
 };

@@ -22,6 +22,7 @@ std::optional<Refused> CheckCodeAndRules(const JobSettings& entries, PreparedJob
     // refused as parts whose texts would.
     if (job.fixture.IsFixture() && !job.fixture.UsesOffsets()) {
       if (auto crowded = CheckSpacing(job.fixture, RoomOfPart(job, survey->rows))) {
+        crowded->with_code = true;
         return Refused{std::move(*crowded)};
       }
     }

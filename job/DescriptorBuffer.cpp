@@ -27,8 +27,8 @@ DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
 }
 
 std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize count) {
-  if (count > static_cast<std::streamsize>(buffer_.size())) {
-    // Large pieces skip the buffer.
+  if (count >= static_cast<std::streamsize>(buffer_.size())) {
+    // Large pieces (a whole chunk of a digest on its way) skip the buffer.
     if (!Drain() || !WriteAll(data, static_cast<std::size_t>(count))) {
       return 0;
     }

@@ -13,6 +13,7 @@
 #include "job/JobLogTarget.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
+#include "joblog/DigestLibrary.h"
 #include "joblog/OpenRegistry.h"
 #include "joblog/ServerAddress.h"
 #include "preview/SvgDrawing.h"
@@ -50,6 +51,15 @@ joblog::LogError MissingLog(const fs::path& log) {
               : log.string() + ": no such file"};
 }
 
+// The record holds the program's SHA-256: without the library that takes it, a
+// recorded job is refused before any serial is taken or anything is written.
+std::optional<joblog::LogError> DigestMissing() {
+  if (auto problem = joblog::DigestLibraryProblem()) {
+    return joblog::LogError{joblog::LogProblem::Failed, std::move(*problem)};
+  }
+  return std::nullopt;
+}
+
 // The log's jobs that engraved any of the serials, or why the log could not
 // tell. A log that exists and will be added to is opened for writing once, for
 // the check and the reservation; any other is only read. A missing log is not
@@ -62,12 +72,19 @@ std::optional<joblog::LogError> CheckSerials(const JobRequest& request, Ready& r
   if (!request.log) {
     return joblog::LogError{joblog::LogProblem::NoLocation, {}};
   }
+  if (auto missing = request.record ? DigestMissing() : std::nullopt) {
+    return missing;
+  }
   // A registry on a server is there to be added to when it has its tables.
   const bool server = joblog::IsServerAddress(request.log->native());
   std::error_code ignored;
   const bool file_exists = !server && fs::exists(*request.log, ignored);
-  if (!server && !file_exists && !request.make_missing_log) {
-    return MissingLog(*request.log);
+  if (!server && !file_exists) {
+    if (!request.make_missing_log) {
+      return MissingLog(*request.log);
+    }
+    // No log yet, so no job engraved any of them; it is made when the job is reserved.
+    return std::nullopt;
   }
   const bool writable = request.record && (server || file_exists);
   auto opened = joblog::OpenRegistry(
@@ -149,6 +166,9 @@ struct Reserved {
 std::variant<Reserved, Refused> Reserve(const JobRequest& request, const Ready& ready) {
   if (!request.log) {
     return Refused{joblog::LogError{joblog::LogProblem::NoLocation, {}}};
+  }
+  if (auto missing = DigestMissing()) {
+    return Refused{std::move(*missing)};
   }
   Reserved reserved;
   reserved.log = ready.log;

@@ -1,5 +1,6 @@
 #include "joblog/FileDigest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -16,8 +17,17 @@ struct ContextFree {
 
 // SHA-256 through libcrypto's message digest interface.
 class Sha256 {
+ private:
+  // The digest needs nothing of the system's OpenSSL configuration (providers,
+  // engines), whose reading would cost every job its time.
+  static EVP_MD_CTX* NewContext() {
+    static const bool started = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+    (void)started;
+    return EVP_MD_CTX_new();
+  }
+
  public:
-  Sha256() : context_(EVP_MD_CTX_new()) {
+  Sha256() : context_(NewContext()) {
     if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
       throw std::runtime_error("SHA-256 is not available from libcrypto");
     }
@@ -57,12 +67,54 @@ DigestingBuffer::DigestingBuffer(std::streambuf& target)
   setp(filling_.data(), filling_.data() + filling_.size());
 }
 
-DigestingBuffer::~DigestingBuffer() { WaitForHash(); }
+DigestingBuffer::~DigestingBuffer() { StopHashing(); }
+
+void DigestingBuffer::HashChunks() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return chunk_waiting_ || stop_; });
+    if (!chunk_waiting_) {
+      return;
+    }
+    lock.unlock();
+    hash_->Update(hashing_.data(), hashing_.size());
+    lock.lock();
+    chunk_waiting_ = false;
+    changed_.notify_all();
+  }
+}
+
+void DigestingBuffer::HashBeside() {
+  if (!hasher_.joinable()) {
+    try {
+      hasher_ = std::thread([this] { HashChunks(); });
+    } catch (const std::system_error&) {  // no thread to be had: hash it here
+      hash_->Update(hashing_.data(), hashing_.size());
+      return;
+    }
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    chunk_waiting_ = true;
+  }
+  changed_.notify_all();
+}
 
 void DigestingBuffer::WaitForHash() {
-  if (hashed_.valid()) {
-    hashed_.get();
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !chunk_waiting_; });
+}
+
+void DigestingBuffer::StopHashing() {
+  if (!hasher_.joinable()) {
+    return;
   }
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  hasher_.join();
 }
 
 bool DigestingBuffer::PassOn() {
@@ -81,12 +133,7 @@ bool DigestingBuffer::PassOn() {
     if (filling_.size() != kChunk) {
       filling_.assign(kChunk, '\0');
     }
-    try {
-      hashed_ = std::async(std::launch::async,
-                           [this] { hash_->Update(hashing_.data(), hashing_.size()); });
-    } catch (const std::system_error&) {  // no thread to be had: hash it here
-      hash_->Update(hashing_.data(), hashing_.size());
-    }
+    HashBeside();
   } else {
     hash_->Update(pbase(), length);
   }
@@ -111,6 +158,7 @@ int DigestingBuffer::sync() { return PassOn() ? target_.pubsync() : -1; }
 FileDigest DigestingBuffer::Finish() {
   PassOn();
   WaitForHash();
+  StopHashing();
   return {size_, hash_->HexDigest()};
 }
 

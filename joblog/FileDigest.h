@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "joblog/LogError.h"
 
@@ -29,8 +31,9 @@ struct FileDigest {
 //
 // The bytes are gathered into chunks. A full chunk goes on to the target and is
 // hashed on another thread while the writer fills the next, so that a large
-// program's hash costs no time of the writer's own; a program smaller than a
-// chunk is hashed where it is written, with no thread at all.
+// program's hash costs no time of the writer's own; that one thread hashes every
+// chunk, started at the first full one: a program smaller than a chunk is hashed
+// where it is written, with no thread at all.
 class DigestingBuffer : public std::streambuf {
  public:
   explicit DigestingBuffer(std::streambuf& target);
@@ -51,14 +54,22 @@ class DigestingBuffer : public std::streambuf {
   // Passes the gathered bytes on and hashes them; false when the target took
   // fewer than all of them.
   bool PassOn();
+  // Hands the full chunk in hashing_ to the hashing thread, started at the first.
+  void HashBeside();
   void WaitForHash();
+  void StopHashing();
+  void HashChunks();  // the hashing thread
 
   std::streambuf& target_;
   std::unique_ptr<Hash> hash_;
   std::int64_t size_ = 0;
   std::string filling_;  // the put area
   std::string hashing_;  // the chunk the other thread hashes
-  std::future<void> hashed_;
+  std::thread hasher_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool chunk_waiting_ = false;  // hashing_ holds a chunk not hashed yet
+  bool stop_ = false;
 };
 
 }  // namespace serial_engraver::joblog

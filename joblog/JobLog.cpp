@@ -18,6 +18,7 @@
 #include "joblog/LogFileLayer.h"
 #include "joblog/RegistryCore.h"
 #include "joblog/Schema.h"
+#include "joblog/SqliteLibrary.h"
 #include "joblog/SqliteError.h"
 #include "joblog/SqliteLink.h"
 #include "joblog/Statement.h"
@@ -494,6 +495,11 @@ void JobLog::CheckpointWhenDue() {
 LogResult<JobLog> JobLog::Open(const fs::path& path, Creation creation, std::stop_token stop,
                                std::function<void()> waiting,
                                std::chrono::milliseconds wait_limit) {
+  // SQLite is loaded only now: without it no log file can be read, and that is
+  // not the file's fault.
+  if (auto problem = SqliteLibraryProblem()) {
+    return LogError{LogProblem::Failed, std::move(*problem)};
+  }
   auto wait = std::make_shared<BusyWait>(std::move(stop), wait_limit);
   wait->NoticeLongWaits(std::move(waiting));
   auto opened = OpenWaiting(path, creation, wait);

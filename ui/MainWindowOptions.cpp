@@ -92,7 +92,8 @@ void MainWindow::makeOptionTable() {
                                           this, settings_.digits,
                                           [this](int digits) { setFixedDigits(digits); });
                                     })
-                   .shownIn(names::kFixedDigitsShown, [this] { return FixedDigitsLine(settings_); })
+                   .shownIn(names::kFixedDigitsShown,
+                            [this] { return FixedDigitsLine(settings_, serialList_.chosen()); })
                    .loadedBy([this] { settings_.digits = LoadFixedDigits(); }));
 
   options_.add(
@@ -105,7 +106,8 @@ void MainWindow::makeOptionTable() {
                                    setSerialFormat(choice.format);
                                  });
                            })
-          .shownIn(names::kSerialFormatShown, [this] { return SerialFormatLine(settings_); })
+          .shownIn(names::kSerialFormatShown,
+                   [this] { return SerialFormatLine(settings_, serialList_.chosen()); })
           .loadedBy([this] { settings_.serial_format = LoadSerialFormat(); }));
 
   options_.add(WindowOption::Controls("Controller", {names::kControllerMenu})

@@ -21,14 +21,17 @@ QString ControllerLine(const JobSettings& job) {
   return tr("Controller: %1").arg(ControllerName(job.controller));
 }
 
-QString FixedDigitsLine(const JobSettings& job) {
+QString FixedDigitsLine(const JobSettings& job, bool listed) {
+  if (listed) {
+    return {};
+  }
   return job.digits == 0 ? tr("Fixed Number of Digits: Off")
                          : tr("Fixed Number of Digits: %1").arg(job.digits);
 }
 
-QString SerialFormatLine(const JobSettings& job) {
+QString SerialFormatLine(const JobSettings& job, bool listed) {
   const bool dated = !job.job_date.empty();
-  if (job.serial_format == kDefaultSerialFormat) {
+  if (listed || job.serial_format == kDefaultSerialFormat) {
     return dated ? tr("Dated %1").arg(FromStd(job.job_date)) : QString();
   }
   return dated ? tr("Serial Format: %1, dated %2")

@@ -13,10 +13,11 @@
 namespace serial_engraver {
 
 [[nodiscard]] QString ControllerLine(const JobSettings& job);
-[[nodiscard]] QString FixedDigitsLine(const JobSettings& job);
+// Nothing while the serials come from a list (`listed`): neither shapes them.
+[[nodiscard]] QString FixedDigitsLine(const JobSettings& job, bool listed);
 // Only when the plates engrave more than their number, or the job has a date
-// other than today.
-[[nodiscard]] QString SerialFormatLine(const JobSettings& job);
+// other than today; while the serials come from a list, the date alone.
+[[nodiscard]] QString SerialFormatLine(const JobSettings& job, bool listed);
 // Only with a spindle speed; the standard profile's note in the preview's words.
 [[nodiscard]] QString SpindleLine(const JobSettings& job);
 [[nodiscard]] QString LoadPositionLine(const JobSettings& job);

@@ -151,6 +151,14 @@ QString FixtureProblemMessage(const FixtureProblem& problem, Units units) {
   const QString unit = units == Units::Millimetre ? tr("mm") : tr("in");
   switch (problem.fault) {
     case FixtureFault::SlotsOverlap:
+      if (problem.with_code) {
+        return tr("Slots %1 and %2 are too close: each part needs %3 by %4 %5 along X and Y "
+                  "(its text and Data Matrix side by side and a margin of half the text's "
+                  "height), so their marks would overlap.")
+            .arg(problem.slot)
+            .arg(problem.other)
+            .arg(FromStd(problem.room_x), FromStd(problem.room_y), unit);
+      }
       return tr("Slots %1 and %2 are too close: each text needs %3 by %4 %5 along X and Y (its "
                 "size and a margin of half its height), so their texts would overlap.")
           .arg(problem.slot)

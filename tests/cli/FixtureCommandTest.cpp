@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Far enough apart for the texts, not for the codes beside them.
         FixtureCommandCase{"CodesTooClose",
                            {"--grid", "2x1", "--pitch", ".3,0", "--code", "datamatrix"},
-                           "slots 1 and 2 are too close"},
+                           "slots 1 and 2 are too close: each part needs "},
         FixtureCommandCase{"MalformedLineNamed", {"--slots", "{list}"}, "line 4 of the slot list"},
         FixtureCommandCase{"UnreadableList",
                            {"--slots", "/nonexistent/slots.csv"},

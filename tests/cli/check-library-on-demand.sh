@@ -5,8 +5,10 @@
 # that uses it does load it, which shows that this check would see it; without
 # a copy that loads, such a job is refused naming the file, and nothing is
 # written.
-#   check-library-on-demand.sh server|code <serial-engraver-cli> [<serial-engraver>]
+#   check-library-on-demand.sh server|sqlite|digest|code <serial-engraver-cli> [<serial-engraver>]
 #     server: the PostgreSQL client library, for a run that names a server
+#     sqlite: SQLite, for a run with a log file
+#     digest: libcrypto, for a job that is recorded (the program's SHA-256)
 #     code:   libzint, for a job with a Data Matrix
 set -u
 which=$1
@@ -28,6 +30,20 @@ server)
   refusal="the PostgreSQL client library libpq.so.5 could not be loaded"
   without="--log $work/jobs.db --create-log"
   with="--log postgresql://127.0.0.1:1/serials"
+  ;;
+sqlite)
+  library=libsqlite3
+  file=libsqlite3.so.0
+  refusal="the SQLite library libsqlite3.so.0 could not be loaded"
+  without="--no-log"
+  with="--log $work/jobs.db --create-log"
+  ;;
+digest)
+  library=libcrypto
+  file=libcrypto.so.3
+  refusal="the SHA-256 library libcrypto.so.3 could not be loaded"
+  without="--no-log"
+  with="--log $work/jobs.db --create-log"
   ;;
 code)
   library=libzint

@@ -221,10 +221,10 @@ void WriteGarbage(const fs::path& path) {
   }
 }
 
-void RunSql(const fs::path& path, const char* sql) {
+void RunSql(const fs::path& path, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
 
@@ -407,6 +407,17 @@ struct ReadOnlyCase {
   friend void PrintTo(const ReadOnlyCase& row, std::ostream* out) { *out << row.name; }
 };
 
+// The job table's columns as the first version made them.
+constexpr const char* kFirstJobColumns =
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+    " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
+    " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
+    " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
+    " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
+    " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
+    " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
+    " host_name TEXT NOT NULL";
+
 // A log of one job that an older program left in rollback-journal mode.
 void MakeRollbackJournalLog(const fs::path& path) {
   {
@@ -447,15 +458,8 @@ void MakeLogChangedByAnotherProgram(const fs::path& path) {
 void MakeThirdVersionLog(const fs::path& path) {
   MakeRollbackJournalLog(path);
   RunSql(path,
-         "CREATE TABLE old (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
-         " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
-         " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
-         " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
-         " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
-         " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
-         " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
-         " host_name TEXT NOT NULL, state TEXT NOT NULL DEFAULT 'written',"
-         " reason TEXT NOT NULL DEFAULT '');"
+         "CREATE TABLE old (" + std::string(kFirstJobColumns) +
+             ", state TEXT NOT NULL DEFAULT 'written', reason TEXT NOT NULL DEFAULT '');"
          " INSERT INTO old SELECT id, time, first_serial, last_serial, first_value, last_value,"
          " plate_count, text_height, depth, safe_z, feed_rate, orientation, z_direction,"
          " arc_codes, controller, output_path, file_size, sha256, program_version, user_name,"
@@ -522,14 +526,7 @@ TEST_F(JobLogTest, AnOlderLogsJobsAreWrittenJobsAfterTheUpdate) {
   fs::create_directories(LogPath().parent_path());
   // The tables as the first version made them, with one job.
   RunSql(LogPath(),
-         "CREATE TABLE jobs (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
-         " first_serial TEXT NOT NULL, last_serial TEXT NOT NULL, first_value INTEGER,"
-         " last_value INTEGER, plate_count INTEGER NOT NULL, text_height TEXT NOT NULL,"
-         " depth TEXT NOT NULL, safe_z TEXT NOT NULL, feed_rate TEXT NOT NULL,"
-         " orientation INTEGER NOT NULL, z_direction TEXT NOT NULL, arc_codes TEXT NOT NULL,"
-         " controller TEXT NOT NULL, output_path TEXT NOT NULL, file_size INTEGER NOT NULL,"
-         " sha256 TEXT NOT NULL, program_version TEXT NOT NULL, user_name TEXT NOT NULL,"
-         " host_name TEXT NOT NULL);"
+         "CREATE TABLE jobs (" + std::string(kFirstJobColumns) + ");"
          "CREATE INDEX jobs_by_range ON jobs(first_value, last_value);"
          "INSERT INTO jobs VALUES (NULL, 't', '5', '6', 5, 6, 2, '', '', '', '', 1, '', '', '', "
          "'a.gc', 1, '', '', '', '');"

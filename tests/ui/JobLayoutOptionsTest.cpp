@@ -283,7 +283,7 @@ void JobLayoutOptionsTest::aBadEntryKeepsOkDisabledAndSaysWhy_data() {
   QTest::newRow("a grid too close for the Data Matrix beside each text")
       << "fixture" << QStringList{"code:DataMatrixOn=on"}
       << grid + QStringList{"FixturePitchX=.3", "FixturePitchY=0"} << QByteArray()
-      << "Slots 1 and 2 are too close";
+      << "Slots 1 and 2 are too close: each part needs";
   QTest::newRow("a module the V bit cannot mark")
       << "code" << QStringList() << QStringList{"DataMatrixOn=on", "DataMatrixModule=.0001"}
       << QByteArray()

@@ -301,7 +301,12 @@ void SerialListOptionTest::aListChangedAfterItWasChosenIsRefusedAtStart() {
 
 void SerialListOptionTest::theListIsLockedDuringStartAndOffCountsAgain() {
   writeList("A-1\nA-2\n");
+  window_->setFixedDigits(6);
+  window_->setSerialFormat("SN-{N}");
   chooseList(QString());
+  // Neither shapes a listed text: neither is shown while the list is chosen.
+  QVERIFY(child<QLabel>(names::kFixedDigitsShown)->text().isEmpty());
+  QVERIFY(child<QLabel>(names::kSerialFormatShown)->text().isEmpty());
   checkLockedWhileTheFileWaits({QLatin1String(names::kSerialListItem)}, QString());
   // After the reset the entries still show the list.
   QCOMPARE(startingNumber()->text(), QStringLiteral("A-1"));
@@ -316,6 +321,9 @@ void SerialListOptionTest::theListIsLockedDuringStartAndOffCountsAgain() {
   QCOMPARE(startingNumber()->text(), QString());
   QCOMPARE(numberofPlates()->text(), QStringLiteral("10"));
   QVERIFY(!statusLine()->toolTip().contains(QStringLiteral("Serials:")));
+  QCOMPARE(child<QLabel>(names::kFixedDigitsShown)->text(),
+           QStringLiteral("Fixed Number of Digits: 6"));
+  QCOMPARE(child<QLabel>(names::kSerialFormatShown)->text(), QStringLiteral("Serial Format: SN-{N}"));
 }
 
 // The job log guards a list's serials as it guards counted ones: a serial any
