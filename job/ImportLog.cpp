@@ -20,6 +20,7 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
     return joblog::LogError{joblog::LogProblem::Missing, file.string() + ": no such file"};
   }
   std::vector<joblog::JobRecord> jobs;
+  std::vector<joblog::PlateVoid> voided;
   {
     // Read-only, and closed before the server is written: the file stays as it was.
     auto station = joblog::OpenRegistry(file, joblog::Creation::Never);
@@ -43,9 +44,14 @@ ImportOutcome ImportLog(const std::optional<std::filesystem::path>& registry,
       }
       job.texts = std::move(texts.value());
     }
+    auto plates = station.value()->VoidedPlates(std::nullopt);
+    if (!plates) {
+      return plates.error();
+    }
+    voided = std::move(plates.value());
   }
   auto imported =
-      joblog::ImportIntoServer(registry->native(), jobs, allow_repeat, std::move(waiting));
+      joblog::ImportIntoServer(registry->native(), jobs, voided, allow_repeat, std::move(waiting));
   if (!imported) {
     return imported.error();
   }

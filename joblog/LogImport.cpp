@@ -10,12 +10,13 @@ std::string ImportSource(const JobRecord& file_job) {
 
 LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                          const std::vector<JobRecord>& file_jobs,
-                                         bool allow_repeat, std::function<void()> waiting) {
+                                         const std::vector<PlateVoid>& voided, bool allow_repeat,
+                                         std::function<void()> waiting) {
   auto server = ServerJobLog::Open(uri, Creation::Existing, {}, std::move(waiting));
   if (!server) {
     return server.error();
   }
-  return server.value().Import(file_jobs, allow_repeat);
+  return server.value().Import(file_jobs, allow_repeat, voided);
 }
 
 }  // namespace serial_engraver::joblog

@@ -10,6 +10,7 @@
 
 #include "joblog/JobRecord.h"
 #include "joblog/LogError.h"
+#include "joblog/Registry.h"
 
 namespace serial_engraver::joblog {
 
@@ -44,9 +45,11 @@ struct ImportReport {
 [[nodiscard]] std::string ImportSource(const JobRecord& file_job);
 
 // Opens the registry on the server uri names (refused when it has no tables)
-// and copies file_jobs into it: ServerJobLog::Import.
+// and copies file_jobs, with the plates made void on their own among them, into
+// it: ServerJobLog::Import.
 [[nodiscard]] LogResult<ImportReport> ImportIntoServer(const std::string& uri,
                                                        const std::vector<JobRecord>& file_jobs,
+                                                       const std::vector<PlateVoid>& voided,
                                                        bool allow_repeat,
                                                        std::function<void()> waiting = {});
 

@@ -277,7 +277,8 @@ bool SameEngraving(const JobRecord& copy, const JobRecord& file_job) {
 }  // namespace
 
 LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_jobs,
-                                             bool allow_repeat) {
+                                             bool allow_repeat,
+                                             const std::vector<PlateVoid>& voided) {
   // The long part without the lock, in a transaction that changes nothing
   // (rolled back): which jobs were copied before, and which clash.
   if (auto failed = server_->Execute("BEGIN")) {
@@ -296,6 +297,10 @@ LogResult<ImportReport> ServerJobLog::Import(const std::vector<JobRecord>& file_
   if (!imported || !imported.value().copied) {
     (void)server_->Execute("ROLLBACK");
     return imported;
+  }
+  if (auto failed = CarryVoidPlates(imported.value(), voided)) {
+    (void)server_->Execute("ROLLBACK");
+    return *failed;
   }
   if (auto failed = server_->Execute("COMMIT")) {
     (void)server_->Execute("ROLLBACK");
@@ -421,6 +426,29 @@ LogResult<ImportReport> ServerJobLog::ImportNow(const std::vector<JobRecord>& fi
     report.jobs.push_back(done.value());
   }
   return report;
+}
+
+std::optional<LogError> ServerJobLog::CarryVoidPlates(const ImportReport& report,
+                                                      const std::vector<PlateVoid>& voided) {
+  std::map<std::int64_t, std::int64_t> copies;  // file job -> registry job
+  for (const ImportedJob& job : report.jobs) {
+    copies.emplace(job.file_id, job.registry_id);
+  }
+  for (const PlateVoid& plate : voided) {
+    const auto copy = copies.find(plate.job);
+    if (copy == copies.end()) {
+      continue;
+    }
+    // A plate carried by an earlier import stays as it was.
+    auto added = link_->Change(
+        "INSERT INTO serial_engraver.plate_voids (job_id, plate, reason, voided_at) "
+        "VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
+        {copy->second, plate.plate, plate.reason, plate.time});
+    if (!added) {
+      return added.error();
+    }
+  }
+  return std::nullopt;
 }
 
 LogResult<ImportedJob> ServerJobLog::WriteImported(const JobRecord& file_job,

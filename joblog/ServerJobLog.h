@@ -60,8 +60,11 @@ class ServerJobLog final : public RegistryCore {
   // clash: with any clash nothing is copied, unless allow_repeat, when they are
   // copied as agreed repeats (claiming no counter values). A failed job holds no
   // texts, so it never clashes.
+  // The plates made void on their own at the station (`voided`, by the file's job
+  // numbers) are made void in the copies too, each once.
   [[nodiscard]] LogResult<ImportReport> Import(const std::vector<JobRecord>& file_jobs,
-                                               bool allow_repeat);
+                                               bool allow_repeat,
+                                               const std::vector<PlateVoid>& voided = {});
 
   // The server as messages name it: "user@host:port/database", no password.
   [[nodiscard]] const std::string& server() const { return server_->server(); }
@@ -104,6 +107,9 @@ class ServerJobLog final : public RegistryCore {
   [[nodiscard]] LogResult<ImportPlan> PlanImport(const std::vector<JobRecord>& file_jobs);
   [[nodiscard]] LogResult<ImportReport> ImportNow(const std::vector<JobRecord>& file_jobs,
                                                   ImportPlan plan, bool allow_repeat);
+  // Makes the station's void plates void in the copies the report names.
+  [[nodiscard]] std::optional<LogError> CarryVoidPlates(const ImportReport& report,
+                                                        const std::vector<PlateVoid>& voided);
   [[nodiscard]] LogResult<ImportedJob> WriteImported(const JobRecord& file_job,
                                                      const PlannedJob& planned);
   [[nodiscard]] LogResult<Reservation> ReserveNow(const JobRecord& record,

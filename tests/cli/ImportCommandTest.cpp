@@ -446,3 +446,38 @@ TEST_F(ImportCommand, AListedJobIsCopiedWithItsTextsAndGuardsThemOnTheServer) {
 
 }  // namespace
 }  // namespace serial_engraver
+
+namespace serial_engraver {
+namespace {
+
+// Plates made void on their own at the station are void in the registry's copy,
+// with their reason and time; a plate made void after an import is carried by
+// the next, and those carried before stay as they were.
+TEST_F(ImportCommand, PlatesMadeVoidAtTheStationAreVoidInTheRegistryToo) {
+  Record({{"1001", "1005", 5, joblog::kWritten}, {"1006", "1007", 2, joblog::kWritten}});
+  const auto void_plates = [this](const char* job, const char* plates) {
+    const auto run = RunCli({"--void", job, "--plates", plates, "--reason", "cracked, bent",
+                             "--log", station_.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+  };
+  void_plates("1", "2,4");
+  ASSERT_EQ(Import().status, 0);
+  void_plates("2", "1");
+  const auto again = Import();
+  ASSERT_EQ(again.status, 0) << again.err;
+
+  auto registry = joblog::ServerJobLog::Open(uri_, Creation::Never);
+  ASSERT_TRUE(registry);
+  const auto voided = registry->VoidedPlates(std::nullopt);
+  ASSERT_TRUE(voided) << voided.error().detail;
+  std::vector<std::pair<std::int64_t, std::int64_t>> plates;
+  for (const joblog::PlateVoid& plate : voided.value()) {
+    plates.emplace_back(plate.job, plate.plate);
+    EXPECT_EQ(plate.reason, "cracked, bent");
+    EXPECT_FALSE(plate.time.empty());
+  }
+  EXPECT_EQ(plates, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 2}, {1, 4}, {2, 1}}));
+}
+
+}  // namespace
+}  // namespace serial_engraver
