@@ -1,6 +1,7 @@
 #include "ui/ReasonMessages.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "serial/NumberText.h"
 #include "serial/SerialFormat.h"
@@ -223,6 +224,68 @@ QString NoDrawingMessage(const preview::NoDrawingReason& reason, Units units) {
       break;
   }
   return tr("The program for this plate could not be drawn: %1").arg(FromStd(reason.detail));
+}
+
+QString SerialListProblemMessage(const SerialListError& error, const QString& shown) {
+  QString what;
+  switch (error.problem) {
+    case SerialListProblem::LineTooLong:
+      what = tr("the line is longer than %1 bytes: this is no list of serials")
+                 .arg(kMaxListLineBytes);
+      break;
+    case SerialListProblem::TooManyLines:
+      what = tr("the list has more than %1 lines: this is no list of serials").arg(kMaxListLines);
+      break;
+    case SerialListProblem::TooManyTexts:
+      what = tr("the list has more than %1 serials, the most one job engraves: split it into "
+                "jobs")
+                 .arg(kMaxPlateCount);
+      break;
+    case SerialListProblem::NoTexts:
+      what = tr("the list holds no serial");
+      break;
+    case SerialListProblem::BlankLine:
+      what = tr("the line is blank, and serials follow it: a serial left out is never guessed");
+      break;
+    case SerialListProblem::CharacterNotAllowed:
+      // The reader spells a byte that is no printable UTF-8 character as \xNN.
+      what = tr("the character \"%1\" cannot be engraved: use A-Z, 0-9, - / . and the space")
+                 .arg(FromStd(error.what));
+      break;
+    case SerialListProblem::TextTooLong:
+      what = tr("the serial has more than %1 characters").arg(kMaxSerialLength);
+      break;
+    case SerialListProblem::SpaceAtEdge:
+      what = tr("the serial begins or ends with a space, which cannot be seen on a plate");
+      break;
+    case SerialListProblem::SpacesInARow:
+      what = tr("the serial has two spaces in a row, which read as one on a plate");
+      break;
+    case SerialListProblem::Repeated:
+      what = tr("the serial is the one on line %1 (spaces aside): the list must not repeat a "
+                "serial")
+                 .arg(error.other_line);
+      break;
+    case SerialListProblem::UnclosedQuote:
+      what = tr("a quoted field is not closed on its line");
+      break;
+    case SerialListProblem::NoSuchColumn: {
+      QStringList columns;
+      for (const std::string& column : error.columns) {
+        columns << QStringLiteral("\"%1\"").arg(FromStd(column));
+      }
+      what = tr("the header has no column \"%1\"; its columns are %2")
+                 .arg(FromStd(error.what), columns.join(QStringLiteral(", ")));
+      break;
+    }
+    case SerialListProblem::MissingField:
+      what = tr("the row has no field in the serials' column");
+      break;
+  }
+  if (error.line == 0) {
+    return tr("%1: %2").arg(shown, what);
+  }
+  return tr("line %1 of %2: %3").arg(error.line).arg(shown, what);
 }
 
 }  // namespace serial_engraver

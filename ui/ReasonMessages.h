@@ -9,6 +9,7 @@
 #include "generator/FixtureLayout.h"
 #include "generator/JobDefaults.h"
 #include "generator/JobLimits.h"
+#include "generator/SerialList.h"
 #include "serial/SerialFormat.h"
 #include "preview/PlatePreview.h"
 #include "rules/InputRules.h"
@@ -27,6 +28,11 @@ namespace serial_engraver {
 
 // Why the fixture cannot be cut, as a sentence.
 [[nodiscard]] QString FixtureProblemMessage(const FixtureProblem& problem, Units units);
+
+// What is wrong with the list of serials `shown` (its path as the operator sees
+// it), naming its line when the problem has one: "line 3 of /jobs/serials.csv:
+// the character "!" cannot be engraved: ...".
+[[nodiscard]] QString SerialListProblemMessage(const SerialListError& error, const QString& shown);
 
 // Which entry to change, as a sentence.
 [[nodiscard]] QString JobProblemAdvice(JobProblem problem);

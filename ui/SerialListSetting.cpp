@@ -10,9 +10,9 @@
 #include <optional>
 #include <variant>
 
-#include "cli/SerialListWords.h"
 #include "generator/SerialList.h"
 #include "ui/QtText.h"
+#include "ui/ReasonMessages.h"
 #include "ui/StoredSettings.h"
 
 namespace serial_engraver {
@@ -59,7 +59,7 @@ QString ReadSerialListFile(const SerialListChoice& choice, std::vector<std::stri
         .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
   }
   if (const SerialListError* problem = ProblemOf(read)) {
-    return FromStd(SerialListWords(*problem, shown.toStdString()));
+    return SerialListProblemMessage(*problem, shown);
   }
   texts = std::move(std::get<std::vector<std::string>>(read));
   return {};

@@ -22,6 +22,7 @@ class ReasonMessagesTest : public QObject {
   void eachReasonHasItsMessage_data();
   void eachReasonHasItsMessage();
   void noTwoReasonsShareAMessage();
+  void eachSerialListProblemHasItsOwnWordsAndItsLine();
   void eachProblemHasItsOwnAdvice();
   void eachLogProblemIsOnePlainSentenceWithWhatToDo_data();
   void eachLogProblemIsOnePlainSentenceWithWhatToDo();
@@ -126,6 +127,27 @@ void ReasonMessagesTest::noTwoReasonsShareAMessage() {
   }
   QCOMPARE(messages.size(),
            static_cast<qsizetype>(std::size(kAllNotReady) + std::size(kAllProblems)));
+}
+
+void ReasonMessagesTest::eachSerialListProblemHasItsOwnWordsAndItsLine() {
+  QSet<QString> messages;
+  const auto last = static_cast<int>(SerialListProblem::MissingField);
+  for (int i = 0; i <= last; ++i) {
+    SerialListError error;
+    error.problem = static_cast<SerialListProblem>(i);
+    error.line = 7;
+    error.other_line = 2;
+    error.what = "!";
+    error.columns = {"id", "sn"};
+    const QString said = SerialListProblemMessage(error, QStringLiteral("/jobs/list.csv"));
+    QVERIFY2(said.startsWith(QStringLiteral("line 7 of /jobs/list.csv: ")), qPrintable(said));
+    messages.insert(said);
+  }
+  QCOMPARE(messages.size(), last + 1);
+  SerialListError whole;
+  whole.problem = SerialListProblem::NoTexts;
+  QCOMPARE(SerialListProblemMessage(whole, QStringLiteral("/jobs/list.csv")),
+           QStringLiteral("/jobs/list.csv: the list holds no serial"));
 }
 
 void ReasonMessagesTest::eachProblemHasItsOwnAdvice() {
