@@ -11,6 +11,7 @@
 #include "generator/JobSteps.h"
 #include "generator/PrepareJob.h"
 #include "generator/StopMessage.h"
+#include "tests/support/FixtureEntriesOf.h"
 
 namespace serial_engraver {
 namespace {
@@ -50,30 +51,9 @@ struct LayoutCase {
   std::vector<std::string> parts;  // PartRow of each part, in the order cut
 };
 
+// Half an inch along X, rows 1.5 down: the pitches every grid case uses.
 FixtureEntries Grid(int columns, int rows, SlotOrder order, std::vector<int> skips = {}) {
-  FixtureEntries fixture;
-  fixture.kind = FixtureKind::Grid;
-  fixture.columns = columns;
-  fixture.rows = rows;
-  fixture.pitch_x = ".5";
-  fixture.pitch_y = "-1.5";
-  fixture.order = order;
-  fixture.skips = std::move(skips);
-  return fixture;
-}
-
-FixtureEntries List(const char* text) {
-  FixtureEntries fixture;
-  fixture.kind = FixtureKind::List;
-  fixture.slot_list = text;
-  return fixture;
-}
-
-FixtureEntries Offsets(std::vector<std::string> words) {
-  FixtureEntries fixture;
-  fixture.kind = FixtureKind::Offsets;
-  fixture.offsets = std::move(words);
-  return fixture;
+  return testing_support::GridOf(columns, rows, ".5", "-1.5", order, std::move(skips));
 }
 
 class FixtureParts : public testing::TestWithParam<LayoutCase> {};
@@ -130,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PartRow(1, 4, "X0 Y-1.5", "9"), PartRow(1, 6, "X1 Y-1.5", "10"),
                     PartRow(2, 1, "X0 Y0", "11"), PartRow(2, 3, "X1 Y0", "12")}},
         LayoutCase{"ListWithHeadingCommentsAndBlankLines",
-                   List("X,Y\r\n# the nest plate\n-2,3.25\n\n4.0 , -1\n0,0\n"),
+                   testing_support::SlotListOf("X,Y\r\n# the nest plate\n-2,3.25\n\n4.0 , -1\n0,0\n"),
                    "5",
                    {PartRow(1, 1, "X-2 Y3.25", "7"), PartRow(1, 2, "X4 Y-1", "8"),
                     PartRow(1, 3, "X0 Y0", "9"), PartRow(2, 1, "X-2 Y3.25", "10"),
                     PartRow(2, 2, "X4 Y-1", "11")}},
         LayoutCase{"WorkOffsetsWithASkip",
                    [] {
-                     FixtureEntries f = Offsets({"G54", "G55", "G59.2"});
+                     FixtureEntries f = testing_support::OffsetsOf({"G54", "G55", "G59.2"});
                      f.skips = {2};
                      return f;
                    }(),
@@ -198,13 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ControllerProfile::LinuxCnc, FixtureFault::SlotsOverlap, 0, 1, 2},
         RefusalCase{"SlotsCloserThanTheTextAlongTheReading", Pitched("1", "-.2"),
                     ControllerProfile::LinuxCnc, FixtureFault::SlotsOverlap, 0, 1, 4},
-        RefusalCase{"ListWithoutSlots", List("X,Y\n\n# none\n"), ControllerProfile::Grbl,
+        RefusalCase{"ListWithoutSlots", testing_support::SlotListOf("X,Y\n\n# none\n"), ControllerProfile::Grbl,
                     FixtureFault::SlotListEmpty},
-        RefusalCase{"ListLineWithASemicolon", List("0,0\n\n1;2\n"), ControllerProfile::Grbl,
+        RefusalCase{"ListLineWithASemicolon", testing_support::SlotListOf("0,0\n\n1;2\n"), ControllerProfile::Grbl,
                     FixtureFault::SlotLineMalformed, 3},
-        RefusalCase{"ListLineWithThreeNumbers", List("0,0,1\n"), ControllerProfile::Grbl,
+        RefusalCase{"ListLineWithThreeNumbers", testing_support::SlotListOf("0,0,1\n"), ControllerProfile::Grbl,
                     FixtureFault::SlotLineMalformed, 1},
-        RefusalCase{"ListSlotsOnOnePlace", List("1,1\n1,1\n"), ControllerProfile::Standard,
+        RefusalCase{"ListSlotsOnOnePlace", testing_support::SlotListOf("1,1\n1,1\n"), ControllerProfile::Standard,
                     FixtureFault::SlotsOverlap, 0, 1, 2},
         RefusalCase{"SkipPastTheLastSlot",
                     [] {
@@ -215,18 +195,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ControllerProfile::LinuxCnc, FixtureFault::SkipOutsideLayout, 0, 7, 6},
         RefusalCase{"EverySlotSkipped",
                     [] {
-                      FixtureEntries f = Offsets({"G54", "G55"});
+                      FixtureEntries f = testing_support::OffsetsOf({"G54", "G55"});
                       f.skips = {1, 2};
                       return f;
                     }(),
                     ControllerProfile::LinuxCnc, FixtureFault::EverySlotSkipped},
-        RefusalCase{"OffsetPastG59OnGrbl", Offsets({"G54", "G59.1"}), ControllerProfile::Grbl,
+        RefusalCase{"OffsetPastG59OnGrbl", testing_support::OffsetsOf({"G54", "G59.1"}), ControllerProfile::Grbl,
                     FixtureFault::OffsetNotOnProfile, 0, 2},
-        RefusalCase{"OffsetPastG59OnStandard", Offsets({"G59.3"}), ControllerProfile::Standard,
+        RefusalCase{"OffsetPastG59OnStandard", testing_support::OffsetsOf({"G59.3"}), ControllerProfile::Standard,
                     FixtureFault::OffsetNotOnProfile, 0, 1},
-        RefusalCase{"NoWorkOffset", Offsets({"G54", "G53"}), ControllerProfile::LinuxCnc,
+        RefusalCase{"NoWorkOffset", testing_support::OffsetsOf({"G54", "G53"}), ControllerProfile::LinuxCnc,
                     FixtureFault::OffsetUnknown, 0, 2},
-        RefusalCase{"OffsetTwice", Offsets({"G55", "G56", "G55"}), ControllerProfile::Grbl,
+        RefusalCase{"OffsetTwice", testing_support::OffsetsOf({"G55", "G56", "G55"}), ControllerProfile::Grbl,
                     FixtureFault::OffsetTwice, 0, 1, 3},
         RefusalCase{"ClearanceBelowSafeZ", WithClearance(Grid(3, 2, SlotOrder::Rows), ".049"),
                     ControllerProfile::LinuxCnc, FixtureFault::ClearanceBelowSafeZ},

@@ -11,6 +11,7 @@
 
 #include "generator/PrepareJob.h"
 #include "joblog/JobDescription.h"
+#include "tests/support/FixtureEntriesOf.h"
 
 namespace serial_engraver::joblog {
 namespace {
@@ -41,17 +42,6 @@ struct FixtureCase {
   friend void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.name; }
 };
 
-FixtureEntries Grid(int columns, int rows, const char* dx, const char* dy, SlotOrder order) {
-  FixtureEntries grid;
-  grid.kind = FixtureKind::Grid;
-  grid.columns = columns;
-  grid.rows = rows;
-  grid.pitch_x = dx;
-  grid.pitch_y = dy;
-  grid.order = order;
-  return grid;
-}
-
 FixtureEntries WithSkips(FixtureEntries fixture, std::vector<int> skips) {
   fixture.skips = std::move(skips);
   return fixture;
@@ -60,20 +50,6 @@ FixtureEntries WithSkips(FixtureEntries fixture, std::vector<int> skips) {
 FixtureEntries WithClearance(FixtureEntries fixture, const char* clearance) {
   fixture.clearance_z = clearance;
   return fixture;
-}
-
-FixtureEntries List(const char* csv) {
-  FixtureEntries list;
-  list.kind = FixtureKind::List;
-  list.slot_list = csv;
-  return list;
-}
-
-FixtureEntries Offsets(std::vector<std::string> words) {
-  FixtureEntries offsets;
-  offsets.kind = FixtureKind::Offsets;
-  offsets.offsets = std::move(words);
-  return offsets;
 }
 
 class FixtureRecords : public testing::TestWithParam<FixtureCase> {};
@@ -91,19 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FixtureCase{"SinglePartsRecordNoFixture", FixtureEntries{}, "", ""},
         FixtureCase{"GridByRowsWithASkip",
-                    WithSkips(Grid(3, 2, "1.500", "1.250", SlotOrder::Rows), {3}),
+                    WithSkips(testing_support::GridOf(3, 2, "1.500", "1.250", SlotOrder::Rows), {3}),
                     "grid 3x2 pitch 1.500,1.250 rows skip 3", "1,2,4,5,6"},
         FixtureCase{"GridByColumnsWithTwoSkips",
-                    WithSkips(Grid(2, 3, "1.5", "-1.5", SlotOrder::Columns), {5, 2}),
+                    WithSkips(testing_support::GridOf(2, 3, "1.5", "-1.5", SlotOrder::Columns), {5, 2}),
                     "grid 2x3 pitch 1.5,-1.5 columns skip 5,2", "1,3,4,6"},
         FixtureCase{"SnakeWithClearance",
-                    WithClearance(Grid(3, 2, "1.5", "1.5", SlotOrder::Snake), ".25"),
+                    WithClearance(testing_support::GridOf(3, 2, "1.5", "1.5", SlotOrder::Snake), ".25"),
                     "grid 3x2 pitch 1.5,1.5 snake clearance .25", "1,2,3,4,5,6"},
-        FixtureCase{"ListOfCentres", List("X,Y\n0,0\n2,0\n4,0.5\n"), "slots 3 at 0,0 2,0 4,0.5",
+        FixtureCase{"ListOfCentres", testing_support::SlotListOf("X,Y\n0,0\n2,0\n4,0.5\n"), "slots 3 at 0,0 2,0 4,0.5",
                     "1,2,3"},
-        FixtureCase{"OffsetsWithASkip", WithSkips(Offsets({"G54", "G55", "G56"}), {2}),
+        FixtureCase{"OffsetsWithASkip", WithSkips(testing_support::OffsetsOf({"G54", "G55", "G56"}), {2}),
                     "offsets G54,G55,G56 skip 2", "1,3"},
-        FixtureCase{"OneOffsetIsAFixtureOfOneSlot", Offsets({"G55"}), "offsets G55", "1"}));
+        FixtureCase{"OneOffsetIsAFixtureOfOneSlot", testing_support::OffsetsOf({"G55"}), "offsets G55", "1"}));
 
 struct MarkingCase {
   const char* name;
