@@ -11,8 +11,9 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 }  // namespace
 
-DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd), buffer_(kBufferSize) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+DescriptorBuffer::DescriptorBuffer(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
@@ -27,7 +28,7 @@ DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
 }
 
 std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize count) {
-  if (count >= static_cast<std::streamsize>(buffer_.size())) {
+  if (count >= static_cast<std::streamsize>(kBufferSize)) {
     // Large pieces (a whole chunk of a digest on its way) skip the buffer.
     if (!Drain() || !WriteAll(data, static_cast<std::size_t>(count))) {
       return 0;
@@ -42,7 +43,7 @@ int DescriptorBuffer::sync() { return Drain() ? 0 : -1; }
 bool DescriptorBuffer::Drain() {
   const auto pending = static_cast<std::size_t>(pptr() - pbase());
   const bool ok = WriteAll(pbase(), pending);
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
   return ok;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <streambuf>
-#include <vector>
+#include <memory>
 
 namespace serial_engraver {
 
@@ -29,7 +29,8 @@ class DescriptorBuffer : public std::streambuf {
   int error_ = 0;
   bool used_ = false;
   // On the heap: the program must also run with a small stack (ulimit -s 256).
-  std::vector<char> buffer_;
+  // Left unfilled: a small program touches only the pages it writes.
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace serial_engraver

@@ -63,8 +63,10 @@ constexpr std::size_t kChunk = 256 * 1024;
 }  // namespace
 
 DigestingBuffer::DigestingBuffer(std::streambuf& target)
-    : target_(target), hash_(std::make_unique<Hash>()), filling_(kChunk, '\0') {
-  setp(filling_.data(), filling_.data() + filling_.size());
+    : target_(target),
+      hash_(std::make_unique<Hash>()),
+      filling_(std::make_unique_for_overwrite<char[]>(kChunk)) {
+  setp(filling_.get(), filling_.get() + kChunk);
 }
 
 DigestingBuffer::~DigestingBuffer() { StopHashing(); }
@@ -77,7 +79,7 @@ void DigestingBuffer::HashChunks() {
       return;
     }
     lock.unlock();
-    hash_->Update(hashing_.data(), hashing_.size());
+    hash_->Update(hashing_.get(), kChunk);
     lock.lock();
     chunk_waiting_ = false;
     changed_.notify_all();
@@ -89,7 +91,7 @@ void DigestingBuffer::HashBeside() {
     try {
       hasher_ = std::thread([this] { HashChunks(); });
     } catch (const std::system_error&) {  // no thread to be had: hash it here
-      hash_->Update(hashing_.data(), hashing_.size());
+      hash_->Update(hashing_.get(), kChunk);
       return;
     }
   }
@@ -130,14 +132,14 @@ bool DigestingBuffer::PassOn() {
   const auto length = static_cast<std::size_t>(count);
   if (length == kChunk) {
     filling_.swap(hashing_);
-    if (filling_.size() != kChunk) {
-      filling_.assign(kChunk, '\0');
+    if (!filling_) {
+      filling_ = std::make_unique_for_overwrite<char[]>(kChunk);
     }
     HashBeside();
   } else {
     hash_->Update(pbase(), length);
   }
-  setp(filling_.data(), filling_.data() + filling_.size());
+  setp(filling_.get(), filling_.get() + kChunk);
   return true;
 }
 

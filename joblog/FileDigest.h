@@ -63,8 +63,10 @@ class DigestingBuffer : public std::streambuf {
   std::streambuf& target_;
   std::unique_ptr<Hash> hash_;
   std::int64_t size_ = 0;
-  std::string filling_;  // the put area
-  std::string hashing_;  // the chunk the other thread hashes
+  // Chunks of kChunk bytes, left unfilled: a small program touches only the
+  // pages it writes, and the second chunk is made only for a program larger than one.
+  std::unique_ptr<char[]> filling_;  // the put area
+  std::unique_ptr<char[]> hashing_;  // the chunk the other thread hashes
   std::thread hasher_;
   std::mutex mutex_;
   std::condition_variable changed_;

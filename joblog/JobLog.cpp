@@ -347,9 +347,12 @@ int CountWalPages(void* pages, sqlite3* /*db*/, const char* /*name*/, int count)
   return SQLITE_OK;
 }
 
-// As SQLite's automatic checkpoint: the write-ahead file is copied into the
-// database file once it has grown past this many pages.
-constexpr int kCheckpointPages = 1000;
+// The write-ahead file is copied into the database file once it has grown past
+// this many pages. Each run is the only connection when it opens the log, so
+// SQLite reads the whole write-ahead file again to rebuild its index: a short
+// file (a job adds about eight pages) costs each run little, a checkpoint every
+// few dozen jobs costs one sync of the database file.
+constexpr int kCheckpointPages = 128;
 
 // What is at the log's path once a missing log is made where that is asked for.
 struct LogFile {
