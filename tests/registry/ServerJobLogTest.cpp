@@ -62,19 +62,22 @@ TEST(ServerJobLog, AReaderOfAServerWithoutTablesSeesAnEmptyLogAndMakesNothing) {
 
 TEST(ServerJobLog, AUserWhoMayNotMakeTheTablesIsToldTheScriptToRun) {
   const std::string database = FreshTestDatabase();
-  RunAsOwner(database, "CREATE ROLE station_without_rights LOGIN");
+  // Roles belong to the whole server: each database gets a station of its own.
+  const std::string station = "station_without_rights_on_" + database;
+  RunAsOwner(database, "CREATE ROLE " + station + " LOGIN");
   RunAsOwner(database, "REVOKE CREATE ON DATABASE " + database + " FROM PUBLIC");
-  auto log = ServerJobLog::Open(TestServerUri(database, "station_without_rights"), Creation::IfMissing);
+  auto log = ServerJobLog::Open(TestServerUri(database, station), Creation::IfMissing);
   ASSERT_FALSE(log);
-  EXPECT_EQ(log.error().problem, LogProblem::NoRegistry);
+  EXPECT_EQ(log.error().problem, LogProblem::NoRegistry) << log.error().detail;
   EXPECT_NE(log.error().detail.find("registry.sql"), std::string::npos) << log.error().detail;
   // The script made by an owner lets the station in.
   RunAsOwner(database, RegistryScript());
   RunAsOwner(database,
-             "GRANT USAGE ON SCHEMA serial_engraver TO station_without_rights;"
-             "GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO "
-             "station_without_rights");
-  auto again = ServerJobLog::Open(TestServerUri(database, "station_without_rights"), Creation::IfMissing);
+             "GRANT USAGE ON SCHEMA serial_engraver TO " + station +
+                 ";"
+                 "GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA serial_engraver TO " +
+                 station);
+  auto again = ServerJobLog::Open(TestServerUri(database, station), Creation::IfMissing);
   ASSERT_TRUE(again) << again.error().detail;
   auto reserved = again->Reserve(Range("1", "5", 5), {}, false);
   ASSERT_TRUE(reserved) << reserved.error().detail;
