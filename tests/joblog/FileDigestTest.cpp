@@ -44,6 +44,25 @@ TEST_P(DigestingBufferSizes, PassesEveryByteOnAndDigestsThemInOrder) {
 INSTANTIATE_TEST_SUITE_P(Sizes, DigestingBufferSizes,
                          testing::Values(0, 200000, 256 * 1024 - 1, 3 * 1024 * 1024 + 12345));
 
+// Flushed part-way again and again while full chunks are still being hashed: each
+// part-full chunk must be hashed after every chunk before it.
+TEST(DigestingBuffer, FlushesBetweenFullChunksKeepTheBytesInOrder) {
+  std::string content;
+  for (std::size_t i = 0; i < 5 * 1024 * 1024 + 777; ++i) {
+    content += static_cast<char>('a' + (i * 13 + i / 9973) % 26);
+  }
+  std::ostringstream target;
+  DigestingBuffer digesting(*target.rdbuf());
+  std::ostream out(&digesting);
+  for (std::size_t at = 0, piece = 700 * 1024; at < content.size(); at += piece) {
+    out.write(content.data() + at, static_cast<std::streamsize>(std::min(piece, content.size() - at)));
+    out.flush();
+  }
+  const FileDigest digest = digesting.Finish();
+  EXPECT_EQ(target.str(), content);
+  EXPECT_EQ(digest.sha256, DigestBytes(content).sha256);
+}
+
 // A target that takes the first `room` bytes and no more, as a full disk does.
 class FullTarget : public std::streambuf {
  public:
