@@ -267,7 +267,7 @@ void JobLogWindow::askNext() {
 
 JobLogWindow::LogView JobLogWindow::Read(const std::filesystem::path& log,
                                          const std::optional<std::string>& serial) {
-  LogView view{LogFileState(log), joblog::LogError{joblog::LogProblem::Failed, {}}, serial, {}};
+  LogView view{LogFileState(log), joblog::LogError{joblog::LogProblem::Failed, {}}, serial, {}, {}};
   auto opened = joblog::OpenRegistry(log, joblog::Creation::Never);
   if (!opened) {
     view.all = opened.error();
@@ -276,6 +276,14 @@ JobLogWindow::LogView JobLogWindow::Read(const std::filesystem::path& log,
   view.all = opened.value()->All();
   if (view.all && serial) {
     view.holding = opened.value()->Holding(*serial);
+    // A plate scrapped on its own is named with its job.
+    if (*view.holding) {
+      for (const joblog::JobRecord& job : view.holding->value()) {
+        if (auto voided = opened.value()->VoidedPlates(job.id)) {
+          view.voided.insert(view.voided.end(), voided->begin(), voided->end());
+        }
+      }
+    }
   }
   return view;
 }
@@ -303,7 +311,7 @@ void JobLogWindow::showView(LogView view) {
   }
   // A job logged since may have engraved the searched serial too.
   if (searchedNow && view.holding && (changed || !findShown_)) {
-    showJobsOf(*searched_, *view.holding);
+    showJobsOf(*searched_, *view.holding, view.voided);
     return;
   }
   for (const std::int64_t id : selected) {
@@ -357,7 +365,8 @@ void JobLogWindow::findSerial(const QString& serial) {
 }
 
 void JobLogWindow::showJobsOf(const std::string& serial,
-                              const joblog::LogResult<std::vector<joblog::JobRecord>>& found) {
+                              const joblog::LogResult<std::vector<joblog::JobRecord>>& found,
+                              const std::vector<joblog::PlateVoid>& voided) {
   table_->clearSelection();
   if (!found) {
     showProblem(found.error());
@@ -379,14 +388,26 @@ void JobLogWindow::showJobsOf(const std::string& serial,
     const int row = model_->rowOfJob(holder.id);
     // The table's record: a listed job's holds its texts as engraved.
     const joblog::JobRecord& job = row >= 0 ? model_->record(row) : holder;
-    const auto plate = job.filled_slots.empty() ? std::nullopt : joblog::PlateOf(job, serial);
-    const auto place = plate ? joblog::PlaceOfPlate(job, *plate) : std::nullopt;
+    const auto plate = joblog::PlateOf(job, serial);
+    const auto place =
+        plate && !job.filled_slots.empty() ? joblog::PlaceOfPlate(job, *plate) : std::nullopt;
+    QString jobWords;
     if (place) {
       placed = true;
-      words << tr("job %1, load %2, slot %3").arg(job.id).arg(place->load).arg(place->slot);
+      jobWords = tr("job %1, load %2, slot %3").arg(job.id).arg(place->load).arg(place->slot);
     } else {
-      words << tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
+      jobWords = tr("job %1 (%2)").arg(job.id).arg(JobLine(job));
     }
+    const auto scrapped = std::find_if(voided.begin(), voided.end(), [&](const auto& plateVoid) {
+      return plate && plateVoid.job == job.id && plateVoid.plate == *plate;
+    });
+    if (scrapped != voided.end()) {
+      jobWords = tr("%1, plate %2 made void: %3")
+                     .arg(jobWords)
+                     .arg(scrapped->plate)
+                     .arg(FromStd(scrapped->reason));
+    }
+    words << jobWords;
     if (row < 0) {
       continue;
     }

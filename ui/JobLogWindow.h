@@ -103,13 +103,15 @@ class JobLogWindow : public QWidget {
     joblog::LogResult<std::vector<joblog::JobRecord>> all;
     std::optional<std::string> serial;  // the searched serial, when one was
     std::optional<joblog::LogResult<std::vector<joblog::JobRecord>>> holding;  // its jobs
+    std::vector<joblog::PlateVoid> voided;  // their plates made void on their own
   };
   [[nodiscard]] static LogView Read(const std::filesystem::path& log,
                                     const std::optional<std::string>& serial);
   void showView(LogView view);
   // Selects the rows of the jobs that engraved serial and says which they are.
   void showJobsOf(const std::string& serial,
-                  const joblog::LogResult<std::vector<joblog::JobRecord>>& found);
+                  const joblog::LogResult<std::vector<joblog::JobRecord>>& found,
+                  const std::vector<joblog::PlateVoid>& voided);
   void showProblem(const joblog::LogError& error);
   // Watches the log file, its write-ahead file and its folder (for a log or a
   // write-ahead file made later); files that were replaced are watched again.

@@ -475,10 +475,16 @@ void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob_data() {
       << QStringLiteral("lot7") << QStringLiteral("LOT7: job 3, load 1, slot 3");
   QTest::newRow("a listed text of the second load")
       << QStringLiteral("ZZ") << QStringLiteral("ZZ: job 3, load 2, slot 2");
+  QTest::newRow("a plate of a fixture job made void on its own")
+      << QStringLiteral("SN-000126")
+      << QStringLiteral("SN-000126: job 2, load 1, slot 5, plate 4 made void: chipped");
+  QTest::newRow("a single part made void on its own")
+      << QStringLiteral("1002") << QStringLiteral(", plate 2 made void: dropped.");
 }
 
 // Seven plates SN-000123 up in a 3x2 grid with slot 3 skipped, after a job of
 // single parts; then a list of three in a row of three slots, the first skipped.
+// A plate of each of the first two was made void on its own.
 void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
   QFETCH(QString, serial);
   QFETCH(QString, said);
@@ -504,6 +510,8 @@ void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
     listed.fixture = "grid 3x1 pitch 1,1 rows skip 1";
     listed.filled_slots = "2,3";
     QVERIFY(log->Add(listed).ok());
+    QVERIFY(log->VoidPlates(1, {2}, "dropped").ok());
+    QVERIFY(log->VoidPlates(2, {4}, "chipped").ok());
   }
   JobLogWindow* jobs = openJobLog();
   QVERIFY(jobs != nullptr);
@@ -512,7 +520,7 @@ void JobLogWindowTest::findNamesTheLoadAndSlotOfAFixtureJob() {
   QTest::keyClick(find, Qt::Key_Return);
   QVERIFY(answered(jobs));
   const QString shown = findResult(jobs)->text();
-  QVERIFY2(shown.startsWith(said), qPrintable(shown));
+  QVERIFY2(shown.startsWith(serial.toUpper()) && shown.contains(said), qPrintable(shown));
 }
 
 void JobLogWindowTest::exportWritesTheSameCsvAsTheCommandLine() {
