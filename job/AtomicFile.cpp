@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <random>
 #include <string_view>
+#include <system_error>
 
 #include "job/DescriptorBuffer.h"
 
@@ -59,10 +61,10 @@ constexpr int kNameAttempts = 100;
 
 PendingFile::PendingFile(const fs::path& target,
                          const std::function<void(std::ostream&)>& write_content,
-                         TemporaryKind kind)
+                         TemporaryKind kind, const ReadBack& read_back)
     : given_path_(target) {
   try {
-    Prepare(write_content, kind);
+    Prepare(write_content, kind, read_back);
   } catch (...) {
     Discard();
     throw;
@@ -70,7 +72,7 @@ PendingFile::PendingFile(const fs::path& target,
 }
 
 void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_content,
-                          TemporaryKind kind) {
+                          TemporaryKind kind, const ReadBack& read_back) {
   if (const std::optional<TargetProblem> problem = CheckOutputTarget(given_path_)) {
     throw FileWriteError(
         {given_path_, problem, FolderOf(ResolveOutputTarget(given_path_)), 0, false});
@@ -115,14 +117,42 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(temporary_fd_, mode) != 0 || ::fsync(temporary_fd_) != 0) {
+  if (::fchmod(temporary_fd_, mode) != 0) {
     Fail(errno);
+  }
+  Flush(read_back);
+}
+
+void PendingFile::Flush(const ReadBack& read_back) {
+  // The flush waits for the disk, the reading for the processor: side by side. The
+  // pages read are the ones being written out, still in memory.
+  std::future<int> reading;
+  if (read_back) {
+    try {
+      reading = std::async(std::launch::async, read_back, temporary_fd_);
+    } catch (const std::system_error&) {
+      // No thread to be had: read after the flush.
+    }
+  }
+  const int flushed = ::fsync(temporary_fd_) == 0 ? 0 : errno;
+  int read = 0;
+  if (reading.valid()) {
+    read = reading.get();
+  } else if (read_back) {
+    read = read_back(temporary_fd_);
+  }
+  if (flushed != 0) {
+    Fail(flushed);
+  }
+  if (read != 0) {
+    Fail(read);
   }
 }
 
 void PendingFile::OpenTemporary(TemporaryKind kind) {
   if (kind == TemporaryKind::Unnamed && CanLinkUnnamedFiles()) {
-    temporary_fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Open for reading too: the new file may be read back while it is flushed.
+    temporary_fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (temporary_fd_ >= 0) {
       return;
     }
@@ -136,7 +166,7 @@ void PendingFile::OpenTemporary(TemporaryKind kind) {
     cleanup_ = {folder_fd_, temporary_name_.c_str()};
     RemoveOnSignal(&cleanup_);
     temporary_fd_ = ::openat(folder_fd_, temporary_name_.c_str(),
-                             O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+                             O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (temporary_fd_ < 0) {
       const int error = errno;
       ReleaseOnSignal(&cleanup_);

@@ -44,6 +44,11 @@ class FileWriteError : public std::runtime_error {
 // hold unnamed files.
 enum class TemporaryKind { Unnamed, Named };
 
+// Reads the complete new file, given its descriptor (open for reading and
+// writing; read it with pread), while it is flushed to disk; gives 0, or the errno
+// of a read that failed, which fails the write.
+using ReadBack = std::function<int(int fd)>;
+
 // The new content of one file, complete and on disk beside its target but not yet
 // in its place. Lets several files be written first and put in place together.
 class PendingFile {
@@ -52,11 +57,12 @@ class PendingFile {
   // link is followed, also to a file that does not exist yet (the link stays); a
   // target that is a folder, a device or a pipe is refused. An existing target's
   // owner, group and permissions are kept, except set-user-ID, set-group-ID and
-  // sticky bits. Throws FileWriteError; exceptions thrown by write_content are
-  // passed on. Nothing is changed until Commit.
+  // sticky bits. read_back, when given, reads the new file on a thread of its own
+  // while the file is flushed to disk. Throws FileWriteError; exceptions thrown by
+  // write_content or read_back are passed on. Nothing is changed until Commit.
   PendingFile(const std::filesystem::path& target,
               const std::function<void(std::ostream&)>& write_content,
-              TemporaryKind kind = TemporaryKind::Unnamed);
+              TemporaryKind kind = TemporaryKind::Unnamed, const ReadBack& read_back = {});
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -66,8 +72,11 @@ class PendingFile {
   void Commit();
 
  private:
-  void Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind);
+  void Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind,
+               const ReadBack& read_back);
   void OpenTemporary(TemporaryKind kind);
+  // Flushes the new file to disk while read_back, when given, reads it.
+  void Flush(const ReadBack& read_back);
   bool LinkUnderTemporaryName();
   void Discard();  // closes and removes what was not committed
   [[noreturn]] void Fail(int system_error) const;

@@ -118,9 +118,10 @@ Refused LogRefusal(joblog::LogError error) {
 // Writes one product's bytes to a stream; a failure shows in the stream's state.
 using Writer = std::function<void(std::ostream&)>;
 
-// Writes the program, through a digest when the job is recorded, so that the
-// record holds the bytes written. A job kept out of the log is not digested: the
-// hash would cost as much as a tenth of the whole write.
+// Writes the program, through a digest when the job is recorded and the program
+// goes to a stream, so that the record holds the bytes written. A file's digest is
+// taken from the new file itself (DigestOfNewFile). A job kept out of the log is
+// not digested: the hash would cost as much as a tenth of the whole write.
 Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* digest) {
   if (digest == nullptr) {
     return [&job](std::ostream& out) { WriteProgram(out, job); };
@@ -139,6 +140,20 @@ Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* 
       return;
     }
     *digest = digesting.Finish();
+  };
+}
+
+// Takes a recorded program's digest from its new file while the file is flushed to
+// disk, when the processor would wait anyway: no other program can reach the file
+// before it is put in place, so it holds exactly the bytes written.
+ReadBack DigestOfNewFile(std::optional<joblog::FileDigest>* digest) {
+  return [digest](int fd) {
+    auto taken = joblog::DigestOfFile(fd);
+    if (const int* error = std::get_if<int>(&taken)) {
+      return *error;
+    }
+    *digest = std::get<joblog::FileDigest>(std::move(taken));
+    return 0;
   };
 }
 
@@ -227,6 +242,7 @@ struct Pending {
   Product product;
   const Destination* destination;
   Writer write;
+  ReadBack read_back = {};  // a file's, while it is flushed to disk
 };
 
 }  // namespace
@@ -303,8 +319,11 @@ class JobWrite {
   JobWrite(const JobRequest& request, const Ready& ready, std::optional<Reserved> reserved)
       : request_(request), ready_(ready), reserved_(std::move(reserved)) {
     if (request.program) {
-      products_.push_back({Product::Program, &*request.program,
-                           ProgramWriter(ready.job, reserved_ ? &digest_ : nullptr)});
+      const bool to_file = request.program->stream == nullptr;
+      products_.push_back(
+          {Product::Program, &*request.program,
+           ProgramWriter(ready.job, reserved_ && !to_file ? &digest_ : nullptr),
+           reserved_ && to_file ? DigestOfNewFile(&digest_) : ReadBack{}});
     }
     if (request.picture && ready.picture) {
       products_.push_back({Product::Picture, &*request.picture, [&ready](std::ostream& out) {
@@ -341,8 +360,10 @@ class JobWrite {
         return Fail(product.product, Stopped(product));
       }
       try {
-        files_.emplace_back(product.product, std::make_unique<PendingFile>(
-                                                 product.destination->file, product.write));
+        files_.emplace_back(product.product,
+                            std::make_unique<PendingFile>(product.destination->file, product.write,
+                                                          TemporaryKind::Unnamed,
+                                                          product.read_back));
       } catch (const FileWriteError& error) {
         return Fail(product.product, error.failure());
       }

@@ -3,7 +3,10 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -168,6 +171,28 @@ FileDigest DigestBytes(std::string_view bytes) {
   Sha256 hash;
   hash.Update(bytes.data(), bytes.size());
   return {static_cast<std::int64_t>(bytes.size()), hash.HexDigest()};
+}
+
+std::variant<FileDigest, int> DigestOfFile(int fd) {
+  // Read in pieces: the whole program is never in this program's memory.
+  constexpr std::size_t kPiece = 1024 * 1024;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  Sha256 hash;
+  std::int64_t size = 0;
+  for (;;) {
+    const ssize_t got = ::pread(fd, piece.get(), kPiece, static_cast<off_t>(size));
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    if (got == 0) {
+      return FileDigest{size, hash.HexDigest()};
+    }
+    hash.Update(piece.get(), static_cast<std::size_t>(got));
+    size += got;
+  }
 }
 
 }  // namespace serial_engraver::joblog

@@ -1,6 +1,7 @@
-// The size and SHA-256 of a program, taken from the bytes as they are written, so
-// that the log holds exactly what went to the file (a file read back afterwards
-// could already hold another run's program).
+// The size and SHA-256 of a program, so that the log holds exactly what went out:
+// taken from the bytes as they go to a stream, or read back from the program's new
+// file before it is put in place, where no other run can reach it (the file read
+// back once in place could already hold another run's program).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include "joblog/LogError.h"
 
@@ -24,6 +26,12 @@ struct FileDigest {
 
 // SHA-256 of bytes held in memory, in the same form.
 [[nodiscard]] FileDigest DigestBytes(std::string_view bytes);
+
+// The size and SHA-256 of everything in the open file fd, read from its start
+// (it must be open for reading); or the errno of a read that failed. For a file
+// no other program can reach (this program's unnamed new file), what it holds
+// is exactly what was written.
+[[nodiscard]] std::variant<FileDigest, int> DigestOfFile(int fd);
 
 // A stream buffer that passes everything on to another and keeps the size and
 // SHA-256 of what passed: the digest of a program on its way to its file or to

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,53 @@ TEST_F(NamedTemporaryFile, WritesTheLongestNameTheFileSystemAccepts) {
   EXPECT_EQ(ReadWhole(target), "new program");
   EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
 }
+
+// The new file read back while it is flushed (the program's digest is taken so):
+// it holds exactly the new content, whichever kind of temporary file; a read that
+// fails fails the write with its reason, and the old file stays.
+class ReadBackWhileFlushing : public testing_support::ScratchFolderTest,
+                              public testing::WithParamInterface<TemporaryKind> {};
+
+TEST_P(ReadBackWhileFlushing, ReadsExactlyTheNewContent) {
+  const fs::path target = folder_ / "plates.nc";
+  std::ofstream(target, std::ios::binary) << std::string(5000, 'o');  // longer than the new
+  const std::string content = std::string(3 << 20, 'x') + "end";
+  std::string read;
+  PendingFile file(
+      target, [&content](std::ostream& out) { out << content; }, GetParam(),
+      [&read](int fd) {
+        char piece[65536];
+        for (ssize_t got = 0; (got = ::pread(fd, piece, sizeof piece, static_cast<off_t>(read.size()))) > 0;) {
+          read.append(piece, static_cast<std::size_t>(got));
+        }
+        return 0;
+      });
+  EXPECT_EQ(read, content);
+  file.Commit();
+  EXPECT_EQ(ReadWhole(target), content);
+}
+
+TEST_P(ReadBackWhileFlushing, AFailedReadFailsTheWriteAndKeepsTheOldFile) {
+  const fs::path target = folder_ / "plates.nc";
+  std::ofstream(target, std::ios::binary) << "previous program";
+  try {
+    PendingFile file(
+        target, [](std::ostream& out) { out << "new program"; }, GetParam(),
+        [](int) { return EIO; });
+    ADD_FAILURE() << "the write went on after the read failed";
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.failure().system_error, EIO);
+    EXPECT_FALSE(error.target_changed());
+  }
+  EXPECT_EQ(ReadWhole(target), "previous program");
+  EXPECT_EQ(FolderHolds(), std::vector<std::string>{"plates.nc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadBackWhileFlushing,
+                         testing::Values(TemporaryKind::Unnamed, TemporaryKind::Named),
+                         [](const auto& row) {
+                           return row.param == TemporaryKind::Unnamed ? "Unnamed" : "Named";
+                         });
 
 }  // namespace
 }  // namespace serial_engraver

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -61,6 +63,25 @@ TEST(DigestingBuffer, FlushesBetweenFullChunksKeepTheBytesInOrder) {
   const FileDigest digest = digesting.Finish();
   EXPECT_EQ(target.str(), content);
   EXPECT_EQ(digest.sha256, DigestBytes(content).sha256);
+}
+
+// A file's digest read back from its descriptor, from its start whatever its
+// offset, larger than one piece read; a descriptor that cannot be read gives why.
+TEST(DigestOfFile, ReadsTheWholeFileFromItsStart) {
+  std::string content;
+  for (std::size_t i = 0; i < 2 * 1024 * 1024 + 99; ++i) {
+    content += static_cast<char>('A' + i % 23);
+  }
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
+  ASSERT_EQ(std::fflush(file), 0);
+  const auto digest = DigestOfFile(fileno(file));
+  ASSERT_TRUE(std::holds_alternative<FileDigest>(digest));
+  EXPECT_EQ(std::get<FileDigest>(digest).size, static_cast<std::int64_t>(content.size()));
+  EXPECT_EQ(std::get<FileDigest>(digest).sha256, DigestBytes(content).sha256);
+  std::fclose(file);
+  EXPECT_EQ(std::get<int>(DigestOfFile(-1)), EBADF);
 }
 
 // A target that takes the first `room` bytes and no more, as a full disk does.
