@@ -84,20 +84,31 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
   }
   OpenTemporary(kind);
 
-  DescriptorBuffer buffer(temporary_fd_);
-  std::ostream stream(&buffer);
-  try {
-    write_content(stream);
-  } catch (const std::ios_base::failure&) {
-    // Reported below with the system's reason.
+  // The reader follows the writer on a thread of its own, and goes on while the
+  // file is flushed to disk (the flush waits for the disk, the reading for the
+  // processor). It has ended before the file is closed, whatever happens here.
+  WriteProgress progress;
+  std::future<int> reading;
+  if (read_back) {
+    try {
+      reading = std::async(std::launch::async, read_back, temporary_fd_, std::ref(progress));
+    } catch (const std::system_error&) {
+      // No thread to be had: read after the flush.
+    }
   }
-  stream.flush();
-  if (buffer.error() != 0) {
-    Fail(buffer.error());
-  }
-  if (!stream) {
-    Fail(0);
-  }
+  struct EndReading {
+    WriteProgress& progress;
+    std::future<int>& reading;
+    ~EndReading() {
+      progress.Ended();
+      if (reading.valid()) {
+        reading.wait();
+      }
+    }
+  } end_reading{progress, reading};
+
+  WriteContent(write_content, progress);
+  progress.Ended();
 
   // An existing file keeps its owner, group and permissions; no set-ID or sticky
   // bit is carried onto a new program. A new file gets what the umask allows.
@@ -120,32 +131,36 @@ void PendingFile::Prepare(const std::function<void(std::ostream&)>& write_conten
   if (::fchmod(temporary_fd_, mode) != 0) {
     Fail(errno);
   }
-  Flush(read_back);
-}
-
-void PendingFile::Flush(const ReadBack& read_back) {
-  // The flush waits for the disk, the reading for the processor: side by side. The
-  // pages read are the ones being written out, still in memory.
-  std::future<int> reading;
-  if (read_back) {
-    try {
-      reading = std::async(std::launch::async, read_back, temporary_fd_);
-    } catch (const std::system_error&) {
-      // No thread to be had: read after the flush.
-    }
-  }
   const int flushed = ::fsync(temporary_fd_) == 0 ? 0 : errno;
   int read = 0;
   if (reading.valid()) {
     read = reading.get();
   } else if (read_back) {
-    read = read_back(temporary_fd_);
+    read = read_back(temporary_fd_, progress);
   }
   if (flushed != 0) {
     Fail(flushed);
   }
   if (read != 0) {
     Fail(read);
+  }
+}
+
+void PendingFile::WriteContent(const std::function<void(std::ostream&)>& write_content,
+                               WriteProgress& progress) {
+  DescriptorBuffer buffer(temporary_fd_, &progress);
+  std::ostream stream(&buffer);
+  try {
+    write_content(stream);
+  } catch (const std::ios_base::failure&) {
+    // Reported below with the system's reason.
+  }
+  stream.flush();
+  if (buffer.error() != 0) {
+    Fail(buffer.error());
+  }
+  if (!stream) {
+    Fail(0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "job/CleanupOnSignal.h"
+#include "job/WriteProgress.h"
 #include "rules/OutputTarget.h"
 
 namespace serial_engraver {
@@ -44,10 +45,10 @@ class FileWriteError : public std::runtime_error {
 // hold unnamed files.
 enum class TemporaryKind { Unnamed, Named };
 
-// Reads the complete new file, given its descriptor (open for reading and
-// writing; read it with pread), while it is flushed to disk; gives 0, or the errno
-// of a read that failed, which fails the write.
-using ReadBack = std::function<int(int fd)>;
+// Reads the new file as it is written and while it is flushed to disk, given its
+// descriptor (open for reading and writing; read it with pread) and how far the
+// writing got; gives 0, or the errno of a read that failed, which fails the write.
+using ReadBack = std::function<int(int fd, WriteProgress& progress)>;
 
 // The new content of one file, complete and on disk beside its target but not yet
 // in its place. Lets several files be written first and put in place together.
@@ -58,8 +59,8 @@ class PendingFile {
   // target that is a folder, a device or a pipe is refused. An existing target's
   // owner, group and permissions are kept, except set-user-ID, set-group-ID and
   // sticky bits. read_back, when given, reads the new file on a thread of its own
-  // while the file is flushed to disk. Throws FileWriteError; exceptions thrown by
-  // write_content or read_back are passed on. Nothing is changed until Commit.
+  // as it is written and flushed to disk. Throws FileWriteError; exceptions thrown
+  // by write_content or read_back are passed on. Nothing is changed until Commit.
   PendingFile(const std::filesystem::path& target,
               const std::function<void(std::ostream&)>& write_content,
               TemporaryKind kind = TemporaryKind::Unnamed, const ReadBack& read_back = {});
@@ -75,8 +76,9 @@ class PendingFile {
   void Prepare(const std::function<void(std::ostream&)>& write_content, TemporaryKind kind,
                const ReadBack& read_back);
   void OpenTemporary(TemporaryKind kind);
-  // Flushes the new file to disk while read_back, when given, reads it.
-  void Flush(const ReadBack& read_back);
+  // Writes the content; the bytes are then in the file, not yet on disk.
+  void WriteContent(const std::function<void(std::ostream&)>& write_content,
+                    WriteProgress& progress);
   bool LinkUnderTemporaryName();
   void Discard();  // closes and removes what was not committed
   [[noreturn]] void Fail(int system_error) const;

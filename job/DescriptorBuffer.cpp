@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "job/WriteProgress.h"
+
 namespace serial_engraver {
 namespace {
 
@@ -11,8 +13,8 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 }  // namespace
 
-DescriptorBuffer::DescriptorBuffer(int fd)
-    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+DescriptorBuffer::DescriptorBuffer(int fd, WriteProgress* progress)
+    : fd_(fd), progress_(progress), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
   setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
@@ -59,6 +61,10 @@ bool DescriptorBuffer::WriteAll(const char* data, std::size_t count) {
     }
     data += written;
     count -= static_cast<std::size_t>(written);
+    written_ += written;
+    if (progress_ != nullptr) {
+      progress_->Wrote(written_);
+    }
   }
   return error_ == 0;
 }

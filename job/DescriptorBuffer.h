@@ -2,14 +2,18 @@
 // a failed write is reported with the system's reason instead of a bare stream state.
 #pragma once
 
-#include <streambuf>
+#include <cstdint>
 #include <memory>
+#include <streambuf>
 
 namespace serial_engraver {
 
+class WriteProgress;
+
 class DescriptorBuffer : public std::streambuf {
  public:
-  explicit DescriptorBuffer(int fd);
+  // progress, when given, hears how many bytes reached the descriptor after each write.
+  explicit DescriptorBuffer(int fd, WriteProgress* progress = nullptr);
 
   // The errno of the first failed write, 0 while every write succeeded.
   [[nodiscard]] int error() const { return error_; }
@@ -26,6 +30,8 @@ class DescriptorBuffer : public std::streambuf {
   bool WriteAll(const char* data, std::size_t count);
 
   int fd_;
+  WriteProgress* progress_;
+  std::int64_t written_ = 0;
   int error_ = 0;
   bool used_ = false;
   // On the heap: the program must also run with a small stack (ulimit -s 256).

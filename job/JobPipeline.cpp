@@ -143,12 +143,14 @@ Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* 
   };
 }
 
-// Takes a recorded program's digest from its new file while the file is flushed to
-// disk, when the processor would wait anyway: no other program can reach the file
-// before it is put in place, so it holds exactly the bytes written.
+// Takes a recorded program's digest from its new file, following the writer and
+// while the file is flushed to disk, when the processor would wait anyway: no
+// other program can reach the file before it is put in place, so it holds exactly
+// the bytes written.
 ReadBack DigestOfNewFile(std::optional<joblog::FileDigest>* digest) {
-  return [digest](int fd) {
-    auto taken = joblog::DigestOfFile(fd);
+  return [digest](int fd, WriteProgress& progress) {
+    auto taken = joblog::DigestOfFile(
+        fd, [&progress](std::int64_t read) { return progress.WaitBeyond(read); });
     if (const int* error = std::get_if<int>(&taken)) {
       return *error;
     }

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -173,14 +175,24 @@ FileDigest DigestBytes(std::string_view bytes) {
   return {static_cast<std::int64_t>(bytes.size()), hash.HexDigest()};
 }
 
-std::variant<FileDigest, int> DigestOfFile(int fd) {
+std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth) {
   // Read in pieces: the whole program is never in this program's memory.
-  constexpr std::size_t kPiece = 1024 * 1024;
+  constexpr std::int64_t kPiece = 1024 * 1024;
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   Sha256 hash;
   std::int64_t size = 0;
+  // Without growth, the file is read until a read finds its end.
+  std::int64_t available = growth ? 0 : INT64_MAX;
   for (;;) {
-    const ssize_t got = ::pread(fd, piece.get(), kPiece, static_cast<off_t>(size));
+    if (size == available) {
+      const std::optional<std::int64_t> more = growth(size);
+      if (!more) {
+        return FileDigest{size, hash.HexDigest()};
+      }
+      available = *more;
+    }
+    const auto wanted = static_cast<std::size_t>(std::min(kPiece, available - size));
+    const ssize_t got = ::pread(fd, piece.get(), wanted, static_cast<off_t>(size));
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -188,7 +200,10 @@ std::variant<FileDigest, int> DigestOfFile(int fd) {
       return errno;
     }
     if (got == 0) {
-      return FileDigest{size, hash.HexDigest()};
+      if (!growth) {
+        return FileDigest{size, hash.HexDigest()};
+      }
+      return EIO;  // the file holds less than its writer wrote
     }
     hash.Update(piece.get(), static_cast<std::size_t>(got));
     size += got;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -27,11 +29,16 @@ struct FileDigest {
 // SHA-256 of bytes held in memory, in the same form.
 [[nodiscard]] FileDigest DigestBytes(std::string_view bytes);
 
+// Given how many bytes were read, waits until the file holds more and gives how
+// many it holds then; nothing once it is complete and all of it was read.
+using FileGrowth = std::function<std::optional<std::int64_t>(std::int64_t read)>;
+
 // The size and SHA-256 of everything in the open file fd, read from its start
-// (it must be open for reading); or the errno of a read that failed. For a file
-// no other program can reach (this program's unnamed new file), what it holds
-// is exactly what was written.
-[[nodiscard]] std::variant<FileDigest, int> DigestOfFile(int fd);
+// (it must be open for reading) up to its end, or, with growth, as it grows
+// until it is complete; or the errno of a read that failed. For a file no other
+// program can reach (this program's unnamed new file), what it holds is exactly
+// what was written.
+[[nodiscard]] std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth = {});
 
 // A stream buffer that passes everything on to another and keeps the size and
 // SHA-256 of what passed: the digest of a program on its way to its file or to

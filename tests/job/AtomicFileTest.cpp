@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -80,9 +81,9 @@ TEST_F(NamedTemporaryFile, WritesTheLongestNameTheFileSystemAccepts) {
   EXPECT_EQ(FolderHolds(), std::vector<std::string>{target.filename().string()});
 }
 
-// The new file read back while it is flushed (the program's digest is taken so):
-// it holds exactly the new content, whichever kind of temporary file; a read that
-// fails fails the write with its reason, and the old file stays.
+// The new file read back as it is written and flushed (the program's digest is
+// taken so): it holds exactly the new content, whichever kind of temporary file; a
+// read that fails fails the write with its reason, and the old file stays.
 class ReadBackWhileFlushing : public testing_support::ScratchFolderTest,
                               public testing::WithParamInterface<TemporaryKind> {};
 
@@ -93,10 +94,18 @@ TEST_P(ReadBackWhileFlushing, ReadsExactlyTheNewContent) {
   std::string read;
   PendingFile file(
       target, [&content](std::ostream& out) { out << content; }, GetParam(),
-      [&read](int fd) {
+      [&read](int fd, WriteProgress& progress) {
+        // As the program's digest does: what is written so far, until the end.
         char piece[65536];
-        for (ssize_t got = 0; (got = ::pread(fd, piece, sizeof piece, static_cast<off_t>(read.size()))) > 0;) {
-          read.append(piece, static_cast<std::size_t>(got));
+        while (const auto written = progress.WaitBeyond(static_cast<std::int64_t>(read.size()))) {
+          while (static_cast<std::int64_t>(read.size()) < *written) {
+            const auto wanted = std::min(sizeof piece, static_cast<std::size_t>(*written) - read.size());
+            const ssize_t got = ::pread(fd, piece, wanted, static_cast<off_t>(read.size()));
+            if (got <= 0) {
+              return EIO;
+            }
+            read.append(piece, static_cast<std::size_t>(got));
+          }
         }
         return 0;
       });
@@ -111,7 +120,7 @@ TEST_P(ReadBackWhileFlushing, AFailedReadFailsTheWriteAndKeepsTheOldFile) {
   try {
     PendingFile file(
         target, [](std::ostream& out) { out << "new program"; }, GetParam(),
-        [](int) { return EIO; });
+        [](int, WriteProgress&) { return EIO; });
     ADD_FAILURE() << "the write went on after the read failed";
   } catch (const FileWriteError& error) {
     EXPECT_EQ(error.failure().system_error, EIO);
