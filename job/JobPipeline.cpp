@@ -244,7 +244,7 @@ struct Pending {
   Product product;
   const Destination* destination;
   Writer write;
-  ReadBack read_back = {};  // a file's, while it is flushed to disk
+  ReadBack read_back = {};  // a file's, as it is written and flushed to disk
 };
 
 }  // namespace

@@ -181,8 +181,7 @@ std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth) {
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   Sha256 hash;
   std::int64_t size = 0;
-  // Without growth, the file is read until a read finds its end.
-  std::int64_t available = growth ? 0 : INT64_MAX;
+  std::int64_t available = 0;
   for (;;) {
     if (size == available) {
       const std::optional<std::int64_t> more = growth(size);
@@ -200,9 +199,6 @@ std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth) {
       return errno;
     }
     if (got == 0) {
-      if (!growth) {
-        return FileDigest{size, hash.HexDigest()};
-      }
       return EIO;  // the file holds less than its writer wrote
     }
     hash.Update(piece.get(), static_cast<std::size_t>(got));

@@ -33,12 +33,11 @@ struct FileDigest {
 // many it holds then; nothing once it is complete and all of it was read.
 using FileGrowth = std::function<std::optional<std::int64_t>(std::int64_t read)>;
 
-// The size and SHA-256 of everything in the open file fd, read from its start
-// (it must be open for reading) up to its end, or, with growth, as it grows
-// until it is complete; or the errno of a read that failed. For a file no other
-// program can reach (this program's unnamed new file), what it holds is exactly
-// what was written.
-[[nodiscard]] std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth = {});
+// The size and SHA-256 of what the open file fd holds, read from its start (it
+// must be open for reading) as it grows, until growth says it is complete; or the
+// errno of a read that failed. For a file no other program can reach (this
+// program's unnamed new file), what it holds is exactly what was written.
+[[nodiscard]] std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth);
 
 // A stream buffer that passes everything on to another and keeps the size and
 // SHA-256 of what passed: the digest of a program on its way to its file or to

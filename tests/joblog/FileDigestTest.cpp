@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -65,9 +66,10 @@ TEST(DigestingBuffer, FlushesBetweenFullChunksKeepTheBytesInOrder) {
   EXPECT_EQ(digest.sha256, DigestBytes(content).sha256);
 }
 
-// A file's digest read back from its descriptor, from its start whatever its
-// offset, larger than one piece read; a descriptor that cannot be read gives why.
-TEST(DigestOfFile, ReadsTheWholeFileFromItsStart) {
+// A file's digest read back from its descriptor as it grows (here in two steps,
+// the first mid-piece), larger than one piece read; a descriptor that cannot be
+// read gives why, and so does a file shorter than its writer said.
+TEST(DigestOfFile, ReadsTheFileAsItGrowsUntilItIsComplete) {
   std::string content;
   for (std::size_t i = 0; i < 2 * 1024 * 1024 + 99; ++i) {
     content += static_cast<char>('A' + i % 23);
@@ -76,12 +78,23 @@ TEST(DigestOfFile, ReadsTheWholeFileFromItsStart) {
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
   ASSERT_EQ(std::fflush(file), 0);
-  const auto digest = DigestOfFile(fileno(file));
+  const auto whole = static_cast<std::int64_t>(content.size());
+  const auto grows = [whole](std::int64_t read) -> std::optional<std::int64_t> {
+    if (read < 700000) {
+      return 700000;
+    }
+    return read < whole ? std::optional(whole) : std::nullopt;
+  };
+  const auto digest = DigestOfFile(fileno(file), grows);
   ASSERT_TRUE(std::holds_alternative<FileDigest>(digest));
-  EXPECT_EQ(std::get<FileDigest>(digest).size, static_cast<std::int64_t>(content.size()));
+  EXPECT_EQ(std::get<FileDigest>(digest).size, whole);
   EXPECT_EQ(std::get<FileDigest>(digest).sha256, DigestBytes(content).sha256);
+  const auto said_longer = [whole](std::int64_t read) -> std::optional<std::int64_t> {
+    return read < whole + 10 ? std::optional(whole + 10) : std::nullopt;
+  };
+  EXPECT_EQ(std::get<int>(DigestOfFile(fileno(file), said_longer)), EIO);
   std::fclose(file);
-  EXPECT_EQ(std::get<int>(DigestOfFile(-1)), EBADF);
+  EXPECT_EQ(std::get<int>(DigestOfFile(-1, grows)), EBADF);
 }
 
 // A target that takes the first `room` bytes and no more, as a full disk does.
