@@ -26,6 +26,8 @@
 
 namespace serial_engraver::job {
 
+class ProgramDraft;
+
 // The program's file cannot be written at all: refused before anything changes.
 struct TargetRefusal {
   std::filesystem::path path;
@@ -64,6 +66,8 @@ struct Ready {
   // The log as opened for the check, kept for the reservation (nothing when it did
   // not exist or the job is not recorded).
   std::shared_ptr<joblog::Registry> log;
+  // The program's new file, written while the log was checked (a file program only).
+  std::shared_ptr<ProgramDraft> draft;
 };
 
 // Serials engraved before, and repeats were not allowed: written only if the

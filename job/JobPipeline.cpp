@@ -11,6 +11,7 @@
 #include "job/CleanupOnSignal.h"
 #include "job/CodeCheck.h"
 #include "job/JobLogTarget.h"
+#include "job/ProgramDraft.h"
 #include "job/StreamWrite.h"
 #include "joblog/LogLocation.h"
 #include "joblog/DigestLibrary.h"
@@ -118,10 +119,10 @@ Refused LogRefusal(joblog::LogError error) {
 // Writes one product's bytes to a stream; a failure shows in the stream's state.
 using Writer = std::function<void(std::ostream&)>;
 
-// Writes the program, through a digest when the job is recorded and the program
-// goes to a stream, so that the record holds the bytes written. A file's digest is
-// taken from the new file itself (DigestOfNewFile). A job kept out of the log is
-// not digested: the hash would cost as much as a tenth of the whole write.
+// Writes the program to a stream, through a digest when the job is recorded, so
+// that the record holds the bytes written. A file program is written by
+// WriteProgramFile, its digest read back from the new file. A job kept out of the
+// log is not digested: the hash would cost as much as a tenth of the whole write.
 Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* digest) {
   if (digest == nullptr) {
     return [&job](std::ostream& out) { WriteProgram(out, job); };
@@ -140,22 +141,6 @@ Writer ProgramWriter(const PreparedJob& job, std::optional<joblog::FileDigest>* 
       return;
     }
     *digest = digesting.Finish();
-  };
-}
-
-// Takes a recorded program's digest from its new file, following the writer and
-// while the file is flushed to disk, when the processor would wait anyway: no
-// other program can reach the file before it is put in place, so it holds exactly
-// the bytes written.
-ReadBack DigestOfNewFile(std::optional<joblog::FileDigest>* digest) {
-  return [digest](int fd, WriteProgress& progress) {
-    auto taken = joblog::DigestOfFile(
-        fd, [&progress](std::int64_t read) { return progress.WaitBeyond(read); });
-    if (const int* error = std::get_if<int>(&taken)) {
-      return *error;
-    }
-    *digest = std::get<joblog::FileDigest>(std::move(taken));
-    return 0;
   };
 }
 
@@ -243,8 +228,7 @@ std::string FailureReason(const WriteFailure& failure) {
 struct Pending {
   Product product;
   const Destination* destination;
-  Writer write;
-  ReadBack read_back = {};  // a file's, as it is written and flushed to disk
+  Writer write;  // for a stream, and for a picture's file
 };
 
 }  // namespace
@@ -301,9 +285,16 @@ CheckOutcome CheckJob(const JobRequest& given) {
   }
   if (request.program) {  // a picture alone engraves nothing
     ready.serials = joblog::SerialsOf(ready.job);
+    // The program is written while the log is looked at; a refusal drops it.
+    if (request.program->stream == nullptr) {
+      ready.draft = ProgramDraft::Start(request.program->file, ready.job, request.record);
+    }
     // Fail closed: serials that could not be checked are not written.
     if (auto problem = CheckSerials(request, ready)) {
       return LogRefusal(std::move(*problem));
+    }
+    if (ready.draft) {
+      ready.draft->Checked();
     }
   }
   if (!ready.repeated.empty() && !request.allow_repeat) {
@@ -322,10 +313,8 @@ class JobWrite {
       : request_(request), ready_(ready), reserved_(std::move(reserved)) {
     if (request.program) {
       const bool to_file = request.program->stream == nullptr;
-      products_.push_back(
-          {Product::Program, &*request.program,
-           ProgramWriter(ready.job, reserved_ && !to_file ? &digest_ : nullptr),
-           reserved_ && to_file ? DigestOfNewFile(&digest_) : ReadBack{}});
+      products_.push_back({Product::Program, &*request.program,
+                           ProgramWriter(ready.job, reserved_ && !to_file ? &digest_ : nullptr)});
     }
     if (request.picture && ready.picture) {
       products_.push_back({Product::Picture, &*request.picture, [&ready](std::ostream& out) {
@@ -361,16 +350,35 @@ class JobWrite {
       if (SignalHeld()) {
         return Fail(product.product, Stopped(product));
       }
+      if (product.product == Product::Program) {
+        ProgramFile program = TakeProgramFile(product.destination->file);
+        if (program.failure) {
+          return Fail(product.product, std::move(*program.failure));
+        }
+        digest_ = std::move(program.digest);
+        files_.emplace_back(product.product, std::move(program.file));
+        continue;
+      }
       try {
-        files_.emplace_back(product.product,
-                            std::make_unique<PendingFile>(product.destination->file, product.write,
-                                                          TemporaryKind::Unnamed,
-                                                          product.read_back));
+        files_.emplace_back(product.product, std::make_unique<PendingFile>(
+                                                 product.destination->file, product.write));
       } catch (const FileWriteError& error) {
         return Fail(product.product, error.failure());
       }
     }
     return std::nullopt;
+  }
+
+  // The program's file as the check wrote it, else written now; with its digest
+  // when the job is recorded.
+  ProgramFile TakeProgramFile(const fs::path& target) {
+    const bool digest = reserved_.has_value();
+    if (ready_.draft) {
+      if (auto drafted = ready_.draft->Take(target, digest)) {
+        return std::move(*drafted);
+      }
+    }
+    return WriteProgramFile(target, ready_.job, digest);
   }
 
   std::optional<WriteOutcome> SendStreams() {

@@ -24,9 +24,11 @@ struct ContextFree {
 class Sha256 {
  private:
   // The digest needs nothing of the system's OpenSSL configuration (providers,
-  // engines), whose reading would cost every job its time.
+  // engines), whose reading would cost every job its time; nor its clean-up at
+  // exit, which would only give back memory the ending process gives back anyway.
   static EVP_MD_CTX* NewContext() {
-    static const bool started = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+    static const bool started =
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
     (void)started;
     return EVP_MD_CTX_new();
   }
@@ -176,8 +178,9 @@ FileDigest DigestBytes(std::string_view bytes) {
 }
 
 std::variant<FileDigest, int> DigestOfFile(int fd, const FileGrowth& growth) {
-  // Read in pieces: the whole program is never in this program's memory.
-  constexpr std::int64_t kPiece = 1024 * 1024;
+  // Read in pieces: the whole program is never in this program's memory, and a
+  // piece is still in the processor's cache when it is hashed.
+  constexpr std::int64_t kPiece = 128 * 1024;
   const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
   Sha256 hash;
   std::int64_t size = 0;

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <ctime>
 
@@ -19,13 +23,34 @@ std::string IsoUtcTime(std::chrono::system_clock::time_point when) {
   return std::string(text.data(), length);
 }
 
-std::string UserName() {
-  if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_name != nullptr) {
-    return user->pw_name;
+namespace {
+
+std::string LookUpUserName(uid_t user_id) {
+  std::vector<char> buffer(16 * 1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(user_id, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_name != nullptr) {
+    return found->pw_name;
   }
   // No account entry: the number, which names the user as surely; $USER could
   // name anyone.
-  return std::to_string(::geteuid());
+  return std::to_string(user_id);
+}
+
+}  // namespace
+
+std::string UserName() {
+  // Looked up once per user: a job names its user when it is taken and again
+  // when it is written, and the account database is a file read each time.
+  static std::mutex mutex;
+  static std::optional<std::pair<uid_t, std::string>> known;
+  const uid_t user_id = ::geteuid();
+  const std::lock_guard lock(mutex);
+  if (!known || known->first != user_id) {
+    known.emplace(user_id, LookUpUserName(user_id));
+  }
+  return known->second;
 }
 
 std::string HostName() {

@@ -97,6 +97,20 @@ TEST_F(JobPipeline, WritesTheProgramWithTheDigestOfItsBytesAndRecordsIt) {
   EXPECT_EQ(fs::path(logged[0].output_path), fs::absolute(folder_ / "plates.gc"));
 }
 
+// The program is written while the log is checked; a write asked for another
+// file than the check's writes that file, from the same job.
+TEST_F(JobPipeline, AWriteForAnotherFileThanTheChecksWritesThatFile) {
+  const JobRequest checked_for = Request("1001", "3", "checked.gc");
+  const CheckOutcome checked = CheckJob(checked_for);
+  ASSERT_TRUE(std::holds_alternative<Ready>(checked));
+  const JobRequest written_for = Request("1001", "3", "written.gc");
+  const WriteOutcome outcome = WriteJob(written_for, std::get<Ready>(checked));
+  ASSERT_TRUE(std::holds_alternative<Written>(outcome));
+  const std::string bytes = ReadWhole(folder_ / "written.gc");
+  EXPECT_EQ(std::get<Written>(outcome).program->sha256, joblog::DigestBytes(bytes).sha256);
+  EXPECT_EQ(FolderHolds(), (std::vector<std::string>{"log", "written.gc"}));
+}
+
 TEST_F(JobPipeline, AProgramOnAStreamIsDigestedAsItGoesOut) {
   std::ostringstream out;
   JobRequest request = Request("7", "2");
