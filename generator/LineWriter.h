@@ -41,9 +41,10 @@ class LineWriter {
   // the stream reports an error.
   void Flush();
 
-  // 1 MiB: large enough that writing costs few system calls, small enough to be
-  // the only memory the writer needs for a program of any size.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  // 256 KiB: large enough that writing costs few system calls, small enough to be
+  // the only memory the writer needs for a program of any size; each page of it
+  // costs the system a fault when it is first filled.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 
  private:
   void AppendLarge(std::string_view piece);
