@@ -71,9 +71,6 @@ ProgramFile WriteProgramFile(const std::filesystem::path& target, const Prepared
       }
     }
   } no_more_reader{gate};
-  if (!digest && gate != nullptr) {
-    gate->NoReader();
-  }
   ProgramFile written;
   try {
     written.file = std::make_unique<PendingFile>(

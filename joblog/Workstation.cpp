@@ -4,10 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <mutex>
-#include <optional>
-#include <utility>
-#include <vector>
 #include <string>
 #include <ctime>
 
@@ -23,34 +19,20 @@ std::string IsoUtcTime(std::chrono::system_clock::time_point when) {
   return std::string(text.data(), length);
 }
 
-namespace {
-
-std::string LookUpUserName(uid_t user_id) {
-  std::vector<char> buffer(16 * 1024);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(user_id, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr && found->pw_name != nullptr) {
-    return found->pw_name;
-  }
-  // No account entry: the number, which names the user as surely; $USER could
-  // name anyone.
-  return std::to_string(user_id);
-}
-
-}  // namespace
-
 std::string UserName() {
-  // Looked up once per user: a job names its user when it is taken and again
-  // when it is written, and the account database is a file read each time.
-  static std::mutex mutex;
-  static std::optional<std::pair<uid_t, std::string>> known;
-  const uid_t user_id = ::geteuid();
-  const std::lock_guard lock(mutex);
-  if (!known || known->first != user_id) {
-    known.emplace(user_id, LookUpUserName(user_id));
-  }
-  return known->second;
+  // Looked up once: a job names its user when it is taken and again when it is
+  // written, and the account database is a file read each time. The program
+  // never changes its user.
+  static const std::string name = [] {
+    const uid_t user_id = ::geteuid();
+    if (const passwd* user = ::getpwuid(user_id); user != nullptr && user->pw_name != nullptr) {
+      return std::string(user->pw_name);
+    }
+    // No account entry: the number, which names the user as surely; $USER could
+    // name anyone.
+    return std::to_string(user_id);
+  }();
+  return name;
 }
 
 std::string HostName() {
